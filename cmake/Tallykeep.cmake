@@ -1,0 +1,42 @@
+# Shared build helpers.
+
+# Warnings on everywhere; warnings in our own code are errors.
+function(tk_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
+    -Wno-unused-parameter)
+endfunction()
+
+# tk_library(NAME <target> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...] [SHARED])
+# One static library per folder; the folder's parent is the include root, so
+# code includes "platform/vb/Variant.h", "core/modBase.h" and so on.
+function(tk_library)
+  cmake_parse_arguments(A "SHARED" "NAME" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  if(A_SHARED)
+    add_library(${A_NAME} SHARED ${A_SOURCES})
+  else()
+    add_library(${A_NAME} STATIC ${A_SOURCES})
+  endif()
+  target_include_directories(${A_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${A_NAME} PUBLIC ${A_PUBLIC_LIBS} PRIVATE ${A_PRIVATE_LIBS})
+  tk_warnings(${A_NAME})
+endfunction()
+
+# tk_test(NAME <target> SOURCES ... LIBS ... [QT])
+# A GoogleTest suite registered with CTest test by test. QT gives it a main
+# that starts a QApplication on the offscreen platform.
+function(tk_test)
+  cmake_parse_arguments(A "QT" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${A_NAME} ${A_SOURCES})
+  target_include_directories(${A_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
+  if(A_QT)
+    target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} tk_test_main_qt)
+  else()
+    target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} tk_test_main)
+  endif()
+  set_target_properties(${A_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  tk_warnings(${A_NAME})
+  gtest_discover_tests(${A_NAME}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TK_BIN_DIR=${TK_OUTPUT_DIR};TK_SOURCE_DIR=${PROJECT_SOURCE_DIR};TK_TEST_OUT=${CMAKE_BINARY_DIR}/test-output")
+endfunction()

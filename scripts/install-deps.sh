@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs, by Debian package name, everything Tallykeep needs to build, run
+# and test. Does nothing when all of it is already there.
+set -euo pipefail
+
+PACKAGES=(
+  # build
+  build-essential cmake ninja-build pkg-config
+  # libraries
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  libsqlcipher-dev libcurl4-openssl-dev
+  # tests
+  libgtest-dev libgmock-dev
+  sqlcipher                      # inspecting pool files by hand and in tests
+  python3 python3-aiosmtpd       # a real SMTP server on 127.0.0.1 for the mail tests
+  python3-pyftpdlib              # a real FTP server on 127.0.0.1 for the publishing tests
+  xvfb xauth                     # a display for run.sh and screenshots on a headless machine
+  fonts-dejavu-core fonts-liberation
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+phase_start=$(date +%s)
+phase() {
+  local now; now=$(date +%s)
+  echo "== $1 took $((now - phase_start)) s"
+  phase_start=$now
+}
+
+bash scripts/install-deps.sh
+phase "installing dependencies"
+
+bash scripts/build.sh
+phase "building"
+
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 300
+phase "testing"

@@ -1,0 +1,50 @@
+#pragma once
+// Where tests find the built program folder and where they may leave files
+// (PNG sheets for a person to look at, scratch pools).
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace tktest {
+
+inline std::filesystem::path envPath(const char* name, const char* fallback) {
+    const char* v = std::getenv(name);
+    return std::filesystem::path(v && *v ? v : fallback);
+}
+
+// The folder holding the program, libPewterkit.so and the files beside it.
+inline std::filesystem::path binDir() { return envPath("TK_BIN_DIR", "bin"); }
+// The source tree, for fixtures under tests/fixtures and resources/.
+inline std::filesystem::path sourceDir() { return envPath("TK_SOURCE_DIR", "."); }
+// Files a person may want to look at after the run (screenshots, sheets).
+inline std::filesystem::path outputDir() {
+    auto p = envPath("TK_TEST_OUT", "test-output");
+    std::filesystem::create_directories(p);
+    return p;
+}
+
+// A fresh private scratch folder for one test, removed when it goes out of scope.
+class ScratchDir {
+public:
+    explicit ScratchDir(const std::string& tag = "tk") {
+        auto base = std::filesystem::temp_directory_path();
+        for (int i = 0;; ++i) {
+            path_ = base / (tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(i));
+            if (std::filesystem::create_directory(path_)) break;
+        }
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace tktest
