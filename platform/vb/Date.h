@@ -33,6 +33,8 @@ int Weekday(Date d);
 
 Date Now();
 Date Today();
+// Timer: seconds since local midnight, with fractions (restarts at 0 each midnight).
+float Timer();
 
 // Parses the date and time texts the system writes and reads back, month first:
 // "09/10/2023", "9/10/2023", "2023-09-10", "01:05 pm", "1:05 PM", "13:05",

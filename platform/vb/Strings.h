@@ -17,14 +17,19 @@ std::string Mid(std::string_view s, int32_t start, int32_t length);
 int32_t InStr(std::string_view s, std::string_view find);
 int32_t InStr(int32_t start, std::string_view s, std::string_view find);
 int32_t InStrRev(std::string_view s, std::string_view find, int32_t start = -1);
+// Text comparison ignores letter case (ASCII and the Windows-1252 letters).
+enum class CompareMethod { Binary, Text };
+int32_t InStr(int32_t start, std::string_view s, std::string_view find, CompareMethod method);
 std::string UCase(std::string_view s);
 std::string LCase(std::string_view s);
 std::string Trim(std::string_view s);    // spaces only (CR, LF and tabs stay)
 std::string LTrim(std::string_view s);
 std::string RTrim(std::string_view s);
 std::string Replace(std::string_view s, std::string_view find, std::string_view with);
-// Split("", sep) gives one empty item, as VB does.
+// Split("", sep) gives one empty item; a caller that wants no items for an
+// empty text checks for it first. An empty separator gives the whole text.
 std::vector<std::string> Split(std::string_view s, std::string_view sep);
+std::vector<std::string> Split(std::string_view s, std::string_view sep, CompareMethod method);
 std::string Join(const std::vector<std::string>& items, std::string_view sep);
 std::string Space(int32_t n);
 std::string String(int32_t n, std::string_view ch);  // the first character repeated
@@ -40,5 +45,9 @@ std::string Chr(int code);
 // Whole-text conversions for files and peers that read bytes.
 std::string ToAnsi(std::string_view utf8);     // unmappable characters become '?'
 std::string FromAnsi(std::string_view ansi);
+
+// Hex: upper-case hexadecimal digits; a negative number shows its 32-bit two's
+// complement (Hex(-1) = "FFFFFFFF").
+std::string Hex(int32_t v);
 
 }  // namespace vb

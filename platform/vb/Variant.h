@@ -61,7 +61,7 @@ public:
 
     // VB comparison: numbers numerically, texts by character code, mixed
     // number/numeric-text numerically. Any comparison with Null is false
-    // (and CompareResult says "unknown").
+    // (and Compare says Unknown).
     friend bool operator==(const Variant& a, const Variant& b);
     friend bool operator!=(const Variant& a, const Variant& b);
     friend bool operator<(const Variant& a, const Variant& b);
@@ -75,8 +75,17 @@ private:
                  std::vector<uint8_t>, ObjectRef> value_;
 };
 
-// IsNumeric: a number, or a text that reads wholly as a number (blanks around allowed).
+// The outcome of a VB comparison; Unknown when either side is Null.
+enum class CompareResult { Less, Equal, Greater, Unknown };
+// Raises 13 when a side is a byte array or an object.
+CompareResult Compare(const Variant& a, const Variant& b);
+
+// IsNumeric: a number, or a text that reads wholly as a number: blanks around it,
+// a sign or parentheses, a "$", "," grouping, "." decimals, an exponent, &H/&O.
 bool IsNumeric(const Variant& v);
 bool IsNumeric(std::string_view text);
+// Texts pick the text test rather than converting to a Variant first.
+inline bool IsNumeric(const char* text) { return IsNumeric(std::string_view(text ? text : "")); }
+inline bool IsNumeric(const std::string& text) { return IsNumeric(std::string_view(text)); }
 
 }  // namespace vb
