@@ -35,10 +35,16 @@ function(tk_test)
   endif()
   set_target_properties(${A_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   tk_warnings(${A_NAME})
+  # The folders a test needs are compiled in (the environment may still
+  # override them), so a suite finds them however it is started.
+  target_compile_definitions(${A_NAME} PRIVATE
+    TK_DEFAULT_BIN_DIR="${TK_OUTPUT_DIR}"
+    TK_DEFAULT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    TK_DEFAULT_TEST_OUT="${CMAKE_BINARY_DIR}/test-output")
   gtest_discover_tests(${A_NAME}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TK_BIN_DIR=${TK_OUTPUT_DIR};TK_SOURCE_DIR=${PROJECT_SOURCE_DIR};TK_TEST_OUT=${CMAKE_BINARY_DIR}/test-output")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # tk_glob_library(NAME <target> [SHARED] LIBS <targets that may not exist yet>)

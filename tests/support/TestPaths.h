@@ -14,12 +14,21 @@ inline std::filesystem::path envPath(const char* name, const char* fallback) {
 }
 
 // The folder holding the program, libPewterkit.so and the files beside it.
-inline std::filesystem::path binDir() { return envPath("TK_BIN_DIR", "bin"); }
+#ifndef TK_DEFAULT_BIN_DIR
+#define TK_DEFAULT_BIN_DIR "bin"
+#endif
+#ifndef TK_DEFAULT_SOURCE_DIR
+#define TK_DEFAULT_SOURCE_DIR "."
+#endif
+#ifndef TK_DEFAULT_TEST_OUT
+#define TK_DEFAULT_TEST_OUT "test-output"
+#endif
+inline std::filesystem::path binDir() { return envPath("TK_BIN_DIR", TK_DEFAULT_BIN_DIR); }
 // The source tree, for fixtures under tests/fixtures and resources/.
-inline std::filesystem::path sourceDir() { return envPath("TK_SOURCE_DIR", "."); }
+inline std::filesystem::path sourceDir() { return envPath("TK_SOURCE_DIR", TK_DEFAULT_SOURCE_DIR); }
 // Files a person may want to look at after the run (screenshots, sheets).
 inline std::filesystem::path outputDir() {
-    auto p = envPath("TK_TEST_OUT", "test-output");
+    auto p = envPath("TK_TEST_OUT", TK_DEFAULT_TEST_OUT);
     std::filesystem::create_directories(p);
     return p;
 }
