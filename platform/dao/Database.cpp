@@ -1,0 +1,145 @@
+#include "platform/dao/Database.h"
+
+#include <algorithm>
+
+#include "platform/dao/detail/Internal.h"
+#include "platform/dao/detail/RecordsetState.h"
+#include "platform/vb/Error.h"
+
+namespace dao {
+
+namespace {
+
+constexpr int32_t kCannotExecuteSelect = 3065;
+constexpr int32_t kInvalidOperation = 3219;
+
+// Failures of single rows, which Execute without dbFailOnError passes over.
+bool IsRowFailure(int32_t number) {
+    switch (number) {
+    case err::DuplicateKey:
+    case err::RelatedRecordRequired:
+    case err::NullNotAllowed:
+    case err::ZeroLengthNotAllowed:
+    case err::FieldTooSmall:
+    case err::ValidationRule:
+    case err::CurrentlyLocked:
+    case 3349:  // numeric overflow
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool LooksLikeName(std::string_view source) {
+    return !source.empty() && source.find_first_of(" \t\r\n(") == std::string_view::npos;
+}
+
+}  // namespace
+
+Database::Database(std::shared_ptr<detail::Connection> connection) : connection_(std::move(connection)) {}
+
+Database::~Database() {
+    try {
+        Close();
+    } catch (...) {
+        // Closing gives back reservations only; nothing left to report.
+    }
+}
+
+detail::Connection& Database::Conn() const {
+    if (!connection_) Raise(err::ObjectInvalid);
+    return *connection_;
+}
+
+std::string Database::Name() const { return Conn().path; }
+
+void Database::Track(const std::shared_ptr<Recordset>& recordset) {
+    std::erase_if(recordsets_, [](const std::weak_ptr<Recordset>& r) { return r.expired(); });
+    recordsets_.push_back(recordset);
+}
+
+std::shared_ptr<Recordset> Database::OpenRecordset(std::string_view source, int32_t type, int32_t options) {
+    auto& conn = Conn();
+    bool readOnly = (options & dbReadOnly) != 0;
+    std::shared_ptr<Recordset> rs;
+    if (auto table = detail::FindTable(conn.db, source)) {
+        if (type == 0 || type == dbOpenTable) {
+            rs = detail::OpenTableRecordset(connection_, *table, readOnly);
+        } else {
+            rs = detail::OpenQueryRecordset(connection_, "SELECT * FROM " + detail::Bracket(*table), type);
+        }
+    } else {
+        if (type == dbOpenTable) {
+            if (LooksLikeName(source))
+                Raise(err::ObjectNotFound,
+                      "The database engine could not find the object '" + std::string(source) + "'.");
+            Raise(kInvalidOperation, "Invalid operation: a query cannot be opened as a table.");
+        }
+        if (LooksLikeName(source))
+            Raise(err::InputTableNotFound,
+                  "The database engine cannot find the input table or query '" + std::string(source) + "'.");
+        rs = detail::OpenQueryRecordset(connection_, source, type == 0 ? dbOpenDynaset : type);
+    }
+    Track(rs);
+    return rs;
+}
+
+void Database::Execute(std::string_view sql, int32_t options) {
+    auto& conn = Conn();
+    jet::Translation t = jet::Translate(sql, conn.Schema());
+    if (t.isSelect) Raise(kCannotExecuteSelect);
+    bool failOnError = (options & dbFailOnError) != 0;
+    recordsAffected_ = 0;
+    conn.JoinWorkspaceTransaction();
+    detail::Statement st(conn.db, failOnError ? t.sql : t.sqlOrIgnore);
+    try {
+        // One SQLite statement is atomic: on an error nothing of it stays.
+        st.Run();
+    } catch (const vb::Error& e) {
+        if (failOnError || !IsRowFailure(e.Number())) throw;
+        return;
+    }
+    recordsAffected_ = sqlite3_changes(conn.db);
+}
+
+int32_t Database::RecordsAffected() const { return recordsAffected_; }
+
+std::shared_ptr<TableDef> Database::CreateTableDef(std::string name) {
+    Conn();
+    return std::make_shared<TableDef>(std::move(name));
+}
+
+std::shared_ptr<Relation> Database::CreateRelation(std::string name, std::string table, std::string foreignTable,
+                                                   int32_t attributes) {
+    Conn();
+    return std::make_shared<Relation>(std::move(name), std::move(table), std::move(foreignTable), attributes);
+}
+
+void Database::CreateQueryDef(std::string name, std::string_view sql) {
+    detail::CreateQueryIn(Conn(), name, sql);
+}
+
+std::string Database::QueryDefSQL(std::string_view name) const {
+    auto& conn = Conn();
+    if (!detail::FindTable(conn.db, detail::kQueryTable)) Raise(err::ItemNotFound);
+    detail::Statement st(conn.db, std::string("SELECT sql FROM ") + detail::kQueryTable + " WHERE name=?1");
+    sqlite3_bind_text(st.get(), 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+    if (!st.Step()) Raise(err::ItemNotFound);
+    return reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
+}
+
+void Database::AppendTable(TableDef& table) {
+    detail::CreateTableIn(Conn(), table);
+    table.file_ = connection_;
+}
+
+void Database::AppendRelation(const Relation& relation) { detail::CreateRelationIn(Conn(), relation); }
+
+void Database::Close() {
+    for (auto& weak : recordsets_)
+        if (auto rs = weak.lock()) rs->Close();
+    recordsets_.clear();
+    connection_.reset();
+}
+
+}  // namespace dao

@@ -1,0 +1,152 @@
+#pragma once
+// The engine, its workspace and databases over SQLCipher files.
+//
+// A pool file is a SQLCipher database keyed with the password of the connect
+// text (";pwd=secret"): `sqlcipher file` + `PRAGMA key='secret';` opens it.
+// Every connection runs in rollback-journal mode with a busy time-out and
+// foreign keys on. Databases opened on one file within the workspace share one
+// connection, so the workspace transaction covers them all and they never wait
+// for each other.
+//
+// Presence lock: while a file is open, this process holds a shared POSIX
+// (fcntl) read lock on "<file>.lck" beside it, so that another copy can tell
+// the file is in use (IsOpenedByAnotherProcess) before it backs up, compacts,
+// repairs or replaces it.
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dao/Constants.h"
+#include "platform/dao/Errors.h"
+#include "platform/dao/Objects.h"
+#include "platform/dao/Recordset.h"
+
+namespace dao {
+
+namespace detail {
+struct Connection;
+}
+
+class Database {
+public:
+    explicit Database(std::shared_ptr<detail::Connection> connection);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // The full (absolute) path of the file.
+    std::string Name() const;
+
+    // A table name opens a table recordset (default type dbOpenTable; 3011 if
+    // the table does not exist); any other text is Jet SQL, translated and read
+    // completely as a dynaset or snapshot (default dbOpenDynaset).
+    // options: dbReadOnly.
+    std::shared_ptr<Recordset> OpenRecordset(std::string_view source, int32_t type = 0,
+                                             int32_t options = 0);
+
+    // Runs a Jet action statement. With dbFailOnError any failing row raises
+    // and the whole statement is undone; without it rows that cannot be
+    // changed (duplicate key, field rules, a lock past the time-out) are passed
+    // over silently. A missing related record undoes the whole statement even
+    // then, and is passed over too. Syntax and file errors always raise.
+    void Execute(std::string_view sql, int32_t options = 0);
+    // Rows changed by the last Execute.
+    int32_t RecordsAffected() const;
+
+    // Schema objects.
+    std::shared_ptr<TableDef> CreateTableDef(std::string name);
+    std::shared_ptr<Relation> CreateRelation(std::string name, std::string table = {},
+                                             std::string foreignTable = {},
+                                             int32_t attributes = 0);
+    // Stores a named query (kept with the file; the program never opens it).
+    // The text must translate and prepare, else its error is raised.
+    void CreateQueryDef(std::string name, std::string_view sql);
+    // The stored text of a named query (3265 when there is none).
+    std::string QueryDefSQL(std::string_view name) const;
+
+    // Closes the database and every recordset opened from it.
+    void Close();
+
+    TableDefCollection TableDefs{*this};
+    RelationCollection Relations{*this};
+
+private:
+    friend class TableDefCollection;
+    friend class RelationCollection;
+    friend class Workspace;
+    detail::Connection& Conn() const;
+    void AppendTable(TableDef& table);
+    void AppendRelation(const Relation& relation);
+    void Track(const std::shared_ptr<Recordset>& recordset);
+
+    std::shared_ptr<detail::Connection> connection_;
+    std::vector<std::weak_ptr<Recordset>> recordsets_;
+    int32_t recordsAffected_ = 0;
+};
+
+class Workspace {
+public:
+    Workspace();
+    ~Workspace();
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+
+    // Opens an existing file; never creates one. Errors leave the file as it
+    // was: missing file 3024, bad path or a folder 3044, no permission or
+    // locked 3051, wrong password or not a database 3343, damaged 3049.
+    // connect: ";pwd=<password>". exclusive is not offered (3251 when asked).
+    std::shared_ptr<Database> OpenDatabase(const std::string& name, bool exclusive = false,
+                                           bool readOnly = false, std::string_view connect = {});
+
+    // Creates a new file keyed with the password of `locale`
+    // (";LANGID=0x0409;CP=1252;COUNTRY=0;pwd=<password>"). An existing file
+    // raises 3204 and is left alone.
+    std::shared_ptr<Database> CreateDatabase(const std::string& name, std::string_view locale,
+                                             int32_t options = 0);
+
+    // One transaction over every database open in the workspace: each
+    // connection takes the write lock (BEGIN IMMEDIATE) at its first statement
+    // inside it. CommitTrans / Rollback without BeginTrans raise 3034.
+    void BeginTrans();
+    void CommitTrans();
+    void Rollback();
+    bool InTransaction() const;
+
+private:
+    friend class Database;
+    struct State;
+    std::unique_ptr<State> s_;
+};
+
+class DBEngine {
+public:
+    // The default workspace (index 0; any other index raises 3265).
+    static std::shared_ptr<Workspace> Workspaces(int32_t index);
+    static std::shared_ptr<Workspace> DefaultWorkspace();
+
+    // Nothing to release: recordsets never hold statements or read locks.
+    static void Idle(int32_t action = 0) {}
+
+    // Copies `source` into a new compacted file `destination`. The source
+    // password comes from srcLocale (";pwd=..."); the destination's from
+    // dstLocale, or the source's when dstLocale names none. Fails with 3356
+    // when the source is open (in this or another process), 3204 when the
+    // destination exists, and the open errors of OpenDatabase for the source.
+    static void CompactDatabase(const std::string& source, const std::string& destination,
+                                std::string_view dstLocale = {}, int32_t options = 0,
+                                std::string_view srcLocale = {});
+};
+
+// True when another process has the file open through this layer.
+bool IsOpenedByAnotherProcess(const std::string& path);
+// True when a database of this process has the file open.
+bool IsOpenedByThisProcess(const std::string& path);
+
+// How long a statement waits for another copy's lock before raising 3260
+// (10 seconds unless changed; tests shorten it). Applies to files opened afterwards.
+void SetBusyTimeout(std::chrono::milliseconds timeout);
+
+}  // namespace dao

@@ -1,0 +1,237 @@
+// Opening a file: the one routine every connection goes through, so that each
+// gets the same key, cipher, journal, time-out and foreign-key settings.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/dao/detail/Internal.h"
+
+namespace dao::detail {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// SQLCipher 3 defaults, pinned so that a later SQLCipher build (whose defaults
+// differ) still opens the files written now.
+constexpr const char* kCipherSettings = "PRAGMA cipher_page_size = 1024; PRAGMA kdf_iter = 64000;";
+constexpr int kDefaultBusyMs = 10000;
+constexpr mode_t kNewFileMode = 0666;  // less the umask, like any document
+constexpr const char* kReverseOrderVariable = "TK_REVERSE_UNORDERED";
+
+std::atomic<int> g_busyMs{kDefaultBusyMs};
+
+std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+
+// Why a file cannot be opened, before SQLite is asked: SQLite would create a
+// missing file, and its CANTOPEN does not say which case it was.
+void CheckExisting(const std::string& path, bool readOnly) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == EACCES) Raise(err::FileLocked);
+        fs::path parent = fs::path(path).parent_path();
+        std::error_code ec;
+        if (errno == ENOTDIR || !fs::is_directory(parent, ec))
+            Raise(err::InvalidPath, Quoted(path) + " is not a valid path.  Make sure that the path "
+                                                   "name is spelled correctly and that you are "
+                                                   "connected to the server on which the file resides.");
+        Raise(err::FileNotFound, "Could not find file " + Quoted(path) + ".");
+    }
+    if (S_ISDIR(st.st_mode))
+        Raise(err::InvalidPath, Quoted(path) + " is not a valid path.  Make sure that the path name "
+                                               "is spelled correctly and that you are connected to "
+                                               "the server on which the file resides.");
+    if (::access(path.c_str(), readOnly ? R_OK : (R_OK | W_OK)) != 0) Raise(err::FileLocked);
+}
+
+
+// Errors while opening: a busy file here means another copy holds it locked.
+[[noreturn]] void RaiseOpen(sqlite3* db, int rc) {
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) Raise(err::FileLocked);
+    if ((rc & 0xff) == SQLITE_CANTOPEN) Raise(err::FileLocked);
+    RaiseSqlite(db, rc);
+}
+
+void RunOpenStatement(sqlite3* db, const char* sql) {
+    char* message = nullptr;
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    sqlite3_free(message);
+    if (rc != SQLITE_OK) RaiseOpen(db, rc);
+}
+
+void ApplyKey(sqlite3* db, const std::string& key) {
+    if (key.empty()) return;  // no password: a plain file
+    int rc = sqlite3_key(db, key.data(), static_cast<int>(key.size()));
+    if (rc != SQLITE_OK) RaiseOpen(db, rc);
+    RunOpenStatement(db, kCipherSettings);
+}
+
+// Rollback journal only: a WAL file's shared memory does not work across
+// machines sharing a pool on a network drive.
+void ApplyJournal(sqlite3* db, bool readOnly) {
+    if (readOnly) return;
+    Statement st(db, "PRAGMA journal_mode = TRUNCATE");
+    std::string mode;
+    if (st.Step()) mode = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
+    if (mode == "wal") Raise(err::FileLocked);
+}
+
+void ApplySettings(sqlite3* db, bool readOnly) {
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, g_busyMs.load());
+    // Reading the schema is the first real read: a wrong key or a file that
+    // is no database shows here.
+    RunOpenStatement(db, "SELECT count(*) FROM sqlite_master");
+    ApplyJournal(db, readOnly);
+    RunOpenStatement(db, "PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;");
+    const char* reverse = std::getenv(kReverseOrderVariable);
+    if (reverse && std::string_view(reverse) == "1")
+        RunOpenStatement(db, "PRAGMA reverse_unordered_selects = ON");
+    jet::RegisterFunctions(db);
+}
+
+}  // namespace
+
+void SetBusyTimeoutMs(int ms) { g_busyMs = ms; }
+
+void CreateEmptyFile(const std::string& path) {
+    fs::path parent = fs::path(path).parent_path();
+    std::error_code ec;
+    if (!fs::is_directory(parent, ec))
+        Raise(err::InvalidPath, Quoted(path) + " is not a valid path.");
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+    if (fd < 0) {
+        if (errno == EEXIST) Raise(err::DatabaseExists);
+        if (errno == EACCES || errno == EROFS || errno == EPERM) Raise(err::FileLocked);
+        Raise(err::DiskError);
+    }
+    ::close(fd);
+}
+
+
+std::string PasswordOf(std::string_view connect) {
+    size_t start = 0;
+    while (start <= connect.size()) {
+        size_t end = connect.find(';', start);
+        if (end == std::string_view::npos) end = connect.size();
+        std::string_view part = connect.substr(start, end - start);
+        size_t eq = part.find('=');
+        if (eq != std::string_view::npos && SameName(part.substr(0, eq), "pwd"))
+            return std::string(part.substr(eq + 1));
+        start = end + 1;
+    }
+    return {};
+}
+
+std::string AbsolutePath(const std::string& path) {
+    std::error_code ec;
+    fs::path p = fs::weakly_canonical(fs::absolute(fs::path(path), ec), ec);
+    if (ec) p = fs::absolute(fs::path(path), ec).lexically_normal();
+    return p.string();
+}
+
+Connection::~Connection() {
+    // Closing rolls back whatever transaction is still open.
+    if (db) sqlite3_close_v2(db);
+}
+
+std::shared_ptr<Connection> OpenConnection(const OpenRequest& request) {
+    RegisterErrorTexts();
+    if (request.path.empty()) Raise(err::InvalidPath, "'' is not a valid path.");
+    auto conn = std::make_shared<Connection>();
+    conn->path = AbsolutePath(request.path);
+    conn->key = request.key;
+    conn->readOnly = request.readOnly;
+
+    bool created = false;
+    if (request.create) {
+        CreateEmptyFile(conn->path);
+        created = true;
+    } else {
+        CheckExisting(conn->path, request.readOnly);
+    }
+    try {
+        int flags = request.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+        int rc = sqlite3_open_v2(conn->path.c_str(), &conn->db, flags, nullptr);
+        if (rc != SQLITE_OK) RaiseOpen(conn->db, rc);
+        ApplyKey(conn->db, conn->key);
+        ApplySettings(conn->db, conn->readOnly);
+        if (created) EnsureBookkeeping(conn->db);
+        if (request.presenceLock &&
+            !conn->presence.Acquire(conn->path, PresenceLock::Mode::Shared))
+            Raise(err::FileInUse, "Could not use " + Quoted(conn->path) + "; file already in use.");
+    } catch (...) {
+        if (conn->db) sqlite3_close_v2(conn->db);
+        conn->db = nullptr;
+        conn->presence.Release();
+        if (created) {
+            std::error_code ec;
+            fs::remove(conn->path, ec);
+            fs::remove(conn->path + "-journal", ec);
+        }
+        throw;
+    }
+    return conn;
+}
+
+void Connection::JoinWorkspaceTransaction() {
+    if (!workspaceTxn || !workspaceTxn->active) return;
+    if (txn == TxnOwner::Workspace) return;
+    if (txn == TxnOwner::None) Exec(db, readOnly ? "BEGIN" : "BEGIN IMMEDIATE");
+    txn = TxnOwner::Workspace;  // an AddNew's own transaction is taken over
+}
+
+void Connection::BeginImplicit() {
+    JoinWorkspaceTransaction();
+    if (txn != TxnOwner::None) return;
+    Exec(db, "BEGIN IMMEDIATE");
+    txn = TxnOwner::Implicit;
+}
+
+void Connection::CommitImplicit() {
+    if (txn != TxnOwner::Implicit) return;
+    Exec(db, "COMMIT");
+    txn = TxnOwner::None;
+}
+
+void Connection::RollbackImplicit() {
+    if (txn != TxnOwner::Implicit) return;
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    txn = TxnOwner::None;
+}
+
+void Connection::Commit() {
+    if (txn == TxnOwner::None) return;
+    Exec(db, "COMMIT");
+    txn = TxnOwner::None;
+}
+
+void Connection::Rollback() {
+    if (txn == TxnOwner::None) return;
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    txn = TxnOwner::None;
+}
+
+const jet::SchemaInfo& Connection::Schema() {
+    int64_t cookie = QueryInt(db, "PRAGMA schema_version", 0);
+    if (cookie == schemaCookie_) return schema_;
+    jet::SchemaInfo fresh;
+    Statement tables(db, "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+    while (tables.Step()) {
+        jet::TableInfo table;
+        table.name = reinterpret_cast<const char*>(sqlite3_column_text(tables.get(), 0));
+        for (const auto& c : TableColumns(db, table.name))
+            table.columns.push_back({c.name, c.type, c.autoIncrement});
+        fresh.AddTable(std::move(table));
+    }
+    schema_ = std::move(fresh);
+    schemaCookie_ = cookie;
+    return schema_;
+}
+
+}  // namespace dao::detail

@@ -1,0 +1,130 @@
+#pragma once
+// Shared internals of the database layer: the connection behind every
+// Database, statement helpers and value conversions between vb::Variant and
+// SQLite.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dao/Database.h"
+#include "platform/dao/detail/PresenceLock.h"
+#include "platform/dao/detail/Sqlite.h"
+#include "platform/dao/jet/JetSql.h"
+#include "platform/vb/Variant.h"
+
+namespace dao::detail {
+
+using jet::JetType;
+
+// The workspace transaction flag, shared by the workspace and its connections.
+struct TransactionFlag {
+    bool active = false;
+};
+
+// Who opened the transaction a connection is in.
+enum class TxnOwner { None, Implicit, Workspace };
+
+// Names of our bookkeeping tables inside every file.
+inline constexpr const char* kIndexTable = "tk_index";
+inline constexpr const char* kQueryTable = "tk_query";
+inline constexpr const char* kRelationTable = "tk_relation";
+
+struct Connection {
+    Connection() = default;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection();
+
+    sqlite3* db = nullptr;
+    std::string path;  // absolute, canonical
+    std::string key;
+    bool readOnly = false;
+    PresenceLock presence;
+    std::shared_ptr<TransactionFlag> workspaceTxn;
+    TxnOwner txn = TxnOwner::None;
+
+    // Takes the write lock when the workspace has a transaction open and this
+    // connection has not joined it yet.
+    void JoinWorkspaceTransaction();
+    // Starts a transaction of our own (AddNew's reservation) unless one is open.
+    void BeginImplicit();
+    void CommitImplicit();
+    void RollbackImplicit();
+    void Commit();
+    void Rollback();
+
+    // The translator's view of the tables, read again when the schema changed.
+    const jet::SchemaInfo& Schema();
+    void SchemaChanged() { schemaCookie_ = -1; }
+
+private:
+    jet::SchemaInfo schema_;
+    int64_t schemaCookie_ = -1;
+};
+
+// Opens (or creates) and sets up a connection: key, cipher settings, journal,
+// busy time-out, foreign keys, translator functions. Raises the open errors.
+struct OpenRequest {
+    std::string path;
+    std::string key;
+    bool readOnly = false;
+    bool create = false;
+    bool presenceLock = true;
+};
+std::shared_ptr<Connection> OpenConnection(const OpenRequest& request);
+void SetBusyTimeoutMs(int ms);
+// Creates a new empty file exclusively, so an existing one is never touched
+// (3204 when it exists, 3044 for a missing folder).
+void CreateEmptyFile(const std::string& path);
+
+// The password of a connect text (";pwd=secret;..."), empty when none.
+std::string PasswordOf(std::string_view connect);
+// Absolute, normalised form of a path (what Database.Name reports).
+std::string AbsolutePath(const std::string& path);
+
+// One column of a table as declared.
+struct TableColumn {
+    std::string name;
+    JetType type = JetType::Unknown;
+    bool autoIncrement = false;  // the INTEGER PRIMARY KEY AUTOINCREMENT column
+    bool rowidAlias = false;
+    std::optional<vb::Variant> defaultValue;
+};
+// The real name (as stored) of a table, looked up without regard to case.
+std::optional<std::string> FindTable(sqlite3* db, std::string_view name);
+std::vector<TableColumn> TableColumns(sqlite3* db, const std::string& table);
+JetType TypeFromDecl(std::string_view declaredType);
+
+// The columns of a named index (our bookkeeping table), empty when unknown.
+struct IndexInfo {
+    std::string name;
+    std::vector<std::string> columns;
+    bool primary = false;
+    bool unique = false;
+};
+std::optional<IndexInfo> FindIndex(sqlite3* db, const std::string& table, std::string_view name);
+std::optional<IndexInfo> PrimaryIndex(sqlite3* db, const std::string& table);
+
+// Values.
+vb::Variant ColumnValue(sqlite3_stmt* stmt, int column, JetType type);
+// Converts a value for storing in a column of the given type (3421 when it
+// cannot be converted).
+vb::Variant CoerceForColumn(const vb::Variant& value, JetType type);
+void BindValue(sqlite3_stmt* stmt, int index, const vb::Variant& value);
+
+// Creates our bookkeeping tables (index names, stored queries, relations) when missing.
+void EnsureBookkeeping(sqlite3* db);
+// Schema changes (the schema script's tables, indexes, relations, queries).
+void CreateTableIn(Connection& conn, const TableDef& table);
+void CreateIndexIn(Connection& conn, const std::string& table, const Index& index);
+void CreateRelationIn(Connection& conn, const Relation& relation);
+void CreateQueryIn(Connection& conn, const std::string& name, std::string_view jetSql);
+
+// "[name]" with any "]" doubled.
+std::string Bracket(std::string_view name);
+bool SameName(std::string_view a, std::string_view b);
+
+}  // namespace dao::detail

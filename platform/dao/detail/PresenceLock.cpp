@@ -1,0 +1,156 @@
+#include "platform/dao/detail/PresenceLock.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <map>
+#include <mutex>
+
+namespace dao::detail {
+
+namespace {
+
+constexpr const char* kLockSuffix = ".lck";
+constexpr mode_t kLockFileMode = 0666;  // every user sharing the pool must be able to lock it
+
+struct Entry {
+    int fd = -1;            // -1: no lock file could be made (read-only folder)
+    int sharedHolds = 0;
+    bool exclusive = false;
+};
+
+struct Registry {
+    std::mutex lock;
+    std::map<std::string, Entry> entries;
+};
+
+Registry& TheRegistry() {
+    static Registry registry;
+    return registry;
+}
+
+bool SetLock(int fd, short type) {
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 0;  // the whole file, however long
+    return ::fcntl(fd, F_SETLK, &fl) == 0;
+}
+
+// Whether some other process holds a lock that conflicts with a write lock.
+bool OtherHolder(int fd) {
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 0;
+    if (::fcntl(fd, F_GETLK, &fl) != 0) return false;
+    return fl.l_type != F_UNLCK;
+}
+
+int OpenLockFile(const std::string& databasePath) {
+    std::string lockPath = LockFileOf(databasePath);
+    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kLockFileMode);
+    if (fd < 0) fd = ::open(lockPath.c_str(), O_RDWR | O_CLOEXEC);
+    return fd;
+}
+
+bool AcquireShared(Entry& entry) {
+    if (entry.exclusive) return false;
+    if (entry.fd >= 0 && entry.sharedHolds == 0 && !SetLock(entry.fd, F_RDLCK)) return false;
+    ++entry.sharedHolds;
+    return true;
+}
+
+bool AcquireExclusive(Entry& entry) {
+    if (entry.exclusive || entry.sharedHolds > 0) return false;
+    if (entry.fd >= 0 && !SetLock(entry.fd, F_WRLCK)) return false;
+    entry.exclusive = true;
+    return true;
+}
+
+void CloseIfUnused(std::map<std::string, Entry>& entries, const std::string& key) {
+    auto it = entries.find(key);
+    if (it == entries.end() || it->second.sharedHolds > 0 || it->second.exclusive) return;
+    // The lock file stays: removing it could let two processes lock two
+    // different files of the same name.
+    if (it->second.fd >= 0) ::close(it->second.fd);
+    entries.erase(it);
+}
+
+}  // namespace
+
+std::string LockFileOf(const std::string& databasePath) { return databasePath + kLockSuffix; }
+
+PresenceLock::PresenceLock(PresenceLock&& other) noexcept
+    : path_(std::move(other.path_)), modeExclusive_(other.modeExclusive_) {
+    other.path_.clear();
+}
+
+PresenceLock& PresenceLock::operator=(PresenceLock&& other) noexcept {
+    if (this != &other) {
+        Release();
+        path_ = std::move(other.path_);
+        modeExclusive_ = other.modeExclusive_;
+        other.path_.clear();
+    }
+    return *this;
+}
+
+bool PresenceLock::Acquire(const std::string& databasePath, Mode mode) {
+    Release();
+    auto& reg = TheRegistry();
+    std::lock_guard guard(reg.lock);
+    auto [it, added] = reg.entries.try_emplace(databasePath);
+    if (added) it->second.fd = OpenLockFile(databasePath);
+    bool ok = mode == Mode::Shared ? AcquireShared(it->second) : AcquireExclusive(it->second);
+    if (!ok) {
+        CloseIfUnused(reg.entries, databasePath);
+        return false;
+    }
+    path_ = databasePath;
+    modeExclusive_ = mode == Mode::Exclusive;
+    return true;
+}
+
+void PresenceLock::Release() noexcept {
+    if (path_.empty()) return;
+    auto& reg = TheRegistry();
+    std::lock_guard guard(reg.lock);
+    auto it = reg.entries.find(path_);
+    if (it != reg.entries.end()) {
+        Entry& e = it->second;
+        if (modeExclusive_) {
+            e.exclusive = false;
+        } else if (e.sharedHolds > 0) {
+            --e.sharedHolds;
+        }
+        if (e.fd >= 0 && e.sharedHolds == 0 && !e.exclusive) SetLock(e.fd, F_UNLCK);
+        CloseIfUnused(reg.entries, path_);
+    }
+    path_.clear();
+}
+
+bool HeldByAnotherProcess(const std::string& databasePath) {
+    auto& reg = TheRegistry();
+    std::lock_guard guard(reg.lock);
+    auto it = reg.entries.find(databasePath);
+    if (it != reg.entries.end()) return it->second.fd >= 0 && OtherHolder(it->second.fd);
+    // No descriptor of ours is open on it, so opening and closing one here
+    // cannot drop any lock of this process.
+    int fd = ::open(LockFileOf(databasePath).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool held = OtherHolder(fd);
+    ::close(fd);
+    return held;
+}
+
+bool HeldByThisProcess(const std::string& databasePath) {
+    auto& reg = TheRegistry();
+    std::lock_guard guard(reg.lock);
+    auto it = reg.entries.find(databasePath);
+    return it != reg.entries.end() && (it->second.sharedHolds > 0 || it->second.exclusive);
+}
+
+}  // namespace dao::detail

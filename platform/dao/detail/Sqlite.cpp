@@ -1,0 +1,150 @@
+#include "platform/dao/detail/Sqlite.h"
+
+#include <climits>
+#include <string>
+
+#include "platform/dao/Errors.h"
+#include "platform/vb/Error.h"
+
+namespace dao::detail {
+
+namespace {
+
+bool Contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
+
+// The text after the last ": " of a SQLite message ("NOT NULL constraint failed: t.c").
+std::string_view Subject(std::string_view message) {
+    auto at = message.rfind(": ");
+    return at == std::string_view::npos ? std::string_view{} : message.substr(at + 2);
+}
+
+int32_t ConstraintNumber(int extendedCode, std::string_view message) {
+    switch (extendedCode) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+    case SQLITE_CONSTRAINT_ROWID:
+        return err::DuplicateKey;
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
+        return err::RelatedRecordRequired;
+    case SQLITE_CONSTRAINT_NOTNULL:
+        return err::NullNotAllowed;
+    case SQLITE_CONSTRAINT_CHECK:
+        // Our CHECK constraints are named after the rule they stand for.
+        if (Contains(message, "AZL_")) return err::ZeroLengthNotAllowed;
+        if (Contains(message, "SIZE_")) return err::FieldTooSmall;
+        return err::ValidationRule;
+    default:
+        return err::ValidationRule;
+    }
+}
+
+int32_t GeneralErrorNumber(std::string_view message) {
+    if (Contains(message, "no such table")) return err::InputTableNotFound;
+    if (Contains(message, "no such column")) return err::TooFewParameters;
+    if (Contains(message, "syntax error")) return err::SyntaxError;
+    if (Contains(message, "index") && Contains(message, "already exists")) return err::IndexExists;
+    if (Contains(message, "already exists")) return err::TableExists;
+    return err::Reserved;
+}
+
+std::string Describe(int32_t number, std::string_view message) {
+    RegisterErrorTexts();
+    std::string text = vb::ErrorText(number);
+    switch (number) {
+    case err::Reserved:
+        return "Database engine error: " + std::string(message);
+    case err::NullNotAllowed:
+        return "The field '" + std::string(Subject(message)) +
+               "' cannot contain a Null value because the Required property for this field is "
+               "set to True.  Enter a value in this field.";
+    case err::InputTableNotFound:
+        return "The database engine cannot find the input table or query '" +
+               std::string(Subject(message)) + "'.  Make sure it exists and that its name is "
+               "spelled correctly.";
+    default:
+        return text;
+    }
+}
+
+}  // namespace
+
+int32_t JetNumberFor(int extendedCode, std::string_view message) {
+    switch (extendedCode & 0xff) {
+    case SQLITE_CONSTRAINT: return ConstraintNumber(extendedCode, message);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return err::CurrentlyLocked;
+    case SQLITE_NOTADB: return err::UnrecognizedFormat;
+    case SQLITE_CORRUPT: return err::DatabaseCorrupt;
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return err::FileLocked;
+    case SQLITE_READONLY: return err::ReadOnly;
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_PROTOCOL: return err::DiskError;
+    case SQLITE_MISMATCH: return err::DataTypeConversion;
+    case SQLITE_TOOBIG: return err::FieldTooSmall;
+    case SQLITE_ERROR: return GeneralErrorNumber(message);
+    default: return err::Reserved;
+    }
+}
+
+void RaiseSqlite(sqlite3* db, int rc) {
+    int extended = db ? sqlite3_extended_errcode(db) : rc;
+    if ((extended & 0xff) != (rc & 0xff)) extended = rc;
+    std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    int32_t number = JetNumberFor(extended, message);
+    Raise(number, Describe(number, message));
+}
+
+Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
+    if (sql.size() > static_cast<size_t>(INT_MAX)) Raise(err::InvalidArgument);
+    int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+        RaiseSqlite(db, rc);
+    }
+}
+
+Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+bool Statement::Step() {
+    if (!stmt_) return false;  // an empty text (comment only) has no statement
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    // Reset gives the statement's own error code and message.
+    int code = sqlite3_reset(stmt_);
+    RaiseSqlite(db_, code != SQLITE_OK ? code : rc);
+}
+
+void Statement::Run() {
+    while (Step()) {
+    }
+}
+
+void Statement::Reset() {
+    if (stmt_) {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+}
+
+void Exec(sqlite3* db, std::string_view sql) {
+    std::string text(sql);
+    char* message = nullptr;
+    int rc = sqlite3_exec(db, text.c_str(), nullptr, nullptr, &message);
+    sqlite3_free(message);
+    if (rc != SQLITE_OK) RaiseSqlite(db, rc);
+}
+
+int64_t QueryInt(sqlite3* db, std::string_view sql, int64_t fallback) {
+    Statement st(db, sql);
+    if (!st.Step() || sqlite3_column_type(st.get(), 0) == SQLITE_NULL) return fallback;
+    return sqlite3_column_int64(st.get(), 0);
+}
+
+}  // namespace dao::detail

@@ -1,0 +1,44 @@
+#pragma once
+// SQLCipher's SQLite with its key functions, and small RAII helpers over it.
+#ifndef SQLITE_HAS_CODEC
+#define SQLITE_HAS_CODEC 1
+#endif
+#include <sqlcipher/sqlite3.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace dao::detail {
+
+// Raises the engine error matching a SQLite failure of `db`.
+[[noreturn]] void RaiseSqlite(sqlite3* db, int rc);
+// The engine number for a SQLite result (extended code and message).
+int32_t JetNumberFor(int extendedCode, std::string_view message);
+
+// A prepared statement, finalised when it goes out of scope.
+class Statement {
+public:
+    Statement(sqlite3* db, std::string_view sql);  // raises on a prepare error
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    sqlite3_stmt* get() const { return stmt_; }
+    // Steps once: true for a row, false when done; raises on an error.
+    bool Step();
+    // Steps to the end, raising on an error.
+    void Run();
+    void Reset();
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// Runs SQL text without results; raises on an error.
+void Exec(sqlite3* db, std::string_view sql);
+// The first column of the first row as an integer (or `fallback` without a row).
+int64_t QueryInt(sqlite3* db, std::string_view sql, int64_t fallback = 0);
+
+}  // namespace dao::detail

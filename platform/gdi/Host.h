@@ -1,0 +1,20 @@
+#pragma once
+// The Qt side of the drawing layer, for the platform layers only: device
+// contexts over images owned elsewhere (a picture box's persistent image,
+// a printer page) and the image behind a DC.
+#include <QImage>
+
+#include "platform/gdi/Gdi.h"
+
+namespace gdi {
+
+// A DC drawing into `image`, which must outlive the DC (DeleteDC ends it).
+// The image is converted to 32-bit RGB first if it is of another format.
+HDC CreateImageDC(QImage* image);
+// The image a DC draws into (a memory DC's selected bitmap, a window's
+// backing image, an image DC's image); nullptr for a bad handle.
+QImage* ImageOf(HDC hdc);
+// The image of a bitmap handle, or nullptr.
+QImage* BitmapImage(HBITMAP bitmap);
+
+}  // namespace gdi

@@ -1,0 +1,487 @@
+// Device contexts and drawing objects: the handle tables, creation,
+// selection and deletion.
+//
+// Sections: the tables and stock objects (detail), device contexts, objects,
+// DC state, arithmetic.
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+#include "platform/gdi/GdiTable.h"
+#include "platform/win/Host.h"
+
+namespace gdi {
+namespace detail {
+namespace {
+
+constexpr HDC kFirstDc = 0x01010000;
+constexpr HGDIOBJ kFirstObject = 0x05010000;
+constexpr HGDIOBJ kStockBase = 0x05000000;
+constexpr int kStockCount = 20;
+// Monochrome rows are padded to 16 bits.
+constexpr int kMonoRowAlignBits = 16;
+
+struct Tables {
+    std::map<HDC, DcRecord> dcs;
+    std::map<HGDIOBJ, ObjectRecord> objects;
+    HDC nextDc = kFirstDc;
+    HGDIOBJ nextObject = kFirstObject;
+    HBITMAP defaultBitmap = 0;
+};
+
+Tables& T();
+
+HGDIOBJ Add(Object obj, bool stock = false) {
+    auto& t = T();
+    const HGDIOBJ h = t.nextObject++;
+    t.objects[h] = ObjectRecord{std::move(obj), stock, 0};
+    return h;
+}
+
+// Look-alikes for the system's faces where they are not installed.
+void InstallSubstitutions() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    const std::map<QString, QStringList> subs = {
+        {"MS Sans Serif", {"Liberation Sans", "Nimbus Sans", "DejaVu Sans"}},
+        {"Microsoft Sans Serif", {"Liberation Sans", "Nimbus Sans", "DejaVu Sans"}},
+        {"Tahoma", {"DejaVu Sans", "Liberation Sans"}},
+        {"Verdana", {"DejaVu Sans", "Liberation Sans"}},
+        {"Arial", {"Liberation Sans", "Nimbus Sans", "DejaVu Sans"}},
+    };
+    for (const auto& [face, list] : subs) {
+        if (!QFontDatabase::hasFamily(face)) QFont::insertSubstitutions(face, list);
+    }
+}
+
+constexpr int kDefaultPixelHeight = 11;  // 8 points at 96 dpi
+
+QFont MakeFont(const LOGFONTA& lf) {
+    InstallSubstitutions();
+    const size_t len = strnlen(lf.lfFaceName, LF_FACESIZE);
+    QFont f(QString::fromLatin1(lf.lfFaceName, static_cast<int>(len)));
+    f.setStyleStrategy(QFont::PreferMatch);
+    if (lf.lfHeight < 0) {
+        f.setPixelSize(-lf.lfHeight);
+    } else if (lf.lfHeight > 0) {
+        // A positive height is the cell height: scale the character height to fit.
+        f.setPixelSize(lf.lfHeight);
+        const QFontMetrics fm(f);
+        const int cell = fm.ascent() + fm.descent();
+        if (cell > 0) f.setPixelSize(std::max(1, static_cast<int>(std::lround(lf.lfHeight * double(lf.lfHeight) / cell))));
+    } else {
+        f.setPixelSize(kDefaultPixelHeight);
+    }
+    const int weight = lf.lfWeight == 0 ? FW_NORMAL : std::clamp(lf.lfWeight, 100, 900);
+    f.setWeight(static_cast<QFont::Weight>(weight));
+    f.setItalic(lf.lfItalic != 0);
+    f.setUnderline(lf.lfUnderline != 0);
+    f.setStrikeOut(lf.lfStrikeOut != 0);
+    return f;
+}
+
+void MakeStock(Tables& t) {
+    auto solid = [](COLORREF c) { return BrushObj{BrushKind::Solid, c, {}, false}; };
+    std::map<int, Object> stock = {
+        {WHITE_BRUSH, solid(0xFFFFFF)},
+        {LTGRAY_BRUSH, solid(0xC0C0C0)},
+        {GRAY_BRUSH, solid(0x808080)},
+        {DKGRAY_BRUSH, solid(0x404040)},
+        {BLACK_BRUSH, solid(0x000000)},
+        {NULL_BRUSH, BrushObj{BrushKind::Null, 0, {}, false}},
+        {WHITE_PEN, PenObj{PS_SOLID, 1, 0xFFFFFF}},
+        {BLACK_PEN, PenObj{PS_SOLID, 1, 0x000000}},
+        {NULL_PEN, PenObj{PS_NULL, 1, 0}},
+    };
+    LOGFONTA lf;
+    lf.lfHeight = -kDefaultPixelHeight;
+    lf.lfWeight = FW_NORMAL;
+    std::strncpy(lf.lfFaceName, "MS Sans Serif", LF_FACESIZE - 1);
+    stock[DEFAULT_GUI_FONT] = FontObj{lf, MakeFont(lf)};
+    LOGFONTA sys = lf;
+    sys.lfWeight = FW_BOLD;
+    sys.lfHeight = -13;
+    std::strncpy(sys.lfFaceName, "System", LF_FACESIZE - 1);
+    stock[SYSTEM_FONT] = FontObj{sys, MakeFont(sys)};
+    for (auto& [index, obj] : stock) t.objects[kStockBase + index] = ObjectRecord{std::move(obj), true, 0};
+    QImage one(1, 1, QImage::Format_RGB32);
+    one.fill(Qt::white);
+    t.defaultBitmap = kStockBase + kStockCount;
+    t.objects[t.defaultBitmap] = ObjectRecord{BitmapObj{one, true}, true, 0};
+}
+
+Tables& T() {
+    static Tables t = [] {
+        Tables init;
+        MakeStock(init);
+        return init;
+    }();
+    return t;
+}
+
+void Hold(HGDIOBJ h, int delta) {
+    if (auto* rec = FindObject(h)) rec->selections += delta;
+}
+
+HDC NewDc(DcRecord dc) {
+    auto& t = T();
+    dc.brush = kStockBase + WHITE_BRUSH;
+    dc.pen = kStockBase + BLACK_PEN;
+    dc.font = kStockBase + SYSTEM_FONT;
+    if (dc.kind == DcKind::Memory) dc.bitmap = t.defaultBitmap;
+    const HDC h = t.nextDc++;
+    Hold(dc.brush, 1);
+    Hold(dc.pen, 1);
+    Hold(dc.font, 1);
+    Hold(dc.bitmap, 1);
+    t.dcs[h] = dc;
+    return h;
+}
+
+void ReleaseSelections(DcRecord& dc) {
+    Hold(dc.brush, -1);
+    Hold(dc.pen, -1);
+    Hold(dc.font, -1);
+    Hold(dc.bitmap, -1);
+}
+
+QImage MonoFromBits(int32_t width, int32_t height, const void* bits) {
+    QImage img(width, height, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    if (!bits) return img;
+    const auto* bytes = static_cast<const uint8_t*>(bits);
+    const int rowBytes = ((width + kMonoRowAlignBits - 1) / kMonoRowAlignBits) * (kMonoRowAlignBits / 8);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool set = (bytes[y * rowBytes + x / 8] >> (7 - x % 8)) & 1;
+            if (set) img.setPixel(x, y, qRgb(255, 255, 255));
+        }
+    }
+    return img;
+}
+
+QImage ColorFromBits(int32_t width, int32_t height, const void* bits) {
+    QImage img(width, height, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    if (!bits) return img;
+    const auto* px = static_cast<const uint32_t*>(bits);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) img.setPixel(x, y, 0xFF000000u | (px[y * width + x] & 0x00FFFFFFu));
+    }
+    return img;
+}
+
+}  // namespace
+
+DcRecord* FindDc(HDC hdc) {
+    auto& t = T();
+    auto it = t.dcs.find(hdc);
+    return it == t.dcs.end() ? nullptr : &it->second;
+}
+
+ObjectRecord* FindObject(HGDIOBJ obj) {
+    auto& t = T();
+    auto it = t.objects.find(obj);
+    return it == t.objects.end() ? nullptr : &it->second;
+}
+
+QImage* Surface(DcRecord& dc) {
+    switch (dc.kind) {
+        case DcKind::Memory: {
+            if (dc.bitmap == T().defaultBitmap) return nullptr;  // nothing to draw on yet
+            auto* bmp = FindAs<BitmapObj>(dc.bitmap);
+            return bmp ? &bmp->image : nullptr;
+        }
+        case DcKind::Window: return win::BackingImage(dc.hWnd);
+        case DcKind::Image: return dc.external;
+    }
+    return nullptr;
+}
+
+bool IsMono(const DcRecord& dc) {
+    if (dc.kind != DcKind::Memory) return false;
+    auto* bmp = FindAs<BitmapObj>(dc.bitmap);
+    return bmp && bmp->mono;
+}
+
+void Shown(const DcRecord& dc) {
+    if (dc.kind == DcKind::Window) win::FlushBacking(dc.hWnd);
+}
+
+const FontObj& FontOf(const DcRecord& dc) {
+    if (auto* f = FindAs<FontObj>(dc.font)) return *f;
+    return *FindAs<FontObj>(kStockBase + SYSTEM_FONT);
+}
+
+const PenObj& PenOf(const DcRecord& dc) {
+    if (auto* p = FindAs<PenObj>(dc.pen)) return *p;
+    return *FindAs<PenObj>(kStockBase + BLACK_PEN);
+}
+
+const BrushObj* BrushOf(const DcRecord& dc, HBRUSH brush) {
+    return FindAs<BrushObj>(brush);
+}
+
+}  // namespace detail
+
+using namespace detail;
+
+// ---- device contexts -------------------------------------------------------------
+
+HDC GetDC(HWND hWnd) {
+    if (!win::BackingImage(hWnd)) return 0;
+    DcRecord dc;
+    dc.kind = DcKind::Window;
+    dc.hWnd = hWnd;
+    return NewDc(dc);
+}
+
+int ReleaseDC(HWND hWnd, HDC hdc) {
+    auto* dc = FindDc(hdc);
+    if (!dc || dc->kind != DcKind::Window || dc->hWnd != hWnd) return 0;
+    Shown(*dc);
+    ReleaseSelections(*dc);
+    T().dcs.erase(hdc);
+    return 1;
+}
+
+HDC CreateCompatibleDC(HDC hdc) {
+    if (hdc && !FindDc(hdc)) return 0;
+    return NewDc(DcRecord{});
+}
+
+BOOL DeleteDC(HDC hdc) {
+    auto* dc = FindDc(hdc);
+    if (!dc) return FALSE;
+    Shown(*dc);
+    ReleaseSelections(*dc);
+    T().dcs.erase(hdc);
+    return TRUE;
+}
+
+HDC BeginPaint(HWND hWnd, PAINTSTRUCT* ps) {
+    if (!ps) return 0;
+    const HDC hdc = GetDC(hWnd);
+    if (!hdc) return 0;
+    ps->hdc = hdc;
+    ps->fErase = FALSE;
+    ps->rcPaint = win::TakeUpdateRect(hWnd);
+    return hdc;
+}
+
+BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* ps) {
+    if (!ps) return FALSE;
+    return ReleaseDC(hWnd, ps->hdc) ? TRUE : FALSE;
+}
+
+HDC CreateImageDC(QImage* image) {
+    if (!image || image->isNull()) return 0;
+    if (image->format() != QImage::Format_RGB32) *image = image->convertToFormat(QImage::Format_RGB32);
+    DcRecord dc;
+    dc.kind = DcKind::Image;
+    dc.external = image;
+    return NewDc(dc);
+}
+
+QImage* ImageOf(HDC hdc) {
+    auto* dc = FindDc(hdc);
+    return dc ? Surface(*dc) : nullptr;
+}
+
+QImage* BitmapImage(HBITMAP bitmap) {
+    auto* bmp = FindAs<BitmapObj>(bitmap);
+    return bmp ? &bmp->image : nullptr;
+}
+
+int GetDeviceCaps(HDC hdc, int index) {
+    auto* dc = FindDc(hdc);
+    if (!dc) return 0;
+    switch (index) {
+        case LOGPIXELSX:
+        case LOGPIXELSY: return kLogicalDpi;
+        case BITSPIXEL: return IsMono(*dc) ? 1 : 32;
+        case PLANES: return 1;
+        case HORZRES: {
+            const QImage* img = Surface(*dc);
+            return img ? img->width() : 0;
+        }
+        case VERTRES: {
+            const QImage* img = Surface(*dc);
+            return img ? img->height() : 0;
+        }
+        default: throw win::Unsupported("GetDeviceCaps: index " + std::to_string(index));
+    }
+}
+
+// ---- objects -------------------------------------------------------------------------
+
+HBITMAP CreateCompatibleBitmap(HDC hdc, int32_t width, int32_t height) {
+    if (!FindDc(hdc) || width <= 0 || height <= 0) return 0;
+    QImage img(width, height, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    return Add(BitmapObj{std::move(img), false});
+}
+
+HBITMAP CreateBitmap(int32_t width, int32_t height, UINT planes, UINT bitsPerPixel, const void* bits) {
+    if (width <= 0 || height <= 0 || planes != 1) return 0;
+    if (bitsPerPixel == 1) return Add(BitmapObj{MonoFromBits(width, height, bits), true});
+    if (bitsPerPixel == 32) return Add(BitmapObj{ColorFromBits(width, height, bits), false});
+    throw win::Unsupported("CreateBitmap: " + std::to_string(bitsPerPixel) + " bits per pixel");
+}
+
+HBRUSH CreateSolidBrush(COLORREF color) { return Add(BrushObj{BrushKind::Solid, color & 0xFFFFFF, {}, false}); }
+
+HBRUSH CreatePatternBrush(HBITMAP bitmap) {
+    auto* bmp = FindAs<BitmapObj>(bitmap);
+    if (!bmp) return 0;
+    // The brush keeps its own copy: the bitmap may be deleted at once.
+    return Add(BrushObj{BrushKind::Pattern, 0, bmp->image.copy(), bmp->mono});
+}
+
+HPEN CreatePen(int style, int32_t width, COLORREF color) {
+    if (style != PS_SOLID && style != PS_NULL && style != PS_DASH && style != PS_DOT)
+        throw win::Unsupported("CreatePen: style " + std::to_string(style));
+    return Add(PenObj{style, std::max(1, width), color & 0xFFFFFF});
+}
+
+HFONT CreateFontIndirectA(const LOGFONTA* lf) {
+    if (!lf) return 0;
+    return Add(FontObj{*lf, MakeFont(*lf)});
+}
+
+HGDIOBJ GetStockObject(int index) {
+    const HGDIOBJ h = kStockBase + index;
+    return index >= 0 && index < kStockCount && FindObject(h) ? h : 0;
+}
+
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj) {
+    auto* dc = FindDc(hdc);
+    auto* rec = FindObject(obj);
+    if (!dc || !rec) return 0;
+    HGDIOBJ* slot = nullptr;
+    if (std::holds_alternative<BitmapObj>(rec->object)) {
+        if (dc->kind != DcKind::Memory) return 0;
+        // A bitmap lives in one DC at a time.
+        if (rec->selections > 0 && obj != dc->bitmap && obj != T().defaultBitmap) return 0;
+        slot = &dc->bitmap;
+    } else if (std::holds_alternative<BrushObj>(rec->object)) {
+        slot = &dc->brush;
+    } else if (std::holds_alternative<PenObj>(rec->object)) {
+        slot = &dc->pen;
+    } else {
+        slot = &dc->font;
+    }
+    const HGDIOBJ previous = *slot;
+    Hold(previous, -1);
+    Hold(obj, 1);
+    *slot = obj;
+    return previous;
+}
+
+HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
+    auto* dc = FindDc(hdc);
+    if (!dc) return 0;
+    switch (type) {
+        case OBJ_PEN: return dc->pen;
+        case OBJ_BRUSH: return dc->brush;
+        case OBJ_FONT: return dc->font;
+        case OBJ_BITMAP: return dc->bitmap;
+        default: return 0;
+    }
+}
+
+BOOL DeleteObject(HGDIOBJ obj) {
+    auto* rec = FindObject(obj);
+    if (!rec) return FALSE;
+    if (rec->stock) return TRUE;
+    if (rec->selections > 0) return FALSE;
+    T().objects.erase(obj);
+    return TRUE;
+}
+
+int GetObjectA(HGDIOBJ obj, int size, void* out) {
+    auto* rec = FindObject(obj);
+    if (!rec || !out || size <= 0) return 0;
+    auto copy = [&](const auto& record) {
+        const int n = std::min<int>(size, static_cast<int>(sizeof(record)));
+        std::memcpy(out, &record, static_cast<size_t>(n));
+        return n;
+    };
+    if (auto* b = std::get_if<BitmapObj>(&rec->object)) {
+        BITMAP bm;
+        bm.bmWidth = b->image.width();
+        bm.bmHeight = b->image.height();
+        bm.bmBitsPixel = b->mono ? 1 : 32;
+        bm.bmWidthBytes = b->mono ? ((bm.bmWidth + kMonoRowAlignBits - 1) / kMonoRowAlignBits) * 2 : bm.bmWidth * 4;
+        return copy(bm);
+    }
+    if (auto* br = std::get_if<BrushObj>(&rec->object)) {
+        LOGBRUSH lb;
+        lb.lbStyle = br->kind == BrushKind::Solid ? BS_SOLID : br->kind == BrushKind::Null ? BS_NULL : BS_PATTERN;
+        lb.lbColor = br->color;
+        return copy(lb);
+    }
+    if (auto* p = std::get_if<PenObj>(&rec->object)) {
+        LOGPEN lp;
+        lp.lopnStyle = static_cast<UINT>(p->style);
+        lp.lopnWidth = POINT{p->width, 0};
+        lp.lopnColor = p->color;
+        return copy(lp);
+    }
+    return copy(std::get<FontObj>(rec->object).lf);
+}
+
+// ---- state -----------------------------------------------------------------------------
+
+namespace {
+template <class F>
+auto WithDc(HDC hdc, auto fallback, F f) {
+    auto* dc = FindDc(hdc);
+    return dc ? f(*dc) : fallback;
+}
+}  // namespace
+
+COLORREF SetTextColor(HDC hdc, COLORREF c) {
+    return WithDc(hdc, CLR_INVALID, [&](DcRecord& dc) { return std::exchange(dc.textColor, c & 0xFFFFFF); });
+}
+COLORREF GetTextColor(HDC hdc) { return WithDc(hdc, CLR_INVALID, [](DcRecord& dc) { return dc.textColor; }); }
+COLORREF SetBkColor(HDC hdc, COLORREF c) {
+    return WithDc(hdc, CLR_INVALID, [&](DcRecord& dc) { return std::exchange(dc.bkColor, c & 0xFFFFFF); });
+}
+COLORREF GetBkColor(HDC hdc) { return WithDc(hdc, CLR_INVALID, [](DcRecord& dc) { return dc.bkColor; }); }
+int SetBkMode(HDC hdc, int mode) {
+    if (mode != TRANSPARENT && mode != OPAQUE) return 0;
+    return WithDc(hdc, 0, [&](DcRecord& dc) { return std::exchange(dc.bkMode, mode); });
+}
+int GetBkMode(HDC hdc) { return WithDc(hdc, 0, [](DcRecord& dc) { return dc.bkMode; }); }
+int SetROP2(HDC hdc, int mode) {
+    if (mode < R2_BLACK || mode > R2_WHITE) return 0;
+    return WithDc(hdc, 0, [&](DcRecord& dc) { return std::exchange(dc.rop2, mode); });
+}
+int GetROP2(HDC hdc) { return WithDc(hdc, 0, [](DcRecord& dc) { return dc.rop2; }); }
+int SetStretchBltMode(HDC hdc, int mode) {
+    return WithDc(hdc, 0, [&](DcRecord& dc) { return std::exchange(dc.stretchMode, mode); });
+}
+int SetPolyFillMode(HDC hdc, int mode) {
+    if (mode != ALTERNATE && mode != WINDING) return 0;
+    return WithDc(hdc, 0, [&](DcRecord& dc) { return std::exchange(dc.polyFillMode, mode); });
+}
+
+// ---- arithmetic ----------------------------------------------------------------------------
+
+int32_t MulDiv(int32_t number, int32_t numerator, int32_t denominator) {
+    if (denominator == 0) return -1;
+    const int64_t product = static_cast<int64_t>(number) * numerator;
+    const bool negative = (product < 0) != (denominator < 0);
+    const uint64_t p = static_cast<uint64_t>(product < 0 ? -product : product);
+    const uint64_t d = static_cast<uint64_t>(denominator < 0 ? -static_cast<int64_t>(denominator) : denominator);
+    const uint64_t q = (p + d / 2) / d;
+    if (q > static_cast<uint64_t>(INT32_MAX)) return -1;
+    return negative ? -static_cast<int32_t>(q) : static_cast<int32_t>(q);
+}
+
+}  // namespace gdi

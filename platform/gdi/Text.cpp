@@ -1,0 +1,295 @@
+// Text: TextOutA, DrawTextA with its layout flags, measuring and metrics.
+//
+// Sections: helpers (characters, fonts, one run of text), TextOutA,
+// DrawTextA (prefixes, lines, layout, drawing), measuring.
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+#include <vector>
+
+#include "platform/gdi/GdiTable.h"
+
+namespace gdi {
+using namespace detail;
+namespace {
+
+// ---- helpers -------------------------------------------------------------------------
+
+constexpr int kTabStopChars = 8;
+constexpr int kTenthsPerDegree = 10;
+const QString kEllipsis = QStringLiteral("...");
+
+// The first `count` characters of a UTF-8 text (all for -1).
+QString Chars(const std::string& text, int count) {
+    QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    if (count >= 0 && count < s.size()) s.truncate(count);
+    return s;
+}
+
+struct TextRun {
+    QString text;
+    int underline = -1;  // index of the access-key character, or -1
+};
+
+QImage* SurfaceOf(HDC hdc, DcRecord** dcOut) {
+    auto* dc = FindDc(hdc);
+    *dcOut = dc;
+    return dc ? Surface(*dc) : nullptr;
+}
+
+int CellHeight(const QFontMetrics& fm) { return fm.ascent() + fm.descent(); }
+
+// Draws one run with its top-left corner at (x, y) in the DC's colours.
+void DrawRun(QPainter& p, const DcRecord& dc, const QFontMetrics& fm, int x, int y, const TextRun& run) {
+    const int width = fm.horizontalAdvance(run.text);
+    if (dc.bkMode == OPAQUE) p.fillRect(QRect(x, y, width, CellHeight(fm)), ToQColor(dc.bkColor));
+    p.setPen(ToQColor(dc.textColor));
+    p.drawText(QPoint(x, y + fm.ascent()), run.text);
+    if (run.underline >= 0 && run.underline < run.text.size()) {
+        const int ux = x + fm.horizontalAdvance(run.text.left(run.underline));
+        const int uw = fm.horizontalAdvance(run.text.mid(run.underline, 1));
+        const int uy = y + fm.ascent() + std::max(1, fm.underlinePos());
+        p.fillRect(QRect(ux, uy, std::max(1, uw), std::max(1, fm.lineWidth())), ToQColor(dc.textColor));
+    }
+}
+
+void SetupPainter(QPainter& p, const DcRecord& dc) {
+    p.setFont(FontOf(dc).font);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+}
+
+// ---- DrawTextA: prefixes and lines -------------------------------------------------------
+
+// Takes the access-key prefixes out: "&&" is one "&", "&x" underlines x.
+TextRun StripPrefixes(const QString& s, UINT format) {
+    TextRun run;
+    if (format & DT_NOPREFIX) {
+        run.text = s;
+        return run;
+    }
+    const bool hide = format & DT_HIDEPREFIX;
+    for (int i = 0; i < s.size(); ++i) {
+        if (s[i] == QLatin1Char('&') && i + 1 < s.size()) {
+            ++i;
+            if (s[i] != QLatin1Char('&') && !hide) run.underline = static_cast<int>(run.text.size());
+        } else if (s[i] == QLatin1Char('&')) {
+            continue;  // a trailing "&" shows nothing
+        }
+        run.text += s[i];
+    }
+    return run;
+}
+
+QString ExpandTabs(const QString& s, const QFontMetrics& fm) {
+    if (!s.contains(QLatin1Char('\t'))) return s;
+    const int stop = fm.averageCharWidth() * kTabStopChars;
+    QString out;
+    for (QChar c : s) {
+        if (c != QLatin1Char('\t')) {
+            out += c;
+            continue;
+        }
+        const int x = fm.horizontalAdvance(out);
+        do out += QLatin1Char(' ');
+        while (stop > 0 && fm.horizontalAdvance(out) < (x / stop + 1) * stop);
+    }
+    return out;
+}
+
+// Hard lines: CR LF, CR and LF each end a line.
+std::vector<QString> HardLines(const QString& s) {
+    std::vector<QString> lines;
+    QString cur;
+    for (int i = 0; i < s.size(); ++i) {
+        if (s[i] == QLatin1Char('\r') || s[i] == QLatin1Char('\n')) {
+            if (s[i] == QLatin1Char('\r') && i + 1 < s.size() && s[i + 1] == QLatin1Char('\n')) ++i;
+            lines.push_back(cur);
+            cur.clear();
+        } else {
+            cur += s[i];
+        }
+    }
+    lines.push_back(cur);
+    return lines;
+}
+
+// Breaks one hard line at spaces so that each piece fits `width`; a word
+// wider than the width stands alone on its line, as the platform does.
+std::vector<TextRun> WrapRun(const TextRun& run, const QFontMetrics& fm, int width) {
+    std::vector<TextRun> out;
+    const QString& s = run.text;
+    int lineStart = 0;
+    int lastBreak = -1;  // index of the space after the last word that fits
+    for (int i = 0; i <= s.size(); ++i) {
+        const bool end = i == s.size();
+        if (!end && s[i] != QLatin1Char(' ')) continue;
+        const int w = fm.horizontalAdvance(s.mid(lineStart, i - lineStart));
+        if (w > width && lastBreak > lineStart) {
+            out.push_back({s.mid(lineStart, lastBreak - lineStart), -1});
+            lineStart = lastBreak + 1;
+            while (lineStart < s.size() && s[lineStart] == QLatin1Char(' ')) ++lineStart;
+            i = lineStart - 1;
+            lastBreak = -1;
+            continue;
+        }
+        lastBreak = i;
+        if (end) out.push_back({s.mid(lineStart), -1});
+    }
+    if (out.empty()) out.push_back({QString(), -1});
+    // Put the access-key underline on the line that holds it.
+    if (run.underline >= 0) {
+        int offset = 0;
+        for (auto& line : out) {
+            const int at = static_cast<int>(s.indexOf(line.text, offset));
+            if (at >= 0 && run.underline >= at && run.underline < at + line.text.size()) {
+                line.underline = run.underline - at;
+                break;
+            }
+            if (at >= 0) offset = at + static_cast<int>(line.text.size());
+        }
+    }
+    return out;
+}
+
+std::vector<TextRun> LayoutLines(const QString& text, UINT format, const QFontMetrics& fm, int width) {
+    QString s = (format & DT_EXPANDTABS) ? ExpandTabs(text, fm) : text;
+    std::vector<TextRun> lines;
+    if (format & DT_SINGLELINE) {
+        TextRun run = StripPrefixes(s, format);
+        run.text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        lines.push_back(run);
+        return lines;
+    }
+    for (const QString& hard : HardLines(s)) {
+        const TextRun run = StripPrefixes(hard, format);
+        if (format & DT_WORDBREAK) {
+            for (auto& piece : WrapRun(run, fm, width)) lines.push_back(piece);
+        } else {
+            lines.push_back(run);
+        }
+    }
+    return lines;
+}
+
+void Elide(std::vector<TextRun>& lines, UINT format, const QFontMetrics& fm, int width) {
+    if (!(format & DT_END_ELLIPSIS)) return;
+    for (auto& line : lines) {
+        if (fm.horizontalAdvance(line.text) <= width) continue;
+        QString t = line.text;
+        while (!t.isEmpty() && fm.horizontalAdvance(t + kEllipsis) > width) t.chop(1);
+        line.text = t + kEllipsis;
+        if (line.underline >= t.size()) line.underline = -1;
+    }
+}
+
+}  // namespace
+
+// ---- TextOutA ------------------------------------------------------------------------------
+
+BOOL TextOutA(HDC hdc, int32_t x, int32_t y, const std::string& text, int count) {
+    DcRecord* dc = nullptr;
+    QImage* img = SurfaceOf(hdc, &dc);
+    if (!img) return FALSE;
+    QPainter p(img);
+    SetupPainter(p, *dc);
+    const QFontMetrics fm(p.font());
+    const int32_t escapement = FontOf(*dc).lf.lfEscapement;
+    if (escapement != 0) {
+        p.translate(x, y);
+        p.rotate(-escapement / static_cast<double>(kTenthsPerDegree));
+        x = 0;
+        y = 0;
+    }
+    DrawRun(p, *dc, fm, x, y, TextRun{Chars(text, count), -1});
+    p.end();
+    Shown(*dc);
+    return TRUE;
+}
+
+// ---- DrawTextA -------------------------------------------------------------------------------
+
+int DrawTextA(HDC hdc, const std::string& text, int count, RECT* rc, UINT format) {
+    DcRecord* dc = nullptr;
+    QImage* img = SurfaceOf(hdc, &dc);
+    if (!img || !rc) return 0;
+    if (format & DT_PREFIXONLY) throw win::Unsupported("DrawTextA: DT_PREFIXONLY");
+    const QFontMetrics fm(FontOf(*dc).font);
+    const int width = rc->right - rc->left;
+    std::vector<TextRun> lines = LayoutLines(Chars(text, count), format, fm, width);
+    const int lineHeight = CellHeight(fm);
+    const int height = lineHeight * static_cast<int>(lines.size());
+    if (format & DT_CALCRECT) {
+        int widest = 0;
+        for (const auto& line : lines) widest = std::max(widest, fm.horizontalAdvance(line.text));
+        rc->right = rc->left + widest;
+        rc->bottom = rc->top + height;
+        return height;
+    }
+    Elide(lines, format, fm, width);
+    int y = rc->top;
+    if (format & DT_SINGLELINE) {
+        if (format & DT_VCENTER) y = rc->top + (rc->bottom - rc->top - lineHeight) / 2;
+        else if (format & DT_BOTTOM) y = rc->bottom - lineHeight;
+    }
+    QPainter p(img);
+    SetupPainter(p, *dc);
+    if (!(format & DT_NOCLIP)) p.setClipRect(QRect(QPoint(rc->left, rc->top), QPoint(rc->right - 1, rc->bottom - 1)));
+    for (const auto& line : lines) {
+        const int w = fm.horizontalAdvance(line.text);
+        int x = rc->left;
+        if (format & DT_CENTER) x = rc->left + (width - w) / 2;
+        else if (format & DT_RIGHT) x = rc->right - w;
+        DrawRun(p, *dc, fm, x, y, line);
+        y += lineHeight;
+    }
+    p.end();
+    Shown(*dc);
+    return y - rc->top;
+}
+
+// ---- measuring --------------------------------------------------------------------------------
+
+BOOL GetTextExtentPoint32A(HDC hdc, const std::string& text, int count, SIZE* size) {
+    auto* dc = FindDc(hdc);
+    if (!dc || !size) return FALSE;
+    const QFontMetrics fm(FontOf(*dc).font);
+    size->cx = fm.horizontalAdvance(Chars(text, count));
+    size->cy = CellHeight(fm);
+    return TRUE;
+}
+
+BOOL GetTextMetricsA(HDC hdc, TEXTMETRICA* tm) {
+    auto* dc = FindDc(hdc);
+    if (!dc || !tm) return FALSE;
+    const FontObj& font = FontOf(*dc);
+    const QFontMetrics fm(font.font);
+    *tm = TEXTMETRICA{};
+    tm->tmAscent = fm.ascent();
+    tm->tmDescent = fm.descent();
+    tm->tmHeight = CellHeight(fm);
+    tm->tmInternalLeading = std::max(0, tm->tmHeight - font.font.pixelSize());
+    tm->tmExternalLeading = std::max(0, fm.leading());
+    tm->tmAveCharWidth = fm.averageCharWidth();
+    tm->tmMaxCharWidth = fm.maxWidth();
+    tm->tmWeight = font.lf.lfWeight == 0 ? FW_NORMAL : font.lf.lfWeight;
+    tm->tmDigitizedAspectX = kLogicalDpi;
+    tm->tmDigitizedAspectY = kLogicalDpi;
+    tm->tmFirstChar = 0x20;
+    tm->tmLastChar = 0xFF;
+    tm->tmDefaultChar = '?';
+    tm->tmBreakChar = ' ';
+    tm->tmItalic = font.lf.lfItalic;
+    tm->tmUnderlined = font.lf.lfUnderline;
+    tm->tmStruckOut = font.lf.lfStrikeOut;
+    tm->tmCharSet = font.lf.lfCharSet;
+    return TRUE;
+}
+
+std::string GetTextFaceA(HDC hdc) {
+    auto* dc = FindDc(hdc);
+    if (!dc) return {};
+    const LOGFONTA& lf = FontOf(*dc).lf;
+    return std::string(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
+}
+
+}  // namespace gdi

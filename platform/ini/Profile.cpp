@@ -1,0 +1,282 @@
+#include "platform/ini/Profile.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+namespace ini {
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr std::string_view kBlanks = " \t";
+constexpr mode_t kPrivateFileMode = 0600;
+
+// One physical line of the file, kept byte for byte so that a rewrite
+// reproduces every line it does not change.
+struct Line {
+    std::string text;  // without its line ending
+    std::string eol;   // "\n", "\r\n" or "" for a last line without one
+};
+
+std::string_view trimBlanks(std::string_view s) {
+    const auto first = s.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    const auto last = s.find_last_not_of(kBlanks);
+    return s.substr(first, last - first + 1);
+}
+
+bool equalsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+std::optional<std::string> readWholeFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return buf.str();
+}
+
+std::vector<Line> splitLines(const std::string& content) {
+    std::vector<Line> lines;
+    size_t pos = 0;
+    while (pos < content.size()) {
+        const auto nl = content.find('\n', pos);
+        Line line;
+        if (nl == std::string::npos) {
+            line.text = content.substr(pos);
+            pos = content.size();
+        } else {
+            size_t end = nl;
+            line.eol = "\n";
+            if (end > pos && content[end - 1] == '\r') {
+                --end;
+                line.eol = "\r\n";
+            }
+            line.text = content.substr(pos, end - pos);
+            pos = nl + 1;
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+// The text of a line as the parser sees it: without a byte-order mark and
+// leading blanks.
+std::string_view meaningful(const Line& line, size_t index) {
+    std::string_view t = line.text;
+    if (index == 0 && t.substr(0, kBom.size()) == kBom) t.remove_prefix(kBom.size());
+    return trimBlanks(t);
+}
+
+bool isComment(std::string_view t) { return !t.empty() && (t[0] == ';' || t[0] == '#'); }
+
+std::optional<std::string_view> sectionName(std::string_view t) {
+    if (t.empty() || t[0] != '[') return std::nullopt;
+    t.remove_prefix(1);
+    const auto close = t.find(']');
+    return trimBlanks(close == std::string_view::npos ? t : t.substr(0, close));
+}
+
+struct KeyValue {
+    std::string_view key;
+    std::string_view value;
+};
+
+std::optional<KeyValue> keyValue(std::string_view t) {
+    if (t.empty() || isComment(t) || t[0] == '[') return std::nullopt;
+    const auto eq = t.find('=');
+    if (eq == std::string_view::npos) return std::nullopt;
+    return KeyValue{trimBlanks(t.substr(0, eq)), trimBlanks(t.substr(eq + 1))};
+}
+
+// The lines [first, last) that belong to the first section named `section`.
+struct SectionRange {
+    size_t header;
+    size_t first;
+    size_t last;
+};
+
+std::optional<SectionRange> findSection(const std::vector<Line>& lines, std::string_view section) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        auto name = sectionName(meaningful(lines[i], i));
+        if (!name || !equalsIgnoreCase(*name, section)) continue;
+        size_t end = i + 1;
+        while (end < lines.size() && !sectionName(meaningful(lines[end], end))) ++end;
+        return SectionRange{i, i + 1, end};
+    }
+    return std::nullopt;
+}
+
+std::optional<size_t> findKey(const std::vector<Line>& lines, const SectionRange& range,
+                              std::string_view key) {
+    for (size_t i = range.first; i < range.last; ++i) {
+        auto kv = keyValue(meaningful(lines[i], i));
+        if (kv && equalsIgnoreCase(kv->key, key)) return i;
+    }
+    return std::nullopt;
+}
+
+// Byte length of the first `chars` UTF-8 characters of `s`.
+size_t prefixBytes(std::string_view s, size_t chars) {
+    size_t i = 0;
+    while (i < s.size() && chars > 0) {
+        ++i;
+        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+        --chars;
+    }
+    return i;
+}
+
+int32_t countChars(std::string_view s) {
+    int32_t n = 0;
+    for (char c : s)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+std::string newlineOf(const std::vector<Line>& lines) {
+    for (const auto& l : lines)
+        if (!l.eol.empty()) return l.eol;
+    return "\n";
+}
+
+bool nameIsWritable(std::string_view name, std::string_view forbidden) {
+    if (trimBlanks(name).empty()) return false;
+    return name.find_first_of(forbidden) == std::string_view::npos;
+}
+
+std::string join(const std::vector<Line>& lines) {
+    std::string out;
+    for (const auto& l : lines) out += l.text + l.eol;
+    return out;
+}
+
+// The file the rewrite must land in: a settings file reached through a
+// symbolic link is updated where the link points.
+std::string writeTarget(const std::string& file) {
+    std::error_code ec;
+    if (std::filesystem::is_symlink(file, ec)) {
+        auto resolved = std::filesystem::weakly_canonical(file, ec);
+        if (!ec) return resolved.string();
+    }
+    return file;
+}
+
+bool writeAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Writes `data` to a private temporary file beside `target` and renames it
+// over `target`: readers never see half a file, and a failure leaves the old
+// file as it was. An existing file keeps its permissions; a new one is the
+// owner's only.
+bool replaceFile(const std::string& target, const std::string& data) {
+    std::string temp = target + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return false;
+    struct stat existing {};
+    const mode_t mode = ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777)
+                                                                 : kPrivateFileMode;
+    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, data) && ::fdatasync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
+}
+
+void setOrInsertKey(std::vector<Line>& lines, std::string_view section, std::string_view key,
+                    std::string_view value) {
+    const std::string nl = newlineOf(lines);
+    const std::string entry = std::string(key) + "=" + std::string(value);
+    const auto range = findSection(lines, section);
+    if (range) {
+        if (auto at = findKey(lines, *range, key)) {
+            lines[*at].text = entry;
+            return;
+        }
+        // After the section's last non-blank line, so blank separator lines
+        // stay in front of the next section.
+        size_t pos = range->last;
+        while (pos > range->first && meaningful(lines[pos - 1], pos - 1).empty()) --pos;
+        if (lines[pos - 1].eol.empty()) lines[pos - 1].eol = nl;
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(pos), Line{entry, nl});
+        return;
+    }
+    if (!lines.empty() && lines.back().eol.empty()) lines.back().eol = nl;
+    lines.push_back(Line{"[" + std::string(section) + "]", nl});
+    lines.push_back(Line{entry, nl});
+}
+
+}  // namespace
+
+int32_t GetPrivateProfileStringA(std::string_view section, std::string_view key,
+                                 std::string_view def, std::string& out, int32_t size,
+                                 const std::string& file) {
+    std::string_view found = trimBlanks(def);
+    std::vector<Line> lines;
+    if (auto content = readWholeFile(file)) {
+        lines = splitLines(*content);
+        if (auto range = findSection(lines, section)) {
+            if (auto at = findKey(lines, *range, key))
+                found = keyValue(meaningful(lines[*at], *at))->value;
+        }
+    }
+    const size_t room = size > 1 ? static_cast<size_t>(size - 1) : 0;
+    out.assign(found.substr(0, prefixBytes(found, room)));
+    return countChars(out);
+}
+
+int32_t WritePrivateProfileStringA(std::string_view section, std::string_view key,
+                                   std::string_view value, const std::string& file) {
+    if (!nameIsWritable(section, "]\r\n") || !nameIsWritable(key, "=\r\n") ||
+        value.find_first_of("\r\n") != std::string_view::npos)
+        return 0;
+    const std::string target = writeTarget(file);
+    std::vector<Line> lines;
+    std::error_code ec;
+    if (std::filesystem::exists(target, ec)) {
+        auto content = readWholeFile(target);
+        if (!content) return 0;
+        lines = splitLines(*content);
+    }
+    setOrInsertKey(lines, trimBlanks(section), trimBlanks(key), value);
+    return replaceFile(target, join(lines)) ? 1 : 0;
+}
+
+std::vector<std::string> GetPrivateProfileKeyNames(std::string_view section,
+                                                   const std::string& file) {
+    std::vector<std::string> names;
+    auto content = readWholeFile(file);
+    if (!content) return names;
+    const auto lines = splitLines(*content);
+    const auto range = findSection(lines, section);
+    if (!range) return names;
+    for (size_t i = range->first; i < range->last; ++i)
+        if (auto kv = keyValue(meaningful(lines[i], i))) names.emplace_back(kv->key);
+    return names;
+}
+
+}  // namespace ini

@@ -1,0 +1,41 @@
+#pragma once
+// Private-profile (INI) files: the reader and writer the settings code calls,
+// with the platform calls' behaviour and std::string in and out.
+//
+// Layout: "[Section]" lines, then "Key=Value" lines. Sections and keys are
+// found without regard to letter case (ASCII); the first match wins. Files are
+// UTF-8; a leading byte-order mark is skipped when reading. Lines starting
+// with ';' or '#' are comments.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ini {
+
+// Copies the value of `key` in `section` of `file`, trimmed of spaces and
+// tabs, into `out`: at most size - 1 characters (a 1024 buffer holds 1023).
+// A missing file, section or key gives `def` (trimmed the same way); a key
+// present with an empty value gives "". Returns the number of characters
+// copied. Never fails.
+int32_t GetPrivateProfileStringA(std::string_view section, std::string_view key,
+                                 std::string_view def, std::string& out, int32_t size,
+                                 const std::string& file);
+
+// Writes "key=value" into `section` of `file`, creating the file, the
+// section or the key when missing; every other line stays as it was. An
+// empty value is kept as an empty value. A new file is readable by its owner
+// only. The file is replaced in one step, so a failed write leaves the old
+// file intact. Returns non-zero on success, 0 on failure (the file cannot be
+// written, or a name or value that would break the layout: an empty section
+// or key, CR or LF anywhere, "]" in a section, "=" in a key).
+int32_t WritePrivateProfileStringA(std::string_view section, std::string_view key,
+                                   std::string_view value, const std::string& file);
+
+// Names of the keys present in `section`, in file order; empty when the file
+// or section is missing. Lets a reader visit numbered keys ("File1" ...)
+// without probing numbers that are not there.
+std::vector<std::string> GetPrivateProfileKeyNames(std::string_view section,
+                                                   const std::string& file);
+
+}  // namespace ini

@@ -1,0 +1,50 @@
+#pragma once
+// Folders and files: the special folder, temporary files, file tests and the
+// file statements the system uses (MkDir, FileCopy, Kill). Paths use "/".
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace shell {
+
+// The folder the settings and data of the program live under:
+// $XDG_DATA_HOME when it is an absolute path, otherwise ~/.local/share.
+inline constexpr int32_t CSIDL_COMMON_APPDATA = 0x0023;
+
+// Fills `path` with the special folder `csidl`, without a trailing "/", and
+// returns true; false (and `path` left alone) for a folder we do not know.
+// The folder always exists afterwards (a fresh account may lack
+// ~/.local/share; it is created private to the user), whatever `create` says.
+bool SHGetSpecialFolderPathA(uint32_t hwndOwner, std::string& path, int32_t csidl, bool create);
+
+// The temporary folder ($TMPDIR when it names a folder, otherwise /tmp) with
+// a trailing "/". Returns its length; when it does not fit in
+// bufferLength - 1 characters, returns the length needed and leaves `buffer`
+// alone; 0 on failure.
+int32_t GetTempPathA(int32_t bufferLength, std::string& buffer);
+
+// A temporary file name in `pathName`: the first three characters of
+// `prefix`, a hexadecimal number and ".tmp". With `unique` 0 the number is
+// chosen here and the file is created empty, private to the user and never
+// through an existing name or link; the number is returned (0 on failure).
+// With another `unique` the name is only formed and `unique` is returned.
+uint32_t GetTempFileNameA(std::string_view pathName, std::string_view prefix, uint32_t unique,
+                          std::string& tempFileName);
+
+// True when `path` is a file (not a folder) that can be opened for reading.
+bool FileReadable(const std::string& path);
+
+// True when a directory entry of that name exists, folder or file alike.
+bool EntryExists(const std::string& path);
+
+// The file statements. They throw vb::Error with the run-time numbers:
+// 53 file not found, 70 permission denied, 75 path/file access error,
+// 76 path not found.
+void MkDir(const std::string& path);
+// A plain byte copy; an existing destination is overwritten and keeps its
+// permissions. Copying a file onto itself is refused (70) instead of
+// truncating it.
+void FileCopy(const std::string& source, const std::string& destination);
+void Kill(const std::string& path);
+
+}  // namespace shell

@@ -1,0 +1,27 @@
+#pragma once
+// Switches that make the window layer refuse what the platform may refuse,
+// so that callers' failure paths can be exercised. Off by default.
+#include <string>
+
+#include "platform/win/Types.h"
+
+namespace win::testhooks {
+
+// After `count` more successful non-zero SetPropA stores, every further
+// store fails (FALSE) until called again; -1 turns the limit off.
+void FailPropStoresAfter(int count);
+// SetWindowLongA(GWL_WNDPROC) refuses (returns 0, changes nothing) while set.
+void RefuseProcChanges(bool refuse);
+// Makes the window look as if another process had created it.
+void MarkForeign(HWND hWnd);
+// While set (not 0), MessageBoxA shows nothing and returns this answer; the
+// last box's text, title and style are kept for checks.
+void AnswerMessageBoxes(int answer);
+struct LastMessageBox {
+    std::string text;
+    std::string title;
+    UINT style = 0;
+};
+const LastMessageBox& LastBox();
+
+}  // namespace win::testhooks

@@ -1,0 +1,545 @@
+// The window table: handles, creation and destruction, window longs,
+// classes, geometry and state.
+//
+// Sections: the table (detail), the Qt side (AttachWidget, backing image),
+// handles and processes, classes and creation, window longs, hierarchy and
+// geometry, test switches.
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/win/TestHooks.h"
+#include "platform/win/WindowTable.h"
+
+namespace win {
+namespace detail {
+namespace {
+
+// Window handles: even numbers from here on, never reused while running.
+constexpr HWND kFirstWindowHandle = 0x00010010;
+constexpr HWND kWindowHandleStep = 4;
+// The module instance the system's code sees for its own windows.
+constexpr HINSTANCE kModuleInstance = 0x00400000;
+
+struct Table {
+    std::map<HWND, std::unique_ptr<WindowRecord>> windows;
+    HWND next = kFirstWindowHandle;
+    bool refuseProcChanges = false;
+};
+
+Table& Windows() {
+    static Table t;
+    return t;
+}
+
+struct ClassRecord {
+    LONG proc = 0;
+    HINSTANCE instance = 0;
+    HCURSOR cursor = 0;
+};
+
+std::map<std::string, ClassRecord>& Classes() {
+    static std::map<std::string, ClassRecord> c;
+    return c;
+}
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+}  // namespace
+
+WindowRecord* Find(HWND hWnd) {
+    auto& t = Windows();
+    auto it = t.windows.find(hWnd);
+    return it == t.windows.end() ? nullptr : it->second.get();
+}
+
+WindowRecord* FindByWidget(const QWidget* widget) {
+    if (!widget) return nullptr;
+    for (auto& [h, rec] : Windows().windows) {
+        if (rec->widget == widget) return rec.get();
+    }
+    return nullptr;
+}
+
+WindowRecord& NewRecord() {
+    auto& t = Windows();
+    auto rec = std::make_unique<WindowRecord>();
+    rec->handle = t.next;
+    t.next += kWindowHandleStep;
+    rec->processId = GetCurrentProcessId();
+    rec->instance = kModuleInstance;
+    auto& ref = *rec;
+    t.windows[ref.handle] = std::move(rec);
+    return ref;
+}
+
+void Erase(HWND hWnd) {
+    auto& t = Windows();
+    auto it = t.windows.find(hWnd);
+    if (it == t.windows.end()) return;
+    auto& rec = *it->second;
+    if (rec.bridge) {
+        // The bridge may be on the stack (a procedure destroyed its own window).
+        if (rec.widget) rec.widget->removeEventFilter(rec.bridge.get());
+        rec.bridge.release()->deleteLater();
+    }
+    for (auto& bar : rec.bars) {
+        if (bar.bar) bar.bar->deleteLater();
+    }
+    t.windows.erase(it);
+}
+
+std::vector<HWND> ChildrenOf(HWND hWnd) {
+    std::vector<HWND> out;
+    for (auto& [h, rec] : Windows().windows) {
+        if (rec->parent == hWnd && h != hWnd) out.push_back(h);
+    }
+    return out;
+}
+
+RECT ClientRect(const WindowRecord& rec) {
+    RECT rc;
+    if (!rec.widget) return rc;
+    rc.right = rec.widget->width();
+    rc.bottom = rec.widget->height();
+    if (rec.bars[SB_VERT].visible) rc.right = std::max(0, rc.right - GetSystemMetrics(SM_CXVSCROLL));
+    if (rec.bars[SB_HORZ].visible) rc.bottom = std::max(0, rc.bottom - GetSystemMetrics(SM_CYHSCROLL));
+    return rc;
+}
+
+void ResizeBacking(WindowRecord& rec) {
+    if (!rec.widget || rec.painting != Painting::OwnerDrawn) return;
+    const RECT rc = ClientRect(rec);
+    const QSize size(std::max(1, rc.right), std::max(1, rc.bottom));
+    if (rec.backing.size() == size) return;
+    QImage next(size, QImage::Format_RGB32);
+    next.fill(rec.widget->palette().color(QPalette::Window));
+    if (!rec.backing.isNull()) {
+        for (int y = 0; y < std::min(size.height(), rec.backing.height()); ++y) {
+            const int bytes = std::min(size.width(), rec.backing.width()) * 4;
+            std::copy_n(rec.backing.constScanLine(y), bytes, next.scanLine(y));
+        }
+    }
+    rec.backing = std::move(next);
+    rec.invalid = true;
+    rec.invalidRect = RECT{0, 0, size.width(), size.height()};
+}
+
+void ReleaseHandle(HWND hWnd) {
+    auto* rec = Find(hWnd);
+    if (!rec || rec->destroying) return;
+    rec->destroying = true;
+    SendMessageA(hWnd, WM_DESTROY, 0, 0);
+    for (HWND child : ChildrenOf(hWnd)) ReleaseHandle(child);
+    SendMessageA(hWnd, WM_NCDESTROY, 0, 0);
+    rec = Find(hWnd);
+    if (!rec) return;
+    KillWindowTimers(hWnd);
+    StopTracking(*rec);
+    ForgetToolWindow(hWnd);
+    Erase(hWnd);
+}
+
+bool RefuseProcChanges() { return Windows().refuseProcChanges; }
+
+}  // namespace detail
+
+using detail::Find;
+
+// ---- the Qt side -----------------------------------------------------------------
+
+HostWidget::HostWidget(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+HWND AttachWidget(QWidget* widget, const AttachOptions& options) {
+    if (!widget) return 0;
+    if (auto* existing = detail::FindByWidget(widget)) return existing->handle;
+    auto& rec = detail::NewRecord();
+    rec.widget = widget;
+    rec.painting = options.painting;
+    rec.className = options.className;
+    rec.proc = options.procId ? options.procId : AddressOf(&DefWindowProcA);
+    rec.parent = HandleOf(widget->parentWidget());
+    widget->setMouseTracking(true);
+    rec.bridge = std::make_unique<detail::EventBridge>(rec.handle, widget);
+    detail::ResizeBacking(rec);
+    return rec.handle;
+}
+
+QWidget* WidgetOf(HWND hWnd) {
+    auto* rec = Find(hWnd);
+    return rec ? rec->widget.data() : nullptr;
+}
+
+HWND HandleOf(const QWidget* widget) {
+    auto* rec = detail::FindByWidget(widget);
+    return rec ? rec->handle : 0;
+}
+
+QImage* BackingImage(HWND hWnd) {
+    auto* rec = Find(hWnd);
+    if (!rec || rec->painting != Painting::OwnerDrawn) return nullptr;
+    detail::ResizeBacking(*rec);
+    return &rec->backing;
+}
+
+void FlushBacking(HWND hWnd) {
+    auto* rec = Find(hWnd);
+    if (rec && rec->widget) rec->widget->update();
+}
+
+RECT TakeUpdateRect(HWND hWnd) {
+    auto* rec = Find(hWnd);
+    if (!rec || !rec->invalid) return RECT{};
+    rec->invalid = false;
+    return rec->invalidRect;
+}
+
+// ---- handles and processes ------------------------------------------------------------
+
+BOOL IsWindow(HWND hWnd) { return Find(hWnd) ? TRUE : FALSE; }
+
+uint32_t GetCurrentProcessId() { return static_cast<uint32_t>(::getpid()); }
+
+uint32_t GetCurrentThreadId() {
+    return static_cast<uint32_t>(std::hash<std::thread::id>{}(std::this_thread::get_id()) & 0x7FFFFFFFu);
+}
+
+uint32_t GetWindowThreadProcessId(HWND hWnd, uint32_t* processId) {
+    auto* rec = Find(hWnd);
+    if (!rec) {
+        if (processId) *processId = 0;
+        return 0;
+    }
+    if (processId) *processId = rec->processId;
+    return GetCurrentThreadId();
+}
+
+// ---- classes and creation ----------------------------------------------------------------
+
+BOOL RegisterClassA(const WNDCLASSA& wc) {
+    if (!wc.lpszClassName || !*wc.lpszClassName) return FALSE;
+    auto key = detail::Lower(wc.lpszClassName);
+    auto& classes = detail::Classes();
+    if (classes.count(key)) return FALSE;
+    classes[key] = {wc.lpfnWndProc, wc.hInstance, wc.hCursor};
+    return TRUE;
+}
+
+namespace {
+
+HWND CreateToolTipWindow(uint32_t exStyle, uint32_t style, HINSTANCE instance) {
+    auto& rec = detail::NewRecord();
+    rec.className = TOOLTIPS_CLASSA;
+    rec.style = style | WS_POPUP;
+    rec.exStyle = exStyle;
+    rec.instance = instance;
+    rec.proc = AddressOf(&detail::ToolTipProc);
+    rec.toolTip = std::make_unique<detail::ToolTipState>();
+    rec.toolTip->backColor = GetSysColor(COLOR_INFOBK);
+    rec.toolTip->textColor = GetSysColor(COLOR_INFOTEXT);
+    return rec.handle;
+}
+
+int32_t OrDefault(int32_t v, int32_t fallback) { return v == CW_USEDEFAULT ? fallback : v; }
+
+}  // namespace
+
+HWND CreateWindowExA(uint32_t exStyle, const char* className, const char* windowName, uint32_t style, int32_t x,
+                     int32_t y, int32_t width, int32_t height, HWND parent, int32_t menu, HINSTANCE instance,
+                     void* param) {
+    const std::string cls = detail::Lower(className ? className : "");
+    if (cls == TOOLTIPS_CLASSA) return CreateToolTipWindow(exStyle, style, instance);
+    auto& classes = detail::Classes();
+    auto it = classes.find(cls);
+    if (it == classes.end()) throw Unsupported("CreateWindowExA: unknown window class \"" + cls + "\"");
+    QWidget* parentWidget = WidgetOf(parent);
+    auto* widget = new HostWidget(parentWidget);
+    constexpr int kDefaultSize = 100;
+    widget->setGeometry(OrDefault(x, 0), OrDefault(y, 0), OrDefault(width, kDefaultSize),
+                        OrDefault(height, kDefaultSize));
+    widget->setEnabled((style & WS_DISABLED) == 0);
+    AttachOptions options;
+    options.procId = it->second.proc;
+    options.className = cls;
+    const HWND h = AttachWidget(widget, options);
+    auto* rec = Find(h);
+    rec->ownsWidget = true;
+    rec->parent = parent;
+    rec->style = style;
+    rec->exStyle = exStyle;
+    rec->instance = instance ? instance : it->second.instance;
+    rec->id = menu;
+    rec->text = windowName ? windowName : "";
+    widget->setWindowTitle(QString::fromStdString(rec->text));
+    if (it->second.cursor) SetWindowCursor(h, it->second.cursor);
+    SendMessageA(h, WM_CREATE, 0, 0);
+    if (style & WS_VSCROLL) ShowScrollBar(h, SB_VERT, TRUE);
+    if (style & WS_HSCROLL) ShowScrollBar(h, SB_HORZ, TRUE);
+    if (style & WS_VISIBLE) widget->show();
+    return h;
+}
+
+BOOL DestroyWindow(HWND hWnd) {
+    auto* rec = Find(hWnd);
+    if (!rec) return FALSE;
+    QPointer<QWidget> widget = rec->widget;
+    const bool owns = rec->ownsWidget;
+    detail::ReleaseHandle(hWnd);
+    if (owns && widget) {
+        widget->hide();
+        widget->deleteLater();
+    }
+    return TRUE;
+}
+
+// ---- window longs ---------------------------------------------------------------------------
+
+LONG GetWindowLongA(HWND hWnd, int index) {
+    auto* rec = Find(hWnd);
+    if (!rec) return 0;
+    switch (index) {
+        case GWL_WNDPROC:
+            return rec->proc;
+        case GWL_HINSTANCE:
+            return rec->instance;
+        case GWL_HWNDPARENT:
+            return rec->parent;
+        case GWL_ID:
+            return rec->id;
+        case GWL_USERDATA:
+            return rec->userData;
+        case GWL_EXSTYLE:
+            return static_cast<LONG>(rec->exStyle);
+        case GWL_STYLE: {
+            uint32_t style = rec->style;
+            if (IsWindowVisible(hWnd)) style |= WS_VISIBLE;
+            if (!IsWindowEnabled(hWnd)) style |= WS_DISABLED;
+            if (rec->bars[SB_VERT].visible) style |= WS_VSCROLL;
+            if (rec->bars[SB_HORZ].visible) style |= WS_HSCROLL;
+            return static_cast<LONG>(style);
+        }
+        default:
+            throw Unsupported("GetWindowLongA: index " + std::to_string(index));
+    }
+}
+
+LONG SetWindowLongA(HWND hWnd, int index, LONG value) {
+    auto* rec = Find(hWnd);
+    if (!rec) return 0;
+    switch (index) {
+        case GWL_WNDPROC: {
+            if (detail::RefuseProcChanges()) return 0;
+            const LONG previous = rec->proc;
+            rec->proc = value;
+            return previous;
+        }
+        case GWL_USERDATA:
+            return std::exchange(rec->userData, value);
+        case GWL_ID:
+            return std::exchange(rec->id, value);
+        default:
+            throw Unsupported("SetWindowLongA: index " + std::to_string(index));
+    }
+}
+
+// ---- hierarchy and geometry -----------------------------------------------------------------------
+
+HWND GetParent(HWND hWnd) {
+    auto* rec = Find(hWnd);
+    if (!rec) return 0;
+    if (!rec->widget) return rec->parent;
+    // The nearest ancestor widget that has a handle: the forms runtime may
+    // put plain container widgets in between.
+    for (QWidget* w = rec->widget->parentWidget(); w; w = w->parentWidget()) {
+        if (const HWND h = HandleOf(w)) return h;
+    }
+    return 0;
+}
+
+HWND SetParent(HWND hWnd, HWND newParent) {
+    auto* rec = Find(hWnd);
+    if (!rec) return 0;
+    const HWND previous = rec->parent;
+    if (newParent == previous) return previous;  // only recomputes the frame
+    QWidget* parentWidget = newParent ? WidgetOf(newParent) : nullptr;
+    if (newParent && !parentWidget) return 0;
+    if (rec->widget) {
+        const bool visible = rec->widget->isVisible();
+        rec->widget->setParent(parentWidget);
+        rec->widget->setVisible(visible);
+    }
+    rec->parent = newParent;
+    return previous;
+}
+
+BOOL SetWindowPos(HWND hWnd, HWND insertAfter, int32_t x, int32_t y, int32_t cx, int32_t cy, UINT flags) {
+    auto* rec = Find(hWnd);
+    if (!rec) return FALSE;
+    QWidget* w = rec->widget;
+    if (!w) return TRUE;
+    if (!(flags & SWP_NOMOVE)) w->move(x, y);
+    if (!(flags & SWP_NOSIZE)) w->resize(std::max(0, cx), std::max(0, cy));
+    if (!(flags & SWP_NOZORDER)) {
+        if (insertAfter == HWND_BOTTOM) w->lower();
+        else if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST) w->raise();
+    }
+    if (flags & SWP_FRAMECHANGED) detail::LayoutScrollBars(*rec);
+    return TRUE;
+}
+
+BOOL GetClientRect(HWND hWnd, RECT* rc) {
+    auto* rec = Find(hWnd);
+    if (!rec || !rc) return FALSE;
+    *rc = detail::ClientRect(*rec);
+    return TRUE;
+}
+
+BOOL GetWindowRect(HWND hWnd, RECT* rc) {
+    auto* rec = Find(hWnd);
+    if (!rec || !rc) return FALSE;
+    *rc = RECT{};
+    if (QWidget* w = rec->widget) {
+        const QRect frame = w->isWindow() ? w->frameGeometry() : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+        *rc = RECT{frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
+    }
+    return TRUE;
+}
+
+BOOL MoveWindow(HWND hWnd, int32_t x, int32_t y, int32_t width, int32_t height, BOOL repaint) {
+    auto* rec = Find(hWnd);
+    if (!rec) return FALSE;
+    if (QWidget* w = rec->widget) {
+        w->setGeometry(x, y, std::max(0, width), std::max(0, height));
+        if (repaint) InvalidateRect(hWnd, nullptr, TRUE);
+    }
+    return TRUE;
+}
+
+BOOL ClientToScreen(HWND hWnd, POINT* pt) {
+    auto* rec = Find(hWnd);
+    if (!rec || !pt) return FALSE;
+    if (QWidget* w = rec->widget) {
+        const QPoint g = w->mapToGlobal(QPoint(pt->x, pt->y));
+        *pt = POINT{g.x(), g.y()};
+    }
+    return TRUE;
+}
+
+BOOL ScreenToClient(HWND hWnd, POINT* pt) {
+    auto* rec = Find(hWnd);
+    if (!rec || !pt) return FALSE;
+    if (QWidget* w = rec->widget) {
+        const QPoint l = w->mapFromGlobal(QPoint(pt->x, pt->y));
+        *pt = POINT{l.x(), l.y()};
+    }
+    return TRUE;
+}
+
+BOOL InvalidateRect(HWND hWnd, const RECT* rc, BOOL erase) {
+    auto* rec = Find(hWnd);
+    if (!rec) return FALSE;
+    const RECT all = detail::ClientRect(*rec);
+    const RECT add = rc ? *rc : all;
+    if (!rec->invalid) {
+        rec->invalidRect = add;
+    } else {
+        rec->invalidRect = RECT{std::min(rec->invalidRect.left, add.left), std::min(rec->invalidRect.top, add.top),
+                                std::max(rec->invalidRect.right, add.right),
+                                std::max(rec->invalidRect.bottom, add.bottom)};
+    }
+    rec->invalid = true;
+    if (rec->widget) rec->widget->update();
+    return TRUE;
+}
+
+BOOL UpdateWindow(HWND hWnd) {
+    auto* rec = Find(hWnd);
+    if (!rec) return FALSE;
+    if (rec->invalid && rec->painting == Painting::OwnerDrawn) {
+        detail::ResizeBacking(*rec);
+        SendMessageA(hWnd, WM_PAINT, 0, 0);
+        if ((rec = Find(hWnd))) {
+            rec->invalid = false;
+            // Shown now, not later: callers may block the loop (a timed wait).
+            if (rec->widget && rec->widget->isVisible()) rec->widget->repaint();
+        }
+    }
+    return TRUE;
+}
+
+BOOL ShowWindow(HWND hWnd, int cmdShow) {
+    auto* rec = Find(hWnd);
+    if (!rec) return FALSE;
+    const BOOL wasVisible = IsWindowVisible(hWnd);
+    if (QWidget* w = rec->widget) w->setVisible(cmdShow != SW_HIDE);
+    return wasVisible;
+}
+
+BOOL IsWindowVisible(HWND hWnd) {
+    auto* rec = Find(hWnd);
+    return rec && rec->widget && rec->widget->isVisible() ? TRUE : FALSE;
+}
+
+BOOL IsWindowEnabled(HWND hWnd) {
+    auto* rec = Find(hWnd);
+    if (!rec) return FALSE;
+    return !rec->widget || rec->widget->isEnabled() ? TRUE : FALSE;
+}
+
+BOOL EnableWindow(HWND hWnd, BOOL enable) {
+    auto* rec = Find(hWnd);
+    if (!rec) return FALSE;
+    const BOOL wasDisabled = IsWindowEnabled(hWnd) ? FALSE : TRUE;
+    if (rec->widget) rec->widget->setEnabled(enable != FALSE);
+    return wasDisabled;
+}
+
+BOOL BringWindowToTop(HWND hWnd) {
+    auto* rec = Find(hWnd);
+    if (!rec) return FALSE;
+    if (QWidget* w = rec->widget) {
+        w->raise();
+        if (w->isWindow()) w->activateWindow();
+    }
+    return TRUE;
+}
+
+HWND GetActiveWindow() { return HandleOf(QApplication::activeWindow()); }
+
+BOOL SetWindowTextA(HWND hWnd, const std::string& text) {
+    auto* rec = Find(hWnd);
+    if (!rec) return FALSE;
+    rec->text = text;
+    if (rec->widget) rec->widget->setWindowTitle(QString::fromStdString(text));
+    return TRUE;
+}
+
+std::string GetWindowTextA(HWND hWnd) {
+    auto* rec = Find(hWnd);
+    return rec ? rec->text : std::string();
+}
+
+// ---- test switches --------------------------------------------------------------------------------
+
+namespace testhooks {
+
+void RefuseProcChanges(bool refuse) { detail::Windows().refuseProcChanges = refuse; }
+
+void MarkForeign(HWND hWnd) {
+    if (auto* rec = Find(hWnd)) rec->processId = GetCurrentProcessId() + 1;
+}
+
+}  // namespace testhooks
+}  // namespace win

@@ -1,0 +1,194 @@
+// Table recordsets: identities, Seek on the named indexes, order, moves and
+// the engine errors the program passes over or reports.
+#include "tests/platform/dao/DaoTestUtil.h"
+
+namespace daotest {
+namespace {
+
+using DaoRecordset = PoolFixture;
+
+TEST_F(DaoRecordset, NewIdentityIsReadableBeforeUpdateAndNeverReused) {
+    auto db = Open();
+    auto rs = db->OpenRecordset("tblMembers", dao::dbOpenTable);
+    rs->AddNew();
+    EXPECT_EQ(rs->Fields("MemID").Value().ToLong(), 1);
+    EXPECT_TRUE(rs->Fields("Active").Value().ToBool()) << "defaults show in the new record";
+    rs->Fields("Member") = "Ann";
+    rs->Update();
+
+    EXPECT_EQ(AddMember(*db, "Bob"), 2);
+    db->Execute("DELETE FROM tblMembers WHERE MemID = 2", dao::dbFailOnError);
+    EXPECT_EQ(AddMember(*db, "Cy"), 3) << "the deleted last identity is not handed out again";
+
+    // A cancelled AddNew gives its lock back: another add still works.
+    rs->AddNew();
+    rs->CancelUpdate();
+    EXPECT_EQ(AddMember(*db, "Dee"), 4);
+    EXPECT_EQ(ErrorOf([&] { rs->Fields("MemID") = 9; }), dao::err::UpdateWithoutEdit);
+}
+
+TEST_F(DaoRecordset, SeekFindsCompositeKeysInIndexOrder) {
+    auto db = Open();
+    int32_t ann = AddMember(*db, "Ann");
+    int32_t bob = AddMember(*db, "Bob");
+    AddPick(*db, 2, ann, 7);
+    AddPick(*db, 1, bob, 5);
+    AddPick(*db, 1, ann, 3);
+
+    auto rs = db->OpenRecordset("tblPicks", dao::dbOpenTable, dao::dbReadOnly);
+    rs->Index("PrimaryKey");
+    rs->Seek("=", 1, bob);
+    ASSERT_FALSE(rs->NoMatch());
+    EXPECT_EQ(rs->Fields("NumSelections").Value().ToLong(), 5);
+    rs->MoveNext();
+    EXPECT_EQ(rs->Fields("WeekID").Value().ToLong(), 2) << "after a seek the index order continues";
+
+    rs->Seek("=", 2, bob);
+    EXPECT_TRUE(rs->NoMatch());
+    EXPECT_EQ(ErrorOf([&] { rs->Fields("NumSelections").Value(); }), dao::err::NoCurrentRecord);
+
+    rs->Seek(">=", 1, 99);
+    ASSERT_FALSE(rs->NoMatch());
+    EXPECT_EQ(rs->Fields("WeekID").Value().ToLong(), 2);
+}
+
+TEST_F(DaoRecordset, NameKeyIgnoresLetterCase) {
+    auto db = Open();
+    AddMember(*db, "Zoe");
+    EXPECT_EQ(ErrorOf([&] { AddMember(*db, "ZOE"); }), dao::err::DuplicateKey);
+
+    auto rs = db->OpenRecordset("tblMembers", dao::dbOpenTable);
+    rs->Index("NameKey");
+    rs->Seek("=", "zoe");
+    ASSERT_FALSE(rs->NoMatch());
+    EXPECT_EQ(rs->Fields("Member").Value().ToString(), "Zoe");
+    EXPECT_EQ(CountRows(*db, "SELECT * FROM tblMembers"), 1) << "the refused row is not stored";
+}
+
+TEST_F(DaoRecordset, SeekMisuseRaisesTheEngineErrors) {
+    auto db = Open();
+    auto table = db->OpenRecordset("tblMembers", dao::dbOpenTable);
+    EXPECT_EQ(ErrorOf([&] { table->Seek("=", 1); }), dao::err::NoCurrentIndex);
+    EXPECT_EQ(ErrorOf([&] { table->Index("NoSuchIndex"); }), 3800);
+    auto dynaset = db->OpenRecordset("SELECT * FROM tblMembers", dao::dbOpenDynaset, dao::dbReadOnly);
+    EXPECT_EQ(ErrorOf([&] { dynaset->Index("PrimaryKey"); }), dao::err::NotSupported);
+}
+
+TEST_F(DaoRecordset, TablesReadInKeyOrder) {
+    auto db = Open();
+    int32_t ann = AddMember(*db, "Ann");
+    int32_t bob = AddMember(*db, "Bob");
+    AddPick(*db, 2, ann, 0);
+    AddPick(*db, 1, bob, 0);
+    AddPick(*db, 1, ann, 0);
+
+    auto rs = db->OpenRecordset("tblPicks", dao::dbOpenTable, dao::dbReadOnly);
+    std::vector<std::pair<int32_t, int32_t>> keys;
+    for (; !rs->Eof(); rs->MoveNext())
+        keys.emplace_back(rs->Fields("WeekID").Value().ToLong(), rs->Fields("MemID").Value().ToLong());
+    EXPECT_EQ(keys, (std::vector<std::pair<int32_t, int32_t>>{{1, ann}, {1, bob}, {2, ann}}));
+}
+
+TEST_F(DaoRecordset, MovesOnEmptyAndPastTheEndRaise3021) {
+    auto db = Open();
+    auto empty = db->OpenRecordset("SELECT * FROM tblMembers", dao::dbOpenDynaset, dao::dbReadOnly);
+    EXPECT_TRUE(empty->Eof());
+    EXPECT_TRUE(empty->Bof());
+    EXPECT_EQ(empty->RecordCount(), 0);
+    for (auto move : {&dao::Recordset::MoveFirst, &dao::Recordset::MoveLast, &dao::Recordset::MoveNext})
+        EXPECT_EQ(ErrorOf([&] { ((*empty).*move)(); }), dao::err::NoCurrentRecord);
+    EXPECT_EQ(ErrorOf([&] { empty->Fields("Member").Value(); }), dao::err::NoCurrentRecord);
+
+    AddMember(*db, "Ann");
+    AddMember(*db, "Bob");
+    auto rs = db->OpenRecordset("SELECT * FROM tblMembers ORDER BY MemID", dao::dbOpenDynaset, dao::dbReadOnly);
+    rs->MoveLast();
+    EXPECT_EQ(rs->RecordCount(), 2);
+    rs->MoveNext();
+    EXPECT_TRUE(rs->Eof());
+    EXPECT_EQ(ErrorOf([&] { rs->MoveNext(); }), dao::err::NoCurrentRecord);
+    rs->MovePrevious();
+    EXPECT_EQ(rs->Fields("Member").Value().ToString(), "Bob");
+    EXPECT_EQ(ErrorOf([&] { rs->Fields("NoSuchField"); }), dao::err::ItemNotFound);
+}
+
+TEST_F(DaoRecordset, ValuesComeBackWithTheirTypes) {
+    auto db = Open();
+    auto rs = db->OpenRecordset("tblSchedule", dao::dbOpenTable);
+    rs->AddNew();
+    rs->Fields("IsWeekOpen") = true;
+    rs->Fields("StartDate") = vb::Date(45179.0);
+    rs->Update();
+
+    auto check = db->OpenRecordset("SELECT * FROM tblSchedule WHERE IsWeekOpen = -1", dao::dbOpenDynaset,
+                                   dao::dbReadOnly);
+    ASSERT_EQ(check->RecordCount(), 1) << "true is stored as -1";
+    EXPECT_EQ(check->Fields("IsWeekOpen").Value().Type(), vb::VarType::Boolean);
+    EXPECT_EQ(check->Fields("StartDate").Value().Type(), vb::VarType::Date);
+    EXPECT_EQ(check->Fields("StartDate").Value().ToDate().serial, 45179.0);
+    EXPECT_EQ(check->Fields("WeekID").Value().Type(), vb::VarType::Long);
+
+    // Picture bytes in a memo field come back byte for byte, never through a text codec.
+    const std::vector<uint8_t> bytes{'B', 'M', 0x00, 0xBD, 0xFF, 0x80};
+    auto members = db->OpenRecordset("tblMembers", dao::dbOpenTable);
+    members->AddNew();
+    members->Fields("Member") = "Logo";
+    members->Fields("Notes") = bytes;
+    members->Update();
+    members->MoveFirst();
+    EXPECT_EQ(members->Fields("Notes").Value().Bytes(), bytes);
+}
+
+TEST_F(DaoRecordset, EditStartsFromTheStoredRowAndDeleteLeavesNoCurrentRecord) {
+    auto db = Open();
+    int32_t ann = AddMember(*db, "Ann");
+    AddMember(*db, "Bob");
+    auto rs = db->OpenRecordset("tblMembers", dao::dbOpenTable);
+    rs->Index("PrimaryKey");
+    rs->Seek("=", ann);
+    db->Execute("UPDATE tblMembers SET Winnings = 10 WHERE MemID = 1", dao::dbFailOnError);
+
+    rs->Edit();
+    EXPECT_EQ(rs->Fields("Winnings").Value().ToDouble(), 10.0);
+    rs->Fields("Winnings") = rs->Fields("Winnings").Value().ToDouble() + 1;
+    rs->Update();
+    EXPECT_EQ(rs->Fields("Winnings").Value().ToDouble(), 11.0);
+
+    rs->Delete();
+    EXPECT_EQ(ErrorOf([&] { rs->Fields("Member").Value(); }), dao::err::NoCurrentRecord);
+    rs->MoveNext();
+    EXPECT_EQ(rs->Fields("Member").Value().ToString(), "Bob");
+    EXPECT_EQ(ErrorOf([&] { rs->Update(); }), dao::err::UpdateWithoutEdit);
+
+    auto readOnly = db->OpenRecordset("tblMembers", dao::dbOpenTable, dao::dbReadOnly);
+    EXPECT_EQ(ErrorOf([&] { readOnly->Edit(); }), dao::err::ReadOnly);
+    EXPECT_EQ(ErrorOf([&] { readOnly->AddNew(); }), dao::err::ReadOnly);
+}
+
+TEST_F(DaoRecordset, FindFirstSearchesFromTheFirstRow) {
+    auto db = Open();
+    AddMember(*db, "Ann");
+    AddMember(*db, "Bob");
+    auto rs = db->OpenRecordset("SELECT MemID, Member FROM tblMembers ORDER BY Member", dao::dbOpenDynaset,
+                                dao::dbReadOnly);
+    rs->MoveLast();
+    rs->FindFirst("MemID = 1");
+    ASSERT_FALSE(rs->NoMatch());
+    EXPECT_EQ(rs->Fields("Member").Value().ToString(), "Ann");
+    rs->FindFirst("MemID = 7");
+    EXPECT_TRUE(rs->NoMatch());
+}
+
+TEST_F(DaoRecordset, ClosedObjectsRaiseInsteadOfCrashing) {
+    auto db = Open();
+    auto rs = db->OpenRecordset("tblMembers", dao::dbOpenTable);
+    db->Close();
+    EXPECT_EQ(ErrorOf([&] { rs->MoveFirst(); }), dao::err::ObjectInvalid);
+    EXPECT_EQ(ErrorOf([&] { db->OpenRecordset("tblMembers"); }), dao::err::ObjectInvalid);
+    EXPECT_EQ(ErrorOf([&] { db->OpenRecordset("tblMissing"); }), dao::err::ObjectInvalid);
+    auto db2 = Open();
+    EXPECT_EQ(ErrorOf([&] { db2->OpenRecordset("tblMissing", dao::dbOpenTable); }), dao::err::ObjectNotFound);
+}
+
+}  // namespace
+}  // namespace daotest

@@ -1,0 +1,80 @@
+// A second copy of the program, for the sharing tests: opens a pool file in
+// its own process and holds it in some state until told to stop.
+//
+//   dao_helper hold <file> <password>          open it; wait for end of input
+//   dao_helper txn <file> <password> <ms>      write inside a workspace
+//                                              transaction, hold it <ms>, commit
+//   dao_helper exclusive <file> <password>     hold SQLite's exclusive lock
+//                                              (no reader gets in); wait for end of input
+//
+// Prints "ready" once the state is reached, "error <n>" on a failure.
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "platform/dao/Dao.h"
+#include "platform/vb/Error.h"
+
+namespace {
+
+void Ready() {
+    std::cout << "ready" << std::endl;
+}
+
+void WaitForEndOfInput() {
+    std::string line;
+    while (std::getline(std::cin, line)) {
+    }
+}
+
+int Hold(const std::string& file, const std::string& password) {
+    auto db = dao::DBEngine::Workspaces(0)->OpenDatabase(file, false, false, ";pwd=" + password);
+    Ready();
+    WaitForEndOfInput();
+    db->Close();
+    return 0;
+}
+
+int Transaction(const std::string& file, const std::string& password, int ms) {
+    auto ws = dao::DBEngine::Workspaces(0);
+    auto db = ws->OpenDatabase(file, false, false, ";pwd=" + password);
+    ws->BeginTrans();
+    db->Execute("UPDATE tblMembers SET Winnings = 5", dao::dbFailOnError);
+    Ready();
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    ws->CommitTrans();
+    return 0;
+}
+
+int Exclusive(const std::string& file, const std::string& password) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return 2;
+    sqlite3_key(db, password.data(), static_cast<int>(password.size()));
+    if (sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) return 2;
+    Ready();
+    WaitForEndOfInput();
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) return 1;
+    std::string command = argv[1];
+    try {
+        if (command == "hold") return Hold(argv[2], argv[3]);
+        if (command == "txn" && argc >= 5) return Transaction(argv[2], argv[3], std::stoi(argv[4]));
+        if (command == "exclusive") return Exclusive(argv[2], argv[3]);
+    } catch (const vb::Error& e) {
+        std::cout << "error " << e.Number() << std::endl;
+        return 3;
+    }
+    return 1;
+}

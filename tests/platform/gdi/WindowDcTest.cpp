@@ -1,0 +1,109 @@
+// Drawing into windows (GetDC, WM_PAINT with BeginPaint) and a sheet of
+// drawings saved for a person to look at.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cstring>
+
+#include "platform/win/Host.h"
+#include "platform/win/SysColor.h"
+#include "tests/platform/gdi/Surface.h"
+#include "tests/support/TestPaths.h"
+
+using namespace gdi;
+
+namespace {
+
+QRgb PixelShown(QWidget* w, int x, int y) { return w->grab().toImage().pixel(x, y) & 0x00FFFFFFu; }
+
+}  // namespace
+
+TEST(WindowDc, GetDcDrawsIntoTheWidget) {
+    win::HostWidget widget;
+    widget.resize(40, 30);
+    const HWND h = win::AttachWidget(&widget);
+    const HDC dc = GetDC(h);
+    ASSERT_NE(dc, 0);
+    const HBRUSH red = CreateSolidBrush(0x0000FF);
+    const RECT rc{0, 0, 10, 10};
+    FillRect(dc, &rc, red);
+    EXPECT_EQ(ReleaseDC(h, dc), 1);
+    EXPECT_EQ(PixelShown(&widget, 5, 5), 0xFF0000u) << "red on screen";
+    DeleteObject(red);
+    EXPECT_EQ(GetDC(123456), 0);
+}
+
+TEST(WindowDc, PaintMessageDrawsThroughBeginPaint) {
+    int paints = 0;
+    RECT painted{};
+    const win::LONG proc = win::RegisterWindowProc([&](HWND h, UINT m, win::WPARAM w, win::LPARAM l) {
+        if (m != win::WM_PAINT) return win::DefWindowProcA(h, m, w, l);
+        ++paints;
+        PAINTSTRUCT ps;
+        const HDC dc = BeginPaint(h, &ps);
+        painted = ps.rcPaint;
+        FillRect(dc, &ps.rcPaint, win::COLOR_HIGHLIGHT + 1);
+        EndPaint(h, &ps);
+        return 0;
+    });
+    {
+        win::HostWidget widget;
+        widget.resize(30, 20);
+        win::AttachOptions o;
+        o.procId = proc;
+        const HWND h = win::AttachWidget(&widget, o);
+        const QRgb shown = PixelShown(&widget, 15, 10);
+        EXPECT_GE(paints, 1);
+        EXPECT_EQ(painted.right, 30);
+        EXPECT_EQ(painted.bottom, 20);
+        const COLORREF hl = win::GetSysColor(win::COLOR_HIGHLIGHT);
+        EXPECT_EQ(shown, static_cast<QRgb>(qRgb(hl & 0xFF, (hl >> 8) & 0xFF, hl >> 16) & 0x00FFFFFFu));
+        const int before = paints;
+        PixelShown(&widget, 1, 1);
+        EXPECT_EQ(paints, before) << "showing again without invalidation does not repaint";
+        (void)h;
+    }
+    win::ReleaseWindowProc(proc);
+}
+
+TEST(WindowDc, SampleSheetPng) {
+    gditest::Surface s(240, 120, win::GetSysColor(win::COLOR_BTNFACE));
+    RECT button{8, 8, 80, 32};
+    DrawFrameControl(s.dc, &button, DFC_BUTTON, DFCS_BUTTONPUSH);
+    RECT check{90, 12, 103, 25};
+    DrawFrameControl(s.dc, &check, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED);
+    RECT radio{110, 12, 123, 25};
+    DrawFrameControl(s.dc, &radio, DFC_BUTTON, DFCS_BUTTONRADIO | DFCS_CHECKED);
+    RECT arrow{130, 8, 146, 24};
+    DrawFrameControl(s.dc, &arrow, DFC_SCROLL, DFCS_SCROLLDOWN);
+    RECT grip{220, 100, 236, 116};
+    DrawFrameControl(s.dc, &grip, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
+    RECT etched{8, 40, 120, 70};
+    DrawEdge(s.dc, &etched, EDGE_ETCHED, BF_RECT);
+    RECT sunken{130, 40, 230, 70};
+    DrawEdge(s.dc, &sunken, EDGE_SUNKEN, BF_RECT | BF_MIDDLE);
+
+    LOGFONTA lf;
+    lf.lfHeight = -MulDiv(16, GetDeviceCaps(s.dc, LOGPIXELSY), 72);
+    lf.lfWeight = FW_BOLD;
+    std::strncpy(lf.lfFaceName, "Verdana", LF_FACESIZE - 1);
+    const HFONT font = CreateFontIndirectA(&lf);
+    const HGDIOBJ oldFont = SelectObject(s.dc, font);
+    SetBkMode(s.dc, TRANSPARENT);
+    TextOutA(s.dc, 12, 80, "Pool Standings", -1);
+    SelectObject(s.dc, oldFont);
+    DeleteObject(font);
+    RECT caption{8, 8, 80, 32};
+    DrawTextA(s.dc, "&Save", -1, &caption, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    RECT focus{11, 11, 77, 29};
+    DrawFocusRect(s.dc, &focus);
+    const HPEN pen = CreatePen(PS_SOLID, 2, 0x800000);
+    const HGDIOBJ oldPen = SelectObject(s.dc, pen);
+    SelectObject(s.dc, GetStockObject(NULL_BRUSH));
+    Ellipse(s.dc, 160, 8, 200, 34);
+    SelectObject(s.dc, oldPen);
+    DeleteObject(pen);
+
+    const auto path = tktest::outputDir() / "gdi-sample.png";
+    ASSERT_TRUE(ImageOf(s.dc)->save(QString::fromStdString(path.string())));
+}

@@ -1,0 +1,247 @@
+// Window table, properties, procedures and subclassing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/win/TestHooks.h"
+#include "tests/platform/win/Recorder.h"
+
+using namespace win;
+using wintest::Recorder;
+using wintest::TestWindow;
+
+TEST(WindowProps, StoreReadRemoveAndZeroRemoves) {
+    Recorder rec;
+    TestWindow w(rec);
+    EXPECT_EQ(SetPropA(w.hwnd, "65552#277C", 2), TRUE);
+    EXPECT_EQ(SetPropA(w.hwnd, "C65552", 7), TRUE);
+    EXPECT_EQ(GetPropA(w.hwnd, "65552#277C"), 2);
+    EXPECT_EQ(GetPropA(w.hwnd, "c65552"), 7) << "names compare without letter case";
+    EXPECT_EQ(PropCount(w.hwnd), 2);
+
+    EXPECT_EQ(SetPropA(w.hwnd, "C65552", 0), TRUE);
+    EXPECT_EQ(GetPropA(w.hwnd, "C65552"), 0);
+    EXPECT_EQ(PropCount(w.hwnd), 1) << "storing 0 leaves no property behind";
+
+    EXPECT_EQ(RemovePropA(w.hwnd, "65552#277C"), 2);
+    EXPECT_EQ(RemovePropA(w.hwnd, "65552#277C"), 0);
+    EXPECT_EQ(PropCount(w.hwnd), 0);
+}
+
+TEST(WindowProps, BadWindowAndRefusedStores) {
+    EXPECT_EQ(SetPropA(12345, "x", 1), FALSE);
+    EXPECT_EQ(GetPropA(12345, "x"), 0);
+    Recorder rec;
+    TestWindow w(rec);
+    testhooks::FailPropStoresAfter(1);
+    EXPECT_EQ(SetPropA(w.hwnd, "a", 1), TRUE);
+    EXPECT_EQ(SetPropA(w.hwnd, "b", 2), FALSE);
+    EXPECT_EQ(SetPropA(w.hwnd, "a", 0), TRUE) << "removing never fails";
+    testhooks::FailPropStoresAfter(-1);
+    EXPECT_EQ(SetPropA(w.hwnd, "b", 2), TRUE);
+}
+
+namespace {
+std::vector<std::string> gTrace;
+LONG gPrevA = 0;
+LONG gPrevB = 0;
+LRESULT SubclassA(HWND h, UINT m, WPARAM w, LPARAM l) {
+    gTrace.push_back("A");
+    return CallWindowProcA(gPrevA, h, m, w, l) + 10;
+}
+LRESULT SubclassB(HWND h, UINT m, WPARAM w, LPARAM l) {
+    gTrace.push_back("B");
+    return CallWindowProcA(gPrevB, h, m, w, l) + 100;
+}
+}  // namespace
+
+TEST(WindowProcs, SecondSubclassRunsFirstAndChainsDown) {
+    Recorder rec;
+    TestWindow w(rec);
+    gTrace.clear();
+    EXPECT_EQ(GetWindowLongA(w.hwnd, GWL_WNDPROC), rec.proc());
+    gPrevA = SetWindowLongA(w.hwnd, GWL_WNDPROC, AddressOf(&SubclassA));
+    gPrevB = SetWindowLongA(w.hwnd, GWL_WNDPROC, AddressOf(&SubclassB));
+    EXPECT_EQ(gPrevA, rec.proc());
+    EXPECT_EQ(gPrevB, AddressOf(&SubclassA));
+    EXPECT_EQ(AddressOf(&SubclassA), AddressOf(&SubclassA)) << "one function, one id";
+
+    EXPECT_EQ(SendMessageA(w.hwnd, WM_USER + 5, 1, 2), 110);
+    EXPECT_EQ((std::vector<std::string>{"B", "A"}), gTrace);
+    ASSERT_NE(rec.last(WM_USER + 5), nullptr);
+    EXPECT_EQ(rec.last(WM_USER + 5)->lParam, 2);
+
+    // Unhooking in reverse order restores the original procedure.
+    EXPECT_EQ(SetWindowLongA(w.hwnd, GWL_WNDPROC, gPrevB), AddressOf(&SubclassB));
+    EXPECT_EQ(SetWindowLongA(w.hwnd, GWL_WNDPROC, gPrevA), AddressOf(&SubclassA));
+    EXPECT_EQ(GetWindowLongA(w.hwnd, GWL_WNDPROC), rec.proc());
+}
+
+TEST(WindowProcs, RefusedChangeAndUnknownIds) {
+    Recorder rec;
+    TestWindow w(rec);
+    testhooks::RefuseProcChanges(true);
+    EXPECT_EQ(SetWindowLongA(w.hwnd, GWL_WNDPROC, AddressOf(&SubclassA)), 0);
+    testhooks::RefuseProcChanges(false);
+    EXPECT_EQ(GetWindowLongA(w.hwnd, GWL_WNDPROC), rec.proc());
+    EXPECT_EQ(CallWindowProcA(0x1234, w.hwnd, WM_USER, 0, 0), 0) << "an unknown procedure is not called";
+    EXPECT_EQ(SendMessageA(99999, WM_USER, 0, 0), 0);
+}
+
+TEST(WindowProcs, PointerRecordsTravelAsTokens) {
+    MINMAXINFO seen{};
+    const LONG id = RegisterWindowProc([&](HWND, UINT m, WPARAM, LPARAM l) -> LRESULT {
+        if (m != WM_GETMINMAXINFO) return 0;
+        auto* mmi = PointerFromLParam<MINMAXINFO>(l);
+        mmi->ptMinTrackSize = POINT{50, 60};
+        seen = *mmi;
+        return 0;
+    });
+    Recorder rec;
+    TestWindow w(rec);
+    SetWindowLongA(w.hwnd, GWL_WNDPROC, id);
+    MINMAXINFO info{};
+    SendMessageA(w.hwnd, WM_GETMINMAXINFO, 0, &info);
+    EXPECT_EQ(info.ptMinTrackSize.x, 50);
+    EXPECT_EQ(seen.ptMinTrackSize.y, 60);
+    EXPECT_EQ(PointerFromLParam<MINMAXINFO>(12345), nullptr);
+    SetWindowLongA(w.hwnd, GWL_WNDPROC, rec.proc());
+    ReleaseWindowProc(id);
+}
+
+TEST(WindowTable, DestroyingTheWidgetEndsTheHandle) {
+    Recorder rec;
+    auto* widget = new HostWidget;
+    AttachOptions o;
+    o.procId = rec.proc();
+    const HWND h = AttachWidget(widget, o);
+    EXPECT_EQ(IsWindow(h), TRUE);
+    EXPECT_EQ(HandleOf(widget), h);
+    EXPECT_EQ(WidgetOf(h), widget);
+    uint32_t pid = 0;
+    EXPECT_NE(GetWindowThreadProcessId(h, &pid), 0u);
+    EXPECT_EQ(pid, GetCurrentProcessId());
+
+    delete widget;
+    EXPECT_EQ(IsWindow(h), FALSE);
+    ASSERT_GE(rec.log.size(), 2u);
+    EXPECT_EQ(rec.log[rec.log.size() - 2].msg, WM_DESTROY);
+    EXPECT_EQ(rec.log.back().msg, WM_NCDESTROY);
+    EXPECT_EQ(GetWindowThreadProcessId(h, &pid), 0u);
+}
+
+TEST(WindowTable, ForeignWindowsReportAnotherProcess) {
+    Recorder rec;
+    TestWindow w(rec);
+    testhooks::MarkForeign(w.hwnd);
+    uint32_t pid = 0;
+    GetWindowThreadProcessId(w.hwnd, &pid);
+    EXPECT_NE(pid, GetCurrentProcessId());
+}
+
+TEST(WindowTable, RegisteredClassAndDestroyWindowChildrenFirstDestroyMessages) {
+    Recorder rec;
+    WNDCLASSA wc;
+    wc.lpfnWndProc = rec.proc();
+    wc.lpszClassName = "TestChildClass";
+    ASSERT_EQ(RegisterClassA(wc), TRUE);
+    EXPECT_EQ(RegisterClassA(wc), FALSE);
+    const HWND parent = CreateWindowExA(0, "TestChildClass", "p", 0, 0, 0, 100, 100, 0, 0, 0, nullptr);
+    const HWND child = CreateWindowExA(0, "testchildclass", "c", WS_CHILD, 0, 0, 10, 10, parent, 7, 0, nullptr);
+    ASSERT_NE(child, 0);
+    EXPECT_EQ(GetParent(child), parent);
+    EXPECT_EQ(GetWindowLongA(child, GWL_ID), 7);
+    EXPECT_EQ(rec.count(WM_CREATE), 2);
+    rec.log.clear();
+    EXPECT_EQ(DestroyWindow(parent), TRUE);
+    EXPECT_EQ(IsWindow(child), FALSE);
+    EXPECT_EQ(rec.count(WM_DESTROY), 2);
+    EXPECT_EQ(rec.count(WM_NCDESTROY), 2);
+    EXPECT_THROW(CreateWindowExA(0, "NoSuchClass", "", 0, 0, 0, 1, 1, 0, 0, 0, nullptr), Unsupported);
+}
+
+TEST(SystemColours, StandardSchemeAndRange) {
+    EXPECT_EQ(GetSysColor(COLOR_WINDOW), 0xFFFFFFu);
+    EXPECT_EQ(GetSysColor(COLOR_WINDOWTEXT), 0x000000u);
+    EXPECT_EQ(GetSysColor(COLOR_BTNFACE), 0xF0F0F0u);
+    EXPECT_EQ(GetSysColor(-1), 0u);
+    EXPECT_EQ(GetSysColor(kLastSysColor + 1), 0u);
+}
+
+TEST(Metrics, WheelLinesHoverTimeAndScrollBarWidth) {
+    uint32_t lines = 0;
+    ASSERT_EQ(SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &lines, 0), TRUE);
+    EXPECT_GT(lines, 0u);
+    uint32_t hover = 0;
+    SystemParametersInfoA(SPI_GETMOUSEHOVERTIME, 0, &hover, 0);
+    EXPECT_EQ(hover, 400u);
+    NONCLIENTMETRICSA ncm;
+    ASSERT_EQ(SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0), TRUE);
+    EXPECT_EQ(sizeof(NONCLIENTMETRICSA), 340u);
+    EXPECT_LT(ncm.lfMessageFont.lfHeight, 0);
+    EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL), 17);
+    EXPECT_GT(GetSystemMetrics(SM_CXSCREEN), 0);
+    EXPECT_THROW(SystemParametersInfoA(9999, 0, &lines, 0), Unsupported);
+}
+
+TEST(Cursors, StockHandCursorAndOverride) {
+    const HCURSOR hand = LoadCursorA(0, IDC_HAND);
+    ASSERT_NE(hand, 0);
+    EXPECT_EQ(LoadCursorA(0, IDC_HAND), hand);
+    EXPECT_EQ(SetCursor(hand), 0);
+    EXPECT_EQ(GetCursor(), hand);
+    EXPECT_EQ(SetCursor(0), hand);
+    uint8_t andMask[128];
+    uint8_t xorMask[128] = {};
+    std::fill(std::begin(andMask), std::end(andMask), 0xFF);
+    const HCURSOR custom = CreateCursor(0, 9, 6, 32, 32, andMask, xorMask);
+    EXPECT_NE(custom, 0);
+    EXPECT_EQ(DestroyCursor(custom), TRUE);
+}
+
+TEST(TopLevel, MinMaxInfoFromTheProcedureLimitsSizing) {
+    const LONG proc = RegisterWindowProc([](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        if (m == WM_GETMINMAXINFO) {
+            auto* info = PointerFromLParam<MINMAXINFO>(l);
+            info->ptMinTrackSize = POINT{120, 90};
+            info->ptMaxTrackSize = POINT{400, 300};
+            return 0;
+        }
+        return DefWindowProcA(h, m, w, l);
+    });
+    {
+        HostWidget widget;
+        AttachOptions o;
+        o.procId = proc;
+        AttachWidget(&widget, o);
+        widget.resize(50, 50);
+        widget.show();
+        EXPECT_EQ(widget.minimumSize(), QSize(120, 90));
+        EXPECT_EQ(widget.maximumSize(), QSize(400, 300));
+        EXPECT_GE(widget.width(), 120);
+        widget.hide();
+    }
+    ReleaseWindowProc(proc);
+}
+
+TEST(MessageBoxes, CentredOverTheOwnerHalvesToEven) {
+    HostWidget owner;
+    owner.setGeometry(101, 51, 301, 201);
+    const HWND h = AttachWidget(&owner);
+    QWidget dialog;
+    dialog.resize(100, 50);
+    CenterOver(&dialog, h);
+    const QRect o = owner.frameGeometry();
+    const QRect d = dialog.frameGeometry();
+    auto even = [](double v) { return static_cast<int>(std::nearbyint(v)); };
+    EXPECT_EQ(d.left(), even(o.width() / 2.0 - d.width() / 2.0 + o.left()));
+    EXPECT_EQ(d.top(), even(o.height() / 2.0 - d.height() / 2.0 + o.top()));
+
+    testhooks::AnswerMessageBoxes(IDNO);
+    EXPECT_EQ(MessageBoxA(h, "Save changes?", "Pickwarden", MB_YESNO | MB_ICONQUESTION), IDNO);
+    EXPECT_EQ(testhooks::LastBox().title, "Pickwarden");
+    EXPECT_EQ(testhooks::LastBox().style, MB_YESNO | MB_ICONQUESTION);
+    testhooks::AnswerMessageBoxes(0);
+}
