@@ -1,0 +1,174 @@
+// The catalogue's look-ups: each opens one read-only recordset on the open
+// pool, reads one value, closes the recordset and returns.
+#include <charconv>
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/clsData.h"
+#include "core/modBase.h"
+#include "core/modBasePool.h"
+#include "core/modFile.h"
+#include "platform/dao/Dao.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Format.h"
+
+namespace {
+
+// Closes the recordset when the look-up leaves, on success and after an error alike.
+class OpenedRecordset {
+public:
+    explicit OpenedRecordset(std::shared_ptr<dao::Recordset> rs) : rs_(std::move(rs)) {}
+    ~OpenedRecordset() {
+        try {
+            if (rs_) rs_->Close();
+        } catch (...) {
+            // Closing an in-memory recordset cannot lose anything.
+        }
+    }
+    OpenedRecordset(const OpenedRecordset&) = delete;
+    OpenedRecordset& operator=(const OpenedRecordset&) = delete;
+    dao::Recordset* operator->() const { return rs_.get(); }
+
+    vb::Variant operator[](std::string_view column) const { return rs_->Fields(column).Value(); }
+
+private:
+    std::shared_ptr<dao::Recordset> rs_;
+};
+
+dao::Database& Pool() {
+    if (!modBase::PoolDatabase) throw vb::Error(vb::err::ObjectVariableNotSet);
+    return *modBase::PoolDatabase;
+}
+
+std::shared_ptr<dao::Recordset> OpenQuery(const std::string& sql) {
+    auto rs = Pool().OpenRecordset(sql, dao::dbOpenDynaset, dao::dbReadOnly);
+    dao::DBEngine::Idle(dao::dbFreeLocks);
+    return rs;
+}
+
+void ShowError(int32_t number, std::string_view description) {
+    modFile::ShowMessage(vb::ErrorMessage(number, description), modFile::vbExclamation,
+                         modFile::ProductTitle);
+}
+
+// A look-up whose missing current record (3021) leaves the default and whose
+// other errors are shown and give the default.
+template <class T, class Body>
+T Trapped(T fallback, Body&& body) {
+    try {
+        return body();
+    } catch (const vb::Error& e) {
+        if (e.Number() != dao::err::NoCurrentRecord) ShowError(e.Number(), e.Description());
+    } catch (const std::exception& e) {
+        ShowError(dao::err::Reserved, e.what());
+    }
+    return fallback;
+}
+
+// A look-up that passes over every error: an empty table or range (a Null
+// that cannot be turned into a number) gives the default.
+template <class T, class Body>
+T PassedOver(T fallback, Body&& body) {
+    try {
+        return body();
+    } catch (const std::exception&) {
+        return fallback;
+    }
+}
+
+constexpr const char* kWeekNumberPattern = "00";
+constexpr const char* kWeekDayPattern = "ddd mm/dd";
+
+std::string FormatDay(const vb::Variant& v) {
+    return v.IsNull() ? std::string() : vb::Format(v.ToDate(), kWeekDayPattern);
+}
+
+// A number as plain decimal digits, never through the process locale.
+std::string Digits(int32_t value) {
+    char buffer[16];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
+bool clsData::IsThisTheLastWeek(int32_t WeekID) {
+    return Trapped(false, [&] {
+        OpenedRecordset rs(OpenQuery("SELECT MAX(WeekID) as MaxID FROM tblSchedule;"));
+        const vb::Variant maxID = rs["MaxID"];
+        return !maxID.IsNull() && maxID == vb::Variant(WeekID);
+    });
+}
+
+std::string clsData::GetWeekDescription(int32_t WeekID) {
+    const std::string id = Digits(WeekID);
+    const std::string sql =
+        "SELECT tblGames.WeekID, qrySchedule.WeekNum, Min(tblGames.Date) AS StartDate, Max(tblGames.Date) AS EndDate "
+        "FROM tblGames LEFT JOIN ((SELECT " + id + " AS TempID, COUNT(tblSchedule.WeekID) AS WeekNum FROM tblSchedule WHERE tblSchedule.WeekID <= " + id + " GROUP BY " + id + ") AS qrySchedule) ON tblGames.WeekID = qrySchedule.TempID "
+        "GROUP BY tblGames.WeekID, qrySchedule.WeekNum "
+        "HAVING tblGames.WeekID=" + id + ";";
+    return Trapped(std::string(), [&] {
+        OpenedRecordset rs(OpenQuery(sql));
+        return "Week #" + vb::Format(rs["WeekNum"], kWeekNumberPattern) + ": " +
+               FormatDay(rs["StartDate"]) + " - " + FormatDay(rs["EndDate"]);
+    });
+}
+
+int32_t clsData::CountRankingsInWeek(int32_t WeekID, int32_t Rank) {
+    const std::string sql =
+        "SELECT tblWeek.WeekID, Count(tblWeek.MemID) AS RankCount "
+        "FROM tblWeek "
+        "WHERE (((tblWeek.Rank)=" + Digits(Rank) + ")) "
+        "GROUP BY tblWeek.WeekID "
+        "HAVING (((tblWeek.WeekID)=" + Digits(WeekID) + "));";
+    return Trapped(int32_t{0}, [&] {
+        OpenedRecordset rs(OpenQuery(sql));
+        return rs["RankCount"].ToLong();
+    });
+}
+
+int32_t clsData::GetNumRankingsPayingOut() {
+    return PassedOver(int32_t{0}, [&] {
+        OpenedRecordset rs(OpenQuery("SELECT MAX(Rank) AS MaxRank FROM tblPayouts;"));
+        return rs["MaxRank"].ToLong();
+    });
+}
+
+double clsData::GetRankingPayoutRange(int32_t StartRank, int32_t EndRank) {
+    const std::string sql =
+        "SELECT SUM(tblPayouts.Payout) AS Total FROM tblPayouts WHERE tblPayouts.Rank>=" +
+        Digits(StartRank) + " AND tblPayouts.Rank<=" + Digits(EndRank) + ";";
+    return PassedOver(0.0, [&] {
+        OpenedRecordset rs(OpenQuery(sql));
+        return rs["Total"].ToDouble();
+    });
+}
+
+bool clsData::GetTeamsPlaying(int32_t GameID, std::string& AwayInit, std::string& HomeInit) {
+    return Trapped(false, [&] {
+        OpenedRecordset rs(Pool().OpenRecordset("tblGames", dao::dbOpenTable, dao::dbReadOnly));
+        rs->Index("PrimaryKey");
+        rs->Seek("=", GameID);
+        dao::DBEngine::Idle(dao::dbFreeLocks);
+        if (rs->NoMatch()) return false;
+        const int32_t awayID = rs["AwayID"].ToLong();
+        const int32_t homeID = rs["HomeID"].ToLong();
+        AwayInit = modBase::GetTeamInitials(awayID);
+        HomeInit = modBase::GetTeamInitials(homeID);
+        return true;
+    });
+}
+
+int32_t clsData::CountGamesNotPlayed(int32_t WeekID) {
+    const std::string sql =
+        "SELECT COUNT(tblGames.GameID) AS GameCount "
+        "FROM tblGames "
+        "GROUP BY tblGames.WeekID, tblGames.IsPlayed, tblGames.IsEntry "
+        "HAVING (((tblGames.WeekID)=" + Digits(WeekID) + ") AND ((tblGames.IsPlayed)=False) AND ((tblGames.IsEntry)=True));";
+    return Trapped(int32_t{0}, [&] {
+        OpenedRecordset rs(OpenQuery(sql));
+        return rs["GameCount"].ToLong();
+    });
+}

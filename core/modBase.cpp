@@ -1,0 +1,194 @@
+// Globals, settings files, the recent-file list and the text scrambler.
+#include "core/modBase.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <ctime>
+#include <iostream>
+
+#include "platform/ini/Profile.h"
+#include "platform/vb/Conversion.h"
+#include "platform/vb/Strings.h"
+
+namespace modBase {
+namespace {
+
+// Private-profile values are read into a buffer of this many characters.
+constexpr int32_t kIniBufferSize = 1024;
+
+// The scrambler's addends, used in turn by the characters of the text. Each
+// keeps code + addend within three digits (at most 255 + 744).
+constexpr std::array<int32_t, 4> kScramblerAddends = {137, 58, 211, 94};
+constexpr int32_t kScrambledMinimumChars = 10;
+constexpr int32_t kScrambledGroupDigits = 3;
+constexpr int32_t kAnsiMax = 255;
+
+int32_t addendAt(size_t index) { return kScramblerAddends[index % kScramblerAddends.size()]; }
+
+void report(const vb::Error& e) {
+    if (ReportError) ReportError(e);
+    else std::cerr << vb::ErrorMessage(e) << '\n';
+}
+
+std::string todayText() {
+    const std::time_t now = std::time(nullptr);
+    const std::tm* local = std::localtime(&now);
+    std::array<char, 40> text{};
+    std::snprintf(text.data(), text.size(), "%02d/%02d/%04d", local->tm_mon + 1, local->tm_mday,
+                  local->tm_year + 1900);
+    return text.data();
+}
+
+// The number n of a key "File<n>" written as the list writes it, 0 otherwise.
+int32_t fileKeyNumber(std::string_view key) {
+    constexpr std::string_view kPrefix = "file";
+    if (key.size() <= kPrefix.size() || vb::LCase(key.substr(0, kPrefix.size())) != kPrefix)
+        return 0;
+    const auto digits = key.substr(kPrefix.size());
+    if (digits[0] == '0') return 0;
+    int32_t n = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    return (ec == std::errc() && end == digits.data() + digits.size()) ? n : 0;
+}
+
+// The highest entry number present in the list: a FileCount far beyond it
+// (a damaged file) would otherwise make the list read numbers that are not there.
+int32_t highestFileKey(const std::string& iniPath) {
+    int32_t highest = 0;
+    for (const auto& key : ini::GetPrivateProfileKeyNames(ProgramIni::FileList::Name, iniPath))
+        highest = std::max(highest, fileKeyNumber(key));
+    return highest;
+}
+
+std::vector<std::string> recentFilesWithout(const std::string& lowered, int32_t count,
+                                            const std::string& iniPath) {
+    std::vector<std::string> files;
+    const int32_t last = std::min(count, highestFileKey(iniPath));
+    for (int32_t n = 1; n <= last; ++n) {
+        std::string entry =
+            ReadIniValue(ProgramIni::FileList::Name, ProgramIni::FileList::FileKey(n), "", iniPath);
+        if (entry.empty() || vb::LCase(entry) == lowered) continue;
+        files.push_back(std::move(entry));
+    }
+    return files;
+}
+
+std::string scrambledGroup(int32_t value) {
+    std::array<char, 8> text{};
+    std::snprintf(text.data(), text.size(), "%03d", value);
+    return text.data();
+}
+
+// A group of the scrambled text: one to three decimal digits.
+int32_t groupValue(std::string_view group) {
+    if (group.empty() || !std::all_of(group.begin(), group.end(),
+                                      [](char c) { return c >= '0' && c <= '9'; }))
+        vb::Raise(vb::err::InvalidCall);
+    int32_t value = 0;
+    std::from_chars(group.data(), group.data() + group.size(), value);
+    return value;
+}
+
+}  // namespace
+
+std::string_view DefaultDatabasePassword() { return "QMVRTK"; }
+
+// ---- Settings files ----------------------------------------------------------
+
+std::string ReadIniValue(std::string_view Section, std::string_view Key, std::string_view Default,
+                         const std::string& FilePath) {
+    std::string buffer;
+    ini::GetPrivateProfileStringA(Section, Key, Default, buffer, kIniBufferSize, FilePath);
+    buffer.erase(std::remove(buffer.begin(), buffer.end(), '\0'), buffer.end());
+    return vb::Trim(buffer);
+}
+
+void WriteIniValue(std::string_view Section, std::string_view Key, std::string_view Value,
+                   const std::string& FilePath) {
+    ini::WritePrivateProfileStringA(Section, Key, Value, FilePath);
+}
+
+std::string SectionName(const IniKey& Key) {
+    return Key.Section == kPoolIDSection ? CurrentPoolID : std::string(Key.Section);
+}
+
+std::string DefaultValue(const IniKey& Key) {
+    switch (Key.From) {
+    case DefaultFrom::DataFolder: return DataFolder;
+    case DefaultFrom::Today: return todayText();
+    case DefaultFrom::Text:
+    case DefaultFrom::CurrentPrinter: break;
+    }
+    return std::string(Key.Default);
+}
+
+std::string ReadIniValue(const IniKey& Key, const std::string& FilePath) {
+    return ReadIniValue(SectionName(Key), Key.Key, DefaultValue(Key), FilePath);
+}
+
+std::string ReadIniValue(const IniKey& Key, std::string_view Default, const std::string& FilePath) {
+    return ReadIniValue(SectionName(Key), Key.Key, Default, FilePath);
+}
+
+void WriteIniValue(const IniKey& Key, std::string_view Value, const std::string& FilePath) {
+    WriteIniValue(SectionName(Key), Key.Key, Value, FilePath);
+}
+
+std::string ProgramIni::FileList::FileKey(int32_t n) { return "File" + std::to_string(n); }
+std::string ProgramIni::Palette::CustomKey(int32_t n) { return "Custom" + std::to_string(n); }
+
+void AddRecentFile(std::string_view FileName, bool SetAuto) {
+    namespace FileList = ProgramIni::FileList;
+    try {
+        const std::string& iniPath = ProgramIniPath;
+        const int32_t count = vb::CLng(ReadIniValue(FileList::FileCount, iniPath));
+        const std::string name = vb::Trim(FileName);
+        std::vector<std::string> files{name};
+        for (auto& entry : recentFilesWithout(vb::LCase(name), count, iniPath))
+            files.push_back(std::move(entry));
+
+        WriteIniValue(FileList::FileCount, std::to_string(files.size()), iniPath);
+        for (size_t i = 0; i < files.size(); ++i)
+            WriteIniValue(FileList::Name, FileList::FileKey(static_cast<int32_t>(i + 1)), files[i],
+                          iniPath);
+        if (SetAuto) WriteIniValue(ProgramIni::Settings::AutoDB, FileName, iniPath);
+    } catch (const vb::Error& e) {
+        report(e);
+    }
+}
+
+// ---- Text scrambler ------------------------------------------------------------
+
+std::string EncodeText(std::string_view Text) {
+    std::string padded(Text);
+    const int32_t length = vb::Len(padded);
+    if (length < kScrambledMinimumChars) padded += vb::Space(kScrambledMinimumChars - length);
+
+    // A character the ANSI code page lacks would come back as "?": refuse it
+    // rather than store a password that no longer matches.
+    const std::string ansi = vb::ToAnsi(padded);
+    if (vb::FromAnsi(ansi) != padded)
+        vb::Raise(vb::err::InvalidCall, "modBase.EncodeText",
+                  "The text holds a character that cannot be stored in the settings file.");
+
+    std::string digits;
+    for (size_t i = 0; i < ansi.size(); ++i)
+        digits += scrambledGroup(static_cast<unsigned char>(ansi[i]) + addendAt(i));
+    return digits;
+}
+
+std::string DecodeText(std::string_view Digits) {
+    std::string text;
+    const int32_t length = vb::Len(Digits);
+    size_t index = 0;
+    for (int32_t pos = 1; pos <= length; pos += kScrambledGroupDigits, ++index) {
+        const int32_t code = groupValue(vb::Mid(Digits, pos, kScrambledGroupDigits)) - addendAt(index);
+        if (code < 0 || code > kAnsiMax) vb::Raise(vb::err::InvalidCall);
+        text += vb::Chr(code);
+    }
+    return text;
+}
+
+}  // namespace modBase

@@ -1,0 +1,298 @@
+#pragma once
+// Program-wide state and the small helpers every window uses.
+//
+// Sections:
+//   1. Globals (set by the start-up and by opening a pool)
+//   2. Settings files: reader, writer, the catalogue of keys, recent files
+//   3. Text scrambler for the passwords kept in settings files
+//   4. Selections and Analysis texts
+//   5. Tie-breaker criteria lists and their names
+//   6. Display, file, colour and rectangle helpers
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/vb/Error.h"
+#include "platform/win/Types.h"
+
+class clsImages;
+class clsData;
+namespace dao {
+class Workspace;
+class Database;
+}  // namespace dao
+
+namespace modBase {
+
+// ---- 1. Globals -----------------------------------------------------------
+
+// The key every pool file is created and opened with. It lives in one place;
+// start-up copies it into DatabasePassword, which a setting may later replace.
+std::string_view DefaultDatabasePassword();
+
+inline int32_t SeasonYear = 2023;
+inline std::string DatabasePassword{DefaultDatabasePassword()};
+inline std::string LineBreak = "\r\n";
+inline std::string DoubleLineBreak = "\r\n\r\n";
+inline std::string DataFolder;      // ends with "/"
+inline std::string ProgramFolder;   // ends with "/"
+inline std::string ProgramIniPath;  // DataFolder + "pkw.ini"
+inline bool AdminSwitch = false;
+inline bool NetworkClient = false;
+
+inline std::shared_ptr<clsImages> ImageLibrary;
+inline std::shared_ptr<clsData> QueryCatalogue;
+inline std::shared_ptr<dao::Workspace> PoolWorkspace;
+inline std::shared_ptr<dao::Database> PoolDatabase;
+
+// Meaningful only while PoolOpen is true.
+inline bool PoolOpen = false;
+inline std::string CurrentPoolID;
+inline std::string PoolIniPath;  // DataFolder + CurrentPoolID + ".ini"
+inline int32_t CurrentMemID = 0;
+inline int16_t CurrentSecurity = 0;
+inline std::string CurrentUserName;
+
+// The statement an action is about to run; carries nothing between statements.
+inline std::string SqlText;
+
+// A pick sheet's copied Selections text and tie points.
+inline std::string PickClipboard;
+inline int32_t PickClipboardTiePoints = 0;
+
+// ---- 2. Settings files ------------------------------------------------------
+
+// The value of Key in Section of FilePath, trimmed; Default when the file,
+// section or key is missing; "" for a key present with an empty value.
+std::string ReadIniValue(std::string_view Section, std::string_view Key, std::string_view Default,
+                         const std::string& FilePath);
+// Writes Key=Value, creating the file, section or key; failures are not reported.
+void WriteIniValue(std::string_view Section, std::string_view Key, std::string_view Value,
+                   const std::string& FilePath);
+
+// Where a key's default comes from when it is not a fixed text.
+enum class DefaultFrom {
+    Text,            // the Default text below
+    DataFolder,      // the data folder
+    Today,           // today as "mm/dd/yyyy"
+    CurrentPrinter,  // the current printer's device name: the caller supplies it
+};
+
+// One key of a settings file with its default. A Section of kPoolIDSection
+// names the section after the open pool's PoolID.
+struct IniKey {
+    std::string_view Section;
+    std::string_view Key;
+    std::string_view Default;
+    DefaultFrom From = DefaultFrom::Text;
+};
+inline constexpr std::string_view kPoolIDSection = "<PoolID>";
+
+std::string SectionName(const IniKey& Key);     // kPoolIDSection resolved to CurrentPoolID
+std::string DefaultValue(const IniKey& Key);    // the resolved default
+std::string ReadIniValue(const IniKey& Key, const std::string& FilePath);
+std::string ReadIniValue(const IniKey& Key, std::string_view Default, const std::string& FilePath);
+void WriteIniValue(const IniKey& Key, std::string_view Value, const std::string& FilePath);
+
+// Keys of the program settings file (ProgramIniPath).
+namespace ProgramIni {
+namespace Settings {
+inline constexpr std::string_view Name = "Settings";
+inline constexpr IniKey RunSetup{Name, "RunSetup", "Yes"};
+inline constexpr IniKey Client{Name, "Client", "Yes"};
+inline constexpr IniKey AutoDB{Name, "AutoDB", ""};
+inline constexpr IniKey Left{Name, "Left", "720"};
+inline constexpr IniKey Top{Name, "Top", "720"};
+inline constexpr IniKey Width{Name, "Width", "12000"};   // 800 pixels at 15 twips
+inline constexpr IniKey Height{Name, "Height", "9000"};  // 600 pixels at 15 twips
+inline constexpr IniKey State{Name, "State", "0"};
+inline constexpr IniKey Layout{Name, "Layout", "0"};
+inline constexpr IniKey PrinterFont{Name, "PrinterFont", "Arial"};
+inline constexpr IniKey LastPrinter{Name, "LastPrinter", "", DefaultFrom::CurrentPrinter};
+inline constexpr IniKey FavoritesFirst{Name, "FavoritesFirst", "0"};
+inline constexpr IniKey DefaultFont{Name, "DefaultFont", "Tahoma"};
+}  // namespace Settings
+namespace FileList {
+inline constexpr std::string_view Name = "FileList";
+inline constexpr IniKey FileCount{Name, "FileCount", "0"};
+std::string FileKey(int32_t n);  // "File" followed by n
+}  // namespace FileList
+namespace Preview {
+inline constexpr std::string_view Name = "Preview";
+inline constexpr IniKey Left{Name, "Left", "720"};
+inline constexpr IniKey Top{Name, "Top", "720"};
+inline constexpr IniKey Width{Name, "Width", "9600"};
+inline constexpr IniKey Height{Name, "Height", "7200"};
+inline constexpr IniKey State{Name, "State", "0"};
+inline constexpr IniKey Zoom{Name, "Zoom", "0"};
+}  // namespace Preview
+namespace Reports {
+inline constexpr std::string_view Name = "Reports";
+inline constexpr IniKey LastTextPath{Name, "LastTextPath", "", DefaultFrom::DataFolder};
+}  // namespace Reports
+namespace PickForm {
+inline constexpr std::string_view Name = "PickForm";
+inline constexpr IniKey Left{Name, "Left", "720"};
+inline constexpr IniKey Top{Name, "Top", "720"};
+inline constexpr IniKey Width{Name, "Width", "9500"};
+inline constexpr IniKey Height{Name, "Height", "6500"};
+inline constexpr IniKey Column1{Name, "Column1", "32"};
+inline constexpr IniKey Column2{Name, "Column2", "172"};
+inline constexpr IniKey Column3{Name, "Column3", "172"};
+inline constexpr IniKey Column4{Name, "Column4", "172"};
+inline constexpr IniKey Column5{Name, "Column5", "64"};
+inline constexpr IniKey KeyAway{Name, "keyAway", "49"};
+inline constexpr IniKey KeyHome{Name, "keyHome", "50"};
+inline constexpr IniKey KeyMissing{Name, "keyMissing", "51"};
+}  // namespace PickForm
+namespace Palette {
+inline constexpr std::string_view Name = "Palette";
+inline constexpr std::string_view Default = "0";
+inline constexpr int32_t CustomCount = 6;
+std::string CustomKey(int32_t n);  // "Custom" followed by n, 1 to 6
+}  // namespace Palette
+namespace Mail {
+inline constexpr std::string_view Name = "Mail";
+inline constexpr IniKey Setting{Name, "Setting", "0"};
+}  // namespace Mail
+namespace SMTP {
+inline constexpr std::string_view Name = "SMTP";
+inline constexpr IniKey Server{Name, "Server", ""};
+inline constexpr IniKey Display{Name, "Display", ""};
+inline constexpr IniKey Address{Name, "Address", ""};
+inline constexpr IniKey Encoding{Name, "Encoding", "0"};
+inline constexpr IniKey RequireLogin{Name, "RequireLogin", "0"};
+inline constexpr IniKey LoginUser{Name, "LoginUser", ""};
+inline constexpr IniKey Password{Name, "Password", ""};  // scrambled
+inline constexpr IniKey UseAdvanced{Name, "UseAdvanced", "0"};
+inline constexpr IniKey ConnectTimeout{Name, "ConnectTimeout", "10"};
+inline constexpr IniKey ConnectRetry{Name, "ConnectRetry", "5"};
+inline constexpr IniKey MessageTimeout{Name, "MessageTimeout", "60"};
+inline constexpr IniKey Port{Name, "Port", "25"};
+inline constexpr IniKey FormLeft{Name, "FormLeft", "720"};
+inline constexpr IniKey FormTop{Name, "FormTop", "720"};
+}  // namespace SMTP
+namespace PoolSection {
+// The address the published pages link to in their footer; never written.
+inline constexpr IniKey HomePage{kPoolIDSection, "HomePage", "https://vantrel.example/"};
+}  // namespace PoolSection
+}  // namespace ProgramIni
+
+// Keys of the pool settings file (PoolIniPath).
+namespace PoolIni {
+namespace Settings {
+inline constexpr std::string_view Name = "Settings";
+inline constexpr IniKey File{Name, "File", ""};  // written, never read
+inline constexpr IniKey LastWeekID{Name, "LastWeekID", "1"};
+inline constexpr IniKey LastMenu{Name, "LastMenu", "keyHome"};
+inline constexpr IniKey BackupFile{Name, "BackupFile", ""};
+inline constexpr IniKey OverwriteBackup{Name, "OverwriteBackup", "0"};
+inline constexpr IniKey HideBackupSuccess{Name, "HideBackupSuccess", "0"};
+inline constexpr IniKey LastBackupDirectory{Name, "LastBackupDirectory", "",
+                                            DefaultFrom::DataFolder};
+inline constexpr IniKey LastDate{Name, "LastDate", "", DefaultFrom::Today};
+inline constexpr IniKey LastTime{Name, "LastTime", "12:00 pm"};
+inline constexpr IniKey LastTeamSelected{Name, "LastTeamSelected", "0"};
+inline constexpr IniKey LastMemberSelected{Name, "LastMemberSelected", "0"};
+inline constexpr IniKey LastExportPath{Name, "LastExportPath", "", DefaultFrom::DataFolder};
+inline constexpr IniKey Recipients{Name, "Recipients", ""};
+inline constexpr IniKey PublishWebMode{Name, "PublishWebMode", "0"};
+inline constexpr IniKey AutoLaunchBrowser{Name, "AutoLaunchBrowser", "-1"};
+inline constexpr IniKey Intranet{Name, "Intranet", ""};
+inline constexpr IniKey FTP{Name, "FTP", ""};
+inline constexpr IniKey FTPUser{Name, "FTPUser", ""};
+inline constexpr IniKey FTPPath{Name, "FTPPath", ""};
+inline constexpr IniKey FTPPass{Name, "FTPPass", ""};  // scrambled
+}  // namespace Settings
+namespace PoolSection {
+inline constexpr IniKey LastUserID{kPoolIDSection, "LastUserID", "1"};
+inline constexpr IniKey RememberPassword{kPoolIDSection, "RememberPassword", "0"};
+inline constexpr IniKey LastUserKey{kPoolIDSection, "LastUserKey", ""};  // scrambled
+}  // namespace PoolSection
+}  // namespace PoolIni
+
+// Puts FileName first in the recent-file list of the program settings file
+// (an entry equal to it in any letter case moves up instead of repeating);
+// with SetAuto it also becomes the pool opened automatically. Errors (a
+// FileCount that is not a number) are trapped and handed to ReportError.
+void AddRecentFile(std::string_view FileName, bool SetAuto);
+
+// Where procedures that trap their own errors send them: the application
+// points this at its message box (the "Error #" text with the exclamation
+// icon and the product title). Unset, the message goes to standard error.
+inline std::function<void(const vb::Error&)> ReportError;
+
+// ---- 3. Text scrambler -------------------------------------------------------
+
+// Three decimal digits per character (at least ten characters: shorter texts
+// are padded with spaces). A character outside the ANSI code page cannot be
+// stored and raises error 5.
+std::string EncodeText(std::string_view Text);
+// The reverse; error 5 for a group that is not a number or no character.
+std::string DecodeText(std::string_view Digits);
+
+// ---- 4. Selections and Analysis texts --------------------------------------
+
+// "[" GameID "=" pick "," rank "]" per picked game; Analysis: "[" GameID "=" Y|N "]".
+int32_t GetSelectionPick(int32_t GameID, std::string_view Text);   // 0 when absent
+int32_t GetSelectionRank(int32_t GameID, std::string_view Text);   // 0 when absent
+std::string GetSelectionText(int32_t GameID, std::string_view Text);  // "" when absent
+
+// ---- 5. Tie-breaker criteria -------------------------------------------------
+
+inline constexpr int32_t WeekTieRuleCount = 9;
+inline constexpr int32_t SeasonTieRuleCount = 7;
+inline constexpr std::string_view DefaultWeekStandings = "1-Y,2-Y,3-Y,4-Y,5-Y,6-Y,7-Y,8-Y,9-Y";
+inline constexpr std::string_view DefaultSeasonStandings = "1-Y,2-Y,3-Y,4-Y,5-Y,6-Y,7-Y";
+
+// One item of a criteria list: the text before "-" and whether the text
+// after it is exactly "Y". Number is that text read as a whole number (0
+// when it is none).
+struct TieRule {
+    std::string NumberText;
+    int32_t Number = 0;
+    bool Active = false;
+};
+
+// The items of a criteria list in priority order. An empty list counts as
+// every criterion 1..RuleCount active in numeric order. Malformed items are
+// kept as they read (an item without "-" is inactive), never an error.
+std::vector<TieRule> ReadTieRules(std::string_view List, int32_t RuleCount);
+// The number of the first active item (the lead criterion), 0 when none.
+int32_t LeadTieRule(const std::vector<TieRule>& Rules);
+
+std::string WeekTieRuleName(int32_t Number);    // "" outside 1..9
+std::string SeasonTieRuleName(int32_t Number);  // "" outside 1..7
+
+// ---- 6. Display, file, colour and rectangle helpers -------------------------
+
+// A betting line kept in half points: "Off" (-1), "Pick 'em" (-2), "" below 1,
+// else the sign ("+" with Plus, "-" without), the whole points and "½" for a half.
+std::string FormatSpread(int32_t HalfPoints, bool Plus);
+
+// The number after the three-letter prefix of an item key ("dbT12" gives 12).
+int32_t KeyToID(std::string_view Key);
+
+// The path of a new, empty, private file in the temporary folder whose name
+// starts with "pkw"; the caller deletes it. "" when none can be made.
+std::string NewTempFileName();
+
+// The file can be opened for reading (a folder or a missing file is false).
+bool FileExists(const std::string& Path);
+// A folder, or any file, of that name exists.
+bool FolderExists(const std::string& Path);
+
+// The RGB value of an OLE colour (system colours resolved), -1 when it is none.
+int32_t TranslateColor(int32_t Colour, uint32_t Palette = 0);
+
+// The platform's rectangle record.
+using RECT = win::RECT;
+RECT MakeRect(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom);
+
+}  // namespace modBase
+
+// The pool look-ups belong to the same module; one include gives callers all of it.
+#include "core/modBasePool.h"

@@ -1,0 +1,66 @@
+#pragma once
+// Small read-only look-ups over the open pool (modBase::PoolDatabase): a week's
+// flags and comment columns, one pool option, a member's name and notes, a
+// team's name and initials, and the pool options read whole. Each look-up opens
+// its table, reads one row and closes it again; nothing is kept open between
+// calls, so the flags are always read afresh from the file.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/vb/Date.h"
+#include "platform/vb/Variant.h"
+
+namespace modBase {
+
+// The single tblVersion row. A column that is empty (Null) reads as "", 0 or false.
+struct PoolOptions {
+    std::string Program;
+    std::string Version;            // the pool's season year, as text
+    vb::Date LastBackup;            // the zero date until the first backup
+    std::string Title;              // trimmed
+    bool SaveAllSelections = false;
+    std::string PoolID;
+    int16_t TimeZone = 0;
+    double WeekMoney = 0.0;
+    double SeasonMoney = 0.0;
+    int16_t TieOption = 0;
+    bool UseSecurity = false;
+    bool UseRanking = false;
+    bool ShowSpread = false;
+    bool UseSpread = false;
+    bool AllowDuplicate = false;
+    bool AllowHighRanking = false;
+    int16_t PushOption = 0;
+    std::string WeekStandings;
+    std::string SeasonStandings;
+};
+
+// Week flags of tblSchedule: false for a week that does not exist; an error is
+// shown ("Error #n: ...") and gives false.
+bool IsWeekOpen(int32_t WeekID);
+bool IsNetworkOpen(int32_t WeekID);
+bool IsRunningOK(int32_t WeekID);
+
+// One tblVersion column, of the column's own type; Empty (with a message) when
+// the row or the column is missing or no pool is open.
+vb::Variant GetPoolSetting(std::string_view ColumnName);
+
+// These give "" without a message when the row or column is missing.
+std::string GetWeekField(std::string_view FieldName, int32_t WeekID);
+std::string GetMemberNotes(int32_t MemID);
+// Sets ImageKey from the member's security level; leaves it as it was when the
+// member does not exist.
+std::string GetMemberName(int32_t MemID, std::string& ImageKey);
+// "City Name" (each trimmed, one space between) with WithCity, else "Name".
+std::string GetTeamName(int32_t TeamID, bool WithCity);
+std::string GetTeamInitials(int32_t TeamID);
+
+// "sysAdmin", "sysAssist", "sysNetuser", and "sysGeneric" for any other level.
+std::string SecurityImageKey(int32_t Level);
+
+// The whole options record. After an error (shown) the fields read before the
+// failing column keep their values and the rest their zero values.
+PoolOptions ReadPoolOptions();
+
+}  // namespace modBase

@@ -1,0 +1,141 @@
+// Selections and Analysis texts, tie-breaker criteria lists, spread texts and
+// item keys.
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "core/modBase.h"
+#include "platform/vb/Conversion.h"
+#include "platform/vb/Strings.h"
+
+namespace modBase {
+namespace {
+
+constexpr std::string_view kOneHalf = "\u00BD";  // character 189 of the ANSI code page
+constexpr int32_t kSpreadOff = -1;
+constexpr int32_t kSpreadPickEm = -2;
+constexpr int32_t kKeyPrefixChars = 3;
+
+constexpr std::array<std::string_view, WeekTieRuleCount> kWeekTieRuleNames = {
+    "Most Points Won",        "Least Points Lost",
+    "Best Point Percentage",  "Most Games Won",
+    "Least Games Lost",       "Best Game Percentage",
+    "Lowest Tie Breaker Difference", "Favor Tie Winner Picked",
+    "Favor <= Tie Breaker Total",
+};
+constexpr std::array<std::string_view, SeasonTieRuleCount> kSeasonTieRuleNames = {
+    "Most Points Won", "Least Points Lost",    "Best Point Percentage",
+    "Most Games Won",  "Least Games Lost",     "Best Game Percentage",
+    "Lowest Tie Breaker Average",
+};
+
+// The item of GameID: the text from its "[" through its first "]", or empty
+// when there is no such item or it is not closed. The search text starts
+// with "[" and ends with "=", so game 2 never matches the item of game 12.
+std::string_view findItem(int32_t GameID, std::string_view Text) {
+    const std::string search = "[" + std::to_string(GameID) + "=";
+    const auto start = Text.find(search);
+    if (start == std::string_view::npos) return {};
+    const auto close = Text.find(']', start);
+    if (close == std::string_view::npos) return {};
+    return Text.substr(start, close - start + 1);
+}
+
+// What follows the item's "=" up to (not including) its "]".
+std::string_view itemBody(std::string_view item) {
+    const auto eq = item.find('=');
+    return item.substr(eq + 1, item.size() - eq - 2);
+}
+
+// The leading decimal number of a text as a whole number, as VB reads it.
+int32_t wholeNumber(std::string_view text) { return vb::CLng(vb::Val(text)); }
+
+// Like wholeNumber, but a number that does not fit reads as 0: a criteria
+// list is only ever compared, never an error.
+int32_t wholeNumberOrZero(std::string_view text) {
+    const double v = vb::Val(text);
+    if (!std::isfinite(v) || v < std::numeric_limits<int32_t>::min() ||
+        v > std::numeric_limits<int32_t>::max())
+        return 0;
+    return vb::CLng(v);
+}
+
+TieRule readTieRule(std::string_view item) {
+    TieRule rule;
+    const auto dash = item.find('-');
+    rule.NumberText = std::string(item.substr(0, dash));
+    rule.Number = wholeNumberOrZero(rule.NumberText);
+    if (dash != std::string_view::npos) {
+        const auto rest = item.substr(dash + 1);
+        rule.Active = rest.substr(0, rest.find('-')) == "Y";
+    }
+    return rule;
+}
+
+template <size_t N>
+std::string nameOf(const std::array<std::string_view, N>& names, int32_t Number) {
+    if (Number < 1 || Number > static_cast<int32_t>(N)) return {};
+    return std::string(names[static_cast<size_t>(Number - 1)]);
+}
+
+}  // namespace
+
+// ---- Selections and Analysis texts ------------------------------------------------
+
+int32_t GetSelectionPick(int32_t GameID, std::string_view Text) {
+    const auto item = findItem(GameID, Text);
+    return item.empty() ? 0 : wholeNumber(itemBody(item));
+}
+
+int32_t GetSelectionRank(int32_t GameID, std::string_view Text) {
+    const auto item = findItem(GameID, Text);
+    if (item.empty()) return 0;
+    const auto body = itemBody(item);
+    const auto comma = body.find(',');
+    return comma == std::string_view::npos ? 0 : wholeNumber(body.substr(comma + 1));
+}
+
+std::string GetSelectionText(int32_t GameID, std::string_view Text) {
+    const auto item = findItem(GameID, Text);
+    return item.empty() ? std::string() : std::string(itemBody(item));
+}
+
+// ---- Tie-breaker criteria ------------------------------------------------------------
+
+std::vector<TieRule> ReadTieRules(std::string_view List, int32_t RuleCount) {
+    std::vector<TieRule> rules;
+    if (List.empty()) {
+        for (int32_t n = 1; n <= RuleCount; ++n) rules.push_back({std::to_string(n), n, true});
+        return rules;
+    }
+    for (const auto& item : vb::Split(List, ",")) rules.push_back(readTieRule(item));
+    return rules;
+}
+
+int32_t LeadTieRule(const std::vector<TieRule>& Rules) {
+    for (const auto& rule : Rules)
+        if (rule.Active) return rule.Number;
+    return 0;
+}
+
+std::string WeekTieRuleName(int32_t Number) { return nameOf(kWeekTieRuleNames, Number); }
+std::string SeasonTieRuleName(int32_t Number) { return nameOf(kSeasonTieRuleNames, Number); }
+
+// ---- Spread text and item keys ------------------------------------------------------
+
+std::string FormatSpread(int32_t HalfPoints, bool Plus) {
+    if (HalfPoints == kSpreadOff) return "Off";
+    if (HalfPoints == kSpreadPickEm) return "Pick 'em";
+    if (HalfPoints < 1) return {};
+    const std::string sign = Plus ? "+" : "-";
+    const int32_t whole = HalfPoints / 2;
+    if (HalfPoints % 2 == 0) return sign + std::to_string(whole);
+    return sign + (whole != 0 ? std::to_string(whole) : std::string()) + std::string(kOneHalf);
+}
+
+int32_t KeyToID(std::string_view Key) {
+    if (vb::Len(vb::Trim(Key)) <= kKeyPrefixChars) return 0;
+    return wholeNumber(vb::Mid(Key, kKeyPrefixChars + 1));
+}
+
+}  // namespace modBase

@@ -1,0 +1,112 @@
+#include "mainwindow/frmNew.h"
+
+#include <string>
+
+#include "core/modBase.h"
+#include "core/modFile.h"
+#include "platform/dao/Dao.h"
+#include "platform/vb/Error.h"
+
+namespace {
+
+constexpr const char* kSchemaScriptName = "pkwData.tkb";
+constexpr const char* kProgramName = "Tallykeep";
+constexpr const char* kTitleSuffix = " Office Pool";
+constexpr const char* kAdministratorName = "Pool Administrator";
+constexpr int16_t kAdministratorLevel = 0;
+
+std::string passwordConnect() { return ";pwd=" + modBase::DatabasePassword; }
+
+dao::Workspace& poolWorkspace() {
+    if (!modBase::PoolWorkspace) modBase::PoolWorkspace = dao::DBEngine::Workspaces(0);
+    return *modBase::PoolWorkspace;
+}
+
+void showError(const vb::Error& e, int32_t icon) {
+    modFile::ShowMessage(vb::ErrorMessage(e), icon, modFile::ProductTitle);
+}
+
+vb::Error asVbError(const std::exception& e) {
+    return vb::Error(vb::err::InvalidCall, "frmNew", e.what());
+}
+
+// Closes the database when the scope ends, however it ends.
+class DatabaseCloser {
+public:
+    explicit DatabaseCloser(std::shared_ptr<dao::Database>& db) : db_(db) {}
+    ~DatabaseCloser() {
+        if (!db_) return;
+        try {
+            db_->Close();
+        } catch (...) {
+        }
+        db_.reset();
+    }
+    DatabaseCloser(const DatabaseCloser&) = delete;
+    DatabaseCloser& operator=(const DatabaseCloser&) = delete;
+
+private:
+    std::shared_ptr<dao::Database>& db_;
+};
+
+void addOptionsRow(dao::Database& db) {
+    auto rs = db.OpenRecordset("tblVersion", dao::dbOpenTable);
+    rs->AddNew();
+    rs->Fields("Program") = vb::Variant(kProgramName);
+    rs->Fields("Version") = vb::Variant(modBase::SeasonYear);
+    rs->Fields("Title") = vb::Variant(std::to_string(modBase::SeasonYear) + kTitleSuffix);
+    rs->Fields("WeekStandings") = vb::Variant(std::string(modBase::DefaultWeekStandings));
+    rs->Fields("SeasonStandings") = vb::Variant(std::string(modBase::DefaultSeasonStandings));
+    rs->Update();
+    rs->Close();
+}
+
+void addAdministrator(dao::Database& db) {
+    auto rs = db.OpenRecordset("tblMembers", dao::dbOpenTable);
+    rs->AddNew();
+    rs->Fields("Member") = vb::Variant(kAdministratorName);
+    rs->Fields("Security") = vb::Variant(kAdministratorLevel);
+    rs->Update();
+    rs->Close();
+}
+
+}  // namespace
+
+frmNew::frmNew() = default;
+frmNew::~frmNew() = default;
+
+std::string frmNew::SchemaScript() const {
+    return SchemaScript_.empty() ? modBase::ProgramFolder + kSchemaScriptName : SchemaScript_;
+}
+
+bool frmNew::CreateSchema(const std::string& Path) {
+    std::shared_ptr<dao::Database> db;
+    DatabaseCloser closer(db);
+    try {
+        db = poolWorkspace().CreateDatabase(Path, std::string(dao::dbLangGeneral) + passwordConnect(),
+                                            dao::dbEncrypt);
+        RunScript(*db);
+        return true;
+    } catch (const vb::Error& e) {
+        showError(e, modFile::vbCritical);
+    } catch (const std::exception& e) {
+        showError(asVbError(e), modFile::vbCritical);
+    }
+    return false;
+}
+
+bool frmNew::InitializeDatabase(const std::string& Path) {
+    std::shared_ptr<dao::Database> db;
+    DatabaseCloser closer(db);
+    try {
+        db = poolWorkspace().OpenDatabase(Path, false, false, passwordConnect());
+        addOptionsRow(*db);
+        addAdministrator(*db);
+        return true;
+    } catch (const vb::Error& e) {
+        showError(e, modFile::vbExclamation);
+    } catch (const std::exception& e) {
+        showError(asVbError(e), modFile::vbExclamation);
+    }
+    return false;
+}

@@ -1,0 +1,177 @@
+// Settings files, the recent-file list and the text scrambler.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+#include "core/modBase.h"
+#include "platform/vb/Strings.h"
+#include "tests/support/TestPaths.h"
+
+namespace {
+
+using tktest::ScratchDir;
+
+void writeFile(const std::filesystem::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A program settings file in a scratch folder, with the globals pointed at it
+// and errors collected instead of shown.
+class ModBaseSettings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedIni_ = modBase::ProgramIniPath;
+        savedData_ = modBase::DataFolder;
+        savedPool_ = modBase::CurrentPoolID;
+        modBase::ProgramIniPath = (dir_ / "pkw.ini").string();
+        modBase::DataFolder = dir_.path().string() + "/";
+        modBase::ReportError = [this](const vb::Error& e) { errors_.push_back(e.Number()); };
+    }
+    void TearDown() override {
+        modBase::ProgramIniPath = savedIni_;
+        modBase::DataFolder = savedData_;
+        modBase::CurrentPoolID = savedPool_;
+        modBase::ReportError = nullptr;
+    }
+    const std::string& ini() const { return modBase::ProgramIniPath; }
+    std::string fileList() {
+        namespace FL = modBase::ProgramIni::FileList;
+        std::string out = modBase::ReadIniValue(FL::FileCount, ini()) + ":";
+        const int count = std::stoi(modBase::ReadIniValue(FL::FileCount, ini()));
+        for (int n = 1; n <= count; ++n)
+            out += (n > 1 ? "|" : "") + modBase::ReadIniValue(FL::Name, FL::FileKey(n), "?", ini());
+        return out;
+    }
+
+    ScratchDir dir_{"modbase"};
+    std::vector<int32_t> errors_;
+
+private:
+    std::string savedIni_, savedData_, savedPool_;
+};
+
+TEST_F(ModBaseSettings, ReadsDefaultsEmptyValuesAndTrimmedValues) {
+    using namespace modBase;
+    writeFile(ini(), "[Settings]\nAutoDB=\nRunSetup=  No  \n");
+    EXPECT_EQ(ReadIniValue(ProgramIni::Settings::AutoDB, "/x.fdb", ini()), "");
+    EXPECT_EQ(ReadIniValue(ProgramIni::Settings::RunSetup, ini()), "No");
+    EXPECT_EQ(ReadIniValue(ProgramIni::Settings::Client, ini()), "Yes");
+    EXPECT_EQ(ReadIniValue(ProgramIni::Settings::Width, ini()), "12000");
+    EXPECT_EQ(ReadIniValue(ProgramIni::Reports::LastTextPath, ini()), DataFolder);
+
+    WriteIniValue(ProgramIni::SMTP::Server, "  mail.example  ", ini());
+    EXPECT_EQ(ReadIniValue(ProgramIni::SMTP::Server, ini()), "mail.example");
+
+    // Keys of the section named after the open pool follow CurrentPoolID.
+    CurrentPoolID = "20230907123000ABCDEFGHIJKL";
+    WriteIniValue(PoolIni::PoolSection::LastUserID, "4", ini());
+    EXPECT_NE(readFile(ini()).find("[20230907123000ABCDEFGHIJKL]\nLastUserID=4\n"),
+              std::string::npos);
+    EXPECT_EQ(ReadIniValue(PoolIni::PoolSection::LastUserID, ini()), "4");
+}
+
+TEST_F(ModBaseSettings, TodayDefaultIsMonthFirst) {
+    const auto text = modBase::DefaultValue(modBase::PoolIni::Settings::LastDate);
+    ASSERT_EQ(text.size(), 10u);
+    EXPECT_EQ(text[2], '/');
+    EXPECT_EQ(text[5], '/');
+    EXPECT_GE(std::stoi(text.substr(6)), 2023);
+}
+
+TEST_F(ModBaseSettings, RecentFileGoesFirstOnAnEmptyList) {
+    modBase::AddRecentFile("/pools/a.fdb", false);
+    EXPECT_EQ(fileList(), "1:/pools/a.fdb");
+    EXPECT_EQ(modBase::ReadIniValue(modBase::ProgramIni::Settings::AutoDB, "none", ini()), "none");
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(ModBaseSettings, RecentFileInAnotherCaseMovesUpInTheNewCase) {
+    writeFile(ini(), "[FileList]\nFileCount=3\nFile1=/p/a.fdb\nFile2=/p/b.fdb\nFile3=/p/c.fdb\n");
+    modBase::AddRecentFile("/P/B.FDB", true);
+    EXPECT_EQ(fileList(), "3:/P/B.FDB|/p/a.fdb|/p/c.fdb");
+    EXPECT_EQ(modBase::ReadIniValue(modBase::ProgramIni::Settings::AutoDB, ini()), "/P/B.FDB");
+}
+
+TEST_F(ModBaseSettings, RecentFileListIsCompactedAndOldKeysStay) {
+    writeFile(ini(),
+              "[FileList]\nFileCount=4\nFile1=/p/a.fdb\nFile2=\nFile3=/p/b.fdb\nFile4=  \n"
+              "File5=/p/beyond-count.fdb\n");
+    modBase::AddRecentFile("  /p/new.fdb  ", false);
+    EXPECT_EQ(fileList(), "3:/p/new.fdb|/p/a.fdb|/p/b.fdb");
+    const auto text = readFile(ini());
+    EXPECT_NE(text.find("File4=  \n"), std::string::npos);
+    EXPECT_NE(text.find("File5=/p/beyond-count.fdb\n"), std::string::npos);
+}
+
+TEST_F(ModBaseSettings, RecentFileWithAnUnreadableCountReportsAndWritesNothing) {
+    for (const char* count : {"", "many"}) {
+        const std::string original = std::string("[FileList]\nFileCount=") + count + "\nFile1=/p/a\n";
+        writeFile(ini(), original);
+        errors_.clear();
+        modBase::AddRecentFile("/p/x.fdb", true);
+        EXPECT_EQ(errors_, std::vector<int32_t>{vb::err::TypeMismatch}) << count;
+        EXPECT_EQ(readFile(ini()), original);
+    }
+}
+
+TEST_F(ModBaseSettings, RecentFileWithAHugeCountDoesNotHang) {
+    writeFile(ini(), "[FileList]\nFileCount=2000000000\nFile1=/p/a.fdb\nFile2=/p/b.fdb\n");
+    const auto start = std::chrono::steady_clock::now();
+    modBase::AddRecentFile("/p/c.fdb", false);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(fileList(), "3:/p/c.fdb|/p/a.fdb|/p/b.fdb");
+}
+
+std::string group(const std::string& digits, int n) { return digits.substr((n - 1) * 3, 3); }
+
+TEST(ModBaseScrambler, PadsToTenCharactersAndCyclesFourAddends) {
+    const auto empty = modBase::EncodeText("");
+    EXPECT_EQ(empty.size(), 30u);
+    EXPECT_EQ(modBase::DecodeText(empty), std::string(10, ' '));
+    EXPECT_EQ(modBase::DecodeText(""), "");
+
+    // The eleventh character uses the third addend, like the third one.
+    const auto eleven = modBase::EncodeText("abKdefghijK");
+    EXPECT_EQ(eleven.size(), 33u);
+    EXPECT_EQ(group(eleven, 11), group(eleven, 3));
+    EXPECT_NE(group(eleven, 11), group(eleven, 10));
+    EXPECT_EQ(eleven.find_first_not_of("0123456789"), std::string::npos);
+}
+
+TEST(ModBaseScrambler, RoundTripsAnsiTextsAndRefusesOthers) {
+    for (const std::string& text : std::vector<std::string>{"Secret 1234567890!", "p\u00E4ssw\u00F6rd", "\u20AC uro", "   "}) {
+        std::string padded = text;
+        while (vb::Len(padded) < 10) padded += ' ';
+        EXPECT_EQ(modBase::DecodeText(modBase::EncodeText(text)), padded) << text;
+    }
+    try {
+        modBase::EncodeText("\u5BC6\u7801");
+        FAIL() << "a character outside the code page was accepted";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.Number(), vb::err::InvalidCall);
+    }
+}
+
+TEST(ModBaseScrambler, MalformedDigitsRaiseError5) {
+    const auto good = modBase::EncodeText("abcdefghij");
+    for (const std::string& bad : {good.substr(0, 27) + "12a", good.substr(0, 27) + "999",
+                                  std::string("000") + good.substr(3), good + "1", std::string("-12")}) {
+        try {
+            modBase::DecodeText(bad);
+            FAIL() << bad;
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.Number(), vb::err::InvalidCall) << bad;
+        }
+    }
+}
+
+}  // namespace

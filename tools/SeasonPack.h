@@ -1,0 +1,30 @@
+#pragma once
+// A pool file holding the bundled season, built by the same schema script and
+// new-pool routines as a pool the user creates (frmNew): the 32 teams with
+// their helmet logos, one week per week of the season with its per-week rows,
+// and every game on the entry form, the last kick-off of each week marked as
+// its tie-breaker game.
+//
+// Without results this is pkwPack.dat, a schedule still to be played. With
+// results every game carries its final score (IsPlayed), its closing line
+// (Spread in half points, FavID 1 away / 2 home) and both teams' tblResults
+// rows, as the game editor leaves them; the weeks stay open.
+#include <string>
+
+namespace SeasonPack {
+
+struct Options {
+    bool withResults = false;
+    std::string schemaScript;  // empty: resources/pkwData.tkb of the source tree
+    std::string seasonDir;     // empty: resources/season of the source tree
+};
+
+// Builds a new pool at path, which must not exist yet. Raises vb::Error (the
+// schema's own failure is also shown through modFile::ShowMessage); a failed
+// build leaves no file behind.
+void BuildPool(const std::string& path, const Options& options = {});
+
+std::string DefaultSchemaScript();
+std::string DefaultSeasonDir();
+
+}  // namespace SeasonPack
