@@ -19,3 +19,8 @@ phase "building"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 300
 phase "testing"
+
+# Once more with SQLite returning unordered rows backwards, so that no result
+# depends on an order nobody asked for.
+TK_REVERSE_UNORDERED=1 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 300
+phase "testing with unordered rows reversed"
