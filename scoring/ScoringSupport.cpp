@@ -1,0 +1,191 @@
+#include "scoring/ScoringSupport.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/modBase.h"
+#include "core/modBasePool.h"
+#include "core/modFile.h"
+#include "platform/dao/Dao.h"
+#include "platform/vb/Conversion.h"
+#include "platform/vb/Strings.h"
+
+namespace scoring {
+namespace {
+
+constexpr int kSignificantDigits = 15;
+constexpr int kMoneyDecimals = 2;
+constexpr const char* kSource = "Tallykeep";
+
+int64_t& Commits() {
+    static int64_t commits = 0;
+    return commits;
+}
+
+// Rolls back unless committed, so a failed statement leaves nothing behind.
+class OwnTransaction {
+public:
+    explicit OwnTransaction(dao::Workspace& ws) : ws_(ws) { ws_.BeginTrans(); }
+    ~OwnTransaction() {
+        if (committed_) return;
+        try {
+            ws_.Rollback();
+        } catch (...) {
+            // The failure being reported is the statement's, not the rollback's.
+        }
+    }
+    OwnTransaction(const OwnTransaction&) = delete;
+    OwnTransaction& operator=(const OwnTransaction&) = delete;
+    void Commit() {
+        ws_.CommitTrans();
+        committed_ = true;
+    }
+
+private:
+    dao::Workspace& ws_;
+    bool committed_ = false;
+};
+
+dao::Workspace& PoolWorkspace() {
+    if (!modBase::PoolWorkspace) throw vb::Error(vb::err::ObjectVariableNotSet);
+    return *modBase::PoolWorkspace;
+}
+
+std::string ToChars(double value, std::chars_format format, int precision) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
+    return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
+// ---- Pool options ------------------------------------------------------------
+
+bool PoolFlag(std::string_view column) {
+    try {
+        const auto v = modBase::GetPoolSetting(column);
+        return !v.IsNull() && !v.IsEmpty() && v.ToBool();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+int32_t PoolNumber(std::string_view column) {
+    try {
+        return WholeOf(modBase::GetPoolSetting(column));
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+std::string PoolText(std::string_view column) {
+    try {
+        return modBase::GetPoolSetting(column).Text();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+ScoringRules ScoringRules::Read() {
+    ScoringRules rules;
+    rules.UseRanking = PoolFlag("UseRanking");
+    rules.UseSpread = PoolFlag("UseSpread");
+    rules.TieOption = PoolNumber("TieOption");
+    rules.PushOption = PoolNumber("PushOption");
+    rules.WeekStandings = PoolText("WeekStandings");
+    return rules;
+}
+
+// ---- Criteria lists ------------------------------------------------------------
+
+std::vector<Criterion> ReadCriteria(std::string_view list, std::string_view whenEmpty) {
+    std::vector<Criterion> criteria;
+    for (const auto& item : vb::Split(list.empty() ? whenEmpty : list, ",")) {
+        const auto parts = vb::Split(item, "-");
+        if (parts.size() < 2) throw vb::Error(vb::err::SubscriptOutOfRange);
+        Criterion c;
+        c.Active = parts[1] == "Y";
+        if (c.Active) {
+            if (!vb::IsNumeric(parts[0])) throw vb::Error(vb::err::TypeMismatch);
+            const double number = vb::Val(parts[0]);
+            c.Number = number == std::floor(number) && std::fabs(number) < 1e9 ? static_cast<int32_t>(number) : 0;
+        }
+        criteria.push_back(c);
+    }
+    return criteria;
+}
+
+int32_t LeadCriterion(const std::vector<Criterion>& criteria) {
+    for (const auto& c : criteria)
+        if (c.Active) return c.Number;
+    return 0;
+}
+
+// ---- Database ------------------------------------------------------------------
+
+dao::Database& Pool() {
+    if (!modBase::PoolDatabase) throw vb::Error(vb::err::ObjectVariableNotSet);
+    return *modBase::PoolDatabase;
+}
+
+std::shared_ptr<dao::Recordset> OpenQuery(const std::string& sql) {
+    auto rs = Pool().OpenRecordset(sql, dao::dbOpenDynaset, dao::dbReadOnly);
+    dao::DBEngine::Idle(dao::dbFreeLocks);
+    return rs;
+}
+
+void RunAction(const std::string& sql) {
+    auto& db = Pool();
+    modBase::SqlText = sql;
+    OwnTransaction transaction(PoolWorkspace());
+    db.Execute(sql, dao::dbFailOnError);
+    transaction.Commit();
+    ++Commits();
+}
+
+int64_t CommitCount() { return Commits(); }
+
+double NumberOf(const vb::Variant& value) {
+    return value.IsNull() || value.IsEmpty() ? 0.0 : value.ToDouble();
+}
+
+int32_t WholeOf(const vb::Variant& value) {
+    return value.IsNull() || value.IsEmpty() ? 0 : value.ToLong();
+}
+
+// ---- SQL literals ----------------------------------------------------------------
+
+std::string SqlInteger(int64_t value) { return std::to_string(value); }
+
+std::string SqlDouble(double value) {
+    if (!std::isfinite(value)) return "0";
+    if (value == 0.0) return "0";
+    // Fixed notation with as many decimals as 15 significant digits need.
+    const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    const int decimals = std::max(0, kSignificantDigits - 1 - magnitude);
+    std::string text = ToChars(value, std::chars_format::fixed, decimals);
+    if (text.find('.') != std::string::npos) {
+        while (text.back() == '0') text.pop_back();
+        if (text.back() == '.') text.pop_back();
+    }
+    return text;
+}
+
+std::string SqlMoney(double value) { return ToChars(value, std::chars_format::fixed, kMoneyDecimals); }
+
+std::string SqlQuoted(std::string_view text) { return "'" + vb::Replace(text, "'", "''") + "'"; }
+
+// ---- Errors ----------------------------------------------------------------------
+
+vb::Error AsError(const std::exception& e) {
+    if (const auto* error = dynamic_cast<const vb::Error*>(&e)) return *error;
+    return vb::Error(dao::err::Reserved, kSource, e.what());
+}
+
+void ShowError(const vb::Error& e) {
+    modFile::ShowMessage(vb::ErrorMessage(e), modFile::vbExclamation, modFile::ProductTitle);
+}
+
+}  // namespace scoring

@@ -1,0 +1,90 @@
+#pragma once
+// What the scoring classes share: the pool options they read, the one way an
+// action statement is run (its own workspace transaction, fail-on-error), the
+// criteria lists, the error report, and numbers and texts written into SQL.
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/vb/Error.h"
+#include "platform/vb/Variant.h"
+
+namespace dao {
+class Database;
+class Recordset;
+}  // namespace dao
+
+namespace scoring {
+
+// ---- Pool options ------------------------------------------------------------
+
+// One tblVersion option; a value that cannot be read counts as false, 0 or ""
+// (GetPoolSetting has already shown why).
+bool PoolFlag(std::string_view column);
+int32_t PoolNumber(std::string_view column);
+std::string PoolText(std::string_view column);
+
+// The options a points record scores by, read once per record or per run.
+struct ScoringRules {
+    bool UseRanking = false;
+    bool UseSpread = false;
+    int32_t TieOption = 0;
+    int32_t PushOption = 0;
+    std::string WeekStandings;
+
+    static ScoringRules Read();
+};
+
+// ---- Criteria lists ------------------------------------------------------------
+
+struct Criterion {
+    int32_t Number = 0;  // 0 when the number part is no whole number
+    bool Active = false;
+};
+
+// The items of a criteria list in priority order; an empty list is `whenEmpty`.
+// An item without a "-" part raises 9, an active item whose number part is no
+// number raises 13: the list is corrupt and nothing is ranked by a guess.
+std::vector<Criterion> ReadCriteria(std::string_view list, std::string_view whenEmpty);
+// The number of the first active item, 0 when none is active.
+int32_t LeadCriterion(const std::vector<Criterion>& criteria);
+
+// ---- Database ------------------------------------------------------------------
+
+// The open pool; error 91 when none is open.
+dao::Database& Pool();
+// A read-only dynaset over a select text.
+std::shared_ptr<dao::Recordset> OpenQuery(const std::string& sql);
+// Runs one action statement with fail-on-error inside a workspace transaction
+// of its own; a failure rolls the transaction back and raises.
+void RunAction(const std::string& sql);
+// How many statements RunAction has committed in this process.
+int64_t CommitCount();
+
+// A field value as a number, Null and Empty reading as 0.
+double NumberOf(const vb::Variant& value);
+int32_t WholeOf(const vb::Variant& value);
+
+// ---- SQL literals (never through the process locale) -----------------------------
+
+std::string SqlInteger(int64_t value);
+// Up to 15 significant digits, "." as the decimal point, no exponent.
+std::string SqlDouble(double value);
+// A money amount with two decimals.
+std::string SqlMoney(double value);
+// A text between single quotes, quotes inside doubled.
+std::string SqlQuoted(std::string_view text);
+
+// ---- Errors ----------------------------------------------------------------------
+
+inline constexpr int32_t kNoCurrentRecord = 3021;
+
+// Any exception as the error it is reported with.
+vb::Error AsError(const std::exception& e);
+// "Error #", number, ": ", description with the exclamation icon and product title.
+void ShowError(const vb::Error& e);
+
+}  // namespace scoring

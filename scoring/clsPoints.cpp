@@ -1,0 +1,209 @@
+#include "scoring/clsPoints.h"
+
+#include <cstdlib>
+#include <limits>
+
+#include "core/modBase.h"
+#include "platform/dao/Dao.h"
+#include "platform/vb/Conversion.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/Strings.h"
+
+namespace scoring {
+namespace {
+
+constexpr char kAboveEveryDigit = ':';
+constexpr char kBelowEveryDigit = '!';
+constexpr char kLongerIsLarger = 'A';
+constexpr char kLongerIsSmaller = 'Z';
+
+int64_t LargestOfWidth(int width) {
+    int64_t top = 1;
+    for (int i = 0; i < width; ++i) top *= 10;
+    return top - 1;
+}
+
+}  // namespace
+
+std::string FormatSortField(int64_t value, int width, bool Invert) {
+    const int64_t top = LargestOfWidth(width);
+    const int64_t x = Invert ? top - value : value;
+    if (x >= 0 && x <= top) {
+        const std::string digits = std::to_string(x);
+        return std::string(static_cast<size_t>(width) - digits.size(), '0') + digits;
+    }
+    // Out of range: a marker that sorts above (or below) every digit, then the
+    // digit count, then the digits, so longer fields still compare by value.
+    const std::string digits = std::to_string(x > 0 ? x : -x);
+    const auto count = static_cast<char>(digits.size());
+    if (x > top) return std::string{kAboveEveryDigit, static_cast<char>(kLongerIsLarger + count)} + digits;
+    std::string field{kBelowEveryDigit, static_cast<char>(kLongerIsSmaller - count)};
+    for (char d : digits) field += static_cast<char>('9' - (d - '0'));
+    return field;
+}
+
+}  // namespace scoring
+
+namespace {
+
+constexpr int kCounterWidth = 6;
+constexpr int kPercentWidth = 4;
+constexpr int kFlagWidth = 2;
+constexpr double kThousandths = 1000.0;
+
+int64_t Thousandths(double fraction) {
+    return std::stoll(vb::Format(fraction * kThousandths, "0000"));
+}
+
+}  // namespace
+
+clsPoints::clsPoints() : clsPoints(scoring::ScoringRules::Read()) {}
+
+clsPoints::clsPoints(scoring::ScoringRules rules) : Rules_(std::move(rules)) {}
+
+void clsPoints::Clear() {
+    MemberID_ = 0;
+    Rank_ = 0;
+    Trail_ = "0";
+    PointsWon_ = PointsLost_ = GamesWon_ = GamesLost_ = 0;
+    TiePoints_ = TieDifference_ = TieWinnerPicked_ = TieUnderTotal_ = 0;
+}
+
+double clsPoints::Fraction(int32_t won, int32_t lost) {
+    const double sum = static_cast<double>(won) + lost;
+    return sum > 0 ? won / sum : 0.0;
+}
+
+void clsPoints::CalculatePoints(int32_t WeekID, int32_t MemID, const GameCollection& Games) {
+    Succeeded_ = true;
+    MemberID_ = MemID;
+    AnalysisString_.clear();
+    try {
+        std::string selections;
+        vb::Variant tiePoints;
+        ReadPickSheet(WeekID, MemID, selections, tiePoints);
+        ScorePicks(selections, tiePoints, Games);
+    } catch (const std::exception& e) {
+        Fail(e);
+    }
+}
+
+void clsPoints::CalculatePoints(int32_t MemID, const std::string& Selections, const vb::Variant& TiePoints,
+                                const GameCollection& Games) {
+    Succeeded_ = true;
+    MemberID_ = MemID;
+    AnalysisString_.clear();
+    try {
+        ScorePicks(vb::Trim(Selections), TiePoints, Games);
+    } catch (const std::exception& e) {
+        Fail(e);
+    }
+}
+
+void clsPoints::Fail(const std::exception& e) {
+    const vb::Error error = scoring::AsError(e);
+    if (error.Number() == scoring::kNoCurrentRecord) return;
+    Succeeded_ = false;
+    scoring::ShowError(error);
+}
+
+void clsPoints::ReadPickSheet(int32_t WeekID, int32_t MemID, std::string& selections, vb::Variant& tiePoints) {
+    // One row by its key; the table's PrimaryKey index serves the look-up.
+    auto rs = scoring::OpenQuery("SELECT Selections, TiePoints FROM tblPicks WHERE WeekID=" +
+                                 scoring::SqlInteger(WeekID) + " AND MemID=" + scoring::SqlInteger(MemID) + ";");
+    if (!rs->Eof()) {
+        selections = vb::Trim(rs->Fields("Selections").Value().Text());
+        tiePoints = rs->Fields("TiePoints").Value();
+    }
+    rs->Close();
+}
+
+void clsPoints::ScorePicks(const std::string& selections, const vb::Variant& tiePoints, const GameCollection& Games) {
+    const int32_t guess = tiePoints.IsNull() ? 0 : tiePoints.ToLong();
+    if (selections.empty()) return;
+    TiePoints_ = guess;
+    for (const auto& game : Games) {
+        if (game->GameResult() == clsGame::kNoResult) continue;
+        if (game->TieGame) ScoreTieBreaker(*game, guess);
+        const int32_t pick = modBase::GetSelectionPick(game->GameID, selections);
+        const int32_t points = Rules_.UseRanking ? modBase::GetSelectionRank(game->GameID, selections) : 1;
+        if (pick > 0) ScoreGame(*game, pick, points, game->FavID > clsGame::kNoFavourite && Rules_.UseSpread);
+    }
+    SortString_ = BuildSortString();
+}
+
+void clsPoints::ScoreTieBreaker(const clsGame& game, int32_t guess) {
+    const int64_t total = static_cast<int64_t>(game.AwayScore()) + game.HomeScore();
+    const int64_t difference = std::llabs(static_cast<int64_t>(guess) - total);
+    TieDifference_ = static_cast<int32_t>(std::min<int64_t>(difference, std::numeric_limits<int32_t>::max()));
+    if (total >= guess) TieUnderTotal_ = 1;
+}
+
+void clsPoints::ScoreGame(const clsGame& game, int32_t Pick, int32_t Points, bool UseLine) {
+    if (Pick != kPickAway && Pick != kPickHome && Pick != kPickMissing) return;
+    const int32_t result = UseLine ? game.LineResult() : game.GameResult();
+    switch (result) {
+        case clsGame::kAwayWon:
+        case clsGame::kHomeWon:
+            if (Pick == result)
+                AddWin(game, Points);
+            else
+                AddLoss(game, Points);
+            break;
+        case clsGame::kTie:
+            if (Pick == kPickMissing)
+                AddLoss(game, Points);
+            else
+                ScoreLevelResult(game, Pick, Points, UseLine);
+            break;
+        default:
+            break;
+    }
+}
+
+// A push against the line, or a tie straight up, scored by the pool's option.
+void clsPoints::ScoreLevelResult(const clsGame& game, int32_t Pick, int32_t Points, bool UseLine) {
+    const int32_t option = UseLine ? Rules_.PushOption : Rules_.TieOption;
+    if (UseLine && option == kNeither) {
+        ScoreGame(game, Pick, Points, false);  // the straight-up result decides
+    } else if (option == kPickWins) {
+        AddWin(game, Points);
+    } else if (option == kPickLoses) {
+        AddLoss(game, Points);
+    }
+}
+
+void clsPoints::AddWin(const clsGame& game, int32_t Points) {
+    PointsWon_ += Points;
+    GamesWon_ += 1;
+    if (game.TieGame) TieWinnerPicked_ = 1;
+    AnalysisString_ += "[" + std::to_string(game.GameID) + "=Y]";
+}
+
+void clsPoints::AddLoss(const clsGame& game, int32_t Points) {
+    PointsLost_ += Points;
+    GamesLost_ += 1;
+    AnalysisString_ += "[" + std::to_string(game.GameID) + "=N]";
+}
+
+std::string clsPoints::BuildSortString() {
+    using scoring::FormatSortField;
+    std::string key;
+    for (const auto& c : scoring::ReadCriteria(Rules_.WeekStandings, modBase::DefaultWeekStandings)) {
+        if (!c.Active) continue;
+        if (LeadCategory_ == 0) LeadCategory_ = c.Number;
+        switch (c.Number) {
+            case 1: key += FormatSortField(PointsWon_, kCounterWidth, false); break;
+            case 2: key += FormatSortField(PointsLost_, kCounterWidth, true); break;
+            case 3: key += FormatSortField(Thousandths(PointsPercentage()), kPercentWidth, false); break;
+            case 4: key += FormatSortField(GamesWon_, kCounterWidth, false); break;
+            case 5: key += FormatSortField(GamesLost_, kCounterWidth, true); break;
+            case 6: key += FormatSortField(Thousandths(GamesPercentage()), kPercentWidth, false); break;
+            case 7: key += FormatSortField(TieDifference_, kCounterWidth, true); break;
+            case 8: key += FormatSortField(TieWinnerPicked_, kFlagWidth, false); break;
+            case 9: key += FormatSortField(TieUnderTotal_, kFlagWidth, false); break;
+            default: break;
+        }
+    }
+    return key;
+}

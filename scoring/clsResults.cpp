@@ -1,0 +1,183 @@
+// Week and forecast standings: scoring every member into a standings table and
+// the rank-and-trail pass over it.
+#include "scoring/clsResults.h"
+
+#include <functional>
+#include <utility>
+#include <unordered_map>
+#include <vector>
+
+#include "core/modBase.h"
+#include "core/modBasePool.h"
+#include "platform/dao/Dao.h"
+#include "scoring/StandingsRanking.h"
+#include "scoring/clsPoints.h"
+
+namespace {
+
+using scoring::SqlInteger;
+
+constexpr const char* kWeekTable = "tblWeek";
+constexpr const char* kRunAwayTable = "tblRunAway";
+constexpr const char* kRunHomeTable = "tblRunHome";
+
+// The counter columns of a week standings table, criterion n at n - 1.
+const std::vector<std::string>& WeekColumns() {
+    static const std::vector<std::string> columns = {"PointsWon", "PointsLost", "PointsPerc",
+                                                     "GamesWon",  "GamesLost",  "GamesPerc",
+                                                     "TieDiff",   "TieWinnerPicked", "TieUnderTotal"};
+    return columns;
+}
+
+const char* const kWeekOrder[] = {" DESC, ", ", ", " DESC, ", " DESC, ", ", ", " DESC, ", ", ", " DESC, ", " DESC, "};
+
+struct PickSheet {
+    std::string Selections;
+    vb::Variant TiePoints;
+};
+
+std::string RowKey(int32_t WeekID, int32_t MemID) {
+    return " WHERE WeekID=" + SqlInteger(WeekID) + " AND MemID=" + SqlInteger(MemID) + ";";
+}
+
+// Every member's pick sheet of the week, read once for the whole run.
+std::unordered_map<int32_t, PickSheet> ReadPickSheets(int32_t WeekID) {
+    std::unordered_map<int32_t, PickSheet> sheets;
+    auto rs = scoring::OpenQuery("SELECT MemID, Selections, TiePoints FROM tblPicks WHERE WeekID=" +
+                                 SqlInteger(WeekID) + ";");
+    for (; !rs->Eof(); rs->MoveNext())
+        sheets[scoring::WholeOf(rs->Fields("MemID").Value())] = {rs->Fields("Selections").Value().Text(),
+                                                                 rs->Fields("TiePoints").Value()};
+    rs->Close();
+    return sheets;
+}
+
+// The members in the member table's stored order.
+std::vector<int32_t> ReadMemberIDs() {
+    std::vector<int32_t> ids;
+    auto rs = scoring::Pool().OpenRecordset("tblMembers", dao::dbOpenTable, dao::dbReadOnly);
+    dao::DBEngine::Idle(dao::dbFreeLocks);
+    for (; !rs->Eof(); rs->MoveNext()) ids.push_back(scoring::WholeOf(rs->Fields("MemID").Value()));
+    rs->Close();
+    return ids;
+}
+
+std::string CountersSql(const std::string& table, int32_t WeekID, const clsPoints& p) {
+    const bool decided = p.GamesWon() + p.GamesLost() >= 1;
+    auto whole = [&](int32_t v) { return SqlInteger(decided ? v : 0); };
+    auto fraction = [&](double v) { return scoring::SqlDouble(decided ? v : 0.0); };
+    return "UPDATE " + table + " SET PointsWon=" + whole(p.PointsWon()) + ", PointsLost=" + whole(p.PointsLost()) +
+           ", PointsPerc=" + fraction(p.PointsPercentage()) + ", GamesWon=" + whole(p.GamesWon()) +
+           ", GamesLost=" + whole(p.GamesLost()) + ", GamesPerc=" + fraction(p.GamesPercentage()) +
+           ", TieDiff=" + whole(p.TieDifference()) + ", TieWinnerPicked=" + whole(p.TieWinnerPicked()) +
+           ", TieUnderTotal=" + whole(p.TieUnderTotal()) + RowKey(WeekID, p.MemberID());
+}
+
+std::string AnalysisSql(int32_t WeekID, const clsPoints& p) {
+    return "UPDATE tblPicks SET Analysis=" + scoring::SqlQuoted(p.AnalysisString()) + RowKey(WeekID, p.MemberID());
+}
+
+std::string RankedRowsSql(const std::string& table, int32_t WeekID, const std::vector<scoring::Criterion>& criteria) {
+    std::string sql = "SELECT " + table + ".WeekID, " + table + ".MemID";
+    for (const auto& column : WeekColumns()) sql += ", " + table + "." + column;
+    sql += ", tblMembers.Member FROM " + table + " LEFT JOIN tblMembers ON " + table + ".MemID = tblMembers.MemID" +
+           " WHERE " + table + ".WeekID=" + SqlInteger(WeekID) + " AND " + table + ".GamesWon+" + table +
+           ".GamesLost>0 ORDER BY ";
+    for (const auto& c : criteria)
+        if (c.Active && c.Number >= 1 && c.Number <= modBase::WeekTieRuleCount)
+            sql += table + "." + WeekColumns()[c.Number - 1] + kWeekOrder[c.Number - 1];
+    return sql + " tblMembers.Member;";
+}
+
+// Runs one step of a run; a missing current record is passed over.
+void PassingNoRecord(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const vb::Error& e) {
+        if (e.Number() != scoring::kNoCurrentRecord) throw;
+    }
+}
+
+// Runs a whole computation: any error is shown and makes it fail.
+bool Reported(const std::function<bool()>& body) {
+    try {
+        return body();
+    } catch (const std::exception& e) {
+        scoring::ShowError(scoring::AsError(e));
+        return false;
+    }
+}
+
+}  // namespace
+
+clsResults::RunOutcome clsResults::ScoreWeek(int32_t WeekID, int32_t TieResult, const std::string& Table,
+                                             bool WithAnalysis) {
+    bool scoredAll = true;
+    const bool wrote = Reported([&] {
+        clsPoints points(scoring::ScoringRules::Read());
+        // Within one run results and options stay as they are: read them once.
+        const auto games = modData::LoadWeekGames(WeekID, TieResult);
+        const auto sheets = ReadPickSheets(WeekID);
+        for (int32_t memID : ReadMemberIDs()) {
+            points.Clear();
+            const auto sheet = sheets.find(memID);
+            if (sheet == sheets.end())
+                points.CalculatePoints(memID, std::string(), vb::Variant(), games);
+            else
+                points.CalculatePoints(memID, sheet->second.Selections, sheet->second.TiePoints, games);
+            scoredAll = scoredAll && points.Succeeded();
+            PassingNoRecord([&] { scoring::RunAction(CountersSql(Table, WeekID, points)); });
+            if (WithAnalysis) PassingNoRecord([&] { scoring::RunAction(AnalysisSql(WeekID, points)); });
+        }
+        return true;
+    });
+    if (!wrote) return RunOutcome::Stopped;
+    return scoredAll ? RunOutcome::Completed : RunOutcome::CompletedWithErrors;
+}
+
+bool clsResults::RankStandingsTable(int32_t WeekID, const std::string& Table) {
+    return Reported([&] {
+        scoring::RunAction("UPDATE " + Table + " SET Rank=0, Trail=''" + " WHERE WeekID=" + SqlInteger(WeekID) + ";");
+        const auto criteria =
+            scoring::ReadCriteria(scoring::PoolText("WeekStandings"), modBase::DefaultWeekStandings);
+        auto rows = scoring::OpenQuery(RankedRowsSql(Table, WeekID, criteria));
+        scoring::RankRows(*rows, WeekColumns(), criteria, scoring::WeekTrail, [&](const scoring::RankedRow& row) {
+            scoring::RunAction("UPDATE " + Table + " SET Rank=" + SqlInteger(row.Rank) +
+                               ", Trail=" + scoring::SqlQuoted(row.Trail) + RowKey(WeekID, row.MemID));
+        });
+        rows->Close();
+        return true;
+    });
+}
+
+bool clsResults::CalculateWeekStandings(int32_t WeekID, bool RecomputeWinnings) {
+    // A member whose scoring failed was reported and written as scored, and the
+    // run goes on; a failed statement ends it.
+    const RunOutcome scored = ScoreWeek(WeekID, modData::kRealResults, kWeekTable, true);
+    if (scored == RunOutcome::Stopped) return false;
+    bool ok = scored == RunOutcome::Completed;
+    ok = RankStandingsTable(WeekID, kWeekTable) && ok;
+    if (modBase::IsWeekOpen(WeekID)) {
+        const bool cleared = Reported([&] {
+            scoring::RunAction("UPDATE tblWeek SET Winnings=0 WHERE WeekID=" + SqlInteger(WeekID) + ";");
+            return true;
+        });
+        if (!cleared) return false;
+    } else if (RecomputeWinnings) {
+        ok = CalculateWeekWinnings(WeekID) && ok;
+    }
+    return SeasonCascade(WeekID) && ok;
+}
+
+bool clsResults::CalculateRunners(int32_t WeekID, const GameCollection* UserGames) {
+    bool ok = true;
+    for (const auto& [tieResult, table] : {std::pair{modData::kTieGameAwayWins, kRunAwayTable},
+                                           std::pair{modData::kTieGameHomeWins, kRunHomeTable}}) {
+        const RunOutcome scored = ScoreWeek(WeekID, tieResult, table, false);
+        if (scored == RunOutcome::Stopped) return false;
+        ok = ok && scored == RunOutcome::Completed;
+    }
+    const bool away = RankStandingsTable(WeekID, kRunAwayTable);
+    const bool home = RankStandingsTable(WeekID, kRunHomeTable);
+    return away && home && ok;
+}

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in their own build folder and runs them. Not part of CI.
+# TK_BENCH_DIR names the folder the benchmark pools are written to (default: the
+# temporary folder); put it on the disk whose commit cost you want to measure.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${TK_BENCH_BUILD:-$root/build-bench}"
+bash "$root/scripts/install-deps.sh"
+# The benchmark library is needed here only, so CI never installs it.
+if ! dpkg-query -W -f='${Status}' libbenchmark-dev 2>/dev/null | grep -q "install ok installed"; then
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update -q && DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q libbenchmark-dev
+fi
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTK_BUILD_BENCH=ON
+cmake --build "$build" --target tk_bench_scoring
+"$build/bench/tk_bench_scoring" "$@"
