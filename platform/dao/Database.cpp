@@ -53,6 +53,8 @@ detail::Connection& Database::Conn() const {
 
 std::string Database::Name() const { return Conn().path; }
 
+const jet::SchemaInfo& Database::TranslatorSchema() { return Conn().Schema(); }
+
 void Database::Track(const std::shared_ptr<Recordset>& recordset) {
     std::erase_if(recordsets_, [](const std::weak_ptr<Recordset>& r) { return r.expired(); });
     recordsets_.push_back(recordset);

@@ -15,6 +15,8 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+
+#include "platform/dao/jet/JetSql.h"
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +41,10 @@ public:
 
     // The full (absolute) path of the file.
     std::string Name() const;
+
+    // The tables and columns the SQL translator sees for this file (for
+    // measuring translation on its own).
+    const jet::SchemaInfo& TranslatorSchema();
 
     // A table name opens a table recordset (default type dbOpenTable; 3011 if
     // the table does not exist); any other text is Jet SQL, translated and read
