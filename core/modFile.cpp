@@ -4,6 +4,9 @@
 #include <iostream>
 #include <utility>
 
+#include "platform/shell/Dialogs.h"
+#include "platform/win/Window.h"
+
 namespace modFile {
 namespace {
 
@@ -32,6 +35,15 @@ int32_t DefaultAnswer(int32_t style) {
     return kButtons[group][index];
 }
 
+// The message box, centred over Owner or the window active on this thread.
+int32_t ShowCenteredMessageBox(const std::string& Text, int32_t Style, const std::string& Title,
+                               int32_t Owner) {
+    const win::HWND owner = Owner != 0 ? Owner : win::GetActiveWindow();
+    // With no window to sit over, the box has no parent and stays where it is.
+    const shell::CenteringHook centring(owner);
+    return win::MessageBoxA(owner, Text, Title, static_cast<win::UINT>(Style));
+}
+
 }  // namespace
 
 void SetMessagePresenter(MessagePresenter presenter) {
@@ -41,8 +53,11 @@ void SetMessagePresenter(MessagePresenter presenter) {
 int32_t ShowMessage(const std::string& Text, int32_t Style, const std::string& Title, int32_t Owner) {
     const std::string title = Title.empty() ? std::string(EmptyTitle) : Title;
     if (Presenter()) return Presenter()(Text, Style, title, Owner);
-    std::cerr << title << ": " << Text << '\n';
-    return DefaultAnswer(Style);
+    if (!shell::DialogsCanBeShown()) {
+        std::cerr << title << ": " << Text << '\n';
+        return DefaultAnswer(Style);
+    }
+    return ShowCenteredMessageBox(Text, Style, title, Owner);
 }
 
 }  // namespace modFile

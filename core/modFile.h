@@ -1,8 +1,8 @@
 #pragma once
-// The one procedure every message of the system goes through. The windowed
-// runtime installs a presenter that shows a message box centred over the
-// active window; until then (and in tests that capture messages) the presenter
-// decides what is shown and which button is answered.
+// The one procedure every message of the system goes through, and the common
+// dialogs wrapped with the system's filter format and result conventions.
+// Messages show as a message box centred over the active window; a test may
+// install a presenter that captures them and answers instead.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -41,9 +41,40 @@ using MessagePresenter =
 // Installs the presenter; an empty function removes it again.
 void SetMessagePresenter(MessagePresenter presenter);
 
-// Shows a message and returns the identifier of the button pressed. Without a
-// presenter the message goes to stderr and the default button's answer is
-// returned (OK for a plain box, Yes for the Yes/No boxes).
+// Shows a message and returns the identifier of the button pressed: through
+// the presenter when one is installed, otherwise as a message box centred
+// over Owner (0: the window active on this thread; with none the box has no
+// parent and stays where it is). Where no box can be shown (no display, as in
+// headless runs) the message goes to stderr and the default button's answer
+// is returned (OK for a plain box, Yes for the Yes/No boxes).
 int32_t ShowMessage(const std::string& Text, int32_t Style, const std::string& Title, int32_t Owner = 0);
+
+// ---- common dialogs ----------------------------------------------------------------------
+// Option flags of the dialogs.
+inline constexpr uint32_t OpenDialogFlags = 6148;   // hide read-only box, path and file must exist
+inline constexpr uint32_t SaveDialogFlags = 2052;   // hide read-only box, path must exist; callers ask about overwriting
+inline constexpr uint32_t ColorDialogFlags = 259;   // start on the given colour, full dialog, any colour
+inline constexpr uint32_t BrowseFlags = 5;          // file-system folders only, status line
+
+// The folder the folder browser selects when it opens.
+inline std::string BrowseStartFolder;
+
+// Filters: Descriptions "Football Database" with Extensions "fdb", or several
+// of each separated by "|" in matching order; "All Files (*.*)" always ends
+// the list. Each returns the chosen path, or "" when the user cancels.
+std::string ShowOpenDialog(int32_t Owner, const std::string& Title, const std::string& InitialFolder,
+                           const std::string& Descriptions, const std::string& Extensions);
+// With a single filter, "." and the extension are added to a name without a
+// "." among its last (length of Extensions + 1) characters.
+std::string ShowSaveDialog(int32_t Owner, const std::string& Title, const std::string& InitialFolder,
+                           const std::string& Descriptions, const std::string& Extensions);
+// The chosen RGB value (0x00BBGGRR), or -1 when the user cancels.
+int32_t ShowColorDialog(int32_t Owner, int32_t InitialColor);
+// The chosen folder without a trailing "/" (except "/" itself), or "" on
+// cancel. An empty StartFolder means the data folder.
+std::string BrowseForFolder(int32_t Owner, const std::string& Title, const std::string& StartFolder);
+// The folder browser's callback: selects BrowseStartFolder when the browser
+// opens and shows the highlighted folder's path as its status text.
+int32_t BrowseCallback(int32_t hWnd, uint32_t uMsg, int32_t lParam, int32_t lpData);
 
 }  // namespace modFile

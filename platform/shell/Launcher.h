@@ -1,0 +1,37 @@
+#pragma once
+// The shell's document launcher: a document or address opened with the
+// desktop's default program. Nothing goes through a command shell: the target
+// is handed over whole as a URL, so spaces, quotes or ";" in a typed address
+// or a path are never read as commands.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/win/Types.h"
+
+namespace shell {
+
+inline constexpr int SW_SHOWNORMAL = 1;
+
+// Results at or below 32 are failures.
+inline constexpr int32_t SE_ERR_FNF = 2;        // no such file, or an address that is not one
+inline constexpr int32_t SE_ERR_NOASSOC = 31;   // no program opens it
+inline constexpr int32_t kLaunchSucceeded = 42;  // any value above 32
+
+// Opens `file` with the default program: an address with a scheme
+// ("http://...", "mailto:...") as it is, anything else as a local file
+// (relative to `directory` when that is given), which must exist. Only the
+// default verb ("" or "open") and no parameters are supported; others throw
+// win::Unsupported. `hwnd` and `showCmd` have no meaning here.
+int32_t ShellExecuteA(win::HWND hwnd, const std::string& operation, const std::string& file,
+                      const std::string& parameters, const std::string& directory, int showCmd);
+
+namespace testhooks {
+// While set, launches are recorded (as the URL that would be opened) and
+// answer success instead of starting a program.
+void RecordLaunches(bool record);
+const std::vector<std::string>& Launched();
+void ClearLaunched();
+}  // namespace testhooks
+
+}  // namespace shell

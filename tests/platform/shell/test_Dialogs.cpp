@@ -1,0 +1,447 @@
+// The common dialogs and the document launcher. Dialogs are answered by the
+// test switch, except two that are opened for real under the offscreen
+// platform and closed by code.
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QTreeView>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "platform/shell/Dialogs.h"
+#include "platform/shell/Launcher.h"
+#include "platform/win/Host.h"
+#include "tests/support/TestPaths.h"
+
+namespace {
+
+using namespace shell;
+using testhooks::DialogReply;
+using testhooks::DialogRequest;
+using tktest::ScratchDir;
+
+const std::string kFdbFilter{"Football Database (*.fdb)\0*.fdb\0All Files (*.*)\0*.*\0\0", 55};
+
+DialogReply Chose(const std::string& path, uint32_t filterIndex = 0) {
+    DialogReply r;
+    r.accept = true;
+    r.path = path;
+    r.filterIndex = filterIndex;
+    return r;
+}
+DialogReply Cancelled() { return DialogReply{}; }
+DialogReply ChoseColor(COLORREF color, std::optional<CustomColors> custom = std::nullopt) {
+    DialogReply r;
+    r.accept = true;
+    r.color = color;
+    r.customColors = custom;
+    return r;
+}
+
+void Touch(const std::filesystem::path& p) { std::ofstream(p) << "x"; }
+
+// Answers every dialog with `reply` and keeps the last request.
+class Answering {
+public:
+    explicit Answering(DialogReply reply) {
+        testhooks::AnswerDialogs([this, reply](const DialogRequest& r) {
+            requests.push_back(r);
+            return reply;
+        });
+    }
+    ~Answering() { testhooks::AnswerDialogs({}); }
+    Answering(const Answering&) = delete;
+    Answering& operator=(const Answering&) = delete;
+    const DialogRequest& last() const { return requests.at(requests.size() - 1); }
+    std::vector<DialogRequest> requests;
+};
+
+// Lets real dialogs show on the offscreen platform for one test.
+class ShowingHeadless {
+public:
+    ShowingHeadless() { testhooks::ShowDialogsHeadless(true); }
+    ~ShowingHeadless() { testhooks::ShowDialogsHeadless(false); }
+    ShowingHeadless(const ShowingHeadless&) = delete;
+    ShowingHeadless& operator=(const ShowingHeadless&) = delete;
+};
+
+// Runs `act` on the first top-level widget of type T once the event loop
+// runs; whatever modal window is still up afterwards is rejected, so a test
+// never hangs.
+template <class T>
+void WhenShown(std::function<void(T*)> act) {
+    QTimer::singleShot(0, [act] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<T*>(w); dialog && dialog->isVisible()) {
+                act(dialog);
+                break;
+            }
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) modal->reject();
+    });
+}
+
+OPENFILENAMEA Record(const std::string& filter, uint32_t flags, uint32_t maxFile = 260) {
+    OPENFILENAMEA ofn;
+    ofn.lpstrFilter = filter;
+    ofn.nMaxFile = maxFile;
+    ofn.nMaxFileTitle = maxFile;
+    ofn.Flags = flags;
+    return ofn;
+}
+
+TEST(FileFilter, ParsesPairsUpToTheDoubleNul) {
+    EXPECT_EQ(ParseFilter(kFdbFilter),
+              (std::vector<FileFilter>{{"Football Database (*.fdb)", "*.fdb"}, {"All Files (*.*)", "*.*"}}));
+    EXPECT_TRUE(ParseFilter(std::string()).empty());
+    // A description without its pattern is dropped; text after the double NUL is ignored.
+    EXPECT_EQ(ParseFilter(std::string("A\0*.a\0B", 8)), (std::vector<FileFilter>{{"A", "*.a"}}));
+    EXPECT_EQ(ParseFilter(std::string("A\0*.a\0\0B\0*.b\0", 13)), (std::vector<FileFilter>{{"A", "*.a"}}));
+}
+
+TEST(FileChecks, RefuseWhatTheFlagsRuleOut) {
+    ScratchDir dir("tk-dlg");
+    Touch(dir / "there.fdb");
+    const std::string there = (dir / "there.fdb").string();
+    const std::string missing = (dir / "missing.fdb").string();
+    const std::string lostFolder = (dir / "nowhere" / "x.fdb").string();
+    struct Case {
+        std::string path;
+        uint32_t flags;
+        bool saving;
+        bool refused;
+    } cases[] = {
+        {there, OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, false, false},
+        {missing, OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, false, true},
+        {dir.path().string(), OFN_FILEMUSTEXIST, false, true},  // a folder is no file
+        {missing, OFN_PATHMUSTEXIST, true, false},
+        {lostFolder, OFN_PATHMUSTEXIST, true, true},
+        {lostFolder, 0, true, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(!CheckChosenFile(c.path, c.flags, c.saving).empty(), c.refused) << c.path << " " << c.flags;
+}
+
+TEST(FileChecks, DefaultExtensionOnlyForNamesWithout) {
+    EXPECT_EQ(WithDefaultExtension("/a/pool", "fdb"), "/a/pool.fdb");
+    EXPECT_EQ(WithDefaultExtension("/a/pool.txt", "fdb"), "/a/pool.txt");
+    EXPECT_EQ(WithDefaultExtension("/a.b/pool", "fdb"), "/a.b/pool.fdb");  // a dot in the folder does not count
+    EXPECT_EQ(WithDefaultExtension("/a/pool", ""), "/a/pool");
+}
+
+TEST(FileDialogs, AnsweredOpenFillsTheRecord) {
+    ScratchDir dir("tk-dlg");
+    Touch(dir / "pool.fdb");
+    Answering answer(Chose((dir / "pool.fdb").string(), 2));
+    OPENFILENAMEA ofn = Record(kFdbFilter, OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY);
+    ofn.hwndOwner = 77;
+    ofn.lpstrInitialDir = dir.path().string();
+    ofn.nFilterIndex = 9;  // out of range: the first is preselected
+    ASSERT_TRUE(GetOpenFileNameA(&ofn));
+
+    const DialogRequest& r = answer.last();
+    EXPECT_EQ(r.kind, testhooks::DialogKind::Open);
+    EXPECT_EQ(r.title, "Open");
+    EXPECT_EQ(r.owner, 77);
+    EXPECT_EQ(r.initialDir, dir.path().string());
+    EXPECT_EQ(r.filters.size(), 2u);
+    EXPECT_EQ(r.filterIndex, 1u);
+    EXPECT_EQ(ofn.lpstrFile, (dir / "pool.fdb").string());
+    EXPECT_EQ(ofn.lpstrFileTitle, "pool.fdb");
+    EXPECT_EQ(ofn.nFilterIndex, 2u);
+}
+
+TEST(FileDialogs, RefusalsCancelAndShortBuffersFail) {
+    ScratchDir dir("tk-dlg");
+    {
+        Answering answer(Chose((dir / "missing.fdb").string()));
+        OPENFILENAMEA ofn = Record(kFdbFilter, OFN_FILEMUSTEXIST);
+        EXPECT_FALSE(GetOpenFileNameA(&ofn));
+        EXPECT_NE(testhooks::LastRefusal().find("does not exist"), std::string::npos);
+        EXPECT_EQ(CommDlgExtendedError(), CDERR_NONE);
+    }
+    {
+        Answering answer(Cancelled());
+        OPENFILENAMEA ofn = Record(kFdbFilter, 0);
+        ofn.lpstrFile = "keep";
+        EXPECT_FALSE(GetSaveFileNameA(&ofn));
+        EXPECT_EQ(ofn.lpstrFile, "keep");
+        EXPECT_EQ(CommDlgExtendedError(), CDERR_NONE);
+    }
+    {
+        Answering answer(Chose((dir / "a-name-longer-than-the-buffer.fdb").string()));
+        OPENFILENAMEA ofn = Record(kFdbFilter, 0, 8);
+        EXPECT_FALSE(GetSaveFileNameA(&ofn));
+        EXPECT_EQ(CommDlgExtendedError(), FNERR_BUFFERTOOSMALL);
+    }
+}
+
+TEST(FileDialogs, SaveAddsTheDefaultExtensionBeforeChecking) {
+    ScratchDir dir("tk-dlg");
+    Answering answer(Chose((dir / "backup").string()));
+    OPENFILENAMEA ofn = Record(kFdbFilter, OFN_PATHMUSTEXIST);
+    ofn.lpstrDefExt = "bak";
+    ASSERT_TRUE(GetSaveFileNameA(&ofn));
+    EXPECT_EQ(answer.last().title, "Save As");
+    EXPECT_EQ(ofn.lpstrFile, (dir / "backup.bak").string());
+}
+
+TEST(FileDialogs, HeadlessWithoutAnswersCountsAsCancelled) {
+    OPENFILENAMEA ofn = Record(kFdbFilter, 0);
+    EXPECT_FALSE(DialogsCanBeShown());
+    EXPECT_FALSE(GetOpenFileNameA(&ofn));
+    std::array<COLORREF, kCustomColorCount> custom{};
+    CHOOSECOLORA cc;
+    cc.lpCustColors = &custom;
+    EXPECT_FALSE(ChooseColorA(&cc));
+    BROWSEINFOA bi;
+    EXPECT_EQ(SHBrowseForFolderA(&bi), nullptr);
+}
+
+// A real file dialog: filters, title, folder, no overwrite question without
+// OFN_OVERWRITEPROMPT, placed over its owner, closed by code.
+TEST(FileDialogs, RealSaveDialogIsConfiguredAndCentred) {
+    ShowingHeadless showing;
+    ScratchDir dir("tk-dlg");
+    QWidget owner;
+    owner.setGeometry(100, 80, 900, 700);
+    owner.show();
+    const HWND ownerHandle = win::AttachWidget(&owner);
+
+    OPENFILENAMEA ofn = Record(kFdbFilter, OFN_PATHMUSTEXIST | OFN_HIDEREADONLY);
+    ofn.hwndOwner = ownerHandle;
+    ofn.lpstrTitle = "Backup Database...";
+    ofn.lpstrInitialDir = dir.path().string();
+    ofn.lpstrDefExt = "fdb";
+    bool seen = false;
+    WhenShown<QFileDialog>([&](QFileDialog* d) {
+        seen = true;
+        EXPECT_EQ(d->windowTitle(), "Backup Database...");
+        EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_TRUE(d->testOption(QFileDialog::DontConfirmOverwrite));
+        EXPECT_EQ(d->nameFilters(), QStringList({"Football Database (*.fdb) (*.fdb)", "All Files (*.*) (*)"}));
+        EXPECT_EQ(d->directory().absolutePath().toStdString(), dir.path().string());
+        const QRect o = owner.frameGeometry();
+        const QRect g = d->frameGeometry();
+        EXPECT_LE(std::abs(g.center().x() - o.center().x()), 1);
+        EXPECT_LE(std::abs(g.center().y() - o.center().y()), 1);
+        d->selectFile(QString::fromStdString((dir / "week5").string()));
+        static_cast<QDialog*>(d)->accept();
+    });
+    ASSERT_TRUE(GetSaveFileNameA(&ofn));
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(ofn.lpstrFile, (dir / "week5.fdb").string());
+    EXPECT_EQ(ofn.nFilterIndex, 1u);
+}
+
+TEST(Centring, HookActsOnTheNextWindowShownOnly) {
+    QWidget owner;
+    owner.setGeometry(200, 100, 640, 480);
+    owner.show();
+    const HWND handle = win::AttachWidget(&owner);
+    EXPECT_FALSE(CenteringHook(0).Pending());  // no owner: nothing installed
+
+    QDialog first;
+    first.resize(201, 99);  // odd sizes: halves go to the even neighbour
+    QDialog second;
+    second.setGeometry(5, 6, 100, 100);
+    {
+        CenteringHook hook(handle);
+        EXPECT_TRUE(hook.Pending());
+        first.show();
+        second.show();
+        EXPECT_FALSE(hook.Pending());
+    }
+    const QRect o = owner.frameGeometry();
+    const QRect f = first.frameGeometry();
+    EXPECT_EQ(f.left(), static_cast<int>(std::nearbyint(o.width() / 2.0 - f.width() / 2.0 + o.left())));
+    EXPECT_EQ(f.top(), static_cast<int>(std::nearbyint(o.height() / 2.0 - f.height() / 2.0 + o.top())));
+    EXPECT_EQ(second.geometry().topLeft(), QPoint(5, 6));
+}
+
+TEST(ColorDialog, AnsweredColourAndCustomColoursRoundTrip) {
+    CustomColors custom;
+    custom.fill(0x00FEFEFE);
+    CustomColors changed = custom;
+    changed[3] = 0x00123456;
+    Answering answer(ChoseColor(0x7F00FF00, changed));
+    CHOOSECOLORA cc;
+    cc.hwndOwner = 5;
+    cc.rgbResult = 0x000000FF;
+    cc.lpCustColors = &custom;
+    cc.Flags = CC_RGBINIT | CC_FULLOPEN | CC_ANYCOLOR;
+    ASSERT_TRUE(ChooseColorA(&cc));
+    EXPECT_EQ(answer.last().color, 0x000000FFu);
+    EXPECT_EQ(answer.last().customColors[0], 0x00FEFEFEu);
+    EXPECT_EQ(cc.rgbResult, 0x0000FF00u);  // only the RGB bytes come back
+    EXPECT_EQ(custom, changed);
+
+    // Without CC_RGBINIT the dialog starts on black.
+    cc.Flags = CC_FULLOPEN;
+    cc.rgbResult = 0x00ABCDEF;
+    ASSERT_TRUE(ChooseColorA(&cc));
+    EXPECT_EQ(answer.last().color, 0u);
+}
+
+TEST(ColorDialog, CancelLeavesTheRecordAndMissingSlotsFail) {
+    CustomColors custom{};
+    CHOOSECOLORA cc;
+    cc.rgbResult = 0x00112233;
+    cc.lpCustColors = &custom;
+    {
+        Answering answer(Cancelled());
+        EXPECT_FALSE(ChooseColorA(&cc));
+        EXPECT_EQ(cc.rgbResult, 0x00112233u);
+    }
+    cc.lpCustColors = nullptr;
+    EXPECT_FALSE(ChooseColorA(&cc));
+    EXPECT_NE(CommDlgExtendedError(), CDERR_NONE);
+}
+
+// A real colour dialog: the custom colours are handed in and come back.
+TEST(ColorDialog, RealDialogTakesAndReturnsCustomColours) {
+    ShowingHeadless showing;
+    CustomColors custom;
+    custom.fill(0x00FEFEFE);
+    custom[0] = 0x00010203;
+    CHOOSECOLORA cc;
+    cc.rgbResult = 0x00336699;
+    cc.lpCustColors = &custom;
+    cc.Flags = CC_RGBINIT;
+    WhenShown<QColorDialog>([](QColorDialog* d) {
+        EXPECT_EQ(d->currentColor(), QColor(0x99, 0x66, 0x33));
+        EXPECT_EQ(QColorDialog::customColor(0), QColor(3, 2, 1));
+        QColorDialog::setCustomColor(1, QColor(10, 20, 30));
+        d->setCurrentColor(QColor(1, 2, 3));
+        d->accept();
+    });
+    ASSERT_TRUE(ChooseColorA(&cc));
+    EXPECT_EQ(cc.rgbResult, 0x00030201u);
+    EXPECT_EQ(custom[1], 0x001E140Au);
+    EXPECT_EQ(custom[2], 0x00FEFEFEu);
+}
+
+// The callback steers the browser through its window handle.
+struct BrowseScript {
+    std::string start;
+    std::string status;
+    int changes = 0;
+    BFFCALLBACK callback() {
+        return [this](HWND hwnd, UINT msg, LPARAM lParam, LPARAM) {
+            if (msg == BFFM_INITIALIZED) win::SendMessageA(hwnd, BFFM_SETSELECTIONA, win::TRUE, &start);
+            if (msg == BFFM_SELCHANGED) {
+                ++changes;
+                std::string path;
+                SHGetPathFromIDListA(win::PointerFromLParam<ITEMIDLIST>(lParam), path);
+                status = "at " + path;
+                win::SendMessageA(hwnd, BFFM_SETSTATUSTEXTA, 0, &status);
+            }
+            return 0;
+        };
+    }
+};
+
+TEST(FolderBrowser, CallbackSelectsAndShowsStatus) {
+    ScratchDir dir("tk-dlg");
+    std::filesystem::create_directory(dir / "site");
+    BrowseScript script;
+    script.start = dir.path().string() + "/";
+    Answering answer(Chose((dir / "site").string()));
+    BROWSEINFOA bi;
+    bi.lpszTitle = "Select a directory";
+    bi.ulFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT;
+    bi.lpfn = script.callback();
+    const ItemIdList item = SHBrowseForFolderA(&bi);
+    ASSERT_NE(item, nullptr);
+
+    EXPECT_EQ(answer.last().title, "Select a directory");
+    EXPECT_EQ(answer.last().selectedFolder, dir.path().string());
+    EXPECT_EQ(answer.last().statusText, "at " + dir.path().string());
+    EXPECT_EQ(testhooks::LastBrowser().statusText, "at " + (dir / "site").string());
+    EXPECT_EQ(script.changes, 2);
+    std::string path;
+    EXPECT_TRUE(SHGetPathFromIDListA(item.get(), path));
+    EXPECT_EQ(path, (dir / "site").string());
+    EXPECT_EQ(bi.pszDisplayName, "site");
+}
+
+TEST(FolderBrowser, CancelAndMissingFoldersGiveNoItem) {
+    ScratchDir dir("tk-dlg");
+    BROWSEINFOA bi;
+    {
+        Answering answer(Cancelled());
+        EXPECT_EQ(SHBrowseForFolderA(&bi), nullptr);
+    }
+    {
+        Answering answer(Chose((dir / "gone").string()));
+        EXPECT_EQ(SHBrowseForFolderA(&bi), nullptr);
+    }
+    std::string path = "old";
+    EXPECT_FALSE(SHGetPathFromIDListA(nullptr, path));
+    EXPECT_EQ(path, "");
+    ITEMIDLIST root{"/"};
+    EXPECT_TRUE(SHGetPathFromIDListA(&root, path));
+    EXPECT_EQ(path, "/");
+}
+
+// The real browser: the callback's start folder is selected, clicking
+// another folder updates the status line, OK returns it.
+TEST(FolderBrowser, RealBrowserFollowsTheTreeAndClosesByCode) {
+    ShowingHeadless showing;
+    ScratchDir dir("tk-dlg");
+    std::filesystem::create_directory(dir / "site");
+    BrowseScript script;
+    script.start = dir.path().string();
+    BROWSEINFOA bi;
+    bi.lpszTitle = "Select a directory";
+    bi.ulFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT;
+    bi.lpfn = script.callback();
+    bool seen = false;
+    WhenShown<QDialog>([&](QDialog* d) {
+        auto* tree = d->findChild<QTreeView*>();
+        auto* model = tree ? qobject_cast<QFileSystemModel*>(tree->model()) : nullptr;
+        if (!model) return;
+        seen = true;
+        EXPECT_EQ(model->filePath(tree->currentIndex()).toStdString(), dir.path().string());
+        tree->setCurrentIndex(model->index(QString::fromStdString((dir / "site").string())));
+        bool statusShown = false;
+        for (auto* label : d->findChildren<QLabel*>())
+            statusShown |= label->text().toStdString() == "at " + (dir / "site").string();
+        EXPECT_TRUE(statusShown);
+        d->accept();
+    });
+    const ItemIdList item = SHBrowseForFolderA(&bi);
+    EXPECT_TRUE(seen);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->path, (dir / "site").string());
+}
+
+TEST(Launcher, OpensAddressesAndExistingFilesWithoutAShell) {
+    ScratchDir dir("tk-dlg");
+    const auto odd = dir / "my pool; rm -rf ~ $(x).htm";
+    Touch(odd);
+    Touch(dir / "pkwHome.htm");
+    testhooks::RecordLaunches(true);
+    testhooks::ClearLaunched();
+    EXPECT_GT(ShellExecuteA(0, "", "http://www.example.com/pool/pkwHome.htm", "", "", SW_SHOWNORMAL), 32);
+    EXPECT_GT(ShellExecuteA(0, "open", odd.string(), "", "", SW_SHOWNORMAL), 32);
+    EXPECT_GT(ShellExecuteA(0, "", "pkwHome.htm", "", dir.path().string(), SW_SHOWNORMAL), 32);
+    EXPECT_EQ(ShellExecuteA(0, "", (dir / "missing.htm").string(), "", "", SW_SHOWNORMAL), SE_ERR_FNF);
+    EXPECT_EQ(ShellExecuteA(0, "", "", "", "", SW_SHOWNORMAL), SE_ERR_FNF);
+    EXPECT_THROW(ShellExecuteA(0, "print", odd.string(), "", "", SW_SHOWNORMAL), win::Unsupported);
+    EXPECT_THROW(ShellExecuteA(0, "", odd.string(), "-x", "", SW_SHOWNORMAL), win::Unsupported);
+    testhooks::RecordLaunches(false);
+
+    const auto& launched = testhooks::Launched();
+    ASSERT_EQ(launched.size(), 3u);
+    EXPECT_EQ(launched[0], "http://www.example.com/pool/pkwHome.htm");
+    EXPECT_EQ(QUrl(QString::fromStdString(launched[1])).toLocalFile().toStdString(), odd.string());
+    EXPECT_EQ(launched[2], "file://" + (dir / "pkwHome.htm").string());
+}
+
+}  // namespace
