@@ -1,0 +1,540 @@
+// Forms: life (load, show, modal loops, hide, unload, terminate), the
+// window and its styles, keys the form sees first, activation.
+#include "platform/forms/Form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QIcon>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPointer>
+#include <QScreen>
+#include <QWindow>
+#include <algorithm>
+#include <functional>
+
+#include "platform/forms/CommandButton.h"
+#include "platform/forms/Globals.h"
+#include "platform/forms/Host.h"
+#include "platform/forms/UserControl.h"
+#include "platform/forms/detail/FormImpl.h"
+#include "platform/forms/detail/Internal.h"
+#include "platform/gdi/Host.h"
+#include "platform/vb/Error.h"
+#include "platform/win/Host.h"
+
+namespace forms {
+namespace {
+
+constexpr int kDefaultClientWidth = 312;
+constexpr int kDefaultClientHeight = 213;
+
+class FormWidget : public win::HostWidget {
+public:
+    explicit FormWidget(Form* form) : form_(form) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        // Closing is the form's decision; the runtime hides the window itself.
+        event->ignore();
+        if (form_) form_->CloseRequested();
+    }
+
+private:
+    Form* form_;
+};
+
+bool Usable(const CommandButton* b) {
+    return b && b->Visible() && b->Enabled() && WidgetOf(*b) && WidgetOf(*b)->isVisible() && WidgetOf(*b)->isEnabled();
+}
+
+}  // namespace
+
+QMenuBar* Form::Impl::MenuBar() {
+    if (!menuBar) {
+        menuBar = new QMenuBar(top);
+        menuBar->show();
+        Layout();
+    }
+    return menuBar;
+}
+
+void Form::Impl::Layout() {
+    if (!top || !client) return;
+    const int mh = menuBar ? menuBar->sizeHint().height() : 0;
+    if (menuBar) menuBar->setGeometry(0, 0, top->width(), mh);
+    client->setGeometry(0, mh, top->width(), std::max(0, top->height() - mh));
+}
+
+Form::Form(std::string name) : ScaleSpace(vbTwips), name_(std::move(name)), impl_(std::make_unique<Impl>()) {
+    auto* top = new FormWidget(this);
+    impl_->top = top;
+    // Clicking the form's empty area leaves the focus where it is.
+    top->setFocusPolicy(Qt::NoFocus);
+    impl_->client = new QWidget(top);
+    impl_->client->setMouseTracking(true);
+    // The client area never has keys of its own: what arrives there was left
+    // by a control, and the form has seen it through that control already.
+    impl_->client->installEventFilter(new detail::KeyStop(impl_->client, detail::KeyStop::Always));
+    top->resize(kDefaultClientWidth, kDefaultClientHeight);
+    procId_ = win::RegisterWindowProc(
+        [this](win::HWND, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) {
+            if (impl_->dying) return win::DefWindowProcA(hWnd_, msg, wParam, lParam);
+            return WindowProc(msg, wParam, lParam);
+        });
+    win::AttachOptions options;
+    options.procId = procId_;
+    options.painting = win::Painting::OwnerDrawn;
+    options.className = "ThunderFormDC";
+    hWnd_ = win::AttachWidget(top, options);
+    top->setFont(QFontOf(font_));
+    font_.OnChange([this] {
+        if (impl_->top) impl_->top->setFont(QFontOf(font_));
+    });
+    impl_->Layout();
+}
+
+Form::~Form() {
+    impl_->dying = true;
+    font_.OnChange(nullptr);
+    for (QEventLoop* loop : impl_->loops) loop->quit();
+    detail::NoteUnloaded(this);
+    delete impl_->top.data();
+    if (procId_) win::ReleaseWindowProc(procId_);
+}
+
+QWidget* Form::Surface() const { return impl_->client.data(); }
+
+int Form::ClientPixelWidth() const { return impl_->client ? impl_->client->width() : 0; }
+int Form::ClientPixelHeight() const { return impl_->client ? impl_->client->height() : 0; }
+
+// ---- life --------------------------------------------------------------------------------------
+
+void Form::Load() {
+    if (loaded_) return;
+    loaded_ = true;
+    terminated_ = false;
+    detail::NoteLoaded(this);
+    for (Control* c : Controls()) {
+        if (auto* uc = dynamic_cast<UserControl*>(c)) uc->Site();
+    }
+    Form_Load();
+}
+
+void Form::Show(int16_t style, const Form* owner) { Show(style, owner ? owner->hWnd() : 0); }
+
+void Form::Show(int16_t style, win::HWND owner) {
+    Load();
+    if (!loaded_) return;  // Form_Load unloaded it
+    QWidget* top = impl_->top;
+    if (!top) return;
+    if (style == vbModal && (modalDepth_ > 0 || top->isVisible()))
+        vb::Raise(kErrCannotShowModal, name_, "Form already displayed; can't show modally");
+    ApplyWindowFlags();
+    PlaceForShow(owner);
+    if (style == vbModal) top->setWindowModality(Qt::ApplicationModal);
+    top->show();
+    if (owner) {
+        QWidget* ow = win::WidgetOf(owner);
+        if (ow && ow->window()->windowHandle() && top->windowHandle())
+            top->windowHandle()->setTransientParent(ow->window()->windowHandle());
+    }
+    // The headless platform cannot raise windows (and says so each time).
+    if (QGuiApplication::platformName() != "offscreen") top->raise();
+    top->activateWindow();
+    NoteActivated();
+    if (style == vbModal) RunModal();
+}
+
+void Form::RunModal() {
+    // Hide or Unload in Form_Load or Form_Activate ends the show before it waits.
+    QWidget* top = impl_->top;
+    if (!loaded_ || !top || !top->isVisible()) {
+        if (top) top->setWindowModality(Qt::NonModal);
+        return;
+    }
+    QEventLoop loop;
+    impl_->loops.push_back(&loop);
+    ++modalDepth_;
+    loop.exec(QEventLoop::DialogExec);
+    --modalDepth_;
+    std::erase(impl_->loops, &loop);
+    if (impl_->top && modalDepth_ == 0) impl_->top->setWindowModality(Qt::NonModal);
+}
+
+void Form::EndModal() {
+    for (QEventLoop* loop : impl_->loops) loop->quit();
+}
+
+void Form::Hide() {
+    if (QWidget* top = impl_->top) top->hide();
+    EndModal();
+    if (detail::ActiveFormSlot() == this) detail::ActiveFormSlot() = nullptr;
+}
+
+bool Form::Unload(int16_t unloadMode) {
+    if (!loaded_) return true;
+    if (unloading_) return false;
+    unloading_ = true;
+    int16_t cancel = 0;
+    Form_QueryUnload(cancel, unloadMode);
+    if (cancel == 0) Form_Unload(cancel);
+    unloading_ = false;
+    if (cancel != 0) return false;
+    Hide();
+    EndUserControls();
+    loaded_ = false;
+    impl_->placed = false;
+    detail::NoteUnloaded(this);
+    return true;
+}
+
+bool Form::CloseRequested() { return Unload(vbFormControlMenu); }
+
+void Form::Terminate() {
+    if (terminated_) return;
+    if (loaded_) {
+        // Nothing may keep a form that is being released.
+        int16_t cancel = 0;
+        unloading_ = true;
+        Form_Unload(cancel);
+        unloading_ = false;
+        Hide();
+        EndUserControls();
+        loaded_ = false;
+        detail::NoteUnloaded(this);
+    }
+    terminated_ = true;
+    Form_Terminate();
+}
+
+void Form::EndUserControls() {
+    for (Control* c : Controls()) {
+        if (auto* uc = dynamic_cast<UserControl*>(c)) uc->Terminate();
+    }
+}
+
+void Form::Refresh() {
+    win::InvalidateRect(hWnd_, nullptr, win::TRUE);
+    if (impl_->top) impl_->top->repaint();
+}
+
+// ---- window --------------------------------------------------------------------------------------
+
+void Form::Caption(const std::string& caption) {
+    caption_ = caption;
+    win::SetWindowTextA(hWnd_, caption);
+    if (impl_->top) impl_->top->setWindowTitle(QString::fromStdString(caption));
+}
+
+void Form::Icon(PicturePtr icon) {
+    icon_ = std::move(icon);
+    if (!impl_->top) return;
+    const QImage* img = icon_ ? gdi::BitmapImage(icon_->Handle()) : nullptr;
+    impl_->top->setWindowIcon(img ? QIcon(QPixmap::fromImage(*img)) : QIcon());
+}
+
+bool Form::Visible() const { return impl_->top && impl_->top->isVisible(); }
+
+void Form::Visible(bool v) {
+    if (v) Show();
+    else Hide();
+}
+
+bool Form::Enabled() const { return impl_->top && impl_->top->isEnabled(); }
+
+void Form::Enabled(bool v) {
+    if (impl_->top) impl_->top->setEnabled(v);
+}
+
+namespace {
+float Twips(int px) { return static_cast<float>(px * kTwipsPerPixel); }
+int Pixels(float twips) { return detail::ToPixel(twips / kTwipsPerPixel); }
+}  // namespace
+
+float Form::Left() const { return impl_->top ? Twips(impl_->top->frameGeometry().x()) : 0; }
+float Form::Top() const { return impl_->top ? Twips(impl_->top->frameGeometry().y()) : 0; }
+float Form::Width() const { return impl_->top ? Twips(impl_->top->frameGeometry().width()) : 0; }
+float Form::Height() const { return impl_->top ? Twips(impl_->top->frameGeometry().height()) : 0; }
+void Form::Left(float v) { Move(v, Top(), Width(), Height()); }
+void Form::Top(float v) { Move(Left(), v, Width(), Height()); }
+void Form::Width(float v) { Move(Left(), Top(), v, Height()); }
+void Form::Height(float v) { Move(Left(), Top(), Width(), v); }
+
+void Form::Move(float left, std::optional<float> top, std::optional<float> width, std::optional<float> height) {
+    QWidget* w = impl_->top;
+    if (!w) return;
+    if ((width && *width < 0) || (height && *height < 0)) vb::Raise(380, name_, "Invalid property value");
+    const QRect frame = w->frameGeometry();
+    const int extraW = frame.width() - w->width();
+    const int extraH = frame.height() - w->height();
+    w->move(Pixels(left), top ? Pixels(*top) : frame.y());
+    const int cx = width ? Pixels(*width) - extraW : w->width();
+    const int cy = height ? Pixels(*height) - extraH : w->height();
+    const QSize before = w->size();
+    if (impl_->fixedSize) w->setFixedSize(std::max(0, cx), std::max(0, cy));
+    else w->resize(std::max(0, cx), std::max(0, cy));
+    impl_->Layout();
+    // A hidden window hears of its new size only when shown; Resize runs now.
+    if (!w->isVisible() && w->size() != before)
+        win::SendMessageA(hWnd_, win::WM_SIZE, win::SIZE_RESTORED, win::MAKELONG(w->width(), w->height()));
+    impl_->placed = true;  // a placement in code wins over StartUpPosition
+}
+
+int16_t Form::WindowState() const {
+    QWidget* w = impl_->top;
+    if (!w) return vbNormal;
+    if (w->windowState() & Qt::WindowMinimized) return vbMinimized;
+    if (w->windowState() & Qt::WindowMaximized) return vbMaximized;
+    return vbNormal;
+}
+
+void Form::WindowState(int16_t state) {
+    QWidget* w = impl_->top;
+    if (!w) return;
+    Qt::WindowStates s = w->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+    if (state == vbMinimized) s |= Qt::WindowMinimized;
+    else if (state == vbMaximized) s |= Qt::WindowMaximized;
+    else if (state != vbNormal) vb::Raise(380, name_, "Invalid property value");
+    w->setWindowState(s);
+}
+
+void Form::ZOrder(int16_t position) {
+    QWidget* w = impl_->top;
+    if (!w) return;
+    if (position == vbSendToBack) w->lower();
+    else w->raise();
+}
+
+void Form::SetFocus() {
+    QWidget* w = impl_->top;
+    if (!w || !w->isVisible() || !w->isEnabled()) vb::Raise(vb::err::InvalidCall, name_, "Invalid procedure call or argument");
+    w->raise();
+    w->activateWindow();
+}
+
+void Form::BorderStyle(int16_t style) {
+    borderStyle_ = style;
+    ApplyWindowFlags();
+}
+void Form::ControlBox(bool on) {
+    controlBox_ = on;
+    ApplyWindowFlags();
+}
+void Form::MinButton(bool on) {
+    minButton_ = on;
+    ApplyWindowFlags();
+}
+void Form::MaxButton(bool on) {
+    maxButton_ = on;
+    ApplyWindowFlags();
+}
+void Form::ShowInTaskbar(bool on) {
+    showInTaskbar_ = on;
+    ApplyWindowFlags();
+}
+
+void Form::ApplyWindowFlags() {
+    QWidget* w = impl_->top;
+    if (!w || w->isVisible()) return;  // styles take effect when shown
+    Qt::WindowFlags f = Qt::Window | Qt::CustomizeWindowHint;
+    const bool tool = borderStyle_ == vbFixedToolWindow || borderStyle_ == vbSizableToolWindow;
+    if (tool || !showInTaskbar_) f = (f & ~Qt::Window) | Qt::Tool;
+    if (borderStyle_ == vbBSNone) f |= Qt::FramelessWindowHint;
+    else f |= Qt::WindowTitleHint;
+    if (controlBox_ && borderStyle_ != vbBSNone) {
+        f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (minButton_ && !tool) f |= Qt::WindowMinimizeButtonHint;
+        if (maxButton_ && !tool) f |= Qt::WindowMaximizeButtonHint;
+    }
+    w->setWindowFlags(f);
+    // A fixed border keeps the user from sizing the window; code still may.
+    impl_->fixedSize = borderStyle_ != vbSizable && borderStyle_ != vbSizableToolWindow;
+    if (impl_->fixedSize) w->setFixedSize(w->size());
+    else {
+        w->setMinimumSize(0, 0);
+        w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+}
+
+void Form::PlaceForShow(win::HWND owner) {
+    QWidget* w = impl_->top;
+    if (!w || impl_->placed) return;
+    impl_->placed = true;
+    if (startUp_ == vbStartUpOwner) {
+        win::CenterOver(w, owner);
+    } else if (startUp_ == vbStartUpScreen) {
+        if (QScreen* s = QGuiApplication::primaryScreen()) {
+            const QRect area = s->availableGeometry();
+            w->move(area.x() + (area.width() - w->frameGeometry().width()) / 2,
+                    area.y() + (area.height() - w->frameGeometry().height()) / 2);
+        }
+    }
+}
+
+void Form::BackColor(int32_t color) {
+    backColor_ = color;
+    Refresh();
+}
+
+void Form::MousePointer(int16_t pointer) {
+    mousePointer_ = pointer;
+    win::SetWindowCursor(hWnd_, CursorOf(pointer));
+}
+
+std::vector<Control*> Form::Controls() const {
+    std::vector<Control*> out;
+    // Depth first, in placing order.
+    std::function<void(const ControlContainer*)> walk = [&](const ControlContainer* c) {
+        for (Control* child : c->Children()) {
+            out.push_back(child);
+            if (auto* inner = dynamic_cast<const ControlContainer*>(child)) walk(inner);
+        }
+    };
+    walk(this);
+    return out;
+}
+
+Control* Form::ActiveControl() const {
+    QWidget* f = QApplication::focusWidget();
+    while (f) {
+        if (Control* c = detail::ControlOfHandle(win::HandleOf(f))) {
+            if (c->Parent() == this) return c;
+        }
+        f = f->parentWidget();
+    }
+    return nullptr;
+}
+
+// ---- keys, buttons, activation ------------------------------------------------------------------------
+
+void Form::SetDefaultButton(CommandButton* button, bool on) {
+    if (on) {
+        if (defaultButton_ && defaultButton_ != button) {
+            CommandButton* previous = defaultButton_;
+            defaultButton_ = nullptr;
+            previous->Default(false);
+        }
+        defaultButton_ = button;
+    } else if (defaultButton_ == button) {
+        defaultButton_ = nullptr;
+    }
+}
+
+void Form::SetCancelButton(CommandButton* button, bool on) {
+    if (on) {
+        if (cancelButton_ && cancelButton_ != button) {
+            CommandButton* previous = cancelButton_;
+            cancelButton_ = nullptr;
+            previous->Cancel(false);
+        }
+        cancelButton_ = button;
+    } else if (cancelButton_ == button) {
+        cancelButton_ = nullptr;
+    }
+}
+
+bool Form::PreviewKeyDown(int16_t& keyCode, int16_t shift, const Control* from) {
+    impl_->swallowChar = 0;
+    const bool plainEnter = keyCode == vbKeyReturn && (shift & (vbCtrlMask | vbAltMask)) == 0;
+    if (plainEnter && !(from && from->TakesEnter()) && Usable(defaultButton_)) {
+        impl_->swallowChar = vbKeyReturn;
+        keyCode = 0;
+        defaultButton_->Press();
+        return false;
+    }
+    if (keyCode == vbKeyEscape && shift == 0 && Usable(cancelButton_)) {
+        impl_->swallowChar = vbKeyEscape;
+        keyCode = 0;
+        cancelButton_->Press();
+        return false;
+    }
+    if (keyPreview_ || !from) Form_KeyDown(keyCode, shift);
+    return keyCode != 0;
+}
+
+bool Form::PreviewKeyPress(int16_t& keyAscii, const Control* from) {
+    if (impl_->swallowChar && keyAscii == impl_->swallowChar) {
+        impl_->swallowChar = 0;
+        keyAscii = 0;
+        return false;
+    }
+    impl_->swallowChar = 0;
+    if (keyPreview_ || !from) Form_KeyPress(keyAscii);
+    return keyAscii != 0;
+}
+
+bool Form::PreviewKeyUp(int16_t& keyCode, int16_t shift, const Control* from) {
+    if (keyPreview_ || !from) Form_KeyUp(keyCode, shift);
+    return keyCode != 0;
+}
+
+void Form::NoteActivated() {
+    Form*& active = detail::ActiveFormSlot();
+    // Qt may report an activation after the window was hidden again.
+    if (active == this || !loaded_ || !Visible()) return;
+    Form* previous = active;
+    active = this;
+    if (previous) previous->Form_Deactivate();
+    Form_Activate();
+}
+
+// ---- the window procedure -----------------------------------------------------------------------------
+
+void Form::PaintBackground() {
+    win::TakeUpdateRect(hWnd_);
+    detail::FillBacking(hWnd_, backColor_);
+    Form_Paint();
+    win::FlushBacking(hWnd_);
+}
+
+win::LRESULT Form::WindowProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) {
+    const win::HWND h = hWnd_;
+    switch (msg) {
+        case win::WM_PAINT:
+            PaintBackground();
+            return 0;
+        case win::WM_SIZE:
+            impl_->Layout();
+            if (loaded_) Form_Resize();
+            break;
+        case win::WM_ACTIVATE:
+            if (win::LOWORD(wParam) != win::WA_INACTIVE) NoteActivated();
+            break;
+        case win::WM_KEYDOWN:
+        case win::WM_SYSKEYDOWN: {
+            auto code = static_cast<int16_t>(wParam);
+            if (!PreviewKeyDown(code, detail::ShiftState(), nullptr)) return 0;
+            break;
+        }
+        case win::WM_KEYUP:
+        case win::WM_SYSKEYUP: {
+            auto code = static_cast<int16_t>(wParam);
+            if (!PreviewKeyUp(code, detail::ShiftState(), nullptr)) return 0;
+            break;
+        }
+        case win::WM_CHAR:
+        case win::WM_SYSCHAR: {
+            auto ascii = static_cast<int16_t>(wParam);
+            if (!PreviewKeyPress(ascii, nullptr)) return 0;
+            break;
+        }
+        default:
+            if (detail::IsMouseMessage(msg)) {
+                const int mh = impl_->menuBar ? impl_->menuBar->height() : 0;
+                const float x = PixelsToX(static_cast<float>(win::GET_X_LPARAM(lParam)));
+                const float y = PixelsToY(static_cast<float>(win::GET_Y_LPARAM(lParam) - mh));
+                const int16_t shift = detail::ShiftState();
+                const int16_t button = detail::ButtonOfMessage(msg);
+                if (msg == win::WM_MOUSEMOVE) Form_MouseMove(detail::ButtonsOfKeys(wParam), shift, x, y);
+                else if (msg == win::WM_LBUTTONUP || msg == win::WM_RBUTTONUP || msg == win::WM_MBUTTONUP)
+                    Form_MouseUp(button, shift, x, y);
+                else Form_MouseDown(button, shift, x, y);
+            }
+            break;
+    }
+    return win::IsWindow(h) ? win::DefWindowProcA(h, msg, wParam, lParam) : 0;
+}
+
+}  // namespace forms

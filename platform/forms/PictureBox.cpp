@@ -1,0 +1,319 @@
+// Picture boxes: an owner-drawn surface in a border frame, with its own
+// scale, an optional persistent image (AutoRedraw) and the drawing methods.
+//
+// Sections: life, persistent image and DC, painting, drawing methods.
+#include "platform/forms/PictureBox.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPen>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/forms/Host.h"
+#include "platform/forms/detail/Internal.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/Host.h"
+#include "platform/vb/Error.h"
+#include "platform/win/Host.h"
+
+namespace forms {
+
+struct PictureBox::Impl {
+    QImage persistent;  // AutoRedraw's image
+    gdi::HDC dc = 0;
+    bool dcOnPersistent = false;
+};
+
+namespace {
+constexpr int kSingleBorder = 2;  // the sunken edge, two pixels
+}  // namespace
+
+// ---- life ------------------------------------------------------------------------------------
+
+PictureBox::PictureBox(ControlContainer& container, std::string name, int16_t index)
+    : StandardControl(container, std::move(name), index), ScaleSpace(vbTwips), impl_(std::make_unique<Impl>()) {
+    auto* frame = new detail::BorderFrame(nullptr);
+    auto* surface = new win::HostWidget(frame);
+    Attach(surface, true, "ThunderPictureBoxDC", frame);
+    BorderWidth(kSingleBorder);
+    BackColor(vbButtonFace);
+    ForeColor(vbButtonText);
+}
+
+PictureBox::~PictureBox() {
+    if (!impl_->dc) return;
+    if (impl_->dcOnPersistent) gdi::DeleteDC(impl_->dc);
+    else gdi::ReleaseDC(hWnd(), impl_->dc);
+}
+
+QWidget* PictureBox::Surface() const { return WindowWidget(); }
+
+int PictureBox::ClientPixelWidth() const {
+    QWidget* w = WindowWidget();
+    return w ? w->width() : 0;
+}
+
+int PictureBox::ClientPixelHeight() const {
+    QWidget* w = WindowWidget();
+    return w ? w->height() : 0;
+}
+
+void PictureBox::BorderStyle(int16_t style) {
+    borderStyle_ = style;
+    BorderWidth(style == vbBorderSingle ? kSingleBorder : 0);
+}
+
+void PictureBox::CopyFrom(const Control& source) {
+    const auto& s = static_cast<const PictureBox&>(source);
+    BorderStyle(s.borderStyle_);
+    Control::CopyFrom(source);
+    ScaleMode(s.ScaleMode());
+    AutoRedraw(s.autoRedraw_);
+    Picture(s.picture_);
+}
+
+// ---- persistent image and DC --------------------------------------------------------------------
+
+namespace {
+QImage* BitmapOf(const PicturePtr& p) { return p ? gdi::BitmapImage(p->Handle()) : nullptr; }
+}  // namespace
+
+void PictureBox::AutoRedraw(bool on) {
+    if (on == autoRedraw_) return;
+    autoRedraw_ = on;
+    if (impl_->dc) {
+        if (impl_->dcOnPersistent) gdi::DeleteDC(impl_->dc);
+        else gdi::ReleaseDC(hWnd(), impl_->dc);
+        impl_->dc = 0;
+    }
+    if (on) {
+        impl_->persistent = QImage(std::max(1, ClientPixelWidth()), std::max(1, ClientPixelHeight()), QImage::Format_RGB32);
+        Cls();
+    } else {
+        impl_->persistent = QImage();
+        Refresh();
+    }
+}
+
+void PictureBox::AutoSize(bool on) {
+    autoSize_ = on;
+    if (QImage* img = BitmapOf(picture_); img && on) {
+        QWidget* outer = Widget();
+        const int border = outer->width() - ClientPixelWidth();
+        outer->resize(img->width() + border, img->height() + border);
+    }
+}
+
+gdi::HDC PictureBox::hDC() {
+    if (!impl_->dc) {
+        impl_->dcOnPersistent = autoRedraw_;
+        impl_->dc = autoRedraw_ ? gdi::CreateImageDC(&impl_->persistent) : gdi::GetDC(hWnd());
+    }
+    return impl_->dc;
+}
+
+void PictureBox::Picture(PicturePtr picture) {
+    picture_ = std::move(picture);
+    if (autoSize_) AutoSize(true);
+    if (autoRedraw_) Cls();
+    else Refresh();
+}
+
+PicturePtr PictureBox::Image() const {
+    if (autoRedraw_) return detail::PictureFromImage(impl_->persistent);
+    const QImage* backing = win::BackingImage(hWnd());
+    return backing ? detail::PictureFromImage(*backing) : nullptr;
+}
+
+// ---- painting ---------------------------------------------------------------------------------------
+
+void PictureBox::OnPaint() {
+    const win::HWND h = hWnd();
+    win::TakeUpdateRect(h);
+    QImage* backing = win::BackingImage(h);
+    if (!backing) return;
+    if (autoRedraw_) {
+        QPainter p(backing);
+        p.fillRect(backing->rect(), QColorOf(BackColor()));
+        p.drawImage(0, 0, impl_->persistent);
+    } else {
+        backing->fill(QColorOf(BackColor()));
+        if (QImage* pic = BitmapOf(picture_)) {
+            QPainter p(backing);
+            p.drawImage(0, 0, *pic);
+        }
+        Paint();
+    }
+    win::FlushBacking(h);
+}
+
+void PictureBox::OnResize() {
+    if (autoRedraw_) {
+        // The persistent image grows with the box and keeps what is drawn.
+        const int w = std::max(ClientPixelWidth(), impl_->persistent.width());
+        const int hgt = std::max(ClientPixelHeight(), impl_->persistent.height());
+        if (w != impl_->persistent.width() || hgt != impl_->persistent.height()) {
+            QImage grown(w, hgt, QImage::Format_RGB32);
+            grown.fill(QColorOf(BackColor()));
+            QPainter p(&grown);
+            p.drawImage(0, 0, impl_->persistent);
+            p.end();
+            impl_->persistent.swap(grown);
+        }
+    }
+    Resize();
+}
+
+void PictureBox::ApplyColors() { Refresh(); }
+
+void PictureBox::Changed() {
+    win::InvalidateRect(hWnd(), nullptr, win::FALSE);
+    if (!autoRedraw_) win::FlushBacking(hWnd());
+}
+
+// ---- drawing methods ---------------------------------------------------------------------------------
+
+namespace {
+
+class Target {
+public:
+    Target(QImage* img) : painter_(img) {}
+    QPainter& operator*() { return painter_; }
+    QPainter* operator->() { return &painter_; }
+
+private:
+    QPainter painter_;
+};
+
+}  // namespace
+
+void PictureBox::Cls() {
+    QImage* img = autoRedraw_ ? &impl_->persistent : win::BackingImage(hWnd());
+    if (img && !img->isNull()) {
+        img->fill(QColorOf(BackColor()));
+        if (QImage* pic = BitmapOf(picture_)) {
+            QPainter p(img);
+            p.drawImage(0, 0, *pic);
+        }
+    }
+    currentX_ = ScaleLeft();
+    currentY_ = ScaleTop();
+    Changed();
+}
+
+void PictureBox::DrawWidth(int16_t pixels) {
+    if (pixels <= 0) vb::Raise(380, Name(), "Invalid property value");
+    drawWidth_ = pixels;
+}
+
+void PictureBox::Line(float x1, float y1, float x2, float y2, int32_t color, LineShape shape) {
+    QImage* img = autoRedraw_ ? &impl_->persistent : win::BackingImage(hWnd());
+    if (!img || img->isNull()) return;
+    const QColor c = QColorOf(color == -1 ? ForeColor() : color);
+    const int px1 = detail::ToPixel(XToPixels(x1));
+    const int py1 = detail::ToPixel(YToPixels(y1));
+    const int px2 = detail::ToPixel(XToPixels(x2));
+    const int py2 = detail::ToPixel(YToPixels(y2));
+    QPainter p(img);
+    const QRect box = QRect(QPoint(std::min(px1, px2), std::min(py1, py2)), QPoint(std::max(px1, px2), std::max(py1, py2)));
+    if (shape == LineShape::FilledBox) {
+        p.fillRect(box, c);
+    } else if (shape == LineShape::Box) {
+        QPen pen(c, drawWidth_);
+        pen.setJoinStyle(Qt::MiterJoin);
+        p.setPen(pen);
+        p.drawRect(box.adjusted(0, 0, -1, -1).normalized());
+        if (drawWidth_ == 1) p.drawRect(QRect(box.topLeft(), box.size() - QSize(1, 1)));
+    } else if (drawWidth_ == 1) {
+        // One pixel wide: every point but the last, as the platform's line.
+        const int dx = px2 - px1;
+        const int dy = py2 - py1;
+        const int steps = std::max(std::abs(dx), std::abs(dy));
+        for (int i = 0; i < steps; ++i) {
+            const int x = px1 + static_cast<int>(std::lround(double(dx) * i / steps));
+            const int y = py1 + static_cast<int>(std::lround(double(dy) * i / steps));
+            if (img->rect().contains(x, y)) img->setPixelColor(x, y, c);
+        }
+    } else {
+        p.setPen(QPen(c, drawWidth_, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(px1, py1, px2, py2);
+    }
+    p.end();
+    currentX_ = x2;
+    currentY_ = y2;
+    Changed();
+}
+
+void PictureBox::PSet(float x, float y, int32_t color) {
+    QImage* img = autoRedraw_ ? &impl_->persistent : win::BackingImage(hWnd());
+    if (!img) return;
+    const int px = detail::ToPixel(XToPixels(x));
+    const int py = detail::ToPixel(YToPixels(y));
+    const QColor c = QColorOf(color == -1 ? ForeColor() : color);
+    if (drawWidth_ == 1) {
+        if (img->rect().contains(px, py)) img->setPixelColor(px, py, c);
+    } else {
+        QPainter p(img);
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        p.drawEllipse(QPointF(px, py), drawWidth_ / 2.0, drawWidth_ / 2.0);
+    }
+    currentX_ = x;
+    currentY_ = y;
+    Changed();
+}
+
+int32_t PictureBox::Point(float x, float y) const {
+    const QImage* img = autoRedraw_ ? &impl_->persistent : win::BackingImage(hWnd());
+    const int px = detail::ToPixel(XToPixels(x));
+    const int py = detail::ToPixel(YToPixels(y));
+    if (!img || !img->rect().contains(px, py)) return -1;
+    const QRgb c = img->pixel(px, py);
+    return static_cast<int32_t>(gdi::RGB(qRed(c), qGreen(c), qBlue(c)));
+}
+
+void PictureBox::Print(const std::string& text) {
+    QImage* img = autoRedraw_ ? &impl_->persistent : win::BackingImage(hWnd());
+    if (!img || img->isNull()) return;
+    const QFont f = QFontOf(Font());
+    const QFontMetrics fm(f);
+    {
+        QPainter p(img);
+        p.setFont(f);
+        p.setPen(QColorOf(ForeColor()));
+        const int px = detail::ToPixel(XToPixels(currentX_));
+        const int py = detail::ToPixel(YToPixels(currentY_));
+        p.drawText(px, py + fm.ascent(), QString::fromStdString(text));
+    }
+    currentX_ = ScaleLeft();
+    currentY_ += PixelsToHeight(static_cast<float>(fm.height()));
+    Changed();
+}
+
+float PictureBox::TextWidth(const std::string& text) const {
+    const QFontMetrics fm(QFontOf(Font()));
+    return PixelsToWidth(static_cast<float>(fm.horizontalAdvance(QString::fromStdString(text))));
+}
+
+float PictureBox::TextHeight(const std::string& text) const {
+    const QFontMetrics fm(QFontOf(Font()));
+    const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    return PixelsToHeight(static_cast<float>(fm.height() * lines));
+}
+
+void PictureBox::PaintPicture(const PicturePtr& picture, float x, float y, float width, float height) {
+    QImage* src = BitmapOf(picture);
+    QImage* img = autoRedraw_ ? &impl_->persistent : win::BackingImage(hWnd());
+    if (!src || !img) return;
+    const int px = detail::ToPixel(XToPixels(x));
+    const int py = detail::ToPixel(YToPixels(y));
+    const int pw = width < 0 ? src->width() : detail::ToPixel(WidthToPixels(width));
+    const int ph = height < 0 ? src->height() : detail::ToPixel(HeightToPixels(height));
+    QPainter p(img);
+    p.drawImage(QRect(px, py, pw, ph), *src);
+    p.end();
+    Changed();
+}
+
+}  // namespace forms

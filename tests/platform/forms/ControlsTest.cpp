@@ -1,0 +1,280 @@
+// Standard controls: events raised by values set in code, keys swallowed or
+// replaced in KeyPress, lists, control arrays made at run time, moving a
+// control onto another surface.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+#include "platform/forms/Forms.h"
+#include "platform/forms/Host.h"
+#include "platform/gdi/Gdi.h"
+
+using namespace forms;
+
+namespace {
+
+void TypeKey(QWidget* w, int key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &release);
+}
+
+class frmHost : public Form {
+public:
+    frmHost() : Form("frmHost") {}
+};
+
+}  // namespace
+
+TEST(EventsFromCode, ValuesSetInCodeRaiseTheControlsEvent) {
+    frmHost f;
+    TextBox txt(f, "txt");
+    CheckBox chk(f, "chk");
+    ComboBox lst(f, "lst");
+    VScrollBar scr(f, "scr");
+    int changes = 0, checkClicks = 0, listClicks = 0, scrollChanges = 0;
+    txt.Change.Connect([&] { ++changes; });
+    chk.Click.Connect([&] { ++checkClicks; });
+    lst.Click.Connect([&] { ++listClicks; });
+    scr.Change.Connect([&] { ++scrollChanges; });
+
+    txt.Text("abc");
+    txt.Text("abc");  // the same text changes nothing
+    EXPECT_EQ(changes, 1);
+
+    chk.Value(vbChecked);
+    chk.Value(vbChecked);
+    chk.Value(vbUnchecked);
+    EXPECT_EQ(checkClicks, 2);
+    EXPECT_THROW(chk.Value(3), vb::Error);
+
+    lst.AddItem("one");
+    lst.AddItem("two");
+    EXPECT_EQ(lst.ListIndex(), -1);  // adding chooses nothing
+    lst.ListIndex(1);
+    EXPECT_EQ(listClicks, 1);
+    EXPECT_EQ(lst.Text(), "two");
+
+    scr.Min(1);
+    scr.Max(255);
+    scr.Value(5);
+    EXPECT_EQ(scrollChanges, 2);  // Min moved the value to 1, then 5
+}
+
+TEST(EventsFromCode, OptionButtonsClickOnlyWhenTheyBecomeSelected) {
+    frmHost f;
+    OptionButton optA(f, "optA"), optB(f, "optB");
+    std::vector<std::string> clicks;
+    optA.Click.Connect([&] { clicks.push_back("A"); });
+    optB.Click.Connect([&] { clicks.push_back("B"); });
+    optA.Value(true);
+    optA.Value(true);
+    optB.Value(true);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"A", "B"}));
+    EXPECT_FALSE(optA.Value());  // cleared by its neighbour, without a Click
+    optB.Value(false);
+    EXPECT_FALSE(optB.Value());
+}
+
+TEST(KeyPress, ASwallowedKeyIsNotTypedAndAReplacedOneIsTypedInstead) {
+    frmHost f;
+    TextBox txt(f, "txt");
+    txt.KeyPress.Connect([](int16_t& k) {
+        if (k == 'x') k = 0;                          // swallowed
+        if (k >= 'a' && k <= 'z') k = static_cast<int16_t>(k - 32);  // upper-cased
+    });
+    f.Show();
+    QWidget* w = WidgetOf(txt);
+    TypeKey(w, Qt::Key_A, "a");
+    TypeKey(w, Qt::Key_X, "x");
+    TypeKey(w, Qt::Key_B, "b");
+    EXPECT_EQ(txt.Text(), "AB");
+}
+
+TEST(KeyPress, MaxLengthStopsTypingButNotCode) {
+    frmHost f;
+    TextBox txt(f, "txt");
+    txt.MaxLength(2);
+    f.Show();
+    QWidget* w = WidgetOf(txt);
+    for (auto [key, text] : {std::pair{Qt::Key_A, "a"}, {Qt::Key_B, "b"}, {Qt::Key_C, "c"}}) TypeKey(w, key, text);
+    EXPECT_EQ(txt.Text(), "ab");
+    TypeKey(w, Qt::Key_Backspace, "\b");
+    EXPECT_EQ(txt.Text(), "a");
+}
+
+TEST(TextBox, SelectionCountsLineBreaksAsTwoCharacters) {
+    frmHost f;
+    TextBox txt(f, "txt", -1, TextBox::Lines::Multi);
+    txt.Text("ab\r\ncd");
+    EXPECT_EQ(txt.Text(), "ab\r\ncd");
+    txt.SelStart(4);
+    txt.SelLength(2);
+    EXPECT_EQ(txt.SelText(), "cd");
+    txt.SelStart(0);
+    txt.SelLength(6);  // select all, as SelectAllText does
+    EXPECT_EQ(txt.SelLength(), 6);
+    txt.SelStart(99);  // past the end: the caret goes to the end
+    EXPECT_EQ(txt.SelStart(), 6);
+}
+
+TEST(Lists, SortedItemsKeepTheirItemData) {
+    frmHost f;
+    ComboBox lst(f, "lst");
+    lst.Sorted(true);
+    const std::pair<const char*, int32_t> items[] = {{"Lions", 3}, {"bears", 1}, {"Tigers", 2}};
+    for (auto [text, id] : items) {
+        lst.AddItem(text);
+        lst.ItemData(lst.NewIndex(), id);
+    }
+    ASSERT_EQ(lst.ListCount(), 3);
+    EXPECT_EQ(lst.List(0), "bears");
+    EXPECT_EQ(lst.ItemData(0), 1);
+    EXPECT_EQ(lst.ItemData(2), 2);
+    lst.RemoveItem(0);
+    EXPECT_EQ(lst.ItemData(0), 3);
+    EXPECT_THROW(lst.ItemData(5), vb::Error);
+    EXPECT_THROW(lst.ListIndex(7), vb::Error);
+    lst.Clear();
+    EXPECT_EQ(lst.ListCount(), 0);
+    EXPECT_EQ(lst.ListIndex(), -1);
+}
+
+TEST(ScrollBar, MinAboveMaxPutsMinAtTheTop) {
+    frmHost f;
+    VScrollBar scr(f, "scrCopy");
+    scr.Min(255);
+    scr.Max(1);
+    scr.Value(1);
+    auto* bar = static_cast<QScrollBar*>(WidgetOf(scr));
+    EXPECT_EQ(bar->value(), bar->maximum());  // 1 is at the bottom
+    scr.Value(255);
+    EXPECT_EQ(bar->value(), bar->minimum());
+    EXPECT_THROW(scr.Value(0), vb::Error);
+}
+
+TEST(ControlArrays, ElementsLoadedAtRunTimeCopyElementZeroAndReachTheHandler) {
+    frmHost f;
+    ControlArray<CommandButton> RankButton("RankButton");
+    auto& first = RankButton.Add(std::make_unique<CommandButton>(f, "RankButton", 0));
+    first.Caption("1");
+    first.Move(0, 0, 600, 300);
+    std::vector<int16_t> clicked;
+    RankButton.OnEach([&](CommandButton& b, int16_t index) { b.Click.Connect([&, index] { clicked.push_back(index); }); });
+
+    auto& second = RankButton.Load(1);
+    EXPECT_EQ(second.Caption(), "1");
+    EXPECT_FLOAT_EQ(second.Width(), 600);
+    EXPECT_FALSE(second.Visible());
+    EXPECT_EQ(second.Index(), 1);
+    second.Caption("2");
+    second.Value(true);
+    RankButton(0).Value(true);
+    EXPECT_EQ(clicked, (std::vector<int16_t>{1, 0}));
+    EXPECT_EQ(RankButton.UBound(), 1);
+
+    EXPECT_THROW(RankButton.Load(1), vb::Error);
+    ControlArray<TextBox> txtLine("txtLine");
+    txtLine.Add(std::make_unique<TextBox>(f, "txtLine", 0, TextBox::Lines::Multi));
+    EXPECT_TRUE(txtLine.Load(1).MultiLine());
+    RankButton.Unload(1);
+    EXPECT_FALSE(RankButton.Exists(1));
+    EXPECT_THROW(RankButton(1), vb::Error);
+}
+
+TEST(Containers, AControlMovesOntoAnotherSurface) {
+    frmHost f;
+    PictureBox picMenu(f, "picMenu");
+    picMenu.BorderStyle(vbBorderNone);
+    picMenu.Move(1500, 1500, 3000, 3000);
+    ListBox lstTeams(f, "lstTeams");
+    lstTeams.Move(150, 150, 1500, 1500);
+    lstTeams.Container(picMenu);
+    EXPECT_EQ(lstTeams.Container(), &picMenu);
+    EXPECT_EQ(WidgetOf(lstTeams)->parentWidget(), WidgetOf(picMenu));
+    EXPECT_EQ(lstTeams.Parent(), &f);
+    // The picture box measures in twips too; the pixel place is kept.
+    EXPECT_EQ(WidgetOf(lstTeams)->pos(), QPoint(10, 10));
+    const auto all = f.Controls();
+    EXPECT_EQ(std::count(all.begin(), all.end(), &lstTeams), 1);
+    lstTeams.Container(f);
+    EXPECT_EQ(picMenu.Children().size(), 0u);
+}
+
+TEST(Labels, AmpersandsFollowUseMnemonicAndAClickIsAPressAndRelease) {
+    frmHost f;
+    Label lbl(f, "lbl");
+    int clicks = 0;
+    lbl.Click.Connect([&] { ++clicks; });
+    lbl.Move(0, 0, 900, 300);
+    QWidget* w = WidgetOf(lbl);
+    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, QPointF(3, 3), w->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+    EXPECT_EQ(clicks, 1);
+    auto* q = static_cast<QLabel*>(WidgetOf(lbl));
+    lbl.Caption("&Save && Close");
+    EXPECT_EQ(q->text().toStdString(), "Save & Close");
+    lbl.UseMnemonic(false);
+    EXPECT_EQ(q->text().toStdString(), "&Save && Close");
+}
+
+TEST(Fonts, AFontChangeShowsAtOnceAndGivesTheDrawingLayerAFont) {
+    frmHost f;
+    f.Font(Font("Verdana", 16, true));
+    Label lbl(f, "lbl");
+    EXPECT_EQ(lbl.Font().Name(), "Verdana");  // a new control takes the form's font
+    lbl.Font().Bold(false);
+    EXPECT_FALSE(WidgetOf(lbl)->font().bold());
+    const win::LOGFONTA lf = lbl.Font().ToLogFont();
+    EXPECT_EQ(lf.lfHeight, -21);
+    EXPECT_EQ(lf.lfWeight, 400);
+    win::LOGFONTA back{};
+    ASSERT_EQ(gdi::GetObjectA(lbl.Font().Handle(), sizeof back, &back), static_cast<int>(sizeof back));
+    EXPECT_STREQ(back.lfFaceName, "Verdana");
+    EXPECT_THROW(lbl.Font().Size(0), vb::Error);
+    EXPECT_FLOAT_EQ(lbl.Font().Size(), 16);
+}
+
+TEST(Menus, EntriesClickUnlessDisabledOrHidden) {
+    frmHost f;
+    Menu mnuFile(f, "mnuFile", "&File");
+    Menu mnuSave(mnuFile, "mnuSave", "&Save", -1, "Ctrl+S");
+    Menu mnuSep(mnuFile, "mnuSep", "-");
+    int saves = 0;
+    mnuSave.Click.Connect([&] { ++saves; });
+    mnuSave.Choose();
+    mnuSave.Enabled(false);
+    mnuSave.Choose();
+    mnuSave.Enabled(true);
+    mnuSave.Visible(false);
+    mnuSave.Choose();
+    EXPECT_EQ(saves, 1);
+    // The menu bar takes its room above the client area.
+    f.Show();
+    EXPECT_LT(f.ScaleHeight(), f.Height());
+}
+
+TEST(Globals, ScreenPointerAppAndDoEvents) {
+    Screen.MousePointer(vbHourglass);
+    EXPECT_EQ(win::GetCursor(), CursorOf(vbHourglass));
+    Screen.MousePointer(vbDefault);
+    EXPECT_EQ(win::GetCursor(), 0);
+    EXPECT_EQ(Screen.TwipsPerPixelX(), 15);
+
+    EXPECT_FALSE(App.Path().empty());
+    EXPECT_NE(App.Path().back(), '/');
+    EXPECT_EQ(App.EXEName(), "tk_forms_tests");
+
+    bool ran = false;
+    QMetaObject::invokeMethod(qApp, [&] { ran = true; }, Qt::QueuedConnection);
+    DoEvents();
+    EXPECT_TRUE(ran);
+}

@@ -1,0 +1,301 @@
+// Forms: modal shows, unloading and its cancelling, the keys a form takes
+// first (default and cancel buttons, key preview), placement in twips.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "platform/forms/Forms.h"
+#include "platform/forms/Host.h"
+#include "tests/support/TestPaths.h"
+
+using namespace forms;
+
+namespace {
+
+void TypeKey(QWidget* w, int key, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(w, &release);
+}
+
+// A dialog with the usual parts: a field, OK (default) and Cancel.
+class frmDialog : public Form {
+public:
+    frmDialog() : Form("frmDialog") {
+        cmdOK.Caption("&OK");
+        cmdOK.Default(true);
+        cmdCancel.Caption("&Cancel");
+        cmdCancel.Cancel(true);
+        txtName.Move(120, 120, 1500, 300);
+        cmdOK.Click.Connect([this] { cmdOK_Click(); });
+        cmdCancel.Click.Connect([this] { cmdCancel_Click(); });
+        txtName.KeyPress.Connect([this](int16_t& k) { fieldKeys.push_back(k); });
+    }
+
+    TextBox txtName{*this, "txtName"};
+    CommandButton cmdOK{*this, "cmdOK"};
+    CommandButton cmdCancel{*this, "cmdCancel"};
+
+    int loads = 0;
+    int activations = 0;
+    int unloads = 0;
+    int terminates = 0;
+    bool confirmed = false;
+    bool refuseClose = false;
+    bool hideOnActivate = false;
+    std::vector<int16_t> unloadModes;
+    std::vector<int16_t> fieldKeys;
+
+protected:
+    void Form_Load() override { ++loads; }
+    void Form_Activate() override {
+        ++activations;
+        if (hideOnActivate) Hide();
+    }
+    void Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) override {
+        unloadModes.push_back(UnloadMode);
+        if (refuseClose) Cancel = 1;
+    }
+    void Form_Unload(int16_t&) override { ++unloads; }
+    void Form_Terminate() override { ++terminates; }
+
+private:
+    void cmdOK_Click() {
+        confirmed = true;
+        Hide();
+    }
+    void cmdCancel_Click() {
+        confirmed = false;
+        Hide();
+    }
+};
+
+}  // namespace
+
+TEST(ModalShow, ReturnsWhenTheFormHidesItself) {
+    frmDialog dlg;
+    QTimer::singleShot(0, [&] { dlg.cmdOK.Value(true); });
+    dlg.Show(vbModal);
+    EXPECT_TRUE(dlg.confirmed);
+    EXPECT_FALSE(dlg.Visible());
+    EXPECT_TRUE(dlg.Loaded());  // hidden, not unloaded: the caller reads it, then unloads
+    EXPECT_EQ(dlg.loads, 1);
+    EXPECT_EQ(dlg.activations, 1);
+    EXPECT_FALSE(dlg.ShownModal());
+    EXPECT_TRUE(dlg.Unload());
+    EXPECT_EQ(dlg.unloadModes, std::vector<int16_t>{vbFormCode});
+}
+
+TEST(ModalShow, HidingWhileActivatingDoesNotWaitForever) {
+    frmDialog dlg;
+    dlg.hideOnActivate = true;
+    dlg.Show(vbModal);  // would hang if the loop started after the hide
+    EXPECT_FALSE(dlg.Visible());
+}
+
+TEST(ModalShow, NestedShowsReturnInTurn) {
+    frmDialog outer;
+    frmDialog inner;
+    std::vector<std::string> order;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] {
+            order.push_back("inner hides");
+            inner.Hide();
+        });
+        inner.Show(vbModal, &outer);
+        order.push_back("inner returned");
+        outer.Hide();
+    });
+    outer.Show(vbModal);
+    order.push_back("outer returned");
+    EXPECT_EQ(order, (std::vector<std::string>{"inner hides", "inner returned", "outer returned"}));
+}
+
+TEST(ModalShow, UnloadEndsTheShowAndTheFormCanLoadAgain) {
+    frmDialog dlg;
+    QTimer::singleShot(0, [&] { EXPECT_TRUE(dlg.Unload()); });
+    dlg.Show(vbModal);
+    EXPECT_FALSE(dlg.Loaded());
+    EXPECT_EQ(dlg.unloads, 1);
+    EXPECT_TRUE(Forms().empty());
+    dlg.Load();
+    EXPECT_EQ(dlg.loads, 2);
+    dlg.Terminate();
+    EXPECT_FALSE(dlg.Loaded());
+    EXPECT_EQ(dlg.terminates, 1);
+}
+
+TEST(QueryUnload, CancelKeepsTheFormAndTheCloseBoxSaysSo) {
+    frmDialog dlg;
+    dlg.refuseClose = true;
+    dlg.Show();
+    EXPECT_FALSE(WidgetOf(dlg)->close());  // the close box
+    EXPECT_FALSE(dlg.Unload());
+    EXPECT_TRUE(dlg.Loaded());
+    EXPECT_TRUE(dlg.Visible());
+    EXPECT_EQ(dlg.unloads, 0);
+    EXPECT_EQ(dlg.unloadModes, (std::vector<int16_t>{vbFormControlMenu, vbFormCode}));
+
+    dlg.refuseClose = false;
+    WidgetOf(dlg)->close();
+    EXPECT_FALSE(dlg.Loaded());
+    EXPECT_FALSE(dlg.Visible());
+    EXPECT_EQ(dlg.unloads, 1);
+}
+
+TEST(QueryUnload, TheCloseBoxEndsAModalShow) {
+    frmDialog dlg;
+    QTimer::singleShot(0, [&] { WidgetOf(dlg)->close(); });
+    dlg.Show(vbModal);
+    EXPECT_FALSE(dlg.Loaded());
+    EXPECT_FALSE(dlg.confirmed);
+}
+
+TEST(FormKeys, EnterPressesTheDefaultButtonAndEscTheCancelButton) {
+    frmDialog dlg;
+    dlg.Show();
+    QWidget* field = WidgetOf(dlg.txtName);
+    TypeKey(field, Qt::Key_A, "a");
+    TypeKey(field, Qt::Key_Return, "\r");
+    EXPECT_TRUE(dlg.confirmed);
+    // The field saw its letter but not the Enter the button took.
+    EXPECT_EQ(dlg.fieldKeys, std::vector<int16_t>{'a'});
+    EXPECT_EQ(dlg.txtName.Text(), "a");
+
+    dlg.Show();
+    TypeKey(field, Qt::Key_Escape, "\x1b");
+    EXPECT_FALSE(dlg.confirmed);
+    EXPECT_FALSE(dlg.Visible());
+
+    // Ctrl+Enter is no Enter for the default button: the field gets a line feed.
+    dlg.Show();
+    dlg.fieldKeys.clear();
+    TypeKey(field, Qt::Key_Return, "\r", Qt::ControlModifier);
+    EXPECT_TRUE(dlg.Visible());
+    EXPECT_EQ(dlg.fieldKeys, std::vector<int16_t>{10});
+}
+
+TEST(FormKeys, ADisabledDefaultButtonLeavesEnterToTheField) {
+    frmDialog dlg;
+    dlg.cmdOK.Enabled(false);
+    dlg.Show();
+    TypeKey(WidgetOf(dlg.txtName), Qt::Key_Return, "\r");
+    EXPECT_FALSE(dlg.confirmed);
+    EXPECT_EQ(dlg.fieldKeys, std::vector<int16_t>{13});
+}
+
+namespace {
+// A pad that sees every key first and lets only digits through.
+class frmPad : public Form {
+public:
+    frmPad() : Form("frmPad") { KeyPreview(true); }
+    TextBox txtValue{*this, "txtValue"};
+    std::vector<int16_t> seen;
+
+protected:
+    void Form_KeyPress(int16_t& KeyAscii) override {
+        seen.push_back(KeyAscii);
+        if (KeyAscii < '0' || KeyAscii > '9') KeyAscii = 0;
+    }
+};
+}  // namespace
+
+TEST(FormKeys, KeyPreviewSeesKeysFirstAndCanSwallowThem) {
+    frmPad pad;
+    std::vector<int16_t> fieldSaw;
+    pad.txtValue.KeyPress.Connect([&](int16_t& k) { fieldSaw.push_back(k); });
+    pad.Show();
+    QWidget* field = WidgetOf(pad.txtValue);
+    TypeKey(field, Qt::Key_1, "1");
+    TypeKey(field, Qt::Key_X, "x");
+    TypeKey(field, Qt::Key_2, "2");
+    EXPECT_EQ(pad.seen, (std::vector<int16_t>{'1', 'x', '2'}));
+    EXPECT_EQ(fieldSaw, (std::vector<int16_t>{'1', '2'}));
+    EXPECT_EQ(pad.txtValue.Text(), "12");
+}
+
+TEST(FormKeys, KeyPreviewSeesAKeyOnceWhenTheControlLeavesIt) {
+    frmPad pad;
+    CommandButton cmdNumber(pad, "cmdNumber");
+    pad.Show();
+    TypeKey(WidgetOf(cmdNumber), Qt::Key_5, "5");  // a button does nothing with "5"
+    EXPECT_EQ(pad.seen, std::vector<int16_t>{'5'});
+}
+
+TEST(FormUnits, ControlsArePlacedInTheFormsScale) {
+    frmPad pad;
+    QWidget* w = WidgetOf(pad.txtValue);
+    pad.txtValue.Move(150, 300, 1500, 450);  // twips
+    EXPECT_EQ(w->geometry(), QRect(10, 20, 100, 30));
+    EXPECT_FLOAT_EQ(pad.txtValue.Left(), 150);
+    EXPECT_FLOAT_EQ(pad.txtValue.Height(), 450);
+    pad.ScaleMode(vbPixels);
+    EXPECT_FLOAT_EQ(pad.txtValue.Width(), 100);
+    pad.txtValue.Top(7);
+    EXPECT_EQ(w->y(), 7);
+    EXPECT_FLOAT_EQ(pad.ScaleWidth(), static_cast<float>(WidgetOf(pad)->width()));
+    // Forms themselves are placed in twips on the screen.
+    pad.Move(1500, 750, 4500, 3000);
+    EXPECT_EQ(WidgetOf(pad)->pos(), QPoint(100, 50));
+    EXPECT_FLOAT_EQ(pad.Width(), 4500);
+    // A fixed border holds the size against the user, not against code.
+    pad.BorderStyle(vbFixedDialog);
+    pad.Show();
+    pad.Move(0, 0, 3000, 1500);
+    EXPECT_EQ(WidgetOf(pad)->frameGeometry().size(), QSize(200, 100));  // the outer size
+    EXPECT_FLOAT_EQ(pad.Height(), 1500);
+    EXPECT_FLOAT_EQ(pad.ScaleHeight(), static_cast<float>(WidgetOf(pad)->height()));
+}
+
+TEST(FormLook, ADialogWithItsControlsDrawsOnItsBackColour) {
+    frmDialog dlg;
+    dlg.Caption("Member Information");
+    dlg.ScaleMode(vbPixels);
+    dlg.Move(0, 0, 320 * kTwipsPerPixel, 160 * kTwipsPerPixel);
+    Label lblName(dlg, "lblName");
+    lblName.Caption("&Name:");
+    lblName.Move(8, 12, 60, 17);
+    dlg.txtName.Move(72, 8, 160, 21);
+    dlg.txtName.Text("Pat");
+    Frame grpWeek(dlg, "grpWeek");
+    grpWeek.Caption("Select Week:");
+    grpWeek.Font().Bold(true);
+    grpWeek.Move(8, 40, 224, 70);
+    OptionButton optWeek(grpWeek, "optWeek");
+    optWeek.Caption("This week");
+    optWeek.Move(150, 300, 2000, 300);  // twips inside a frame
+    CheckBox chkPaid(dlg, "chkPaid");
+    chkPaid.Caption("Paid");
+    chkPaid.Value(vbChecked);
+    chkPaid.Move(8, 120, 100, 20);
+    dlg.cmdOK.Move(240, 8, 72, 24);
+    dlg.cmdCancel.Move(240, 40, 72, 24);
+    dlg.BackColor(0x00C0C0C0);
+    dlg.Show();
+    const QImage shot = WidgetOf(dlg)->grab().toImage();
+    shot.save(QString::fromStdString((tktest::outputDir() / "forms-dialog.png").string()));
+    EXPECT_EQ(shot.size(), QSize(320, 160));
+    EXPECT_EQ(shot.pixel(300, 150) & 0xFFFFFFu, 0xC0C0C0u);
+    EXPECT_EQ(WidgetOf(optWeek)->pos(), QPoint(10, 20));
+}
+
+TEST(FormErrors, RefusedCallsRaiseTheirNumbers) {
+    frmDialog dlg;
+    auto number = [](auto&& call) {
+        try {
+            call();
+        } catch (const vb::Error& e) {
+            return e.Number();
+        }
+        return 0;
+    };
+    EXPECT_EQ(number([&] { dlg.txtName.SetFocus(); }), 5);  // the form is not shown
+    dlg.Show();
+    EXPECT_EQ(number([&] { dlg.Show(vbModal); }), 400);   // already shown
+    EXPECT_EQ(number([&] { dlg.WindowState(7); }), 380);
+    EXPECT_EQ(number([&] { dlg.txtName.Move(0, 0, -1); }), 380);
+    dlg.txtName.Visible(false);
+    EXPECT_EQ(number([&] { dlg.txtName.SetFocus(); }), 5);
+}

@@ -1,0 +1,125 @@
+// Pictures and picture boxes: persistent drawing, saving and loading
+// bitmap files, and refusing files that are not bitmaps.
+#include <QPixmap>
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include "platform/forms/Forms.h"
+#include "platform/forms/Host.h"
+#include "tests/support/TestPaths.h"
+
+using namespace forms;
+
+namespace {
+class frmHost : public Form {
+public:
+    frmHost() : Form("frmHost") { ScaleMode(vbPixels); }
+};
+
+constexpr int32_t kRed = 0x0000FF;
+constexpr int32_t kBlue = 0xFF0000;
+constexpr int32_t kWhite = 0xFFFFFF;
+}  // namespace
+
+TEST(PictureBox, PersistentDrawingIsKeptAndReadBack) {
+    frmHost f;
+    PictureBox pic(f, "picLogo");
+    pic.BorderStyle(vbBorderNone);
+    pic.ScaleMode(vbPixels);
+    pic.Move(0, 0, 16, 16);
+    pic.BackColor(kWhite);
+    pic.AutoRedraw(true);
+    pic.Line(0, 0, 4, 0, kRed);  // end point not drawn
+    pic.Line(2, 2, 5, 5, kBlue, PictureBox::LineShape::FilledBox);
+    pic.PSet(15, 15, kRed);
+    f.Show();
+
+    EXPECT_EQ(pic.Point(3, 0), kRed);
+    EXPECT_EQ(pic.Point(4, 0), kWhite);
+    EXPECT_EQ(pic.Point(5, 5), kBlue);  // both corners of a filled box
+    EXPECT_EQ(pic.Point(6, 6), kWhite);
+    EXPECT_EQ(pic.Point(15, 15), kRed);
+    EXPECT_EQ(pic.Point(16, 0), -1);
+
+    // A repaint shows the stored image without drawing again.
+    const QImage shot = WidgetOf(pic)->grab().toImage();
+    EXPECT_EQ(shot.pixel(3, 3) & 0xFFFFFFu, 0x0000FFu);
+
+    pic.Cls();
+    EXPECT_EQ(pic.Point(3, 0), kWhite);
+    EXPECT_THROW(pic.DrawWidth(0), vb::Error);
+    EXPECT_EQ(pic.DrawWidth(), 1);
+}
+
+TEST(PictureBox, AUserScaleMapsOntoTheClientArea) {
+    frmHost f;
+    PictureBox page(f, "Page");
+    page.BorderStyle(vbBorderNone);
+    page.Move(0, 0, 96, 48);
+    page.AutoRedraw(true);
+    page.Scale(0, 0, 2, 1);  // two inches by one
+    page.Line(1, 0, 1, 1, kRed);
+    EXPECT_EQ(page.Point(1, 0.5f), kRed);
+    EXPECT_NE(page.Point(0.5f, 0.5f), kRed);
+    EXPECT_FLOAT_EQ(page.ScaleX(1, vbUser, vbPixels), 48);
+}
+
+TEST(Pictures, SavedBitmapsLoadBackPixelForPixel) {
+    tktest::ScratchDir dir("forms-pic");
+    frmHost f;
+    PictureBox pic(f, "picLogo");
+    pic.BorderStyle(vbBorderNone);
+    pic.ScaleMode(vbPixels);
+    pic.Move(0, 0, 16, 16);
+    pic.BackColor(kWhite);
+    pic.AutoRedraw(true);
+    pic.Line(0, 0, 16, 16, kBlue);
+
+    const std::string path = (dir / "logo.bmp").string();
+    SavePicture(pic.Image(), path);
+    const PicturePtr back = LoadPicture(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->PixelWidth(), 16);
+    EXPECT_EQ(back->PixelHeight(), 16);
+    EXPECT_EQ(back->Width(), 423);  // HIMETRIC: 16 px at 96 dpi
+
+    PictureBox shown(f, "picLoad");
+    shown.BorderStyle(vbBorderNone);
+    shown.ScaleMode(vbPixels);
+    shown.Move(0, 0, 16, 16);
+    shown.AutoRedraw(true);
+    shown.PaintPicture(back, 0, 0);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(shown.Point(i, i), kBlue) << i;
+        EXPECT_EQ(shown.Point(i, 15 - i), i == 15 - i ? kBlue : kWhite) << i;
+    }
+}
+
+TEST(Pictures, FilesThatAreNoBitmapsAreRefusedWithTheirErrors) {
+    tktest::ScratchDir dir("forms-bad");
+    auto write = [&](const std::string& name, const std::string& bytes) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+        return (dir / name).string();
+    };
+    struct Case {
+        std::string path;
+        int32_t error;
+    };
+    const Case cases[] = {
+        {(dir / "missing.bmp").string(), 53},
+        {write("empty.bmp", ""), 481},
+        {write("text.bmp", "not a picture at all"), 481},
+        {write("short.bmp", std::string("BM\x36\x03\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0", 18)), 481},
+        {write("huge.bmp", std::string("BM\0\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\xff\xff\xff\x7f\xff\xff\xff\x7f\x01\0\x18\0", 30)), 481},
+    };
+    for (const auto& c : cases) {
+        try {
+            LoadPicture(c.path);
+            ADD_FAILURE() << c.path << " loaded";
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.Number(), c.error) << c.path;
+        }
+    }
+    EXPECT_EQ(LoadPicture(""), nullptr);
+    EXPECT_THROW(SavePicture(nullptr, (dir / "none.bmp").string()), vb::Error);
+}
