@@ -371,8 +371,15 @@ HWND GetParent(HWND hWnd) {
 HWND SetParent(HWND hWnd, HWND newParent) {
     auto* rec = Find(hWnd);
     if (!rec) return 0;
-    const HWND previous = rec->parent;
-    if (newParent == previous) return previous;  // only recomputes the frame
+    // The parent a caller sees is the nearest ancestor with a handle, which
+    // the forms runtime may reach through plain container widgets; setting
+    // that same parent again only recomputes the frame and must not pull the
+    // window out of its container.
+    const HWND previous = GetParent(hWnd);
+    if (newParent == previous) {
+        detail::LayoutScrollBars(*rec);
+        return previous;
+    }
     QWidget* parentWidget = newParent ? WidgetOf(newParent) : nullptr;
     if (newParent && !parentWidget) return 0;
     if (rec->widget) {

@@ -1,6 +1,8 @@
 // Window table, properties, procedures and subclassing.
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -130,6 +132,21 @@ TEST(WindowTable, DestroyingTheWidgetEndsTheHandle) {
     EXPECT_EQ(rec.log[rec.log.size() - 2].msg, WM_DESTROY);
     EXPECT_EQ(rec.log.back().msg, WM_NCDESTROY);
     EXPECT_EQ(GetWindowThreadProcessId(h, &pid), 0u);
+}
+
+TEST(WindowTable, SettingTheSameParentAgainKeepsTheWindowInItsContainer) {
+    // A border frame without a handle sits between the window and its parent.
+    HostWidget parent;
+    const HWND parentHandle = AttachWidget(&parent);
+    auto* frame = new QWidget(&parent);
+    auto* child = new HostWidget;
+    child->setParent(frame);
+    const HWND h = AttachWidget(child);
+    ASSERT_EQ(GetParent(h), parentHandle);
+
+    EXPECT_EQ(SetParent(h, GetParent(h)), parentHandle);
+    EXPECT_EQ(child->parentWidget(), frame);
+    EXPECT_EQ(GetParent(h), parentHandle);
 }
 
 TEST(WindowTable, ForeignWindowsReportAnotherProcess) {
