@@ -383,9 +383,11 @@ HWND SetParent(HWND hWnd, HWND newParent) {
     QWidget* parentWidget = newParent ? WidgetOf(newParent) : nullptr;
     if (newParent && !parentWidget) return 0;
     if (rec->widget) {
-        const bool visible = rec->widget->isVisible();
+        // Whether the window itself is shown, not whether its (maybe not yet
+        // shown) form is: a moved window keeps its own state.
+        const bool shown = !rec->widget->isHidden();
         rec->widget->setParent(parentWidget);
-        rec->widget->setVisible(visible);
+        rec->widget->setVisible(shown);
     }
     rec->parent = newParent;
     return previous;
