@@ -1,0 +1,668 @@
+// The table of keyed rows. Sections: look-ups; rows and cells; properties;
+// life and saved settings; geometry and scrolling; painting; keys; mouse.
+#include "controls/wdTable.h"
+
+#include <algorithm>
+
+#include "controls/ListScrollRule.h"
+#include "core/clsImages.h"
+#include "core/modBase.h"
+#include "platform/forms/Globals.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/vb/Conversion.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+#include "platform/win/Window.h"
+
+namespace {
+
+using namespace Pewterkit;
+
+// Cell layout on the row surface, in pixels.
+constexpr int32_t kTextInset = 2;
+constexpr int32_t kTextTop = 2;
+constexpr int32_t kImageTop = 1;
+constexpr int32_t kImageWidth = 16;
+
+constexpr int32_t kInvalidPropertyValue = 380;
+
+std::string LookupForm(const std::string& key) { return vb::UCase(vb::Trim(key)); }
+
+template <class T>
+std::optional<T> Converted(const std::optional<vb::Variant>& v, T (vb::Variant::*to)() const) {
+    if (!v) return std::nullopt;
+    try {
+        return ((*v).*to)();
+    } catch (const vb::Error&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+// ---- look-ups ------------------------------------------------------------------------------------
+
+// A linear scan over keys kept in their compared form.
+int32_t wdTable::ReturnIndex(const std::string& Key) const {
+    const std::string wanted = LookupForm(Key);
+    for (size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i].LookupKey == wanted) return static_cast<int32_t>(i + 1);
+    return 0;
+}
+
+std::string wdTable::ReturnKey(int32_t Index) const {
+    if (Index < 1 || Index > RowCount()) return {};
+    return rows_[static_cast<size_t>(Index - 1)].Key;
+}
+
+// A value that reads as a number is a row number, anything else a key.
+int32_t wdTable::Resolve(const vb::Variant& IndexKey) const {
+    if (IndexKey.IsNull()) return 0;
+    if (vb::IsNumeric(IndexKey)) {
+        try {
+            return IndexKey.ToLong();
+        } catch (const vb::Error&) {
+            return 0;
+        }
+    }
+    return ReturnIndex(IndexKey.Text());
+}
+
+wdTable::Row* wdTable::RowOf(const vb::Variant& IndexKey) {
+    const int32_t r = Resolve(IndexKey);
+    return r >= 1 && r <= RowCount() ? &rows_[static_cast<size_t>(r - 1)] : nullptr;
+}
+
+const wdTable::Row* wdTable::RowOf(const vb::Variant& IndexKey) const {
+    const int32_t r = Resolve(IndexKey);
+    return r >= 1 && r <= RowCount() ? &rows_[static_cast<size_t>(r - 1)] : nullptr;
+}
+
+wdTable::Cell* wdTable::CellOf(const vb::Variant& IndexKey, int32_t cell) {
+    Row* row = RowOf(IndexKey);
+    if (!row || cell < 1 || cell > static_cast<int32_t>(row->Cells.size())) return nullptr;
+    return &row->Cells[static_cast<size_t>(cell - 1)];
+}
+
+const wdTable::Cell* wdTable::CellOf(const vb::Variant& IndexKey, int32_t cell) const {
+    const Row* row = RowOf(IndexKey);
+    if (!row || cell < 1 || cell > static_cast<int32_t>(row->Cells.size())) return nullptr;
+    return &row->Cells[static_cast<size_t>(cell - 1)];
+}
+
+bool wdTable::RowSelectable(int32_t row) const {
+    return row >= 1 && row <= RowCount() && rows_[static_cast<size_t>(row - 1)].Selectable;
+}
+
+bool wdTable::CellSelectable(int32_t row, int32_t cell) const {
+    if (row < 1 || row > RowCount()) return false;
+    const auto& cells = rows_[static_cast<size_t>(row - 1)].Cells;
+    return cell >= 1 && cell <= static_cast<int32_t>(cells.size()) && cells[static_cast<size_t>(cell - 1)].Selectable;
+}
+
+// ---- rows and cells ---------------------------------------------------------------------------------
+
+void wdTable::AddRow(const std::string& Key, bool Selectable) {
+    Row row;
+    row.Key = Key;
+    row.LookupKey = LookupForm(Key);
+    row.Selectable = Selectable;
+    rows_.push_back(std::move(row));
+    RecalcScroll();
+}
+
+void wdTable::AddCell(const vb::Variant& IndexKey, int32_t Width, int32_t BackColor, int32_t ForeColor,
+                      bool Selectable) {
+    Row* row = RowOf(IndexKey);
+    if (!row) return;
+    Cell cell;
+    cell.Width = Width;
+    cell.BackColor = modBase::TranslateColor(BackColor);
+    cell.ForeColor = modBase::TranslateColor(ForeColor);
+    cell.FontSize = Font().Size();
+    cell.Bold = Font().Bold();
+    cell.Italic = Font().Italic();
+    cell.Underline = Font().Underline();
+    cell.Strike = Font().Strikethrough();
+    cell.Selectable = Selectable;
+    row->Cells.push_back(std::move(cell));
+    row->Width += Width;
+    tableWidth_ = std::max(tableWidth_, row->Width);
+}
+
+void wdTable::DeleteRow(const vb::Variant& IndexKey) {
+    const int32_t r = Resolve(IndexKey);
+    if (r < 1 || r > RowCount()) return;
+    rows_.erase(rows_.begin() + (r - 1));
+    bool raise = false;
+    // The current row follows its row when one above it goes.
+    if (r < currentRow_) --currentRow_;
+    else if (r == currentRow_) {
+        const int32_t next = std::min(r, RowCount());
+        currentRow_ = RowSelectable(next) ? next : 0;
+        raise = currentRow_ > 0;
+    }
+    RecalcScroll();
+    RepaintIfAuto();
+    if (raise) RowSelected(CurrentKey());
+}
+
+void wdTable::Clear() {
+    currentRow_ = 0;
+    rows_.clear();
+    tableWidth_ = 0;
+    if (!autoRefresh_) return;
+    RecalcScroll();
+    PaintRows();
+}
+
+void wdTable::Refresh() {
+    RecalcScroll();
+    PaintRows();
+    if (currentRow_ > 0) EnsureVisible(currentRow_, 0);
+}
+
+void wdTable::SelectRow(const vb::Variant& KeyIndex) {
+    if (KeyIndex.Text().empty()) {
+        currentRow_ = 0;
+        RepaintIfAuto();
+        return;
+    }
+    const int32_t r = Resolve(KeyIndex);
+    if (r < 1 || r > RowCount()) return;
+    currentRow_ = r;
+    if (autoRefresh_) {
+        PaintRows();
+        EnsureVisible(r, 0);
+    }
+    RowSelected(CurrentKey());
+}
+
+std::string wdTable::RowTag(const std::string& Key) const {
+    const int32_t r = ReturnIndex(Key);
+    return r ? rows_[static_cast<size_t>(r - 1)].Tag : std::string();
+}
+
+void wdTable::RowTag(const std::string& Key, const std::string& NewValue) {
+    if (const int32_t r = ReturnIndex(Key)) rows_[static_cast<size_t>(r - 1)].Tag = NewValue;
+}
+
+int32_t wdTable::CellForeColor(const vb::Variant& IndexKey, int32_t Cell) const {
+    const auto* c = CellOf(IndexKey, Cell);
+    return c ? c->ForeColor : 0;
+}
+
+void wdTable::CellForeColor(const vb::Variant& IndexKey, int32_t Cell, int32_t NewValue) {
+    auto* c = CellOf(IndexKey, Cell);
+    if (!c) return;
+    c->ForeColor = NewValue;
+    RepaintIfAuto();
+}
+
+std::string wdTable::CellTag(const vb::Variant& IndexKey, int32_t Cell) const {
+    const auto* c = CellOf(IndexKey, Cell);
+    return c ? c->Tag : std::string();
+}
+
+void wdTable::CellTag(const vb::Variant& IndexKey, int32_t Cell, const std::string& NewValue) {
+    if (auto* c = CellOf(IndexKey, Cell)) c->Tag = NewValue;
+}
+
+std::string wdTable::CellText(const vb::Variant& IndexKey, int32_t Cell) const {
+    const auto* c = CellOf(IndexKey, Cell);
+    return c ? c->Text : std::string();
+}
+
+void wdTable::FormatCell(const vb::Variant& IndexKey, int32_t Cell, std::optional<vb::Variant> Alignment,
+                         std::optional<vb::Variant> Image, std::optional<vb::Variant> Text,
+                         std::optional<vb::Variant> FontSize, std::optional<vb::Variant> FontBold,
+                         std::optional<vb::Variant> FontItalic, std::optional<vb::Variant> FontUnderline,
+                         std::optional<vb::Variant> FontStrike) {
+    auto* c = CellOf(IndexKey, Cell);
+    if (!c) return;
+    if (auto v = Converted(Alignment, &vb::Variant::ToInteger)) c->Alignment = *v;
+    if (Image && images_) {
+        const std::string key = Image->Text();
+        if (const int32_t index = images_->ReturnIndex(key)) {
+            c->ImageIndex = index;
+            c->ImageKey = key;
+        }
+    }
+    if (auto v = Converted(Text, &vb::Variant::ToString)) c->Text = *v;
+    if (auto v = Converted(FontSize, &vb::Variant::ToDouble)) c->FontSize = *v;
+    if (auto v = Converted(FontBold, &vb::Variant::ToBool)) c->Bold = *v;
+    if (auto v = Converted(FontItalic, &vb::Variant::ToBool)) c->Italic = *v;
+    if (auto v = Converted(FontUnderline, &vb::Variant::ToBool)) c->Underline = *v;
+    if (auto v = Converted(FontStrike, &vb::Variant::ToBool)) c->Strike = *v;
+    RepaintIfAuto();
+}
+
+// ---- properties --------------------------------------------------------------------------------------
+
+void wdTable::ImageClass(std::shared_ptr<clsImages> ActiveImageClass) { images_ = std::move(ActiveImageClass); }
+
+void wdTable::Border(bool value) {
+    BorderStyle(value ? forms::vbBorderSingle : forms::vbBorderNone);
+    PropertyChanged("Border");
+    if (!autoRefresh_) return;
+    RecalcScroll();
+    PaintRows();
+}
+
+void wdTable::AutoRefresh(bool value) {
+    autoRefresh_ = value;
+    PropertyChanged("AutoRefresh");
+    if (!value) return;
+    RecalcScroll();
+    PaintRows();
+}
+
+void wdTable::HideSelection(bool value) {
+    hideSelection_ = value;
+    PropertyChanged("HideSelection");
+    RepaintIfAuto();
+}
+
+void wdTable::CellsSelectable(bool value) {
+    cellsSelectable_ = value;
+    PropertyChanged("CellsSelectable");
+}
+
+void wdTable::Font(const forms::Font& value) {
+    forms::UserControl::Font(value);
+    PropertyChanged("Font");
+    RepaintIfAuto();
+}
+
+void wdTable::FreezeWidth(int32_t value) {
+    freezeWidth_ = value;
+    PropertyChanged("FreezeWidth");
+}
+
+void wdTable::FreezeHeight(int32_t value) {
+    freezeHeight_ = value;
+    PropertyChanged("FreezeHeight");
+}
+
+// Rows of no height would never fill the client area.
+void wdTable::RowHeight(int32_t value) {
+    if (value < 1) vb::Raise(kInvalidPropertyValue, "wdTable.RowHeight");
+    rowHeight_ = value;
+    PropertyChanged("RowHeight");
+    if (!autoRefresh_) return;
+    RecalcScroll();
+    PaintRows();
+}
+
+// ---- life and saved settings ----------------------------------------------------------------------------
+
+wdTable::wdTable(forms::ControlContainer& container, std::string name, int16_t index)
+    : forms::UserControl(container, std::move(name), index) {
+    ScaleMode(forms::vbPixels);
+    BorderStyle(forms::vbBorderSingle);
+    forms::UserControl::BackColor(forms::vbWindowBackground);
+    backColor_ = modBase::TranslateColor(forms::vbWindowBackground);
+    textColor_ = modBase::TranslateColor(forms::vbWindowText);
+}
+
+wdTable::~wdTable() { UserControl_Terminate(); }
+
+void wdTable::UserControl_Initialize() {
+    ScrollBars = New<_clsScrollbar>();
+    scrollSink_ = com::EventSink::Create();
+    scrollSink_->On(dispid::Change, [this] { PaintRows(); });
+    scrollEvents_ = com::EventConnection::Connect(ScrollBars.Get(), DIID_clsScrollbarEvents, scrollSink_.Get());
+    ScrollBars->Create(hWnd());
+    ScrollBars->Orientation(sbBoth);
+    ScrollBars->SmallChange(sbVert, kVerticalStep);
+    ScrollBars->SmallChange(sbHorz, kHorizontalStep);
+    RecalcScroll();
+}
+
+void wdTable::UserControl_InitProperties() { forms::UserControl::Font(Ambient().Font()); }
+
+void wdTable::UserControl_ReadProperties(const forms::PropertyBag& PropBag) {
+    BorderStyle(PropBag.ReadProperty("Border", int16_t{forms::vbBorderSingle}).ToInteger());
+    autoRefresh_ = PropBag.ReadProperty("AutoRefresh", true).ToBool();
+    hideSelection_ = PropBag.ReadProperty("HideSelection", false).ToBool();
+    cellsSelectable_ = PropBag.ReadProperty("CellsSelectable", false).ToBool();
+    forms::UserControl::Font(PropBag.ReadProperty("Font", Ambient().Font()));
+    const int32_t height = PropBag.ReadProperty("RowHeight", kDefaultRowHeight).ToLong();
+    rowHeight_ = height >= 1 ? height : kDefaultRowHeight;
+    freezeWidth_ = PropBag.ReadProperty("FreezeWidth", int32_t{0}).ToLong();
+    freezeHeight_ = PropBag.ReadProperty("FreezeHeight", int32_t{0}).ToLong();
+}
+
+void wdTable::UserControl_WriteProperties(forms::PropertyBag& PropBag) {
+    PropBag.WriteProperty("Border", BorderStyle(), int16_t{forms::vbBorderSingle});
+    PropBag.WriteProperty("AutoRefresh", autoRefresh_, true);
+    PropBag.WriteProperty("HideSelection", hideSelection_, false);
+    PropBag.WriteProperty("CellsSelectable", cellsSelectable_, false);
+    PropBag.WriteProperty("Font", Font(), Ambient().Font());
+    PropBag.WriteProperty("RowHeight", rowHeight_, kDefaultRowHeight);
+    PropBag.WriteProperty("FreezeWidth", freezeWidth_, int32_t{0});
+    PropBag.WriteProperty("FreezeHeight", freezeHeight_, int32_t{0});
+}
+
+void wdTable::UserControl_Resize() {
+    RecalcScroll();
+    PaintRows();
+}
+
+void wdTable::UserControl_EnterFocus() {
+    hasFocus_ = true;
+    PaintRows();
+}
+
+void wdTable::UserControl_ExitFocus() {
+    hasFocus_ = false;
+    PaintRows();
+}
+
+void wdTable::UserControl_Terminate() {
+    if (!rows_.empty() || currentRow_) Clear();
+    images_.reset();
+    scrollEvents_.Disconnect();
+    scrollSink_.Reset();
+    ScrollBars.Reset();
+}
+
+// ---- geometry and scrolling ---------------------------------------------------------------------------------
+
+int32_t wdTable::ClientWidth() const {
+    win::RECT rc;
+    win::GetClientRect(hWnd(), &rc);
+    return rc.right - rc.left;
+}
+
+int32_t wdTable::ClientHeight() const {
+    win::RECT rc;
+    win::GetClientRect(hWnd(), &rc);
+    return rc.bottom - rc.top;
+}
+
+int32_t wdTable::VPos() const { return listscroll::Position(ScrollBars.Get(), sbVert); }
+int32_t wdTable::HPos() const { return listscroll::Position(ScrollBars.Get(), sbHorz); }
+
+void wdTable::RecalcScroll() {
+    if (!ScrollBars) return;
+    listscroll::PassOver([&] { listscroll::Fit(*ScrollBars, sbVert, RowCount() * rowHeight_, ClientHeight()); });
+    listscroll::PassOver([&] { listscroll::Fit(*ScrollBars, sbHorz, tableWidth_, ClientWidth()); });
+}
+
+void wdTable::EnsureVisible(int32_t row, int32_t cell) {
+    if (!ScrollBars || row < 1 || row > RowCount()) return;
+    const int32_t top = (row - 1) * rowHeight_ - VPos();
+    if (top < 0) ScrollBars->Value(sbVert, std::max((row - 1) * rowHeight_, 0));
+    else if (top + rowHeight_ > ClientHeight())
+        ScrollBars->Value(sbVert, std::min(row * rowHeight_ - ClientHeight(), ScrollBars->Max(sbVert)));
+    const auto& cells = rows_[static_cast<size_t>(row - 1)].Cells;
+    if (!cellsSelectable_ || cell < 1 || cell > static_cast<int32_t>(cells.size())) return;
+    int32_t offset = 0;
+    for (int32_t c = 1; c < cell; ++c) offset += cells[static_cast<size_t>(c - 1)].Width;
+    const int32_t width = cells[static_cast<size_t>(cell - 1)].Width;
+    const int32_t left = offset - HPos();
+    if (left >= 0 && left + width <= ClientWidth()) return;
+    if (left < 0) ScrollBars->Value(sbHorz, std::max(offset, 0));
+    else if (offset - ClientWidth() > ScrollBars->Max(sbHorz)) ScrollBars->Value(sbHorz, ScrollBars->Max(sbHorz));
+    else ScrollBars->Value(sbHorz, offset + width - ClientWidth());
+}
+
+int32_t wdTable::FirstVisibleRow() const {
+    const int32_t h = ClientHeight();
+    int32_t top = -VPos();
+    for (int32_t r = 1; r <= RowCount() && top < h; ++r, top += rowHeight_)
+        if (top >= 0) return r;
+    return 0;
+}
+
+// On a line two rows (or cells) share, the lower row (the right cell) wins.
+std::pair<int32_t, int32_t> wdTable::CellFromPoint() const {
+    const int32_t h = ClientHeight();
+    int32_t row = 0;
+    int32_t top = -VPos();
+    for (int32_t r = 1; r <= RowCount() && top <= h; ++r, top += rowHeight_)
+        if (static_cast<float>(top) <= lastY_ && lastY_ <= static_cast<float>(top + rowHeight_)) row = r;
+    if (row == 0) return {0, 0};
+    int32_t cell = 0;
+    int32_t left = -HPos();
+    const auto& cells = rows_[static_cast<size_t>(row - 1)].Cells;
+    for (size_t c = 0; c < cells.size(); ++c) {
+        if (static_cast<float>(left) <= lastX_ && lastX_ <= static_cast<float>(left + cells[c].Width))
+            cell = static_cast<int32_t>(c + 1);
+        left += cells[c].Width;
+    }
+    return {row, cell};
+}
+
+// One vertical step up (-1) or down (+1), held within the bar's range.
+void wdTable::ScrollStep(int32_t direction) {
+    if (!ScrollBars || !ScrollBars->Visible(sbVert)) return;
+    const int32_t step = ScrollBars->SmallChange(sbVert);
+    const int32_t v = ScrollBars->Value(sbVert);
+    if (direction < 0) ScrollBars->Value(sbVert, std::max(v - step, ScrollBars->Min(sbVert)));
+    else ScrollBars->Value(sbVert, std::min(v + step, ScrollBars->Max(sbVert)));
+}
+
+// ---- painting -------------------------------------------------------------------------------------------------
+
+void wdTable::FillClient(int32_t fromY) {
+    const int32_t h = ClientHeight();
+    if (fromY >= h) return;
+    win::RECT rc = {0, std::max(fromY, 0), ClientWidth(), h};
+    const gdi::HBRUSH brush = gdi::CreateSolidBrush(static_cast<gdi::COLORREF>(backColor_));
+    gdi::FillRect(hDC(), &rc, brush);
+    gdi::DeleteObject(brush);
+}
+
+void wdTable::PaintDesignView() {
+    auto dc = New<_clsDC>();
+    if (!dc->SetupDC(hDC(), ClientWidth(), ClientHeight())) return;
+    dc->Backcolor(backColor_);
+    dc->ChangeFont(Font().Name(), Font().Size());
+    dc->TextColor(textColor_);
+    dc->DrawText(2, 2, ClientWidth(), ClientHeight(), kDesignText);
+    dc->Blast(0, 0);
+}
+
+void wdTable::ResetFont() {
+    forms::Font& f = forms::UserControl::Font();
+    if (f.Size() != kResetFontSize) f.Size(kResetFontSize);
+    if (f.Bold()) f.Bold(false);
+    if (f.Italic()) f.Italic(false);
+    if (f.Underline()) f.Underline(false);
+    if (f.Strikethrough()) f.Strikethrough(false);
+}
+
+void wdTable::PaintCell(_clsDC& dc, int32_t row, int32_t c, int32_t left, forms::Font& cellFont) {
+    const Cell& cell = rows_[static_cast<size_t>(row - 1)].Cells[static_cast<size_t>(c - 1)];
+    const bool currentRow = row == currentRow_;
+    const bool marked = currentRow && (!cellsSelectable_ || c == currentCell_);
+    const bool isCurrentCell = currentRow && cellsSelectable_ && c == currentCell_;
+    if (!marked) {
+        if (cell.BackColor != backColor_) dc.DrawFill(left, 0, cell.Width, rowHeight_, cell.BackColor);
+    } else if (isCurrentCell && (hasFocus_ || !hideSelection_)) {
+        dc.DrawFill(left, 0, cell.Width, rowHeight_, hasFocus_ ? forms::vbHighlight : forms::vbButtonFace);
+    }
+    if (!cell.Text.empty()) {
+        int32_t fore = cell.ForeColor;
+        if (marked && hasFocus_) fore = forms::vbHighlightText;
+        else if (marked && !hideSelection_) fore = forms::vbButtonText;
+        dc.TextColor(fore);
+        // A size the font refuses leaves the previous one, as the font object reports it.
+        listscroll::PassOver([&] { cellFont.Size(static_cast<float>(cell.FontSize)); });
+        cellFont.Bold(cell.Bold);
+        cellFont.Italic(cell.Italic);
+        cellFont.Underline(cell.Underline);
+        cellFont.Strikethrough(cell.Strike);
+        dc.ChangeFont(cellFont.Name(), cellFont.Size(), ToVB(cellFont.Bold()), ToVB(cellFont.Italic()),
+                      ToVB(cellFont.Underline()), ToVB(cellFont.Strikethrough()));
+        const bool imageShifts = cell.Alignment == AlignLeft && cell.ImageIndex > 0;
+        dc.DrawText(left + kTextInset + (imageShifts ? kImageWidth : 0), kTextTop, cell.Width - 2 * kTextInset,
+                    rowHeight_, cell.Text, cell.Alignment);
+        if (cell.ImageIndex > 0 && images_) {
+            const int32_t square = marked ? (hasFocus_ ? forms::vbHighlight : forms::vbButtonFace) : cell.BackColor;
+            images_->DrawImage(cell.ImageIndex, dc.hDC(), left, kImageTop, square, clsImages::kDrawOnBackground);
+        }
+        dc.TextColor(textColor_);
+    }
+    if (isCurrentCell && hasFocus_) dc.DrawFocus(left, 0, cell.Width, rowHeight_);
+}
+
+void wdTable::PaintRow(_clsDC& dc, int32_t row, int32_t x0, forms::Font& cellFont) {
+    dc.Backcolor(backColor_);
+    const bool bandRow = !cellsSelectable_ && row == currentRow_;
+    if (bandRow && (hasFocus_ || !hideSelection_))
+        dc.DrawFill(0, 0, tableWidth_, rowHeight_, hasFocus_ ? forms::vbHighlight : forms::vbButtonFace);
+    const int32_t surfaceWidth = dc.Width();
+    int32_t left = x0;
+    const auto& cells = rows_[static_cast<size_t>(row - 1)].Cells;
+    for (size_t c = 0; c < cells.size() && left < surfaceWidth; ++c) {
+        if (left + cells[c].Width > 0) PaintCell(dc, row, static_cast<int32_t>(c + 1), left, cellFont);
+        left += cells[c].Width;
+    }
+    if (bandRow && hasFocus_) dc.DrawFocus(x0, 0, tableWidth_, rowHeight_);
+}
+
+void wdTable::PaintRows() {
+    if (!Ambient().UserMode()) return PaintDesignView();
+    if (rows_.empty()) return FillClient(0);
+    const int32_t x0 = -HPos();
+    int32_t y = -VPos();
+    const int32_t h = ClientHeight();
+    const auto screenWidth = static_cast<int32_t>(forms::Screen.Width() / forms::Screen.TwipsPerPixelX());
+    {
+        auto dc = New<_clsDC>();
+        if (!dc->SetupDC(hDC(), screenWidth, rowHeight_)) return FillClient(0);
+        dc->ChangeFont(Font().Name(), Font().Size());
+        forms::Font cellFont = Font();
+        for (int32_t r = 1; r <= RowCount() && y < h; ++r, y += rowHeight_) {
+            if (y + rowHeight_ <= 0) continue;
+            PaintRow(*dc, r, x0, cellFont);
+            dc->Blast(0, y);
+        }
+    }
+    ResetFont();
+    FillClient(y);
+}
+
+// ---- keys ---------------------------------------------------------------------------------------------------------
+
+void wdTable::MoveRow(int32_t delta) {
+    if (rows_.empty()) return;
+    const int32_t start = currentRow_ > 0 ? currentRow_ : FirstVisibleRow();
+    int32_t target = start + delta;
+    if (delta < 0) {
+        target = std::max(target, 1);
+        while (target != 0 && !RowSelectable(target)) --target;
+    } else {
+        target = std::min(target, RowCount());
+        while (target <= RowCount() && !RowSelectable(target)) ++target;
+    }
+    if (target >= 1 && target <= RowCount()) {
+        currentRow_ = target;
+        EnsureVisible(target, 0);
+        PaintRows();
+        RowSelected(CurrentKey());
+    } else {
+        ScrollStep(delta < 0 ? -1 : 1);
+    }
+}
+
+void wdTable::MoveCell(int32_t direction) {
+    if (currentRow_ < 1) return;
+    const auto count = static_cast<int32_t>(rows_[static_cast<size_t>(currentRow_ - 1)].Cells.size());
+    int32_t target = 0;
+    if (direction < 0) {
+        const int32_t from = currentCell_ > 0 ? currentCell_ - 1 : count;
+        for (int32_t c = std::min(from, count); c >= 1 && !target; --c)
+            if (CellSelectable(currentRow_, c)) target = c;
+    } else {
+        const int32_t from = currentCell_ > 0 ? currentCell_ + 1 : 1;
+        for (int32_t c = from; c <= count && !target; ++c)
+            if (CellSelectable(currentRow_, c)) target = c;
+    }
+    if (target == 0) return;
+    currentCell_ = target;
+    EnsureVisible(currentRow_, target);
+    PaintRows();
+    CellSelected(CurrentKey(), target);
+}
+
+void wdTable::ScrollSideways(int32_t direction) {
+    if (!ScrollBars || !ScrollBars->Visible(sbHorz)) return;
+    const int32_t v = ScrollBars->Value(sbHorz);
+    const int32_t step = ScrollBars->SmallChange(sbHorz);
+    if (direction < 0 && v > 0) ScrollBars->Value(sbHorz, v - step);
+    if (direction > 0 && v < ScrollBars->Max(sbHorz)) ScrollBars->Value(sbHorz, v + step);
+}
+
+void wdTable::UserControl_KeyDown(int16_t& KeyCode, int16_t Shift) {
+    const int32_t page = ClientHeight() / rowHeight_;
+    switch (KeyCode) {
+        case forms::vbKeyPageUp: MoveRow(-page); break;
+        case forms::vbKeyPageDown: MoveRow(page); break;
+        case forms::vbKeyUp: MoveRow(-1); break;
+        case forms::vbKeyDown: MoveRow(1); break;
+        case forms::vbKeyLeft: cellsSelectable_ ? MoveCell(-1) : ScrollSideways(-1); break;
+        case forms::vbKeyRight: cellsSelectable_ ? MoveCell(1) : ScrollSideways(1); break;
+        default: break;
+    }
+    int16_t shift = Shift;
+    KeyDown(KeyCode, shift);
+}
+
+void wdTable::UserControl_KeyUp(int16_t& KeyCode, int16_t Shift) {
+    int16_t shift = Shift;
+    KeyUp(KeyCode, shift);
+}
+
+// ---- mouse ----------------------------------------------------------------------------------------------------------
+
+void wdTable::UserControl_MouseDown(int16_t Button, int16_t Shift, float X, float Y) {
+    hasFocus_ = true;
+    lastButton_ = Button;
+    lastShift_ = Shift;
+    lastX_ = X;
+    lastY_ = Y;
+    if (!rows_.empty()) {
+        const auto [row, cell] = CellFromPoint();
+        if ((row != currentRow_ || cell != currentCell_) && RowSelectable(row)) {
+            EnsureVisible(row, 0);
+            if (cellsSelectable_) {
+                if (CellSelectable(row, cell)) {
+                    const bool rowChanged = row != currentRow_;
+                    currentRow_ = row;
+                    currentCell_ = cell;
+                    PaintRows();
+                    CellSelected(CurrentKey(), cell);
+                    if (rowChanged) RowSelected(CurrentKey());
+                }
+            } else if (row != currentRow_) {
+                currentRow_ = row;
+                PaintRows();
+                RowSelected(CurrentKey());
+            }
+        }
+    }
+    MouseDown(Button, Shift, X, Y);
+}
+
+void wdTable::UserControl_MouseMove(int16_t Button, int16_t Shift, float X, float Y) {
+    lastX_ = X;
+    lastY_ = Y;
+    MouseMove(Button, Shift, X, Y);
+}
+
+void wdTable::UserControl_MouseUp(int16_t Button, int16_t Shift, float X, float Y) { MouseUp(Button, Shift, X, Y); }
+
+void wdTable::UserControl_DblClick() {
+    if (lastButton_ != forms::vbLeftButton) return;
+    const auto [row, cell] = CellFromPoint();
+    if (row < 1 || row != currentRow_) return;
+    if (cellsSelectable_) {
+        if (cell == currentCell_) CellDblClicked(CurrentKey(), cell);
+    } else {
+        RowDblClicked(CurrentKey());
+    }
+}
