@@ -1,0 +1,298 @@
+// The icon-card view: the grid layout and its scroll bar, keyed look-ups,
+// selection by keys, mouse and code, deleting, sorting, and what a card
+// shows.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/wdIcons.h"
+#include "core/clsImages.h"
+#include "platform/forms/TextBox.h"
+#include "tests/controls/CardGridTreeHost.h"
+
+namespace {
+
+using namespace Pewterkit;
+using l2test::Hosted;
+
+constexpr uint32_t kTitleBack = 0xE0E0E0;  // as 0x00BBGGRR
+
+class Cards : public ::testing::Test {
+protected:
+    Cards() : host(500, 300) {
+        cards().BorderStyle(0);
+        cards().Move(10, 10, 500, 300);
+        l2test::Settle();
+        cards().IconSelected.Connect([this](const std::string& k) { log.push_back("sel " + k); });
+        cards().IconDblClicked.Connect([this](const std::string& k) { log.push_back("dbl " + k); });
+        cards().IconMouseDown.Connect(
+            [this](const std::string& k, int16_t& b, int32_t, int32_t) { log.push_back("down " + k + " " + std::to_string(b)); });
+        cards().KeyDown.Connect([this](int16_t& c, int16_t&) { log.push_back("key " + std::to_string(c)); });
+    }
+    wdIcons& cards() { return host.ctl; }
+    win::HWND h() { return cards().hWnd(); }
+
+    // Cards 186 x 60 with a 16-pixel gap, a title cell and a text cell.
+    void Fill(int count, int32_t direction = 0, int32_t width = 186, int32_t gap = 16) {
+        cards().AutoRefresh(false);
+        cards().SetIconFrame(width, 60, gap, direction);
+        cards().AddCell("Title", 0, 0, width, 20, static_cast<int32_t>(kTitleBack), {}, 0, true);
+        cards().AddCell("Text", 0, 20, width, 60);
+        cards().AddCellLine("title", 0x808080, 0);
+        for (int i = 1; i <= count; ++i) {
+            const std::string key = "key" + std::to_string(i);
+            cards().AddIcon(key);
+            cards().FormatCell(key, " title ", " Card " + std::to_string(i) + " ");
+            cards().FormatCell(key, "Text", "Line " + std::to_string(i));
+        }
+        cards().AutoRefresh(true);
+        log.clear();
+    }
+
+    Hosted<wdIcons> host;
+    std::vector<std::string> log;
+};
+
+using Log = std::vector<std::string>;
+
+TEST_F(Cards, RowsWrapAtTheWidthAndTheBarStaysShown) {
+    Fill(5);
+    // (500 - 16) / 202 = 2 columns; 5 cards make 3 rows.
+    EXPECT_EQ(cards().GridColumns(), 2);
+    EXPECT_EQ(cards().GridRows(), 3);
+    EXPECT_EQ(cards().CardLeft(5), 16);
+    EXPECT_EQ(cards().CardTop(5), 16 + 2 * 76);
+    // 3 rows: 3 * 76 + 16 = 244 fits in 300: the bar shows, disabled.
+    EXPECT_EQ(cards().IconScroll->Visible(sbVert), kTrue);
+    EXPECT_EQ(cards().IconScroll->Enabled(sbVert), kFalse);
+    // Right of the last card is background.
+    const uint32_t back = l2test::Sys(forms::vbWindowBackground);
+    EXPECT_EQ(l2test::PixelOf(cards().hDC(), 16 + 202 + 50, cards().CardTop(5) + 30), back);
+    EXPECT_EQ(l2test::PixelOf(cards().hDC(), 16 + 50, cards().CardTop(5) + 10), kTitleBack);
+
+    // A control narrower than a card still lays out one column.
+    cards().Move(10, 10, 100, 300);
+    cards().Refresh();
+    EXPECT_EQ(cards().GridColumns(), 1);
+    EXPECT_EQ(cards().GridRows(), 5);
+    EXPECT_EQ(cards().IconScroll->Enabled(sbVert), kTrue);
+}
+
+TEST_F(Cards, ColumnsFlowDownAndScrollAcross) {
+    Fill(7, 1);
+    // (300 - 16) / 76 = 3 rows; 7 cards make 3 columns, filled column by column.
+    EXPECT_EQ(cards().GridRows(), 3);
+    EXPECT_EQ(cards().GridColumns(), 3);
+    EXPECT_EQ(cards().CardTop(4), 16);
+    EXPECT_EQ(cards().CardLeft(4), 16 + 202);
+    EXPECT_EQ(cards().IconScroll->Visible(sbHorz), kTrue);
+    EXPECT_EQ(cards().IconScroll->Visible(sbVert), kFalse);
+    // 3 * 202 + 16 = 622 in 500: the horizontal bar scrolls 122 pixels.
+    EXPECT_EQ(cards().IconScroll->Max(sbHorz), 122);
+    cards().SelectIcon("key7");
+    EXPECT_EQ(cards().IconScroll->Value(sbHorz), 122);
+    cards().SelectIcon(1);
+    EXPECT_EQ(cards().IconScroll->Value(sbHorz), 0);
+    // Right goes one column on; from the last column it does nothing.
+    log.clear();
+    l2test::KeyDown(h(), win::VK_RIGHT);
+    EXPECT_EQ(cards().IconIndex(), 4);
+    l2test::KeyDown(h(), win::VK_DOWN);
+    EXPECT_EQ(cards().IconIndex(), 5);
+    EXPECT_EQ(log, (Log{"sel key4", "key 39", "sel key5", "key 40"}));
+}
+
+TEST_F(Cards, ArrowKeysMoveByTheTable) {
+    Fill(7);
+    // Three columns beside the vertical bar.
+    cards().Move(10, 10, static_cast<float>(16 + 3 * 202 + win::GetSystemMetrics(win::SM_CXVSCROLL)), 300);
+    cards().Refresh();
+    ASSERT_EQ(cards().GridColumns(), 3);
+    // No current card: any arrow makes the first current.
+    l2test::KeyDown(h(), win::VK_UP);
+    EXPECT_EQ(log, (Log{"sel key1", "key 38"}));
+    struct Case {
+        int from;
+        int key;
+        int to;
+    };
+    const Case cases[] = {
+        {5, win::VK_DOWN, 7},   // 5 + 3 is past the end, row 2 is before the last
+        {7, win::VK_DOWN, 7},   // the last row: nothing
+        {4, win::VK_DOWN, 7},
+        {1, win::VK_LEFT, 1},
+        {1, win::VK_RIGHT, 2},
+        {7, win::VK_RIGHT, 7},
+        {5, win::VK_UP, 2},
+        {2, win::VK_UP, 2},
+    };
+    for (const auto& c : cases) {
+        cards().SelectIcon(c.from);
+        l2test::KeyDown(h(), c.key);
+        EXPECT_EQ(cards().IconIndex(), c.to) << c.from << " key " << c.key;
+    }
+    // Home and End do nothing of their own.
+    log.clear();
+    l2test::KeyDown(h(), win::VK_HOME);
+    EXPECT_EQ(log, (Log{"key 36"}));
+}
+
+TEST_F(Cards, NoCardsShowBackgroundAndOnlyPassKeysOn) {
+    Fill(0);
+    l2test::KeyDown(h(), win::VK_DOWN);
+    EXPECT_EQ(log, (Log{"key 40"}));
+    EXPECT_EQ(l2test::PixelOf(cards().hDC(), 100, 100), l2test::Sys(forms::vbWindowBackground));
+}
+
+TEST_F(Cards, KeysAndIndexesFindCards) {
+    Fill(3);
+    cards().AddIcon(" KEY1 ");  // differs only in case and blanks: refused
+    EXPECT_EQ(cards().IconCount(), 3);
+    EXPECT_TRUE(cards().KeyExist(" Key2"));
+    EXPECT_EQ(cards().IconText("3", "TEXT"), "Line 3");   // "3" is the third card
+    EXPECT_EQ(cards().IconText("key1", " title"), "Card 1");  // trimmed when stored
+    EXPECT_EQ(cards().IconText("KEY1", "title"), "");     // card keys are exact
+    EXPECT_EQ(cards().IconText(4, "title"), "");
+    cards().IconTag("key2", "dbM7");
+    EXPECT_EQ(cards().IconTag(2), "dbM7");
+    EXPECT_EQ(cards().IconKey(0), "");
+    cards().SelectIcon("KEY2");
+    EXPECT_EQ(cards().IconIndex(), 0);
+    cards().SelectIcon("key2");
+    cards().SelectIcon("key2");  // already current: no event
+    EXPECT_EQ(log, (Log{"sel key2"}));
+    cards().SelectIcon("");
+    EXPECT_EQ(cards().IconSelected(), "");
+    EXPECT_EQ(log, (Log{"sel key2"}));
+    // Without a frame nothing can be added.
+    cards().ClearSet();
+    cards().AddCell("x", 0, 0, 10, 10);
+    cards().AddIcon("late");
+    EXPECT_EQ(cards().IconCount(), 0);
+    EXPECT_FALSE(cards().HasFrame());
+}
+
+TEST_F(Cards, DeletingKeepsACurrentCard) {
+    Fill(4);
+    cards().SelectIcon("key4");
+    log.clear();
+    cards().DeleteIcon("key4");
+    EXPECT_EQ(log, (Log{"sel key3"}));
+    cards().SelectIcon(2);
+    log.clear();
+    cards().DeleteIcon(1);  // another card: the current one stays current, silently
+    EXPECT_EQ(cards().IconSelected(), "key2");
+    cards().DeleteIcon("key2");
+    EXPECT_EQ(log, (Log{"sel key3"}));
+    log.clear();
+    cards().DeleteIcon("key3");  // the only card
+    EXPECT_EQ(cards().IconCount(), 0);
+    EXPECT_EQ(cards().IconIndex(), 0);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(Cards, SortingKeepsTheCurrentCard) {
+    Fill(3);
+    cards().FormatCell("key1", "Text", "charlie");
+    cards().FormatCell("key2", "Text", "Alpha");
+    cards().FormatCell("key3", "Text", "bravo");
+    cards().SelectIcon("key1");
+    cards().SortIcons("text");
+    EXPECT_EQ(cards().IconKey(1), "key2");
+    EXPECT_EQ(cards().IconKey(3), "key1");
+    EXPECT_EQ(cards().IconIndex(), 3);
+    cards().SortIcons("text", false);
+    EXPECT_EQ(cards().IconKey(1), "key1");
+    EXPECT_EQ(cards().IconSelected(), "key1");
+}
+
+TEST_F(Cards, MousePressesHitCardsInFillOrder) {
+    Fill(3, 0, 186, 0);  // no gap: cards touch
+    // x 186 is the first pixel column of card 2, and the last (edge) of card 1.
+    l2test::Click(h(), 186, 10);
+    EXPECT_EQ(cards().IconIndex(), 1);
+    log.clear();
+    l2test::DoubleClick(h(), 200, 10);
+    EXPECT_EQ(log, (Log{"sel key2", "down key2 1", "down key2 1", "dbl key2"}));
+    log.clear();
+    l2test::DoubleClick(h(), 20, 10, 2);
+    EXPECT_EQ(log, (Log{"sel key1", "down key1 2", "down key1 2"}));
+}
+
+TEST_F(Cards, ScrollingBringsCardsIntoView) {
+    Fill(12);
+    // 6 rows of 76 + 16 = 472 in 300: overflow 172.
+    EXPECT_EQ(cards().IconScroll->Enabled(sbVert), kTrue);
+    EXPECT_EQ(cards().IconScroll->Max(sbVert), 172);
+    cards().SelectIcon(12);
+    EXPECT_EQ(cards().IconScroll->Value(sbVert), 16 + 5 * 76 + 60 + 16 - 300);
+    cards().SelectIcon(1);
+    EXPECT_EQ(cards().IconScroll->Value(sbVert), 0);
+    EXPECT_EQ(cards().CardTop(1), 16);
+}
+
+TEST_F(Cards, CurrentCardColoursFollowFocusAndHideSelection) {
+    auto lib = std::make_shared<clsImages>();
+    l2test::AddSolidImage(*lib, "sysKey", 0x00FF00);
+    cards().ImageClass(lib);
+    Fill(2);
+    cards().FormatCell("key2", "Title", {}, "sysKey");
+    cards().FormatCell("key2", "Title", {}, "unknown");  // stays as it was
+    EXPECT_EQ(cards().IconImage(2, "title"), "sysKey");
+    forms::TextBox other(host.form, "txtOther");
+    other.Move(10, 400, 100, 20);
+    other.SetFocus();
+    l2test::Settle();
+    cards().SelectIcon(2);
+    const int x = cards().CardLeft(2), y = cards().CardTop(2);
+    const gdi::HDC dc = cards().hDC();
+    EXPECT_EQ(l2test::PixelOf(dc, x + 100, y + 5), l2test::Sys(forms::vbButtonFace));
+    EXPECT_EQ(l2test::PixelOf(dc, x + 8, y + 8), 0x00FF00u);
+    cards().HideSelection(true);
+    EXPECT_EQ(l2test::PixelOf(dc, x + 100, y + 5), kTitleBack);
+    l2test::Click(h(), x + 100, y + 30);  // a press counts as the focus
+    cards().Refresh();
+    EXPECT_EQ(l2test::PixelOf(dc, x + 100, y + 5), l2test::Sys(forms::vbHighlight));
+}
+
+}  // namespace
+
+namespace {
+
+// The first week's games as cards with both helmets, for a person to look
+// at: test-output/wdIcons-games.png.
+TEST(CardsSheet, FirstWeekGames) {
+    tktest::ScratchDir scratch("l2-icons");
+    auto lib = std::make_shared<clsImages>();
+    const auto season = l2test::LoadSeason(*lib, scratch);
+    l2test::Hosted<wdIcons> host(470, 330);
+    auto& c = host.ctl;
+    c.ImageClass(lib);
+    c.AutoRefresh(false);
+    c.SetIconFrame(196, 64, 12, 0);
+    c.AddCell("Title", 0, 0, 196, 20, 0x804000, 0xFFFFFF, 0, true);
+    c.AddCell("Away", 0, 22, 196, 40);
+    c.AddCell("Home", 0, 42, 196, 60);
+    c.AddCellLine("Title", forms::vbButtonShadow, 0);
+    c.AddCellLine("Home", forms::vbButtonShadow, 4);
+    int n = 0;
+    for (const auto& g : season.firstWeek) {
+        const std::string key = "dbG" + std::to_string(g.id);
+        const auto& away = season.TeamOf(g.away);
+        const auto& home = season.TeamOf(g.home);
+        c.AddIcon(key);
+        c.FormatCell(key, "Title", "Game " + std::to_string(++n), "sysGame", {}, true);
+        c.FormatCell(key, "Away", away.city + " " + away.name, "dbT" + std::to_string(away.id));
+        c.FormatCell(key, "Home", "at " + home.city + " " + home.name, "dbT" + std::to_string(home.id));
+    }
+    c.AutoRefresh(true);
+    c.SetFocus();
+    l2test::Settle();
+    c.SelectIcon(3);
+    EXPECT_EQ(c.IconImage(1, "Away"), "dbT" + std::to_string(season.firstWeek[0].away));
+    l2test::SaveGrab(c, "wdIcons-games");
+}
+
+}  // namespace
