@@ -1,8 +1,45 @@
-// The program's entry. Start-up hands over to the main window once it exists;
-// until then the program only says what it is.
-#include <cstdio>
+// The program's entry: hands the first-run wizard and the main window to the
+// start-up, runs it, and then lets the windows' events run until the last
+// window has unloaded.
+#include <memory>
+#include <string>
 
-int main() {
-    std::puts("Tallykeep 2023: the main window is not available in this build yet.");
-    return 0;
+#include "core/modBase.h"
+#include "mainwindow/frmInit.h"
+#include "mainwindow/frmMain.h"
+#include "platform/forms/Constants.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Globals.h"
+#include "platform/forms/Program.h"
+
+namespace {
+
+// The arguments after the program's name, joined by spaces.
+std::string commandLine(int argc, char** argv) {
+    std::string text;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) text += ' ';
+        text += argv[i];
+    }
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    modBase::CommandLine = commandLine(argc, argv);
+    std::unique_ptr<frmMain> mainWindow;
+    modBase::Startup.ShowProgramSetup = &frmInit::ShowProgramSetup;
+    modBase::Startup.ShowMainWindow = [&mainWindow] {
+        mainWindow = std::make_unique<frmMain>();
+        mainWindow->Show(forms::vbModeless);
+    };
+
+    return forms::RunProgram(argc, argv, [] { modBase::Main(); }, [&mainWindow] {
+        forms::Release(mainWindow);
+        // The program-wide objects draw through the window layer: let them go
+        // while the runtime still exists.
+        modBase::QueryCatalogue.reset();
+        modBase::ImageLibrary.reset();
+    });
 }

@@ -56,6 +56,37 @@ inline int32_t CurrentMemID = 0;
 inline int16_t CurrentSecurity = 0;
 inline std::string CurrentUserName;
 
+// The command-line text the program was started with (its arguments, joined
+// by spaces); the program's entry sets it before it calls Main.
+inline std::string CommandLine;
+
+// Where the start-up looks for the program folder: empty means the folder of
+// the program file. Tests point it at a scratch copy of that folder.
+inline std::string ProgramFolderOverride;
+
+// The first-run wizard and the main window are built above the core; the
+// program's entry hands them to the start-up before it calls Main.
+struct StartupWindows {
+    // The first-run wizard, modal: true on OK, with the choices in the
+    // arguments; false when cancelled.
+    std::function<bool(bool& IsManager, bool& Unpack, std::string& FileName)> ShowProgramSetup;
+    // Shows the main window modeless and returns at once.
+    std::function<void()> ShowMainWindow;
+};
+inline StartupWindows Startup;
+
+// The program's start-up: sets the globals above, builds the data folder,
+// loads the image library from pkwTools.img, runs the first-run setup when it
+// is due and shows the main window. Every failure is shown in a message box
+// and leaves no window open, so the program ends.
+void Main();
+
+// Runs the first-run wizard when [Settings] RunSetup is exactly "Yes" or
+// Force is true, copies the season pack for a pool manager who asked for it
+// and records the choice. False when the wizard was cancelled or an error
+// (shown here) occurred.
+bool RunProgramSetup(bool Force);
+
 // The statement an action is about to run; carries nothing between statements.
 inline std::string SqlText;
 
@@ -114,6 +145,8 @@ inline constexpr IniKey PrinterFont{Name, "PrinterFont", "Arial"};
 inline constexpr IniKey LastPrinter{Name, "LastPrinter", "", DefaultFrom::CurrentPrinter};
 inline constexpr IniKey FavoritesFirst{Name, "FavoritesFirst", "0"};
 inline constexpr IniKey DefaultFont{Name, "DefaultFont", "Tahoma"};
+// The key pool files are opened with; empty or missing means DefaultDatabasePassword().
+inline constexpr IniKey DatabasePassword{Name, "DatabasePassword", ""};
 }  // namespace Settings
 namespace FileList {
 inline constexpr std::string_view Name = "FileList";
@@ -293,6 +326,13 @@ using RECT = win::RECT;
 RECT MakeRect(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom);
 
 }  // namespace modBase
+
+namespace modFile {
+// The common application-data folder followed by the levels "Vantrel",
+// Product and SubFolder (each only when not empty; SubFolder only with a
+// Product), each created when missing; ends with "/". Errors go to the caller.
+std::string GetAppDataFolder(std::string_view Product, std::string_view SubFolder);
+}  // namespace modFile
 
 // The pool look-ups belong to the same module; one include gives callers all of it.
 #include "core/modBasePool.h"

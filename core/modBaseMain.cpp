@@ -1,0 +1,188 @@
+// The program's start-up, the data folder and the first-run setup.
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "core/clsImages.h"
+#include "core/modBase.h"
+#include "core/modFile.h"
+#include "platform/forms/Globals.h"
+#include "platform/shell/Folders.h"
+#include "platform/vb/Error.h"
+
+namespace modBase {
+namespace {
+
+constexpr std::string_view kMakerLevel = "Vantrel";
+constexpr std::string_view kProductLevel = "Pickwarden";
+constexpr std::string_view kPoolLevelPrefix = "Pool";
+constexpr std::string_view kProgramIniName = "pkw.ini";
+constexpr std::string_view kImagePackName = "pkwTools.img";
+constexpr std::string_view kSeasonPackName = "pkwPack.dat";
+constexpr std::string_view kAdminSwitch = "/ADMIN";
+constexpr std::string_view kYes = "Yes";
+constexpr std::string_view kNo = "No";
+constexpr const char* kSource = "modBase.Main";
+constexpr const char* kMissingFileMessage =
+    "The program is missing a required file.  Backup your database and rerun the setup program.";
+
+void showError(const vb::Error& e, int32_t icon) {
+    modFile::ShowMessage(vb::ErrorMessage(e), icon, modFile::ProductTitle);
+}
+
+// Anything the standard library throws on the way is reported like a run-time error.
+vb::Error asVbError(const std::exception& e) { return vb::Error(vb::err::InvalidCall, kSource, e.what()); }
+
+std::string withTrailingSlash(std::string folder) {
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder;
+}
+
+std::string programFolder() {
+    return withTrailingSlash(ProgramFolderOverride.empty() ? forms::App.Path() : ProgramFolderOverride);
+}
+
+// An empty setting would open pool files without any key at all, so it
+// counts as no setting.
+std::string databasePassword() {
+    std::string password = ReadIniValue(ProgramIni::Settings::DatabasePassword, ProgramIniPath);
+    return password.empty() ? std::string(DefaultDatabasePassword()) : password;
+}
+
+// Steps that only set globals; the data folder levels are created here.
+void setProgramGlobals() {
+    SeasonYear = 2023;
+    LineBreak = "\r\n";
+    DoubleLineBreak = LineBreak + LineBreak;
+    DataFolder = modFile::GetAppDataFolder(kProductLevel,
+                                           std::string(kPoolLevelPrefix) + std::to_string(SeasonYear));
+    ProgramFolder = programFolder();
+    ProgramIniPath = DataFolder + std::string(kProgramIniName);
+    DatabasePassword = databasePassword();
+    AdminSwitch = CommandLine.find(kAdminSwitch) != std::string::npos;
+}
+
+// False (with the library released) when the pack cannot be read.
+bool loadImageLibrary() {
+    ImageLibrary = std::make_shared<clsImages>();
+    if (ImageLibrary->OpenFile(ProgramFolder + std::string(kImagePackName))) return true;
+    ImageLibrary.reset();
+    return false;
+}
+
+void showMainWindow() {
+    if (!Startup.ShowMainWindow)
+        throw vb::Error(vb::err::ObjectVariableNotSet, kSource, "The main window is not available.");
+    Startup.ShowMainWindow();
+}
+
+bool showWizard(bool& IsManager, bool& Unpack, std::string& FileName) {
+    if (!Startup.ShowProgramSetup)
+        throw vb::Error(vb::err::ObjectVariableNotSet, "modBase.RunProgramSetup",
+                        "The first-run wizard is not available.");
+    return Startup.ShowProgramSetup(IsManager, Unpack, FileName);
+}
+
+// Records a confirmed setup. RunSetup is written last, so a setup that
+// failed half-way is offered again at the next start.
+void applySetup(bool IsManager, bool Unpack, const std::string& FileName) {
+    std::string_view client = kYes;
+    if (IsManager) {
+        if (Unpack) {
+            shell::FileCopy(ProgramFolder + std::string(kSeasonPackName), FileName);
+            AddRecentFile(FileName, true);
+        }
+        client = kNo;
+    }
+    WriteIniValue(ProgramIni::Settings::Client, client, ProgramIniPath);
+    WriteIniValue(ProgramIni::Settings::RunSetup, kNo, ProgramIniPath);
+}
+
+bool runProgramSetup(bool Force) {
+    bool result = true;
+    if (ReadIniValue(ProgramIni::Settings::RunSetup, ProgramIniPath) == kYes || Force) {
+        bool isManager = false;
+        bool unpack = false;
+        std::string fileName;
+        result = showWizard(isManager, unpack, fileName);
+        if (result) applySetup(isManager, unpack, fileName);
+    }
+    if (ReadIniValue(ProgramIni::Settings::Client, ProgramIniPath) == kYes) NetworkClient = true;
+    return result;
+}
+
+void start() {
+    setProgramGlobals();
+    if (!loadImageLibrary()) {
+        forms::Screen.MousePointer(forms::vbDefault);
+        modFile::ShowMessage(kMissingFileMessage, modFile::vbCritical, modFile::ProductTitle);
+        return;
+    }
+    if (RunProgramSetup(false)) showMainWindow();
+    else ImageLibrary.reset();
+    forms::Screen.MousePointer(forms::vbDefault);
+}
+
+void failStart(const vb::Error& e) {
+    // No window is left open after a failed start, so nothing may keep the library.
+    ImageLibrary.reset();
+    forms::Screen.MousePointer(forms::vbDefault);
+    showError(e, modFile::vbCritical);
+}
+
+}  // namespace
+
+void Main() {
+    forms::Screen.MousePointer(forms::vbHourglass);
+    try {
+        start();
+    } catch (const vb::Error& e) {
+        failStart(e);
+    } catch (const std::exception& e) {
+        failStart(asVbError(e));
+    }
+}
+
+bool RunProgramSetup(bool Force) {
+    try {
+        return runProgramSetup(Force);
+    } catch (const vb::Error& e) {
+        forms::Screen.MousePointer(forms::vbDefault);
+        showError(e, modFile::vbExclamation);
+    } catch (const std::exception& e) {
+        forms::Screen.MousePointer(forms::vbDefault);
+        showError(asVbError(e), modFile::vbExclamation);
+    }
+    return false;
+}
+
+}  // namespace modBase
+
+namespace modFile {
+namespace {
+
+// Appends one level to Path, creating that one directory when no entry of
+// that name exists yet.
+void addLevel(std::string& Path, std::string_view Level) {
+    Path += Level;
+    if (!modBase::FolderExists(Path)) shell::MkDir(Path);
+    Path += '/';
+}
+
+}  // namespace
+
+std::string GetAppDataFolder(std::string_view Product, std::string_view SubFolder) {
+    std::string path;
+    if (!shell::SHGetSpecialFolderPathA(0, path, shell::CSIDL_COMMON_APPDATA, false))
+        throw vb::Error(vb::err::PathNotFound, "modFile.GetAppDataFolder",
+                        "The application-data folder is not known.");
+    if (path.empty() || path.back() != '/') path += '/';
+    addLevel(path, modBase::kMakerLevel);
+    if (!Product.empty()) {
+        addLevel(path, Product);
+        if (!SubFolder.empty()) addLevel(path, SubFolder);
+    }
+    return path;
+}
+
+}  // namespace modFile

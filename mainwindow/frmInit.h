@@ -1,0 +1,58 @@
+#pragma once
+// The first-run wizard: asks whether this computer keeps the pool (pool
+// manager, optionally unpacking the bundled schedule into a new pool file)
+// or uses a pool file on the network (network client). It only collects the
+// choice; the first-run routine acts on it.
+#include <cstdint>
+#include <string>
+
+#include "platform/forms/CheckBox.h"
+#include "platform/forms/CommandButton.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Label.h"
+#include "platform/forms/OptionButton.h"
+#include "platform/forms/PictureBox.h"
+#include "platform/forms/TextBox.h"
+
+class frmInit : public forms::Form {
+public:
+    frmInit();
+    ~frmInit() override;
+
+    // Shows a fresh wizard modal, without an owner, and unloads it before
+    // returning. True on OK: IsManager for the pool-manager choice, and with
+    // the unpack box ticked Unpack and FileName (the chosen path); arguments
+    // the choice does not set keep what the caller passed. False on Cancel.
+    static bool ShowProgramSetup(bool& IsManager, bool& Unpack, std::string& FileName);
+
+    // The proposed pool file: the data folder, "pool", the current calendar
+    // year (not the season) and ".fdb".
+    static std::string DefaultPoolPath();
+
+    forms::Label lblTitle{*this, "lblTitle"};
+    forms::Label lblWelcome{*this, "lblWelcome"};
+    forms::PictureBox picFrame{*this, "picFrame"};
+    forms::OptionButton optManager{picFrame, "optManager"};
+    forms::CheckBox chkFile{picFrame, "chkFile"};
+    forms::TextBox txtFile{picFrame, "txtFile"};
+    forms::CommandButton cmdBrowse{picFrame, "cmdBrowse"};
+    forms::OptionButton optNetwork{picFrame, "optNetwork"};
+    forms::CommandButton cmdOK{picFrame, "cmdOK"};
+    forms::CommandButton cmdCancel{picFrame, "cmdCancel"};
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) override;
+
+private:
+    void LayOut();
+    void optManager_Click();
+    void optNetwork_Click();
+    void chkFile_Click();
+    void cmdBrowse_Click();
+    void cmdOK_Click();
+    void cmdCancel_Click();
+
+    bool Confirmed_ = false;
+};

@@ -1,0 +1,16 @@
+#pragma once
+// Runs the program: makes the application object, hands over to the entry
+// routine (the start-up), and then lets the windows' events run until the
+// last form has unloaded.
+#include <functional>
+
+namespace forms {
+
+// `start` runs once the runtime is ready; when it leaves no form loaded the
+// program ends at once. `finish` runs after the event loop, while the
+// runtime still exists (to release objects that draw through it).
+// Returns the program's exit status.
+int RunProgram(int argc, char** argv, const std::function<void()>& start,
+               const std::function<void()>& finish = {});
+
+}  // namespace forms

@@ -1,0 +1,339 @@
+// The program's start-up: the data folder built level by level under
+// XDG_DATA_HOME, the program folder, the /ADMIN switch, the image pack, the
+// first-run setup and what it records, and every way the start can stop.
+// The wizard and the main window are stand-ins that answer as the test says.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/modBase.h"
+#include "core/modFile.h"
+#include "platform/forms/Constants.h"
+#include "platform/forms/Globals.h"
+#include "tests/support/TestPaths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tktest::ScratchDir;
+
+struct Message {
+    std::string text;
+    int32_t style = 0;
+    std::string title;
+};
+
+// What the stand-in wizard answers.
+struct WizardAnswer {
+    bool ok = true;
+    bool manager = false;
+    bool unpack = false;
+    std::string file;
+};
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+const std::string kPackBytes = std::string("season pack\0\x01\x02 bytes", 22);
+constexpr const char* kMissingFile =
+    "The program is missing a required file.  Backup your database and rerun the setup program.";
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* xdg = std::getenv("XDG_DATA_HOME")) savedXdg_ = xdg;
+        ::setenv("XDG_DATA_HOME", data_.path().c_str(), 1);
+        fs::copy_file(tktest::binDir() / "pkwTools.img", program_ / "pkwTools.img");
+        writeFile(program_ / "pkwPack.dat", kPackBytes);
+
+        modBase::ProgramFolderOverride = program_.path().string();
+        modBase::CommandLine.clear();
+        modBase::NetworkClient = false;
+        modBase::AdminSwitch = false;
+        modBase::ImageLibrary.reset();
+        modBase::Startup.ShowProgramSetup = [this](bool& IsManager, bool& Unpack, std::string& FileName) {
+            ++wizardCalls;
+            pointerDuringWizard = forms::Screen.MousePointer();
+            if (!answer.ok) return false;
+            if (answer.manager) {
+                IsManager = true;
+                if (answer.unpack) {
+                    Unpack = true;
+                    FileName = answer.file;
+                }
+            }
+            return true;
+        };
+        modBase::Startup.ShowMainWindow = [this] { ++mainWindowShows; };
+        modFile::SetMessagePresenter([this](const std::string& text, int32_t style, const std::string& title, int32_t) {
+            messages.push_back({text, style, title});
+            return modFile::vbOK;
+        });
+    }
+
+    void TearDown() override {
+        modFile::SetMessagePresenter({});
+        modBase::Startup = {};
+        modBase::ImageLibrary.reset();
+        modBase::ProgramFolderOverride.clear();
+        modBase::CommandLine.clear();
+        modBase::NetworkClient = false;
+        modBase::AdminSwitch = false;
+        modBase::DatabasePassword = std::string(modBase::DefaultDatabasePassword());
+        forms::Screen.MousePointer(forms::vbDefault);
+        if (savedXdg_) ::setenv("XDG_DATA_HOME", savedXdg_->c_str(), 1);
+        else ::unsetenv("XDG_DATA_HOME");
+    }
+
+    fs::path dataFolder() const { return data_.path() / "Vantrel" / "Pickwarden" / "Pool2023"; }
+    std::string iniPath() const { return (dataFolder() / "pkw.ini").string(); }
+    std::string setting(const modBase::IniKey& key) const { return modBase::ReadIniValue(key, iniPath()); }
+    // Writes a setting before the start, creating the data folder for it.
+    void presetting(const modBase::IniKey& key, const std::string& value) {
+        fs::create_directories(dataFolder());
+        modBase::WriteIniValue(key, value, iniPath());
+    }
+
+    // The start ended with no window and nothing held.
+    void expectNoWindow() const {
+        EXPECT_EQ(mainWindowShows, 0);
+        EXPECT_EQ(modBase::ImageLibrary, nullptr);
+        EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
+    }
+
+    ScratchDir data_{"tk-startup-data"};
+    ScratchDir program_{"tk-startup-program"};
+    WizardAnswer answer;
+    int wizardCalls = 0;
+    int mainWindowShows = 0;
+    int16_t pointerDuringWizard = -1;
+    std::vector<Message> messages;
+
+private:
+    std::optional<std::string> savedXdg_;
+};
+
+TEST_F(StartupTest, FirstStartBuildsTheDataFolderRunsTheWizardAndShowsTheMainWindow) {
+    ASSERT_FALSE(fs::exists(data_ / "Vantrel"));
+    modBase::Main();
+
+    EXPECT_TRUE(fs::is_directory(dataFolder()));
+    EXPECT_EQ(modBase::DataFolder, dataFolder().string() + "/");
+    EXPECT_EQ(modBase::ProgramIniPath, iniPath());
+    EXPECT_EQ(modBase::ProgramFolder, program_.path().string() + "/");
+    EXPECT_EQ(modBase::SeasonYear, 2023);
+    EXPECT_EQ(modBase::DoubleLineBreak, "\r\n\r\n");
+
+    EXPECT_EQ(wizardCalls, 1);
+    EXPECT_EQ(pointerDuringWizard, forms::vbHourglass);
+    EXPECT_EQ(mainWindowShows, 1);
+    EXPECT_NE(modBase::ImageLibrary, nullptr);
+    EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
+    EXPECT_TRUE(messages.empty());
+}
+
+// --- what a confirmed setup records -------------------------------------------------
+
+struct SetupCase {
+    const char* name;
+    bool manager;
+    bool unpack;
+    const char* client;
+    bool networkClient;
+};
+
+class SetupChoice : public StartupTest, public ::testing::WithParamInterface<SetupCase> {};
+
+TEST_P(SetupChoice, IsRecordedAndTheSeasonPackCopiedOnlyWhenAsked) {
+    const SetupCase& c = GetParam();
+    const fs::path pool = data_ / "chosen.fdb";
+    answer = {true, c.manager, c.unpack, pool.string()};
+    modBase::Main();
+
+    EXPECT_EQ(mainWindowShows, 1);
+    EXPECT_EQ(setting(modBase::ProgramIni::Settings::Client), c.client);
+    EXPECT_EQ(setting(modBase::ProgramIni::Settings::RunSetup), "No");
+    EXPECT_EQ(modBase::NetworkClient, c.networkClient);
+    const bool copied = c.manager && c.unpack;
+    EXPECT_EQ(fs::exists(pool), copied);
+    if (copied) {
+        EXPECT_EQ(readFile(pool), kPackBytes);
+        EXPECT_EQ(setting(modBase::ProgramIni::Settings::AutoDB), pool.string());
+        EXPECT_EQ(modBase::ReadIniValue("FileList", "File1", "", iniPath()), pool.string());
+    } else {
+        EXPECT_EQ(setting(modBase::ProgramIni::Settings::AutoDB), "");
+        EXPECT_EQ(setting(modBase::ProgramIni::FileList::FileCount), "0");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, SetupChoice,
+                         ::testing::Values(SetupCase{"NetworkClient", false, false, "Yes", true},
+                                           SetupCase{"ManagerWithoutUnpacking", true, false, "No", false},
+                                           SetupCase{"ManagerUnpacking", true, true, "No", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartupTest, CancellingTheWizardEndsTheStartWithoutMessageOrRecord) {
+    answer.ok = false;
+    modBase::Main();
+    EXPECT_EQ(wizardCalls, 1);
+    expectNoWindow();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(setting(modBase::ProgramIni::Settings::RunSetup), "Yes");
+    EXPECT_FALSE(fs::exists(iniPath()));
+}
+
+TEST_F(StartupTest, TheWizardRunsOnlyWhenRunSetupIsExactlyYes) {
+    struct Case {
+        const char* runSetup;
+        int wizardCalls;
+    };
+    for (const Case& c : {Case{"yes", 0}, Case{"No", 0}, Case{"YES", 0}, Case{"Yes", 1}, Case{" Yes ", 1}}) {
+        SCOPED_TRACE(c.runSetup);
+        wizardCalls = 0;
+        mainWindowShows = 0;
+        presetting(modBase::ProgramIni::Settings::RunSetup, c.runSetup);
+        modBase::Main();
+        EXPECT_EQ(wizardCalls, c.wizardCalls);
+        EXPECT_EQ(mainWindowShows, 1);
+    }
+}
+
+TEST_F(StartupTest, ASkippedWizardStillReadsTheClientSetting) {
+    presetting(modBase::ProgramIni::Settings::RunSetup, "No");
+    modBase::Main();
+    EXPECT_TRUE(modBase::NetworkClient);  // Client missing counts as "Yes"
+
+    modBase::NetworkClient = false;
+    presetting(modBase::ProgramIni::Settings::Client, "yes");
+    modBase::Main();
+    EXPECT_FALSE(modBase::NetworkClient);
+}
+
+TEST_F(StartupTest, AForcedSetupRunsTheWizardAgain) {
+    presetting(modBase::ProgramIni::Settings::RunSetup, "No");
+    presetting(modBase::ProgramIni::Settings::Client, "Yes");
+    modBase::Main();
+    ASSERT_EQ(wizardCalls, 0);
+
+    answer = {true, true, false, {}};
+    EXPECT_TRUE(modBase::RunProgramSetup(true));
+    EXPECT_EQ(wizardCalls, 1);
+    EXPECT_EQ(setting(modBase::ProgramIni::Settings::Client), "No");
+    EXPECT_TRUE(modBase::NetworkClient);  // nothing sets it back during the run
+}
+
+TEST_F(StartupTest, TheAdminSwitchCountsOnlyInCapitalLetters) {
+    struct Case {
+        const char* commandLine;
+        bool admin;
+    };
+    presetting(modBase::ProgramIni::Settings::RunSetup, "No");
+    for (const Case& c : {Case{"", false}, Case{"/ADMIN", true}, Case{"/admin", false}, Case{"/Admin", false},
+                          Case{"x/ADMINy", true}, Case{"pool.fdb /ADMIN", true}}) {
+        SCOPED_TRACE(c.commandLine);
+        modBase::CommandLine = c.commandLine;
+        modBase::Main();
+        EXPECT_EQ(modBase::AdminSwitch, c.admin);
+    }
+}
+
+TEST_F(StartupTest, TheProgramFolderEndsWithExactlyOneSlash) {
+    presetting(modBase::ProgramIni::Settings::RunSetup, "No");
+    const std::string program = program_.path().string();
+    for (const std::string& given : {program, program + "/"}) {
+        modBase::ProgramFolderOverride = given;
+        modBase::Main();
+        EXPECT_EQ(modBase::ProgramFolder, program + "/");
+    }
+    // A program installed at the root of the file system.
+    modBase::ProgramFolderOverride = "/";
+    modBase::Main();
+    EXPECT_EQ(modBase::ProgramFolder, "/");
+}
+
+TEST_F(StartupTest, AMissingOrDamagedImagePackStopsTheStart) {
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged" : "missing");
+        messages.clear();
+        fs::remove(program_ / "pkwTools.img");
+        if (damaged) writeFile(program_ / "pkwTools.img", "not an image pack");
+        modBase::Main();
+
+        ASSERT_EQ(messages.size(), 1U);
+        EXPECT_EQ(messages[0].text, kMissingFile);
+        EXPECT_EQ(messages[0].style, modFile::vbCritical);
+        EXPECT_EQ(messages[0].title, "Pickwarden");
+        EXPECT_EQ(wizardCalls, 0);
+        expectNoWindow();
+    }
+}
+
+TEST_F(StartupTest, OnlyTheMissingLevelsOfTheDataFolderAreCreated) {
+    fs::create_directories(data_ / "Vantrel");
+    writeFile(data_ / "Vantrel" / "keep.txt", "kept");
+    modBase::Main();
+    EXPECT_TRUE(fs::is_directory(dataFolder()));
+    EXPECT_EQ(readFile(data_ / "Vantrel" / "keep.txt"), "kept");
+    EXPECT_EQ(mainWindowShows, 1);
+}
+
+TEST_F(StartupTest, ALevelThatCannotBeCreatedStopsTheStartWithTheError) {
+    // A file where a level belongs counts as present; the level below it then fails.
+    fs::create_directories(data_ / "Vantrel");
+    writeFile(data_ / "Vantrel" / "Pickwarden", "a file, not a folder");
+    modBase::Main();
+
+    ASSERT_EQ(messages.size(), 1U);
+    EXPECT_EQ(messages[0].text.rfind("Error #", 0), 0U) << messages[0].text;
+    EXPECT_EQ(messages[0].style, modFile::vbCritical);
+    EXPECT_EQ(messages[0].title, "Pickwarden");
+    EXPECT_EQ(wizardCalls, 0);
+    expectNoWindow();
+    EXPECT_EQ(readFile(data_ / "Vantrel" / "Pickwarden"), "a file, not a folder");
+}
+
+TEST_F(StartupTest, AFailedCopyIsReportedAndTheSetupOfferedAgain) {
+    fs::remove(program_ / "pkwPack.dat");
+    answer = {true, true, true, (data_ / "chosen.fdb").string()};
+    modBase::Main();
+
+    ASSERT_EQ(messages.size(), 1U);
+    EXPECT_EQ(messages[0].text.rfind("Error #53: ", 0), 0U) << messages[0].text;
+    EXPECT_EQ(messages[0].style, modFile::vbExclamation);
+    EXPECT_EQ(messages[0].title, "Pickwarden");
+    expectNoWindow();
+    EXPECT_EQ(setting(modBase::ProgramIni::Settings::RunSetup), "Yes");
+    EXPECT_EQ(setting(modBase::ProgramIni::Settings::AutoDB), "");
+}
+
+TEST_F(StartupTest, TheDatabasePasswordIsASettingWithTheBuiltInDefault) {
+    const std::string builtIn(modBase::DefaultDatabasePassword());
+    ASSERT_EQ(builtIn.size(), 6U);
+    presetting(modBase::ProgramIni::Settings::RunSetup, "No");
+    modBase::Main();
+    EXPECT_EQ(modBase::DatabasePassword, builtIn);
+
+    presetting(modBase::ProgramIni::Settings::DatabasePassword, "ZXCVBN");
+    modBase::Main();
+    EXPECT_EQ(modBase::DatabasePassword, "ZXCVBN");
+
+    // An empty value would leave pool files without a key: it counts as unset.
+    presetting(modBase::ProgramIni::Settings::DatabasePassword, "");
+    modBase::Main();
+    EXPECT_EQ(modBase::DatabasePassword, builtIn);
+}
+
+}  // namespace
