@@ -17,33 +17,17 @@
 #include "platform/forms/Host.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/win/Window.h"
+#include "tests/controls/ControlHost.h"
 #include "tests/support/TestPaths.h"
 
 namespace l2test {
 
-inline void Settle() {
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
-
-class HostForm : public forms::Form {
-public:
-    HostForm() : forms::Form("frmListHost") {
-        ScaleMode(forms::vbPixels);
-        Move(0, 0, 9000, 7000);
-    }
-};
+using ctltest::Settle;
 
 // The control at (10, 10) with the given outer pixel size; showing the form sites it.
 template <class C>
-struct Hosted {
-    HostForm form;
-    C ctl;
-    Hosted(int width, int height) : ctl(form, "ctl") {
-        ctl.Move(10, 10, static_cast<float>(width), static_cast<float>(height));
-        form.Show();
-        Settle();
-    }
-    ~Hosted() { form.Unload(); }
+struct Hosted : ctltest::Hosted<C> {
+    Hosted(int width, int height) : ctltest::Hosted<C>(width, height, 9000, 7000) {}
 };
 
 inline win::LPARAM At(int x, int y) { return win::MAKELONG(x, y); }

@@ -18,42 +18,26 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Host.h"
 #include "platform/win/Window.h"
+#include "tests/controls/ControlHost.h"
 #include "tests/support/TestPaths.h"
 
 namespace chrometest {
 
-inline void Settle() {
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
-
-class HostForm : public forms::Form {
-public:
-    HostForm() : forms::Form("frmChromeHost") {
-        ScaleMode(forms::vbPixels);
-        Move(0, 0, 6000, 4500);
-    }
-};
+using ctltest::HostForm;
+using ctltest::Settle;
 
 // The control at (10, 10) with a pixel size on a shown form.
 template <class C>
-struct Hosted {
-    HostForm form;
-    C ctl;
+struct Hosted : ctltest::Hosted<C> {
+    using ctltest::Hosted<C>::Hosted;
+    using ctltest::Hosted<C>::h;
+    using ctltest::Hosted<C>::MoveTo;
+    using ctltest::Hosted<C>::Down;
+    using ctltest::Hosted<C>::Up;
+    using ctltest::Hosted<C>::ctl;
+    using ctltest::Hosted<C>::form;
     std::vector<std::string> events;
 
-    Hosted(int width, int height) : ctl(form, "ctl") {
-        ctl.Move(10, 10, static_cast<float>(width), static_cast<float>(height));
-        form.Show();
-        Settle();
-    }
-    ~Hosted() { form.Unload(); }
-
-    win::HWND h() const { return ctl.hWnd(); }
-    void MoveTo(int x, int y) { win::SendMessageA(h(), win::WM_MOUSEMOVE, 0, win::MAKELONG(x, y)); }
-    void Down(int x, int y, win::UINT msg = win::WM_LBUTTONDOWN) {
-        win::SendMessageA(h(), msg, win::MK_LBUTTON, win::MAKELONG(x, y));
-    }
-    void Up(int x, int y, win::UINT msg = win::WM_LBUTTONUP) { win::SendMessageA(h(), msg, 0, win::MAKELONG(x, y)); }
     // A move onto the point and a left click there.
     void Click(int x, int y) {
         MoveTo(x, y);

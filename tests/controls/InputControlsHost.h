@@ -15,42 +15,22 @@
 #include "platform/forms/Globals.h"
 #include "platform/forms/Host.h"
 #include "platform/win/Window.h"
+#include "tests/controls/ControlHost.h"
 #include "tests/support/TestPaths.h"
 
 namespace c2test {
 
-// Lets queued paints and focus changes happen.
-inline void Settle() {
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
-
-class HostForm : public forms::Form {
-public:
-    HostForm() : forms::Form("frmHost") {
-        ScaleMode(forms::vbPixels);
-        Move(0, 0, 6000, 4500);
-    }
-};
+using ctltest::HostForm;
+using ctltest::Settle;
 
 // The control is placed at (10, 10) with the given pixel size, and the form
 // is shown (which sites the control).
 template <class C>
-struct Hosted {
-    HostForm form;
-    C ctl;
-    Hosted(int width, int height) : ctl(form, "ctl") {
-        ctl.Move(10, 10, static_cast<float>(width), static_cast<float>(height));
-        form.Show();
-        Settle();
-    }
-    ~Hosted() { form.Unload(); }
-
-    win::HWND h() const { return ctl.hWnd(); }
-    void Down(int x, int y, win::UINT msg = win::WM_LBUTTONDOWN) {
-        win::SendMessageA(h(), msg, win::MK_LBUTTON, win::MAKELONG(x, y));
-    }
-    void Up(int x, int y, win::UINT msg = win::WM_LBUTTONUP) { win::SendMessageA(h(), msg, 0, win::MAKELONG(x, y)); }
-    void MoveTo(int x, int y) { win::SendMessageA(h(), win::WM_MOUSEMOVE, 0, win::MAKELONG(x, y)); }
+struct Hosted : ctltest::Hosted<C> {
+    using ctltest::Hosted<C>::Hosted;
+    using ctltest::Hosted<C>::h;
+    using ctltest::Hosted<C>::Down;
+    using ctltest::Hosted<C>::Up;
     void DoubleClick(int x, int y) {
         Down(x, y);
         Up(x, y);

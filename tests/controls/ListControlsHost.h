@@ -23,33 +23,23 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/win/Host.h"
 #include "platform/win/Window.h"
+#include "tests/controls/ControlHost.h"
 #include "tests/support/TestPaths.h"
 
 namespace listtest {
 
-inline void Settle() {
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
+using ctltest::Settle;
 
-class HostForm : public forms::Form {
+// The list controls' form is larger than the default.
+class HostForm : public ctltest::HostForm {
 public:
-    HostForm() : forms::Form("frmListHost") {
-        ScaleMode(forms::vbPixels);
-        Move(0, 0, 9000, 7500);
-    }
+    HostForm() : ctltest::HostForm(9000, 7500) {}
 };
 
 // The control at (10, 10) with the given pixel size on a shown form.
 template <class C>
-struct Hosted {
-    HostForm form;
-    C ctl;
-    Hosted(int width, int height) : ctl(form, "ctl") {
-        ctl.Move(10, 10, static_cast<float>(width), static_cast<float>(height));
-        form.Show();
-        Settle();
-    }
-    ~Hosted() { form.Unload(); }
+struct Hosted : ctltest::Hosted<C> {
+    Hosted(int width, int height) : ctltest::Hosted<C>(width, height, 9000, 7500) {}
 };
 
 // Takes the keyboard focus away from whatever has it (a shown form gives
