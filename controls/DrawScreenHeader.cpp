@@ -1,4 +1,5 @@
 #include "controls/DrawScreenHeader.h"
+#include "controls/modChrome.h"
 
 #include "platform/forms/Constants.h"
 #include "platform/forms/PictureBox.h"
@@ -16,14 +17,13 @@ constexpr int32_t kTitleLeft = 4;
 constexpr int32_t kTitleRaise = 2;
 constexpr int32_t kFrameInside = 0x000000;
 
-int32_t WholePixels(float v) { return static_cast<int32_t>(vb::RoundHalfEven(v)); }
 
 }  // namespace
 
 void DrawScreenHeader(forms::PictureBox& Target, const std::string& Title) {
     using namespace Pewterkit;
-    const int32_t W = WholePixels(Target.ScaleWidth());
-    const int32_t H = WholePixels(Target.ScaleHeight());
+    const int32_t W = modChrome::Pixels(Target.ScaleWidth());
+    const int32_t H = modChrome::Pixels(Target.ScaleHeight());
     auto dc = New<_clsDC>();
     if (!dc->SetupDC(Target.hDC(), W, H)) return;
 

@@ -4,7 +4,7 @@
 // pixels scrolled off the top (or left).
 #include <cstdint>
 
-#include "platform/vb/Error.h"
+#include "controls/modChrome.h"
 #include "winsupport/Pewterkit.h"
 
 namespace listscroll {
@@ -37,14 +37,6 @@ inline int32_t Position(Pewterkit::_clsScrollbar* bar, Pewterkit::enumSCROLLBARV
     return bar->Value(which);
 }
 
-// Runs one step of a sequence whose steps may fail on their own; a failing
-// step is passed over and the next one runs.
-template <class F>
-void PassOver(F&& step) {
-    try {
-        step();
-    } catch (const vb::Error&) {
-    }
-}
+using modChrome::PassOver;
 
 }  // namespace listscroll

@@ -1,8 +1,8 @@
 #pragma once
-// What the action menu, the toolbar and the tab strip share: the hand
-// pointer over a usable item, text measured the way their painters measure
-// it, the cut-off corners, the mouse tracker's leave notice, and the rounding
-// rule for measures.
+// What the program's own controls share: the hand pointer over a usable
+// item, text measured the way their painters measure it, the cut-off
+// corners, the mouse tracker's leave notice, the rounding rule for measures,
+// the client area and passing over a failed layout step.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -10,6 +10,8 @@
 #include "platform/com/Events.h"
 #include "platform/forms/Control.h"
 #include "platform/gdi/Types.h"
+#include "platform/vb/Error.h"
+#include "platform/win/Window.h"
 #include "winsupport/Pewterkit.h"
 
 namespace modChrome {
@@ -41,6 +43,23 @@ void CutCorners(Pewterkit::_clsDC& dc, int32_t W, int32_t H, int32_t Color);
 
 // A measure to whole pixels: the nearest integer, halves to even.
 int32_t Pixels(double value);
+
+// The window's client area (without its visible frame scroll bars).
+inline win::RECT ClientSize(win::HWND hWnd) {
+    win::RECT rc{};
+    win::GetClientRect(hWnd, &rc);
+    return rc;
+}
+
+// Runs one step of a sequence whose steps may fail on their own; a failing
+// step is passed over and the next one runs.
+template <class F>
+void PassOver(F&& step) {
+    try {
+        step();
+    } catch (const vb::Error&) {
+    }
+}
 
 // The access character of a caption: the character after its first "&",
 // upper-cased; "" when there is no "&" or it is the last character.

@@ -1,4 +1,5 @@
 #include "controls/usrComment.h"
+#include "controls/modChrome.h"
 
 #include <algorithm>
 
@@ -7,6 +8,9 @@
 #include "platform/win/Window.h"
 
 namespace {
+
+using modChrome::PassOver;
+using modChrome::ClientSize;
 
 using namespace Pewterkit;
 
@@ -20,20 +24,7 @@ constexpr int32_t kGlyphSize = 9;
 constexpr int32_t kTextTop = 2;
 constexpr int32_t kDesignTextAt = 4;
 
-// Runs one step of a layout; a failing step is passed over.
-template <class F>
-void PassOver(F&& step) {
-    try {
-        step();
-    } catch (const vb::Error&) {
-    }
-}
 
-win::RECT ClientSize(win::HWND hWnd) {
-    win::RECT rc{};
-    win::GetClientRect(hWnd, &rc);
-    return rc;
-}
 
 std::string TrimSpaces(const std::string& text) {
     const auto first = text.find_first_not_of(' ');

@@ -9,6 +9,8 @@
 
 namespace {
 
+using modChrome::PassOver;
+
 using namespace Pewterkit;
 
 constexpr float kNameFontSize = 10;
@@ -30,16 +32,7 @@ constexpr int32_t kLaceWhite = 0xFFFFFF;
 constexpr int32_t kNameBlue = 0x7A3C14;
 constexpr int32_t kTaglineGrey = 0x606060;
 
-int32_t WholePixels(float v) { return static_cast<int32_t>(vb::RoundHalfEven(v)); }
 
-// Runs one step of a layout; a failing step is passed over.
-template <class F>
-void PassOver(F&& step) {
-    try {
-        step();
-    } catch (const vb::Error&) {
-    }
-}
 
 void DrawFootball(_clsDC& dc) {
     dc.DrawRectangle(4, 4, 56, 56, kFieldDark, kFieldGreen);
@@ -118,7 +111,7 @@ void usrHeader::UserControl_WriteProperties(forms::PropertyBag& PropBag) {
     PropBag.WriteProperty("Font", Font(), Ambient().Font());
 }
 
-int32_t usrHeader::LogoPixelHeight() const { return WholePixels(picLogo.Height()); }
+int32_t usrHeader::LogoPixelHeight() const { return modChrome::Pixels(picLogo.Height()); }
 
 void usrHeader::UserControl_Resize() {
     PassOver([&] {
@@ -139,7 +132,7 @@ void usrHeader::DrawLongName(_clsDC& dc) {
 
 void usrHeader::DrawHeader() {
     auto dc = New<_clsDC>();
-    if (!dc->SetupDC(hDC(), WholePixels(ScaleWidth()), WholePixels(ScaleHeight()))) return;
+    if (!dc->SetupDC(hDC(), modChrome::Pixels(ScaleWidth()), modChrome::Pixels(ScaleHeight()))) return;
     dc->Backcolor(BackColor());
     dc->TextColor(ForeColor());
     DrawLongName(*dc);

@@ -1,4 +1,5 @@
 #include "controls/usrHelp.h"
+#include "controls/modChrome.h"
 
 #include <utility>
 
@@ -11,24 +12,13 @@
 
 namespace {
 
+using modChrome::PassOver;
+using modChrome::ClientSize;
+
 using namespace Pewterkit;
 
-int32_t WholePixels(float v) { return static_cast<int32_t>(vb::RoundHalfEven(v)); }
 
-// Runs one step of a layout; a failing step is passed over.
-template <class F>
-void PassOver(F&& step) {
-    try {
-        step();
-    } catch (const vb::Error&) {
-    }
-}
 
-win::RECT ClientSize(win::HWND hWnd) {
-    win::RECT rc{};
-    win::GetClientRect(hWnd, &rc);
-    return rc;
-}
 
 std::string WithoutLineBreaks(std::string text) {
     for (auto at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 2);
@@ -223,8 +213,8 @@ void usrHelp::DrawDesignView() {
 void usrHelp::PaintFrame() {
     if (forms::UserControl::BackColor() != borderColor_) forms::UserControl::BackColor(borderColor_);
     if (!roundedCorners_) return;
-    const int32_t right = WholePixels(ScaleWidth()) - 1;
-    const int32_t bottom = WholePixels(ScaleHeight()) - 1;
+    const int32_t right = modChrome::Pixels(ScaleWidth()) - 1;
+    const int32_t bottom = modChrome::Pixels(ScaleHeight()) - 1;
     const gdi::COLORREF corner = static_cast<gdi::COLORREF>(gdi::TranslateColorOrMinusOne(appColor_));
     for (auto [x, y] : {std::pair{0, 0}, {right, 0}, {0, bottom}, {right, bottom}}) gdi::SetPixel(hDC(), x, y, corner);
 }

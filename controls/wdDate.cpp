@@ -1,4 +1,5 @@
 #include "controls/wdDate.h"
+#include "controls/modChrome.h"
 
 #include "platform/forms/Constants.h"
 #include "platform/vb/Conversion.h"
@@ -22,7 +23,6 @@ constexpr int32_t kGridSideRoom = 4;
 constexpr int32_t kGridHeaderRoom = 22;
 constexpr int32_t kAlignCentre = 2;
 
-int32_t WholePixels(float v) { return static_cast<int32_t>(vb::RoundHalfEven(v)); }
 
 std::string Today() { return vb::Format(vb::Today(), kDateFormat); }
 
@@ -100,8 +100,8 @@ void wdDate::DrawCalendar() {
     const vb::Date shown = ShownDate();
     const vb::Date start = GridStart(shown);
     const Cells cell = CellSize();
-    const int32_t sw = WholePixels(ScaleWidth());
-    const int32_t sh = WholePixels(ScaleHeight());
+    const int32_t sw = modChrome::Pixels(ScaleWidth());
+    const int32_t sh = modChrome::Pixels(ScaleHeight());
 
     auto dc = New<_clsDC>();
     if (!dc->SetupDC(hDC(), sw, sh)) return;
@@ -175,7 +175,7 @@ void wdDate::UserControl_KeyDown(int16_t& KeyCode, int16_t Shift) {
 }
 
 void wdDate::ClickArrows(int32_t X, int32_t Y) {
-    const int32_t sw = WholePixels(ScaleWidth());
+    const int32_t sw = modChrome::Pixels(ScaleWidth());
     if (X < kArrowWidth && Y < kHeaderHeight) PreviousMonth();
     if (X > sw - kArrowWidth && Y < kHeaderHeight) NextMonth();
 }
@@ -199,15 +199,15 @@ void wdDate::ClickDay(int32_t X, int32_t Y) {
 
 void wdDate::UserControl_MouseDown(int16_t Button, int16_t Shift, float X, float Y) {
     hasFocus_ = true;
-    const int32_t x = WholePixels(X);
-    const int32_t y = WholePixels(Y);
+    const int32_t x = modChrome::Pixels(X);
+    const int32_t y = modChrome::Pixels(Y);
     ClickArrows(x, y);
     ClickDay(x, y);
 }
 
 void wdDate::UserControl_MouseMove(int16_t Button, int16_t Shift, float X, float Y) {
-    lastMouseX_ = WholePixels(X);
-    lastMouseY_ = WholePixels(Y);
+    lastMouseX_ = modChrome::Pixels(X);
+    lastMouseY_ = modChrome::Pixels(Y);
 }
 
 void wdDate::UserControl_DblClick() { ClickArrows(lastMouseX_, lastMouseY_); }

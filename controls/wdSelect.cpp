@@ -3,6 +3,7 @@
 // layout and scrolling; keyboard; mouse on the grid; header drags; editor;
 // image library.
 #include "controls/wdSelect.h"
+#include "controls/modChrome.h"
 
 #include <algorithm>
 
@@ -29,7 +30,6 @@ constexpr float kBorderReach = 2;
 constexpr int32_t kEditButtonInset = 2;
 constexpr int16_t kDefaultBorder = forms::vbBorderSingle;
 
-int32_t WholePixels(float v) { return static_cast<int32_t>(vb::RoundHalfEven(v)); }
 
 }  // namespace
 
@@ -615,7 +615,7 @@ void wdSelect::Header_MouseMove(int16_t Button, float X, float Y) {
         return;
     }
     if (Button == kLeftButton && dragColumn_ > 0 && dragColumn_ <= ColumnCount()) {
-        const int32_t width = std::max(WholePixels(X) - dragLeft_, kNarrowestColumn);
+        const int32_t width = std::max(modChrome::Pixels(X) - dragLeft_, kNarrowestColumn);
         columns_[static_cast<size_t>(dragColumn_ - 1)].width = width;
         resizing_ = true;
         RecountWidth();
@@ -686,7 +686,7 @@ void wdSelect::Edit_TextChanged() {
 void wdSelect::Edit_ButtonClicked() {
     win::POINT pt{0, 0};
     win::ClientToScreen(txtEdit.hWnd(), &pt);
-    const int32_t x = pt.x + WholePixels(txtEdit.Width()) - kEditButtonInset;
+    const int32_t x = pt.x + modChrome::Pixels(txtEdit.Width()) - kEditButtonInset;
     const int32_t y = pt.y - kEditButtonInset;
     EditButtonPressed(x, y);
 }

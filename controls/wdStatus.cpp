@@ -1,4 +1,5 @@
 #include "controls/wdStatus.h"
+#include "controls/modChrome.h"
 
 #include "platform/forms/Constants.h"
 #include "platform/vb/Conversion.h"
@@ -29,7 +30,6 @@ constexpr int32_t kGripTopOffset = 18;
 constexpr int32_t kGripWidth = 16;
 constexpr int32_t kGripRoom = 18;
 
-int32_t WholePixels(float v) { return static_cast<int32_t>(vb::RoundHalfEven(v)); }
 
 std::string MatchKey(const std::string& key) { return vb::UCase(vb::Trim(key)); }
 
@@ -56,7 +56,7 @@ int32_t wdStatus::MeasureBarHeight() {
                        ToVB(f.Strikethrough()));
         textHeight = dc->TextHeight("X");
     }
-    return WholePixels(static_cast<float>(textHeight + kBarPadding));
+    return modChrome::Pixels(static_cast<float>(textHeight + kBarPadding));
 }
 
 void wdStatus::UserControl_InitProperties() { forms::UserControl::Font(Ambient().Font()); }
@@ -144,8 +144,8 @@ void wdStatus::UserControl_Resize() {
 }
 
 void wdStatus::DrawStatus() {
-    const int32_t sw = WholePixels(ScaleWidth());
-    const int32_t sh = WholePixels(ScaleHeight());
+    const int32_t sw = modChrome::Pixels(ScaleWidth());
+    const int32_t sh = modChrome::Pixels(ScaleHeight());
     auto dc = New<_clsDC>();
     if (!dc->SetupDC(hDC(), sw, sh)) return;
     dc->ChangeFont(Font().Name(), Font().Size());

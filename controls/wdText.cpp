@@ -1,4 +1,5 @@
 #include "controls/wdText.h"
+#include "controls/modChrome.h"
 
 #include "core/clsImages.h"
 #include "core/modBase.h"
@@ -17,7 +18,6 @@ constexpr int32_t kImageLeft = 1;
 constexpr int32_t kImageTop = 1;
 constexpr int32_t kDrawOnBackground = 0;
 
-int32_t WholePixels(float v) { return static_cast<int32_t>(vb::RoundHalfEven(v)); }
 
 }  // namespace
 
@@ -193,8 +193,8 @@ void wdText::txtInfo_GotFocus() {
 
 // ---- layout and painting -------------------------------------------------------------
 
-int32_t wdText::InnerWidth() const { return WholePixels(ScaleWidth()); }
-int32_t wdText::InnerHeight() const { return WholePixels(ScaleHeight()); }
+int32_t wdText::InnerWidth() const { return modChrome::Pixels(ScaleWidth()); }
+int32_t wdText::InnerHeight() const { return modChrome::Pixels(ScaleHeight()); }
 
 void wdText::ApplyBorder() { BorderStyle(border_ ? forms::vbBorderSingle : forms::vbBorderNone); }
 
@@ -265,6 +265,6 @@ void wdText::UserControl_DblClick() {
 }
 
 void wdText::UserControl_MouseMove(int16_t Button, int16_t Shift, float X, float Y) {
-    lastX_ = WholePixels(X);
-    lastY_ = WholePixels(Y);
+    lastX_ = modChrome::Pixels(X);
+    lastY_ = modChrome::Pixels(Y);
 }
