@@ -327,12 +327,5 @@ RECT MakeRect(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom);
 
 }  // namespace modBase
 
-namespace modFile {
-// The common application-data folder followed by the levels "Vantrel",
-// Product and SubFolder (each only when not empty; SubFolder only with a
-// Product), each created when missing; ends with "/". Errors go to the caller.
-std::string GetAppDataFolder(std::string_view Product, std::string_view SubFolder);
-}  // namespace modFile
-
 // The pool look-ups belong to the same module; one include gives callers all of it.
 #include "core/modBasePool.h"

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace modFile {
 
@@ -76,5 +77,10 @@ std::string BrowseForFolder(int32_t Owner, const std::string& Title, const std::
 // The folder browser's callback: selects BrowseStartFolder when the browser
 // opens and shows the highlighted folder's path as its status text.
 int32_t BrowseCallback(int32_t hWnd, uint32_t uMsg, int32_t lParam, int32_t lpData);
+
+// The common application-data folder followed by the levels "Vantrel",
+// Product and SubFolder (each only when not empty; SubFolder only with a
+// Product), each created when missing; ends with "/". Errors go to the caller.
+std::string GetAppDataFolder(std::string_view Product, std::string_view SubFolder);
 
 }  // namespace modFile
