@@ -2,6 +2,7 @@
 // scale, an optional persistent image (AutoRedraw) and the drawing methods.
 //
 // Sections: life, persistent image and DC, painting, drawing methods.
+#include "platform/win/Window.h"
 #include "platform/forms/PictureBox.h"
 
 #include <QFontMetrics>
@@ -49,12 +50,18 @@ PictureBox::~PictureBox() {
 
 QWidget* PictureBox::Surface() const { return WindowWidget(); }
 
+// The client area, as the window layer reports it: without the frame
+// scroll bars the window shows.
 int PictureBox::ClientPixelWidth() const {
+    win::RECT rc{};
+    if (hWnd() && win::GetClientRect(hWnd(), &rc)) return rc.right - rc.left;
     QWidget* w = WindowWidget();
     return w ? w->width() : 0;
 }
 
 int PictureBox::ClientPixelHeight() const {
+    win::RECT rc{};
+    if (hWnd() && win::GetClientRect(hWnd(), &rc)) return rc.bottom - rc.top;
     QWidget* w = WindowWidget();
     return w ? w->height() : 0;
 }

@@ -1,5 +1,6 @@
 // User controls: siting, the persistent DC, painting, focus entering and
 // leaving, access keys, ambient properties.
+#include "platform/win/Window.h"
 #include "platform/forms/UserControl.h"
 
 #include <QApplication>
@@ -119,12 +120,18 @@ void UserControl::OnPaint() {
 
 void UserControl::ApplyColors() { Refresh(); }
 
+// The client area, as the window layer reports it: without the frame
+// scroll bars the window shows.
 int UserControl::ClientPixelWidth() const {
+    win::RECT rc{};
+    if (hWnd() && win::GetClientRect(hWnd(), &rc)) return rc.right - rc.left;
     QWidget* w = WindowWidget();
     return w ? w->width() : 0;
 }
 
 int UserControl::ClientPixelHeight() const {
+    win::RECT rc{};
+    if (hWnd() && win::GetClientRect(hWnd(), &rc)) return rc.bottom - rc.top;
     QWidget* w = WindowWidget();
     return w ? w->height() : 0;
 }

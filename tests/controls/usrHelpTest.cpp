@@ -146,7 +146,10 @@ TEST_F(HelpPanel, LinesWrapWithinTheRoomLeftBesideTheBar) {
     ASSERT_EQ(host.help.ScrollBar->Visible(sbVert), kTrue);
     win::RECT rc{};
     win::GetClientRect(host.help.picHelp.hWnd(), &rc);
-    ASSERT_LT(rc.right, host.help.picHelp.ClientWidthPixels());  // the bar takes its share
+    win::RECT outer{};
+    win::GetWindowRect(host.help.picHelp.hWnd(), &outer);
+    ASSERT_LT(rc.right, outer.right - outer.left);  // the bar takes its share
+    EXPECT_EQ(rc.right, host.help.picHelp.ClientWidthPixels());
     auto dc = New<_clsDC>();
     ASSERT_EQ(dc->SetupDC(host.help.picHelp.hDC(), 10, 10), kTrue);
     dc->ChangeFont(host.help.Font().Name(), host.help.Font().Size());
