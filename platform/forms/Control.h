@@ -134,6 +134,23 @@ private:
     std::vector<Control*> children_;
 };
 
+// A surface whose children are placed in its own scale: a form, a picture
+// box, a user control.
+class ScaledContainer : public ControlContainer, public ScaleSpace {
+public:
+    float ChildXToPixels(float x) const override { return XToPixels(x); }
+    float ChildYToPixels(float y) const override { return YToPixels(y); }
+    float ChildPixelsToX(float px) const override { return PixelsToX(px); }
+    float ChildPixelsToY(float px) const override { return PixelsToY(px); }
+    float ChildWidthToPixels(float w) const override { return WidthToPixels(w); }
+    float ChildHeightToPixels(float h) const override { return HeightToPixels(h); }
+    float ChildPixelsToWidth(float px) const override { return PixelsToWidth(px); }
+    float ChildPixelsToHeight(float px) const override { return PixelsToHeight(px); }
+
+protected:
+    explicit ScaledContainer(int16_t mode) : ScaleSpace(mode) {}
+};
+
 // ---- controls ---------------------------------------------------------------------------------
 class Control {
 public:

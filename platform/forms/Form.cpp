@@ -67,7 +67,7 @@ void Form::Impl::Layout() {
     client->setGeometry(0, mh, top->width(), std::max(0, top->height() - mh));
 }
 
-Form::Form(std::string name) : ScaleSpace(vbTwips), name_(std::move(name)), impl_(std::make_unique<Impl>()) {
+Form::Form(std::string name) : ScaledContainer(vbTwips), name_(std::move(name)), impl_(std::make_unique<Impl>()) {
     auto* top = new FormWidget(this);
     impl_->top = top;
     // Clicking the form's empty area leaves the focus where it is.

@@ -21,7 +21,7 @@ namespace forms {
 
 class CommandButton;
 
-class Form : public ControlContainer, public ScaleSpace {
+class Form : public ScaledContainer {
 public:
     explicit Form(std::string name);
     ~Form() override;
@@ -122,14 +122,6 @@ public:
     int32_t ContainerBackColor() const override { return backColor_; }
     int32_t ContainerForeColor() const override { return foreColor_; }
     win::HWND ContainerHandle() const override { return hWnd_; }
-    float ChildXToPixels(float x) const override { return XToPixels(x); }
-    float ChildYToPixels(float y) const override { return YToPixels(y); }
-    float ChildPixelsToX(float px) const override { return PixelsToX(px); }
-    float ChildPixelsToY(float px) const override { return PixelsToY(px); }
-    float ChildWidthToPixels(float w) const override { return WidthToPixels(w); }
-    float ChildHeightToPixels(float h) const override { return HeightToPixels(h); }
-    float ChildPixelsToWidth(float px) const override { return PixelsToWidth(px); }
-    float ChildPixelsToHeight(float px) const override { return PixelsToHeight(px); }
     QWidget* Surface() const override;
 
 protected:

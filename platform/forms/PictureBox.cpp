@@ -33,7 +33,7 @@ constexpr int kSingleBorder = 2;  // the sunken edge, two pixels
 // ---- life ------------------------------------------------------------------------------------
 
 PictureBox::PictureBox(ControlContainer& container, std::string name, int16_t index)
-    : StandardControl(container, std::move(name), index), ScaleSpace(vbTwips), impl_(std::make_unique<Impl>()) {
+    : StandardControl(container, std::move(name), index), ScaledContainer(vbTwips), impl_(std::make_unique<Impl>()) {
     auto* frame = new detail::BorderFrame(nullptr);
     auto* surface = new win::HostWidget(frame);
     Attach(surface, true, "ThunderPictureBoxDC", frame);

@@ -12,7 +12,7 @@
 
 namespace forms {
 
-class PictureBox : public StandardControl, public ControlContainer, public ScaleSpace {
+class PictureBox : public StandardControl, public ScaledContainer {
 public:
     PictureBox(ControlContainer& container, std::string name, int16_t index = -1);
     ~PictureBox() override;
@@ -72,14 +72,6 @@ public:
     int32_t ContainerBackColor() const override { return BackColor(); }
     int32_t ContainerForeColor() const override { return ForeColor(); }
     win::HWND ContainerHandle() const override { return hWnd(); }
-    float ChildXToPixels(float x) const override { return XToPixels(x); }
-    float ChildYToPixels(float y) const override { return YToPixels(y); }
-    float ChildPixelsToX(float px) const override { return PixelsToX(px); }
-    float ChildPixelsToY(float px) const override { return PixelsToY(px); }
-    float ChildWidthToPixels(float w) const override { return WidthToPixels(w); }
-    float ChildHeightToPixels(float h) const override { return HeightToPixels(h); }
-    float ChildPixelsToWidth(float px) const override { return PixelsToWidth(px); }
-    float ChildPixelsToHeight(float px) const override { return PixelsToHeight(px); }
     QWidget* Surface() const override;
 
 protected:

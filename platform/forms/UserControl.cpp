@@ -48,7 +48,7 @@ std::string AmbientProperties::DisplayName() const {
 // ---- life -----------------------------------------------------------------------------------------
 
 UserControl::UserControl(ControlContainer& container, std::string name, int16_t index)
-    : Control(container, std::move(name), index), ScaleSpace(vbPixels), watch_(std::make_unique<Watch>()) {
+    : Control(container, std::move(name), index), ScaledContainer(vbPixels), watch_(std::make_unique<Watch>()) {
     auto* frame = new detail::BorderFrame(nullptr);
     auto* surface = new win::HostWidget(frame);
     Attach(surface, true, "UserControl", frame);

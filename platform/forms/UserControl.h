@@ -38,7 +38,7 @@ private:
     const UserControl& owner_;
 };
 
-class UserControl : public Control, public ControlContainer, public ScaleSpace {
+class UserControl : public Control, public ScaledContainer {
 public:
     ~UserControl() override;
 
@@ -89,14 +89,6 @@ public:
     int32_t ContainerBackColor() const override { return BackColor(); }
     int32_t ContainerForeColor() const override { return ForeColor(); }
     win::HWND ContainerHandle() const override { return hWnd(); }
-    float ChildXToPixels(float x) const override { return XToPixels(x); }
-    float ChildYToPixels(float y) const override { return YToPixels(y); }
-    float ChildPixelsToX(float px) const override { return PixelsToX(px); }
-    float ChildPixelsToY(float px) const override { return PixelsToY(px); }
-    float ChildWidthToPixels(float w) const override { return WidthToPixels(w); }
-    float ChildHeightToPixels(float h) const override { return HeightToPixels(h); }
-    float ChildPixelsToWidth(float px) const override { return PixelsToWidth(px); }
-    float ChildPixelsToHeight(float px) const override { return PixelsToHeight(px); }
     QWidget* Surface() const override;
 
 protected:
