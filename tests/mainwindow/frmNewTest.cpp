@@ -18,7 +18,6 @@
 #include "platform/dao/Dao.h"
 #include "platform/vb/Error.h"
 #include "tests/support/TestPaths.h"
-#include "tests/tools/BuildPaths.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 
 #include "platform/vb/Error.h"
 #include "tests/support/TestPaths.h"
-#include "tests/tools/BuildPaths.h"
 #include "tools/BmpFile.h"
 #include "tools/SeasonData.h"
 #include "tools/SeasonPack.h"

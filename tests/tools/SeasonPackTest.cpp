@@ -10,7 +10,6 @@
 #include "platform/dao/Dao.h"
 #include "platform/vb/Error.h"
 #include "tests/support/TestPaths.h"
-#include "tests/tools/BuildPaths.h"
 #include "tools/SeasonData.h"
 #include "tools/SeasonPack.h"
 

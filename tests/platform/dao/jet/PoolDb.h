@@ -22,9 +22,7 @@ using Row = std::vector<std::string>;
 using Rows = std::vector<Row>;
 
 inline std::string ReadFixture(const std::string& name) {
-    const char* root = std::getenv("TK_SOURCE_DIR");
-    const auto path = root && *root ? tktest::sourceDir() / "tests" / "fixtures" / "jet" / name
-                                    : std::filesystem::path(TK_JET_FIXTURE_DIR) / name;
+    const auto path = tktest::sourceDir() / "tests" / "fixtures" / "jet" / name;
     std::ifstream in(path);
     if (!in) throw std::runtime_error("missing fixture " + path.string());
     std::ostringstream s;
