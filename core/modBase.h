@@ -288,6 +288,7 @@ struct TieRule {
     std::string NumberText;
     int32_t Number = 0;
     bool Active = false;
+    bool Marked = false;  // the item has its "-" and a mark after it
 };
 
 // The items of a criteria list in priority order. An empty list counts as

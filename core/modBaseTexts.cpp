@@ -66,6 +66,7 @@ TieRule readTieRule(std::string_view item) {
     rule.NumberText = std::string(item.substr(0, dash));
     rule.Number = wholeNumberOrZero(rule.NumberText);
     if (dash != std::string_view::npos) {
+        rule.Marked = true;
         const auto rest = item.substr(dash + 1);
         rule.Active = rest.substr(0, rest.find('-')) == "Y";
     }
@@ -105,7 +106,7 @@ std::string GetSelectionText(int32_t GameID, std::string_view Text) {
 std::vector<TieRule> ReadTieRules(std::string_view List, int32_t RuleCount) {
     std::vector<TieRule> rules;
     if (List.empty()) {
-        for (int32_t n = 1; n <= RuleCount; ++n) rules.push_back({std::to_string(n), n, true});
+        for (int32_t n = 1; n <= RuleCount; ++n) rules.push_back({std::to_string(n), n, true, true});
         return rules;
     }
     for (const auto& item : vb::Split(List, ",")) rules.push_back(readTieRule(item));

@@ -101,26 +101,17 @@ ScoringRules ScoringRules::Read() {
 // ---- Criteria lists ------------------------------------------------------------
 
 std::vector<Criterion> ReadCriteria(std::string_view list, std::string_view whenEmpty) {
-    std::vector<Criterion> criteria;
-    for (const auto& item : vb::Split(list.empty() ? whenEmpty : list, ",")) {
-        const auto parts = vb::Split(item, "-");
-        if (parts.size() < 2) throw vb::Error(vb::err::SubscriptOutOfRange);
-        Criterion c;
-        c.Active = parts[1] == "Y";
+    auto criteria = modBase::ReadTieRules(list.empty() ? whenEmpty : list, 0);
+    for (auto& c : criteria) {
+        if (!c.Marked) throw vb::Error(vb::err::SubscriptOutOfRange);
+        c.Number = 0;
         if (c.Active) {
-            if (!vb::IsNumeric(parts[0])) throw vb::Error(vb::err::TypeMismatch);
-            const double number = vb::Val(parts[0]);
+            if (!vb::IsNumeric(c.NumberText)) throw vb::Error(vb::err::TypeMismatch);
+            const double number = vb::Val(c.NumberText);
             c.Number = number == std::floor(number) && std::fabs(number) < 1e9 ? static_cast<int32_t>(number) : 0;
         }
-        criteria.push_back(c);
     }
     return criteria;
-}
-
-int32_t LeadCriterion(const std::vector<Criterion>& criteria) {
-    for (const auto& c : criteria)
-        if (c.Active) return c.Number;
-    return 0;
 }
 
 // ---- Database ------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/modBase.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
 
@@ -40,17 +41,14 @@ struct ScoringRules {
 
 // ---- Criteria lists ------------------------------------------------------------
 
-struct Criterion {
-    int32_t Number = 0;  // 0 when the number part is no whole number
-    bool Active = false;
-};
+// A criteria item as the core reads it; for ranking, Number is 0 unless the
+// item is active and its number part a whole number.
+using Criterion = modBase::TieRule;
 
 // The items of a criteria list in priority order; an empty list is `whenEmpty`.
 // An item without a "-" part raises 9, an active item whose number part is no
 // number raises 13: the list is corrupt and nothing is ranked by a guess.
 std::vector<Criterion> ReadCriteria(std::string_view list, std::string_view whenEmpty);
-// The number of the first active item, 0 when none is active.
-int32_t LeadCriterion(const std::vector<Criterion>& criteria);
 
 // ---- Database ------------------------------------------------------------------
 
