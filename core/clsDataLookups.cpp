@@ -37,16 +37,8 @@ private:
     std::shared_ptr<dao::Recordset> rs_;
 };
 
-dao::Database& Pool() {
-    if (!modBase::PoolDatabase) throw vb::Error(vb::err::ObjectVariableNotSet);
-    return *modBase::PoolDatabase;
-}
-
-std::shared_ptr<dao::Recordset> OpenQuery(const std::string& sql) {
-    auto rs = Pool().OpenRecordset(sql, dao::dbOpenDynaset, dao::dbReadOnly);
-    dao::DBEngine::Idle(dao::dbFreeLocks);
-    return rs;
-}
+using modBase::OpenQuery;
+using modBase::Pool;
 
 void ShowError(int32_t number, std::string_view description) {
     modFile::ShowMessage(vb::ErrorMessage(number, description), modFile::vbExclamation,

@@ -37,11 +37,6 @@ private:
     std::shared_ptr<dao::Recordset> rs_;
 };
 
-dao::Database& Pool() {
-    if (!PoolDatabase) throw vb::Error(vb::err::ObjectVariableNotSet);
-    return *PoolDatabase;
-}
-
 RecordsetCloser OpenTable(std::string_view table) {
     return RecordsetCloser(Pool().OpenRecordset(table, dao::dbOpenTable, dao::dbReadOnly));
 }
@@ -116,6 +111,17 @@ std::string KeyedText(std::string_view table, int32_t key, std::string_view colu
 }
 
 }  // namespace
+
+dao::Database& Pool() {
+    if (!PoolDatabase) throw vb::Error(vb::err::ObjectVariableNotSet);
+    return *PoolDatabase;
+}
+
+std::shared_ptr<dao::Recordset> OpenQuery(const std::string& sql) {
+    auto rs = Pool().OpenRecordset(sql, dao::dbOpenDynaset, dao::dbReadOnly);
+    dao::DBEngine::Idle(dao::dbFreeLocks);
+    return rs;
+}
 
 bool IsWeekOpen(int32_t WeekID) { return WeekFlag(WeekID, "IsWeekOpen"); }
 bool IsNetworkOpen(int32_t WeekID) { return WeekFlag(WeekID, "IsNetworkOpen"); }

@@ -5,13 +5,24 @@
 // its table, reads one row and closes it again; nothing is kept open between
 // calls, so the flags are always read afresh from the file.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/vb/Date.h"
 #include "platform/vb/Variant.h"
 
+namespace dao {
+class Database;
+class Recordset;
+}  // namespace dao
+
 namespace modBase {
+
+// The open pool; error 91 when none is open.
+dao::Database& Pool();
+// A read-only dynaset over a select text of the pool, read completely.
+std::shared_ptr<dao::Recordset> OpenQuery(const std::string& sql);
 
 // The single tblVersion row. A column that is empty (Null) reads as "", 0 or false.
 struct PoolOptions {

@@ -116,16 +116,6 @@ std::vector<Criterion> ReadCriteria(std::string_view list, std::string_view when
 
 // ---- Database ------------------------------------------------------------------
 
-dao::Database& Pool() {
-    if (!modBase::PoolDatabase) throw vb::Error(vb::err::ObjectVariableNotSet);
-    return *modBase::PoolDatabase;
-}
-
-std::shared_ptr<dao::Recordset> OpenQuery(const std::string& sql) {
-    auto rs = Pool().OpenRecordset(sql, dao::dbOpenDynaset, dao::dbReadOnly);
-    dao::DBEngine::Idle(dao::dbFreeLocks);
-    return rs;
-}
 
 void RunAction(const std::string& sql) {
     auto& db = Pool();

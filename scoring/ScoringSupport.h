@@ -52,10 +52,8 @@ std::vector<Criterion> ReadCriteria(std::string_view list, std::string_view when
 
 // ---- Database ------------------------------------------------------------------
 
-// The open pool; error 91 when none is open.
-dao::Database& Pool();
-// A read-only dynaset over a select text.
-std::shared_ptr<dao::Recordset> OpenQuery(const std::string& sql);
+using modBase::OpenQuery;
+using modBase::Pool;
 // Runs one action statement with fail-on-error inside a workspace transaction
 // of its own; a failure rolls the transaction back and raises.
 void RunAction(const std::string& sql);
