@@ -6,6 +6,7 @@ set -euo pipefail
 PACKAGES=(
   # build
   build-essential cmake ninja-build pkg-config
+  clang-format                   # the layout check of scripts/test.sh
   # libraries
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlcipher-dev libcurl4-openssl-dev

@@ -13,6 +13,9 @@ phase() {
 bash scripts/install-deps.sh
 phase "installing dependencies"
 
+bash scripts/check-format.sh
+phase "checking the layout"
+
 bash scripts/build.sh
 phase "building"
 
