@@ -35,11 +35,13 @@ int main(int argc, char** argv) {
         mainWindow->Show(forms::vbModeless);
     };
 
-    return forms::RunProgram(argc, argv, [] { modBase::Main(); }, [&mainWindow] {
-        forms::Release(mainWindow);
-        // The program-wide objects draw through the window layer: let them go
-        // while the runtime still exists.
-        modBase::QueryCatalogue.reset();
-        modBase::ImageLibrary.reset();
-    });
+    return forms::RunProgram(
+        argc, argv, [] { modBase::Main(); },
+        [&mainWindow] {
+            forms::Release(mainWindow);
+            // The program-wide objects draw through the window layer: let them go
+            // while the runtime still exists.
+            modBase::QueryCatalogue.reset();
+            modBase::ImageLibrary.reset();
+        });
 }

@@ -19,8 +19,6 @@
 
 namespace tkbench {
 
-
-
 constexpr int kCommitSamples = 200;
 constexpr int kMaxGuess = 70;
 constexpr unsigned kSeed = 2023;
@@ -125,9 +123,9 @@ private:
 
     std::vector<int32_t> EntryGames(int32_t weekID) {
         std::vector<int32_t> ids;
-        auto rs = Db().OpenRecordset("SELECT GameID FROM tblGames WHERE IsEntry<>0 AND WeekID=" + Id(weekID) +
-                                         " ORDER BY GameID",
-                                     dao::dbOpenSnapshot);
+        auto rs = Db().OpenRecordset(
+            "SELECT GameID FROM tblGames WHERE IsEntry<>0 AND WeekID=" + Id(weekID) + " ORDER BY GameID",
+            dao::dbOpenSnapshot);
         for (; !rs->Eof(); rs->MoveNext()) ids.push_back(rs->Fields(0).Value().ToLong());
         return ids;
     }
@@ -141,7 +139,8 @@ private:
             std::string selections;
             for (size_t i = 0; i < games.size(); ++i)
                 selections += "[" + Id(games[i]) + "=" + Id(1 + random() % 2) + "," + Id(ranks[i]) + "]";
-            Run("UPDATE tblPicks SET Selections='" + selections + "', NumSelections=" + Id(static_cast<int64_t>(games.size())) +
+            Run("UPDATE tblPicks SET Selections='" + selections +
+                "', NumSelections=" + Id(static_cast<int64_t>(games.size())) +
                 ", TiePoints=" + Id(random() % kMaxGuess) + " WHERE WeekID=" + Id(weekID) + " AND MemID=" + Id(memID));
         }
     }

@@ -57,15 +57,13 @@ void Measure(benchmark::State& state, const char* what, Call&& call) {
 }
 
 void CompleteWeek(benchmark::State& state) {
-    Measure(state, "complete week 18", [](BenchPool& pool) {
-        return clsResults().CalculateWeekStandings(pool.Week(pool.Weeks()), true);
-    });
+    Measure(state, "complete week 18",
+            [](BenchPool& pool) { return clsResults().CalculateWeekStandings(pool.Week(pool.Weeks()), true); });
 }
 
 void RecomputeSeason(benchmark::State& state) {
-    Measure(state, "recompute from week 1 (18 season tables)", [](BenchPool& pool) {
-        return clsResults().CalculateWeekStandings(pool.Week(1), true);
-    });
+    Measure(state, "recompute from week 1 (18 season tables)",
+            [](BenchPool& pool) { return clsResults().CalculateWeekStandings(pool.Week(1), true); });
 }
 
 BENCHMARK(CompleteWeek)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

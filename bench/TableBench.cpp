@@ -30,9 +30,9 @@ constexpr int kPickWidth = 48;
 constexpr float kTableWidth = 1000;
 constexpr float kTableHeight = 600;
 
-const char* const kTeams[] = {"ARI", "ATL", "BAL", "BUF", "CAR", "CHI", "CIN", "CLE", "DAL", "DEN", "DET", "GB",
-                              "HOU", "IND", "JAX", "KC",  "LV",  "LAC", "LAR", "MIA", "MIN", "NE",  "NO",  "NYG",
-                              "NYJ", "PHI", "PIT", "SF",  "SEA", "TB",  "TEN", "WAS"};
+const char* const kTeams[] = {"ARI", "ATL", "BAL", "BUF", "CAR", "CHI", "CIN", "CLE", "DAL", "DEN", "DET",
+                              "GB",  "HOU", "IND", "JAX", "KC",  "LV",  "LAC", "LAR", "MIA", "MIN", "NE",
+                              "NO",  "NYG", "NYJ", "PHI", "PIT", "SF",  "SEA", "TB",  "TEN", "WAS"};
 constexpr int kTeamCount = sizeof(kTeams) / sizeof(kTeams[0]);
 
 using Clock = std::chrono::steady_clock;

@@ -17,7 +17,6 @@ constexpr int32_t kTitleLeft = 4;
 constexpr int32_t kTitleRaise = 2;
 constexpr int32_t kFrameInside = 0x000000;
 
-
 }  // namespace
 
 void DrawScreenHeader(forms::PictureBox& Target, const std::string& Title) {

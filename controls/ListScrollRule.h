@@ -14,8 +14,7 @@ namespace listscroll {
 // the page step comes first (the bar derives its range from Max and the
 // current page step), then Max, then the bar is shown and enabled. With no
 // visible area the page step cannot be computed and keeps its value.
-inline void Fit(Pewterkit::_clsScrollbar& bar, Pewterkit::enumSCROLLBARVALUES which, int32_t content,
-                int32_t visible) {
+inline void Fit(Pewterkit::_clsScrollbar& bar, Pewterkit::enumSCROLLBARVALUES which, int32_t content, int32_t visible) {
     using Pewterkit::kFalse;
     using Pewterkit::kTrue;
     const int32_t overflow = content - visible;

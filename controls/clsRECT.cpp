@@ -18,9 +18,7 @@ int32_t ToPixel(float v) {
 
 }  // namespace
 
-bool clsRECT::Box::Contains(int32_t x, int32_t y) const {
-    return Left <= x && x < Right && Top <= y && y < Bottom;
-}
+bool clsRECT::Box::Contains(int32_t x, int32_t y) const { return Left <= x && x < Right && Top <= y && y < Bottom; }
 
 clsRECT::Box clsRECT::MakeBox(const std::string& Key, int32_t Left, int32_t Top, int32_t Width, int32_t Height) {
     // Right and bottom are computed wide and held in range, so a huge size

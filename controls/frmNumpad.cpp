@@ -34,9 +34,7 @@ constexpr int16_t kKeyEscape = 27;
 // The digit of the button at (row, column) of the top three rows.
 int16_t DigitAt(int row, int column) { return static_cast<int16_t>(7 - 3 * row + column); }
 
-std::string Grouped(const std::string& number, const char* pattern) {
-    return vb::Format(vb::Val(number), pattern);
-}
+std::string Grouped(const std::string& number, const char* pattern) { return vb::Format(vb::Val(number), pattern); }
 
 }  // namespace
 
@@ -100,9 +98,7 @@ std::string frmNumpad::ReturnValue(const forms::Form& OwnerForm) {
 
 // ---- input ------------------------------------------------------------------------------
 
-void frmNumpad::cmdNumber_Click(int16_t Index) {
-    Append(Index == kPointIndex ? "." : std::to_string(Index));
-}
+void frmNumpad::cmdNumber_Click(int16_t Index) { Append(Index == kPointIndex ? "." : std::to_string(Index)); }
 
 void frmNumpad::cmdSave_Click() {
     confirmed_ = true;
@@ -123,8 +119,7 @@ void frmNumpad::Form_KeyPress(int16_t& KeyAscii) {
         Append(std::string(1, static_cast<char>(key)));
         try {
             cmdSave.SetFocus();
-        } catch (const vb::Error&) {
-        }
+        } catch (const vb::Error&) {}
     } else if (key == '.') {
         KeyAscii = 0;
         Append(".");
@@ -203,8 +198,7 @@ std::string modBase::ShowNumpad(forms::Form& OwnerForm, const forms::Control& Co
     auto step = [](auto&& f) {
         try {
             f();
-        } catch (const vb::Error&) {
-        }
+        } catch (const vb::Error&) {}
     };
     step([&] { pad->Load(); });
     step([&] {

@@ -39,8 +39,8 @@ int32_t MeasureText(gdi::HDC hDC, const FontSpec& font, const std::string& Text)
 
 void CutCorners(Pewterkit::_clsDC& dc, int32_t W, int32_t H, int32_t Color) {
     const int32_t r = W - 1, b = H - 1;
-    const int32_t pixels[12][2] = {{0, 0}, {1, 0},     {0, 1},     {r, 0},     {r - 1, 0}, {r, 1},
-                                   {0, b}, {0, b - 1}, {1, b},     {r, b},     {r, b - 1}, {r - 1, b}};
+    const int32_t pixels[12][2] = {{0, 0}, {1, 0},     {0, 1}, {r, 0}, {r - 1, 0}, {r, 1},
+                                   {0, b}, {0, b - 1}, {1, b}, {r, b}, {r, b - 1}, {r - 1, b}};
     for (const auto& p : pixels) dc.DrawPixel(p[0], p[1], Color);
 }
 

@@ -57,8 +57,7 @@ template <class F>
 void PassOver(F&& step) {
     try {
         step();
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
 }
 
 // The access character of a caption: the character after its first "&",

@@ -9,8 +9,8 @@
 
 namespace {
 
-using modChrome::PassOver;
 using modChrome::ClientSize;
+using modChrome::PassOver;
 
 using namespace Pewterkit;
 
@@ -23,8 +23,6 @@ constexpr int32_t kGlyphBottom = 13;
 constexpr int32_t kGlyphSize = 9;
 constexpr int32_t kTextTop = 2;
 constexpr int32_t kDesignTextAt = 4;
-
-
 
 std::string TrimSpaces(const std::string& text) {
     const auto first = text.find_first_not_of(' ');

@@ -32,8 +32,6 @@ constexpr int32_t kLaceWhite = 0xFFFFFF;
 constexpr int32_t kNameBlue = 0x7A3C14;
 constexpr int32_t kTaglineGrey = 0x606060;
 
-
-
 void DrawFootball(_clsDC& dc) {
     dc.DrawRectangle(4, 4, 56, 56, kFieldDark, kFieldGreen);
     dc.DrawEllipse(10, 20, 44, 24, kBallDark, kBallBrown);

@@ -12,13 +12,10 @@
 
 namespace {
 
-using modChrome::PassOver;
 using modChrome::ClientSize;
+using modChrome::PassOver;
 
 using namespace Pewterkit;
-
-
-
 
 std::string WithoutLineBreaks(std::string text) {
     for (auto at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 2);

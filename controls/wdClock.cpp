@@ -123,8 +123,8 @@ void wdClock::SizeTimeStrip() {
     // The strip's client area holds the three fields and the colon side by side exactly;
     // its frame (border and scroll bar) comes on top. The window layer draws
     // the frame scroll bar inside the client area, so its width is added.
-    const float frameWidth = picTime.Width() - picTime.ClientWidthPixels() +
-                             static_cast<float>(win::GetSystemMetrics(win::SM_CXVSCROLL));
+    const float frameWidth =
+        picTime.Width() - picTime.ClientWidthPixels() + static_cast<float>(win::GetSystemMetrics(win::SM_CXVSCROLL));
     const float frameHeight = picTime.Height() - picTime.ClientHeightPixels();
     picTime.Width(kColonWidth + 3 * kFieldWidth + frameWidth);
     picTime.Height(kFieldHeight + frameHeight);
@@ -205,12 +205,10 @@ void wdClock::UserControl_Resize() {
     const float sh = ScaleHeight();
     try {
         picClock.Move(kMargin, kMargin, sw - 2 * kMargin, sh - (picTime.Height() + 2 * kMargin));
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
     try {
         picTime.Move(sw / 2 - picTime.Width() / 2, sh - (picTime.Height() + kMargin));
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
     DrawClock(hour_, minute_);
     PaintControl();
 }
@@ -284,8 +282,7 @@ forms::TextBox& wdClock::FieldBox(Field field) {
 void wdClock::FocusTo(forms::Control& target) {
     try {
         target.SetFocus();
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
 }
 
 void wdClock::UserControl_GotFocus() { FocusTo(txtHour); }

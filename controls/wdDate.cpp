@@ -23,7 +23,6 @@ constexpr int32_t kGridSideRoom = 4;
 constexpr int32_t kGridHeaderRoom = 22;
 constexpr int32_t kAlignCentre = 2;
 
-
 std::string Today() { return vb::Format(vb::Today(), kDateFormat); }
 
 // The Sunday on or before the first day of d's month: the grid's first cell.
@@ -106,8 +105,8 @@ void wdDate::DrawCalendar() {
     auto dc = New<_clsDC>();
     if (!dc->SetupDC(hDC(), sw, sh)) return;
     const forms::Font& f = Font();
-    dc->ChangeFont(f.Name(), f.Size(), ToVB(f.Bold()), ToVB(f.Italic()), ToVB(f.Underline()),
-                   ToVB(f.Strikethrough()), 0);
+    dc->ChangeFont(f.Name(), f.Size(), ToVB(f.Bold()), ToVB(f.Italic()), ToVB(f.Underline()), ToVB(f.Strikethrough()),
+                   0);
     dc->Backcolor(forms::vbButtonFace);
     dc->TextColor(forms::vbButtonText);
 
@@ -123,8 +122,7 @@ void wdDate::DrawCalendar() {
             const int32_t y = kHeaderHeight + r * cell.height;
             const std::string number = std::to_string(vb::Day(day));
             if (held && day == *held) {
-                dc->DrawFill(x, y + 2, cell.width, cell.height,
-                             hasFocus_ ? forms::vbHighlight : forms::vbButtonShadow);
+                dc->DrawFill(x, y + 2, cell.width, cell.height, hasFocus_ ? forms::vbHighlight : forms::vbButtonShadow);
                 dc->TextColor(forms::vbHighlightText);
                 dc->DrawText(x, y + 3, cell.width, cell.height, number, kAlignCentre, kTrue);
                 dc->TextColor(forms::vbButtonText);

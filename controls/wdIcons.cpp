@@ -166,9 +166,15 @@ void wdIcons::AddCell(const std::string& CellKey, int32_t Left, int32_t Top, int
                       std::optional<int32_t> BackColor, std::optional<int32_t> ForeColor, int16_t Alignment,
                       bool Highlight) {
     if (!frameSet_) return;
-    TemplateCell c{CellKey, Left, Top, Right, Bottom,
+    TemplateCell c{CellKey,
+                   Left,
+                   Top,
+                   Right,
+                   Bottom,
                    modBase::TranslateColor(BackColor.value_or(forms::vbWindowBackground)),
-                   modBase::TranslateColor(ForeColor.value_or(forms::vbWindowText)), Alignment, Highlight};
+                   modBase::TranslateColor(ForeColor.value_or(forms::vbWindowText)),
+                   Alignment,
+                   Highlight};
     template_.push_back(c);
     const int32_t shift = gap_ > 0 ? gap_ : 0;
     templateSurface_->DrawFill(Left + shift, Top + shift, Right - Left, Bottom - Top, c.backColor);
@@ -246,9 +252,9 @@ void wdIcons::AddIcon(const std::string& Key) {
 }
 
 void wdIcons::FormatCell(const std::string& IconKey, const std::string& CellKey, std::optional<std::string> Text,
-                         std::optional<std::string> Image, std::optional<double> TextSize,
-                         std::optional<bool> TextBold, std::optional<bool> TextItalic,
-                         std::optional<bool> TextUnderline, std::optional<bool> TextStrike) {
+                         std::optional<std::string> Image, std::optional<double> TextSize, std::optional<bool> TextBold,
+                         std::optional<bool> TextItalic, std::optional<bool> TextUnderline,
+                         std::optional<bool> TextStrike) {
     const int32_t card = FindExact(vb::Trim(IconKey));
     const int32_t cell = FindCell(CellKey);
     if (card == 0 || cell == 0) return;
@@ -318,8 +324,7 @@ std::string wdIcons::IconImage(const vb::Variant& KeyIndex, const std::string& C
 
 std::string wdIcons::IconText(const vb::Variant& KeyIndex, const std::string& CellKey) const {
     const int32_t i = Resolve(KeyIndex), c = FindCell(CellKey);
-    return i > 0 && c > 0 ? cards_[static_cast<size_t>(i - 1)].cells[static_cast<size_t>(c - 1)].text
-                          : std::string();
+    return i > 0 && c > 0 ? cards_[static_cast<size_t>(i - 1)].cells[static_cast<size_t>(c - 1)].text : std::string();
 }
 
 std::string wdIcons::IconKey(int32_t Index) const {
@@ -383,8 +388,10 @@ void wdIcons::Resize() {
     if (!frameSet_) return;
     listscroll::PassOver([&] { Layout(); });
     listscroll::PassOver([&] {
-        if (current_ == 0 || shown_) PaintAll();
-        else BringIntoView(current_);
+        if (current_ == 0 || shown_)
+            PaintAll();
+        else
+            BringIntoView(current_);
     });
 }
 
@@ -418,8 +425,7 @@ void wdIcons::BringIntoView(int32_t index) {
         } else if (VisibleHeight() >= top + height_ + gap_) {
             PaintAll();
         } else {
-            IconScroll->Value(sbVert,
-                              gap_ + (currentRow_ - 1) * (height_ + gap_) + height_ + gap_ - VisibleHeight());
+            IconScroll->Value(sbVert, gap_ + (currentRow_ - 1) * (height_ + gap_) + height_ + gap_ - VisibleHeight());
         }
     } else {
         const int32_t left = CardLeft(index);
@@ -428,8 +434,7 @@ void wdIcons::BringIntoView(int32_t index) {
         } else if (VisibleWidth() >= left + width_ + gap_) {
             PaintAll();
         } else {
-            IconScroll->Value(sbHorz,
-                              gap_ + (currentColumn_ - 1) * (width_ + gap_) + width_ + gap_ - VisibleWidth());
+            IconScroll->Value(sbHorz, gap_ + (currentColumn_ - 1) * (width_ + gap_) + width_ + gap_ - VisibleWidth());
         }
     }
 }
@@ -542,13 +547,19 @@ void wdIcons::UserControl_KeyDown(int16_t& KeyCode, int16_t Shift) {
         const bool lineBack = vertical ? KeyCode == win::VK_UP : KeyCode == win::VK_LEFT;
         const int32_t lastLine = vertical ? rows_ : columns_;
         const int32_t lineOf = vertical ? RowOf(i) : ColumnOf(i);
-        if (i == 0) MoveTo(1);
-        else if (back && i > 1) MoveTo(i - 1);
-        else if (forth && i < n) MoveTo(i + 1);
-        else if (lineBack && i - line > 0) MoveTo(i - line);
+        if (i == 0)
+            MoveTo(1);
+        else if (back && i > 1)
+            MoveTo(i - 1);
+        else if (forth && i < n)
+            MoveTo(i + 1);
+        else if (lineBack && i - line > 0)
+            MoveTo(i - line);
         else if (!back && !forth && !lineBack) {
-            if (i + line < n) MoveTo(i + line);
-            else if (i < n && lineOf < lastLine) MoveTo(n);
+            if (i + line < n)
+                MoveTo(i + line);
+            else if (i < n && lineOf < lastLine)
+                MoveTo(n);
         }
     }
     int16_t shift = Shift;

@@ -42,8 +42,8 @@ public:
     void ImageClass(std::shared_ptr<clsImages> ActiveImageClass) { images_ = std::move(ActiveImageClass); }
     void SetIconFrame(int32_t Width, int32_t Height, int32_t GapSpace, int32_t Direction);
     void AddCell(const std::string& CellKey, int32_t Left, int32_t Top, int32_t Right, int32_t Bottom,
-                 std::optional<int32_t> BackColor = {}, std::optional<int32_t> ForeColor = {},
-                 int16_t Alignment = 0, bool Highlight = false);
+                 std::optional<int32_t> BackColor = {}, std::optional<int32_t> ForeColor = {}, int16_t Alignment = 0,
+                 bool Highlight = false);
     void AddCellLine(const std::string& CellKey, int32_t Color, int32_t DrawStyle);
     void AddIcon(const std::string& Key);
     void FormatCell(const std::string& IconKey, const std::string& CellKey, std::optional<std::string> Text = {},

@@ -100,8 +100,10 @@ void wdIcons::PaintCard(int32_t index, int32_t left, int32_t top) {
         const CardCell& cell = card.cells[c];
         const int32_t l = t.left + shift, tp = t.top + shift, cw = t.right - t.left, ch = t.bottom - t.top;
         const bool marked = current && t.highlight;
-        if (marked && focused_) work.DrawFill(l, tp, cw, ch, highlightColor_);
-        else if (marked && !hideSelection_) work.DrawFill(l, tp, cw, ch, inactiveColor_);
+        if (marked && focused_)
+            work.DrawFill(l, tp, cw, ch, highlightColor_);
+        else if (marked && !hideSelection_)
+            work.DrawFill(l, tp, cw, ch, inactiveColor_);
 
         if (!cell.text.empty() && t.alignment >= 0 && t.alignment <= 2) {
             MatchFont(cell);
@@ -117,8 +119,10 @@ void wdIcons::PaintCard(int32_t index, int32_t left, int32_t top) {
         }
         if (cell.imagePosition > 0 && images_) {
             int32_t back = t.backColor;
-            if (marked && focused_) back = forms::vbHighlight;
-            else if (marked && !hideSelection_) back = forms::vbButtonFace;
+            if (marked && focused_)
+                back = forms::vbHighlight;
+            else if (marked && !hideSelection_)
+                back = forms::vbButtonFace;
             images_->DrawImage(cell.imagePosition, static_cast<gdi::HDC>(work.hDC()), l, tp, back,
                                clsImages::kDrawOnBackground);
         }

@@ -145,8 +145,10 @@ void wdList::SelectItem(const std::string& ItemKey) {
         RepaintIfAuto();
         return;
     }
-    if (multiSelect_) AddToSelection(p);
-    else SelectOnly(p);
+    if (multiSelect_)
+        AddToSelection(p);
+    else
+        SelectOnly(p);
     current_ = p;
     if (autoRefresh_) {
         PaintRows();
@@ -428,8 +430,10 @@ void wdList::EnsureVisible(int32_t position) {
     const int32_t h = ListHeight();
     const int32_t t = (position - 1) * kRowHeight - ScrollPos();
     if (t >= 0 && t + kRowHeight <= h) return;
-    if (t < 0) lstScroll->Value(sbVert, (position - 1) * kRowHeight);
-    else lstScroll->Value(sbVert, std::min(position * kRowHeight - h, lstScroll->Max(sbVert)));
+    if (t < 0)
+        lstScroll->Value(sbVert, (position - 1) * kRowHeight);
+    else
+        lstScroll->Value(sbVert, std::min(position * kRowHeight - h, lstScroll->Max(sbVert)));
 }
 
 int32_t wdList::FirstVisibleRow() const {
@@ -463,7 +467,8 @@ void wdList::PlaceList() {
                          std::max(0.0f, h - 2 * kRaisedInset));
             break;
         case BorderFlat:
-            picList.Move(kFlatInset, kFlatInset, std::max(0.0f, w - 2 * kFlatInset), std::max(0.0f, h - 2 * kFlatInset));
+            picList.Move(kFlatInset, kFlatInset, std::max(0.0f, w - 2 * kFlatInset),
+                         std::max(0.0f, h - 2 * kFlatInset));
             break;
         default: break;  // any other style leaves picList where it is
     }
@@ -521,7 +526,8 @@ void wdList::PaintItem(_clsDC& dc, int32_t position) {
     }
     const int32_t s = glyph ? kGlyphColumn : 0;
     if (images_) {
-        if (item.image1 > 0) images_->DrawImage(item.image1, dc.hDC(), s, kImageTop, back, clsImages::kDrawOnBackground);
+        if (item.image1 > 0)
+            images_->DrawImage(item.image1, dc.hDC(), s, kImageTop, back, clsImages::kDrawOnBackground);
         if (item.image2 > 0)
             images_->DrawImage(item.image2, dc.hDC(), item.image1 > 0 ? s + kImageStep : s, kImageTop, back,
                                clsImages::kDrawOnBackground);
@@ -555,8 +561,10 @@ void wdList::PaintRows() {
 
 void wdList::ToggleCurrentValue() {
     Item& item = items_[static_cast<size_t>(current_ - 1)];
-    if (style_ == StyleCheck) item.value = !item.value;
-    else SetOptionValue(current_);
+    if (style_ == StyleCheck)
+        item.value = !item.value;
+    else
+        SetOptionValue(current_);
     PaintRows();
     ItemValueChanged(item.key);
 }
@@ -567,8 +575,10 @@ void wdList::MoveCurrent(int32_t step, int16_t Shift) {
     const int32_t old = current_;
     if (step < 0) current_ = std::max(old + step, 1);
     if (step > 0) current_ = std::min(old + step, ItemCount());
-    if (multiSelect_ && Shift > 0) AddRange(old, current_);
-    else if (step != 0) SelectOnly(current_);
+    if (multiSelect_ && Shift > 0)
+        AddRange(old, current_);
+    else if (step != 0)
+        SelectOnly(current_);
     EnsureVisible(current_);
     PaintRows();
     ItemSelected.Raise(CurrentItem());
@@ -645,8 +655,10 @@ void wdList::List_MouseDown(int16_t Button, int16_t Shift, float X, float Y) {
     const std::string key = items_[static_cast<size_t>(p - 1)].key;
     if (inCheckZone) {
         Item& item = items_[static_cast<size_t>(p - 1)];
-        if (style_ == StyleCheck) item.value = !item.value;
-        else SetOptionValue(p);
+        if (style_ == StyleCheck)
+            item.value = !item.value;
+        else
+            SetOptionValue(p);
         PaintRows();
         ItemValueChanged(key);
     } else {

@@ -70,10 +70,9 @@ public:
     void SortList(bool Ascending);
     // Each style flag and the colour that is given; FontSize has no effect
     // (rows use the list's font size).
-    void FormatItem(const std::string& ItemKey, std::optional<float> FontSize = {},
-                    std::optional<bool> FontBold = {}, std::optional<bool> FontItalic = {},
-                    std::optional<bool> FontUnderline = {}, std::optional<bool> FontStrike = {},
-                    std::optional<int32_t> ForeColor = {});
+    void FormatItem(const std::string& ItemKey, std::optional<float> FontSize = {}, std::optional<bool> FontBold = {},
+                    std::optional<bool> FontItalic = {}, std::optional<bool> FontUnderline = {},
+                    std::optional<bool> FontStrike = {}, std::optional<int32_t> ForeColor = {});
     // Lays the list out again and scrolls the current item into view.
     void Refresh() override;
 

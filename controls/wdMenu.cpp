@@ -11,11 +11,11 @@ namespace {
 
 constexpr int32_t kDefaultRowHeight = 21;
 constexpr int32_t kMinRowHeight = 8;
-constexpr int32_t kGlyphRoom = 18;        // a check glyph or image widens the hover box
-constexpr int32_t kStripBoxHeight = 20;   // horizontal item boxes and slots
-constexpr int32_t kStripBoxRise = 10;     // ... centred: height / 2 minus this
+constexpr int32_t kGlyphRoom = 18;       // a check glyph or image widens the hover box
+constexpr int32_t kStripBoxHeight = 20;  // horizontal item boxes and slots
+constexpr int32_t kStripBoxRise = 10;    // ... centred: height / 2 minus this
 constexpr int32_t kAutoHeightPadding = 4;
-constexpr int32_t kSlotInset = 4;         // vertical slot rectangle: 4 in from each side
+constexpr int32_t kSlotInset = 4;  // vertical slot rectangle: 4 in from each side
 
 constexpr int32_t RGB(int r, int g, int b) { return r | (g << 8) | (b << 16); }
 constexpr int32_t kSilver = RGB(192, 192, 192);
@@ -341,8 +341,7 @@ void wdMenu::Clear() {
     RepaintIfAuto();
 }
 
-void wdMenu::GetMenuRect(const std::string& Key, int32_t& Left, int32_t& Top, int32_t& Width,
-                         int32_t& Height) const {
+void wdMenu::GetMenuRect(const std::string& Key, int32_t& Left, int32_t& Top, int32_t& Width, int32_t& Height) const {
     if (layout_ == kHorizontal) {
         int32_t x = HeaderWidth();
         for (const auto& e : entries_) {

@@ -143,7 +143,7 @@ private:
     static constexpr int32_t kTopWithoutHeader = 2;  // ... or two pixels down
     static constexpr int32_t kTopicLeft = 4;
     static constexpr int32_t kSubTopicLeft = 18;
-    static constexpr int32_t kHeaderPadding = 20;    // horizontal header: bold text width plus this
+    static constexpr int32_t kHeaderPadding = 20;  // horizontal header: bold text width plus this
 
     // Entry positions are 1-based; 0 means none.
     MenuEntry* EntryAt(int32_t position);

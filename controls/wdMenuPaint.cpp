@@ -17,12 +17,12 @@ constexpr int32_t kVerticalGlyphAdvance = 20;
 constexpr int32_t kVerticalImageDrop = 2;
 constexpr int32_t kVerticalCheckInset = 3;
 constexpr int32_t kStripGlyphAdvance = 18;
-constexpr int32_t kStripGlyphRise = 8;    // glyphs at height / 2 minus this
+constexpr int32_t kStripGlyphRise = 8;  // glyphs at height / 2 minus this
 constexpr int32_t kStripCheckInset = 3;
 constexpr int32_t kStripFocusRise = 10;
 constexpr int32_t kStripFocusHeight = 19;
 constexpr int32_t kGapLineInset = 4;
-constexpr int32_t kFocusPadding = 7;      // focus rectangle: text width plus this
+constexpr int32_t kFocusPadding = 7;  // focus rectangle: text width plus this
 
 constexpr int32_t RGB(int r, int g, int b) { return r | (g << 8) | (b << 16); }
 constexpr int32_t kTopBorderDark = RGB(128, 128, 128);

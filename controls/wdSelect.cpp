@@ -30,7 +30,6 @@ constexpr float kBorderReach = 2;
 constexpr int32_t kEditButtonInset = 2;
 constexpr int16_t kDefaultBorder = forms::vbBorderSingle;
 
-
 }  // namespace
 
 // ---- life and saved properties -------------------------------------------------------------------
@@ -561,7 +560,7 @@ void wdSelect::PressCells(int32_t row, float X) {
         if (c->option) {
             const float middle = x + static_cast<float>(col.width) / 2;
             const bool hit = col.alignment == kAlignCentre ? (X >= middle - kCentredZone && X <= middle + kCentredZone)
-                                                            : (X >= x && X <= x + kGlyphZone);
+                                                           : (X >= x && X <= x + kGlyphZone);
             if (!hit) continue;
             ClearOtherValues(rows_[static_cast<size_t>(row - 1)], static_cast<size_t>(j - 1));
             if (c->value) continue;

@@ -77,9 +77,9 @@ public:
     void FormatCell(int32_t column, int32_t row, std::optional<std::string> text = {},
                     std::optional<std::string> image = {}, std::optional<int32_t> backColor = {},
                     std::optional<int32_t> foreColor = {}, std::optional<bool> check = {},
-                    std::optional<bool> option = {}, const vb::Variant& unused = {},
-                    std::optional<bool> bold = {}, std::optional<bool> italic = {},
-                    std::optional<bool> underline = {}, std::optional<bool> strike = {});
+                    std::optional<bool> option = {}, const vb::Variant& unused = {}, std::optional<bool> bold = {},
+                    std::optional<bool> italic = {}, std::optional<bool> underline = {},
+                    std::optional<bool> strike = {});
     void ShowRow(int32_t row);
     int32_t ColumnWidth(int32_t column) const;
     void ColumnWidth(int32_t column, int32_t value);
@@ -99,7 +99,7 @@ public:
 
     // ---- events (in declaration order) ----
     vb::Event<int32_t, int32_t> CellDblClicked;  // column, row
-    vb::Event<int32_t> ValueChanged;              // row
+    vb::Event<int32_t> ValueChanged;             // row
     vb::Event<> UserResizedColumns;
     // The current row (0 for none) when read; raised with the row made current.
     EventWithValue<int32_t, int32_t> RowSelected{[this] { return current_; }};

@@ -30,7 +30,6 @@ constexpr int32_t kGripTopOffset = 18;
 constexpr int32_t kGripWidth = 16;
 constexpr int32_t kGripRoom = 18;
 
-
 std::string MatchKey(const std::string& key) { return vb::UCase(vb::Trim(key)); }
 
 }  // namespace
@@ -135,12 +134,10 @@ void wdStatus::UserControl_Resize() {
     try {
         const float wanted = Container()->ChildPixelsToHeight(static_cast<float>(barHeight_));
         if (Height() != wanted) Height(wanted);
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
     try {
         DrawStatus();
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
 }
 
 void wdStatus::DrawStatus() {

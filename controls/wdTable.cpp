@@ -136,7 +136,8 @@ void wdTable::DeleteRow(const vb::Variant& IndexKey) {
     rows_.erase(rows_.begin() + (r - 1));
     bool raise = false;
     // The current row follows its row when one above it goes.
-    if (r < currentRow_) --currentRow_;
+    if (r < currentRow_)
+        --currentRow_;
     else if (r == currentRow_) {
         const int32_t next = std::min(r, RowCount());
         currentRow_ = RowSelectable(next) ? next : 0;
@@ -393,7 +394,8 @@ void wdTable::RecalcScroll() {
 void wdTable::EnsureVisible(int32_t row, int32_t cell) {
     if (!ScrollBars || row < 1 || row > RowCount()) return;
     const int32_t top = (row - 1) * rowHeight_ - VPos();
-    if (top < 0) ScrollBars->Value(sbVert, std::max((row - 1) * rowHeight_, 0));
+    if (top < 0)
+        ScrollBars->Value(sbVert, std::max((row - 1) * rowHeight_, 0));
     else if (top + rowHeight_ > ClientHeight())
         ScrollBars->Value(sbVert, std::min(row * rowHeight_ - ClientHeight(), ScrollBars->Max(sbVert)));
     const auto& cells = rows_[static_cast<size_t>(row - 1)].Cells;
@@ -403,9 +405,12 @@ void wdTable::EnsureVisible(int32_t row, int32_t cell) {
     const int32_t width = cells[static_cast<size_t>(cell - 1)].Width;
     const int32_t left = offset - HPos();
     if (left >= 0 && left + width <= ClientWidth()) return;
-    if (left < 0) ScrollBars->Value(sbHorz, std::max(offset, 0));
-    else if (offset - ClientWidth() > ScrollBars->Max(sbHorz)) ScrollBars->Value(sbHorz, ScrollBars->Max(sbHorz));
-    else ScrollBars->Value(sbHorz, offset + width - ClientWidth());
+    if (left < 0)
+        ScrollBars->Value(sbHorz, std::max(offset, 0));
+    else if (offset - ClientWidth() > ScrollBars->Max(sbHorz))
+        ScrollBars->Value(sbHorz, ScrollBars->Max(sbHorz));
+    else
+        ScrollBars->Value(sbHorz, offset + width - ClientWidth());
 }
 
 int32_t wdTable::FirstVisibleRow() const {
@@ -440,8 +445,10 @@ void wdTable::ScrollStep(int32_t direction) {
     if (!ScrollBars || !ScrollBars->Visible(sbVert)) return;
     const int32_t step = ScrollBars->SmallChange(sbVert);
     const int32_t v = ScrollBars->Value(sbVert);
-    if (direction < 0) ScrollBars->Value(sbVert, std::max(v - step, ScrollBars->Min(sbVert)));
-    else ScrollBars->Value(sbVert, std::min(v + step, ScrollBars->Max(sbVert)));
+    if (direction < 0)
+        ScrollBars->Value(sbVert, std::max(v - step, ScrollBars->Min(sbVert)));
+    else
+        ScrollBars->Value(sbVert, std::min(v + step, ScrollBars->Max(sbVert)));
 }
 
 // ---- painting -------------------------------------------------------------------------------------------------
@@ -486,8 +493,10 @@ void wdTable::PaintCell(_clsDC& dc, int32_t row, int32_t c, int32_t left, forms:
     }
     if (!cell.Text.empty()) {
         int32_t fore = cell.ForeColor;
-        if (marked && hasFocus_) fore = forms::vbHighlightText;
-        else if (marked && !hideSelection_) fore = forms::vbButtonText;
+        if (marked && hasFocus_)
+            fore = forms::vbHighlightText;
+        else if (marked && !hideSelection_)
+            fore = forms::vbButtonText;
         dc.TextColor(fore);
         // A size the font refuses leaves the previous one, as the font object reports it.
         listscroll::PassOver([&] { cellFont.Size(static_cast<float>(cell.FontSize)); });

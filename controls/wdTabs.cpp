@@ -10,11 +10,11 @@ namespace {
 
 constexpr int32_t kDefaultTabHeight = 21;
 constexpr int32_t kMinTabHeight = 12;
-constexpr int32_t kTabPadding = 16;     // a tab is its bold caption plus this
+constexpr int32_t kTabPadding = 16;  // a tab is its bold caption plus this
 constexpr int32_t kBoxTop = 1;
-constexpr int32_t kBoxHeight = 18;      // hover boxes, whatever TabHeight is
-constexpr int32_t kFlatBandTop = 22;    // flat look: a band from here down ...
-constexpr int32_t kFlatBandFrom = 21;   // ... when the tab row is taller than this
+constexpr int32_t kBoxHeight = 18;     // hover boxes, whatever TabHeight is
+constexpr int32_t kFlatBandTop = 22;   // flat look: a band from here down ...
+constexpr int32_t kFlatBandFrom = 21;  // ... when the tab row is taller than this
 constexpr int32_t kFocusInset = 10;
 constexpr int32_t kFocusShrink = 18;
 
@@ -318,14 +318,10 @@ wdTabs::PageRect wdTabs::ClientPixels() const {
     const int32_t SH = modChrome::Pixels(ScaleHeight());
     const int32_t H = tabHeight_;
     switch (style_) {
-        case kRaised:
-            return {5, H + 4, SW - 9, SH - (H + 9)};
-        case kSunken:
-            return {2, H + 2, SW - 4, SH - (H + 4)};
-        case kFlat:
-            return {0, H + 2, SW, SH - (H + 2)};
-        default:
-            return {0, 0, 0, 0};
+        case kRaised: return {5, H + 4, SW - 9, SH - (H + 9)};
+        case kSunken: return {2, H + 2, SW - 4, SH - (H + 4)};
+        case kFlat: return {0, H + 2, SW, SH - (H + 2)};
+        default: return {0, 0, 0, 0};
     }
 }
 

@@ -106,8 +106,8 @@ private:
     void PaintSunken(Pewterkit::_clsDC& dc, int32_t SW, int32_t SH);
     void PaintFlat(Pewterkit::_clsDC& dc, int32_t SW);
     // A caption box, embossed when the tab is disabled.
-    void Caption(Pewterkit::_clsDC& dc, const TabRecord& t, int32_t left, int32_t top, int32_t width,
-                 int32_t height, int32_t flags);
+    void Caption(Pewterkit::_clsDC& dc, const TabRecord& t, int32_t left, int32_t top, int32_t width, int32_t height,
+                 int32_t flags);
     void SelectFont(Pewterkit::_clsDC& dc, bool bold) const;
 
     std::vector<TabRecord> tabs_;

@@ -18,7 +18,6 @@ constexpr int32_t kImageLeft = 1;
 constexpr int32_t kImageTop = 1;
 constexpr int32_t kDrawOnBackground = 0;
 
-
 }  // namespace
 
 wdText::wdText(forms::ControlContainer& container, std::string name, int16_t index)
@@ -182,8 +181,7 @@ void wdText::txtInfo_Change() {
 void wdText::UserControl_GotFocus() {
     try {
         txtInfo.SetFocus();
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
 }
 
 void wdText::txtInfo_GotFocus() {
@@ -210,8 +208,7 @@ void wdText::LayoutControl() {
     try {
         txtInfo.Move(static_cast<float>(left), static_cast<float>(kBoxInset), static_cast<float>(width),
                      static_cast<float>(sh));
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
 }
 
 void wdText::UserControl_Resize() { LayoutControl(); }

@@ -14,14 +14,14 @@ constexpr int32_t kDefaultPlaceHeight = 22;
 constexpr int32_t kFirstLeft = 2;
 constexpr int32_t kSeparatorWidth = 6;
 constexpr int32_t kCaptionPadding = 4;
-constexpr int32_t kImageRoom = 23;        // an image widens a button by this; also the empty width
+constexpr int32_t kImageRoom = 23;  // an image widens a button by this; also the empty width
 constexpr int32_t kAutoSizePadding = 3;
 constexpr int32_t kImageLeft = 3;
 constexpr int32_t kImageTop = 2;
-constexpr int32_t kImageAdvance = 21;     // the caption starts this far right of an image
+constexpr int32_t kImageAdvance = 21;  // the caption starts this far right of an image
 constexpr int32_t kCaptionLeft = 2;
 constexpr int32_t kCaptionTop = 4;
-constexpr int32_t kSeparatorDark = 2;     // separator lines at Left + 2 and Left + 3
+constexpr int32_t kSeparatorDark = 2;  // separator lines at Left + 2 and Left + 3
 constexpr int32_t kSeparatorLight = 3;
 
 // Top margin and height of the bar for each look.
@@ -244,8 +244,7 @@ void wdToolBar::Clear() {
         hot_ = pressed_ = 0;
         inside_ = turnedOn_ = false;
         Refresh();
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
 void wdToolBar::MoveControl(const std::string& Key, forms::Control& vbControl) {
@@ -270,8 +269,7 @@ void wdToolBar::AutoSize() {
     if (sum == 0) return;
     try {
         Extender().Width(Container()->ChildPixelsToWidth(static_cast<float>(sum + kAutoSizePadding)));
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
 void wdToolBar::Resize() {
@@ -284,8 +282,7 @@ void wdToolBar::Resize() {
         if (modChrome::Pixels(ScaleHeight()) != size.height)
             Extender().Height(Container()->ChildPixelsToHeight(static_cast<float>(size.height)));
         Refresh();
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     resizing_ = false;
 }
 
@@ -301,11 +298,8 @@ void wdToolBar::LayoutButtons() {
     int32_t x = kFirstLeft;
     for (auto& b : buttons_) {
         switch (b.Face) {
-            case kSeparator:
-                b.Width = kSeparatorWidth;
-                break;
-            case kPlaceholder:
-                break;
+            case kSeparator: b.Width = kSeparatorWidth; break;
+            case kPlaceholder: break;
             case kPush:
             case kToggle:
             case kOption: {
@@ -314,8 +308,7 @@ void wdToolBar::LayoutButtons() {
                 b.Width = w <= 0 ? kImageRoom : w;
                 break;
             }
-            default:
-                break;
+            default: break;
         }
         b.Left = x;
         Boxes.MoveTrackingBox(b.Key, x, topMargin_, b.Width, b.PlaceHeight);
@@ -328,8 +321,7 @@ void wdToolBar::LayoutButtons() {
 void wdToolBar::SetToolTipText(const std::string& text) {
     try {
         if (tips_) tips_->ToolText(hWnd(), text);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
 std::string wdToolBar::CurrentToolTip() const { return tips_ ? tips_->ToolText(hWnd()) : std::string(); }

@@ -620,15 +620,18 @@ void wdTree::SortBranch(const std::string& ParentKey) {
     for (int32_t p : positions) copies.push_back(At(p));
     // The selection follows its node wherever the sort puts it.
     const auto selectedAt = std::find(positions.begin(), positions.end(), selectedIndex_);
-    size_t selectedCopy = selectedAt == positions.end() ? copies.size() : static_cast<size_t>(selectedAt - positions.begin());
+    size_t selectedCopy =
+        selectedAt == positions.end() ? copies.size() : static_cast<size_t>(selectedAt - positions.begin());
 
     for (size_t pass = 1; pass < copies.size(); ++pass) {
         bool swapped = false;
         for (size_t j = 0; j + 1 < copies.size(); ++j) {
             if (Folded(copies[j].Text) <= Folded(copies[j + 1].Text)) continue;
             std::swap(copies[j], copies[j + 1]);
-            if (selectedCopy == j) selectedCopy = j + 1;
-            else if (selectedCopy == j + 1) selectedCopy = j;
+            if (selectedCopy == j)
+                selectedCopy = j + 1;
+            else if (selectedCopy == j + 1)
+                selectedCopy = j;
             swapped = true;
         }
         if (!swapped) break;

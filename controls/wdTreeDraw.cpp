@@ -17,9 +17,18 @@ using namespace Pewterkit;
 // ---- the glyph strip's tiles: x of each in the strip ----
 enum Tile : int32_t {
     kPassBy = 0,
-    kLeafMiddle = 19, kLeafLast = 38, kLeafFirst = 57, kLeafAlone = 76,
-    kClosedMiddle = 95, kClosedLast = 114, kClosedFirst = 133, kClosedAlone = 152,
-    kOpenMiddle = 171, kOpenLast = 190, kOpenFirst = 209, kOpenAlone = 228,
+    kLeafMiddle = 19,
+    kLeafLast = 38,
+    kLeafFirst = 57,
+    kLeafAlone = 76,
+    kClosedMiddle = 95,
+    kClosedLast = 114,
+    kClosedFirst = 133,
+    kClosedAlone = 152,
+    kOpenMiddle = 171,
+    kOpenLast = 190,
+    kOpenFirst = 209,
+    kOpenAlone = 228,
 };
 
 // Where the dots, the arm and the box sit inside a tile.
@@ -27,8 +36,8 @@ constexpr int32_t kLineX = 8;
 constexpr int32_t kArmY = 9;
 constexpr int32_t kArmFrom = 10, kArmTo = 16;
 constexpr int32_t kBoxLeft = 4, kBoxTop = 5, kBoxRight = 12, kBoxBottom = 13;
-constexpr int32_t kBarFrom = 6, kBarTo = 10;  // the minus bar along y 9
-constexpr int32_t kPlusFrom = 7, kPlusTo = 11; // the plus bar along x 8
+constexpr int32_t kBarFrom = 6, kBarTo = 10;    // the minus bar along y 9
+constexpr int32_t kPlusFrom = 7, kPlusTo = 11;  // the plus bar along x 8
 constexpr int PS_SOLID = 0;
 constexpr uint32_t SRCCOPY = 0x00CC0020;
 
@@ -185,7 +194,8 @@ void wdTree::DrawRow(_clsDC& dc, const Node& row, int32_t rowNumber, int32_t h) 
     for (int32_t p = row.ParentIndex, steps = 0; p > 0 && p <= NodeCount() && steps < row.Level;
          p = At(p).ParentIndex, ++steps) {
         const Node& a = At(p);
-        if (!a.IsLast) gdi::BitBlt(target, h + a.Level * kIndent, 0, kTileWidth, kRowHeight, strip_.dc, kPassBy, 0, SRCCOPY);
+        if (!a.IsLast)
+            gdi::BitBlt(target, h + a.Level * kIndent, 0, kTileWidth, kRowHeight, strip_.dc, kPassBy, 0, SRCCOPY);
     }
     gdi::BitBlt(target, gx, 0, kTileWidth, kRowHeight, strip_.dc, TileFor(row, rowNumber), 0, SRCCOPY);
 
@@ -236,8 +246,10 @@ void wdTree::UserControl_DblClick() { HitTest(lastButton_, lastX_, lastY_, true)
 void wdTree::ToggleExpansion(const std::string& key) {
     const Node* n = Find(key);
     if (!n) return;
-    if (n->Expanded) CollapseTree(key);
-    else ExpandTree(key);
+    if (n->Expanded)
+        CollapseTree(key);
+    else
+        ExpandTree(key);
 }
 
 void wdTree::ToggleValue(int32_t index) {
@@ -273,8 +285,8 @@ void wdTree::HitTest(int16_t Button, float X, float Y, bool DoubleClick) {
             }
             return;
         }
-        const bool inBox = Button == kLeftButton && row.NodeType != PlainNode && X > gx + kSlotWidth &&
-                           X <= gx + kBoxZoneEnd;
+        const bool inBox =
+            Button == kLeftButton && row.NodeType != PlainNode && X > gx + kSlotWidth && X <= gx + kBoxZoneEnd;
         if (inBox) {
             if (row.Enabled && row.Index <= NodeCount()) ToggleValue(row.Index);
             return;

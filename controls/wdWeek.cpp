@@ -102,8 +102,10 @@ void wdWeek::UpdateWeek(int32_t SelectWeekID) {
     selected_ = PositionOf(SelectWeekID);
     list_->SelectItem(ItemKeyOf(SelectWeekID));
     PaintFace();
-    if (selected_ > 0 && WeekID() == before && before > 0) WeekUpdated();
-    else WeekChanged(WeekID());
+    if (selected_ > 0 && WeekID() == before && before > 0)
+        WeekUpdated();
+    else
+        WeekChanged(WeekID());
 }
 
 void wdWeek::SelectPrevWeek() {
@@ -145,8 +147,8 @@ void wdWeek::DetachList() {
 int32_t wdWeek::TextWidth(const std::string& Text) {
     auto dc = New<_clsDC>();
     if (!dc->SetupDC(hDC(), 1, 1)) return 0;
-    dc->ChangeFont(Font().Name(), Font().Size(), ToVB(Font().Bold()), ToVB(Font().Italic()),
-                   ToVB(Font().Underline()), ToVB(Font().Strikethrough()));
+    dc->ChangeFont(Font().Name(), Font().Size(), ToVB(Font().Bold()), ToVB(Font().Italic()), ToVB(Font().Underline()),
+                   ToVB(Font().Strikethrough()));
     return dc->TextWidth(Text);
 }
 

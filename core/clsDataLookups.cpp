@@ -41,8 +41,7 @@ using modBase::OpenQuery;
 using modBase::Pool;
 
 void ShowError(int32_t number, std::string_view description) {
-    modFile::ShowMessage(vb::ErrorMessage(number, description), modFile::vbExclamation,
-                         modFile::ProductTitle);
+    modFile::ShowMessage(vb::ErrorMessage(number, description), modFile::vbExclamation, modFile::ProductTitle);
 }
 
 // A look-up whose missing current record (3021) leaves the default and whose
@@ -98,13 +97,17 @@ std::string clsData::GetWeekDescription(int32_t WeekID) {
     const std::string id = Digits(WeekID);
     const std::string sql =
         "SELECT tblGames.WeekID, qrySchedule.WeekNum, Min(tblGames.Date) AS StartDate, Max(tblGames.Date) AS EndDate "
-        "FROM tblGames LEFT JOIN ((SELECT " + id + " AS TempID, COUNT(tblSchedule.WeekID) AS WeekNum FROM tblSchedule WHERE tblSchedule.WeekID <= " + id + " GROUP BY " + id + ") AS qrySchedule) ON tblGames.WeekID = qrySchedule.TempID "
+        "FROM tblGames LEFT JOIN ((SELECT " +
+        id + " AS TempID, COUNT(tblSchedule.WeekID) AS WeekNum FROM tblSchedule WHERE tblSchedule.WeekID <= " + id +
+        " GROUP BY " + id +
+        ") AS qrySchedule) ON tblGames.WeekID = qrySchedule.TempID "
         "GROUP BY tblGames.WeekID, qrySchedule.WeekNum "
-        "HAVING tblGames.WeekID=" + id + ";";
+        "HAVING tblGames.WeekID=" +
+        id + ";";
     return Trapped(std::string(), [&] {
         OpenedRecordset rs(OpenQuery(sql));
-        return "Week #" + vb::Format(rs["WeekNum"], kWeekNumberPattern) + ": " +
-               FormatDay(rs["StartDate"]) + " - " + FormatDay(rs["EndDate"]);
+        return "Week #" + vb::Format(rs["WeekNum"], kWeekNumberPattern) + ": " + FormatDay(rs["StartDate"]) + " - " +
+               FormatDay(rs["EndDate"]);
     });
 }
 
@@ -112,9 +115,12 @@ int32_t clsData::CountRankingsInWeek(int32_t WeekID, int32_t Rank) {
     const std::string sql =
         "SELECT tblWeek.WeekID, Count(tblWeek.MemID) AS RankCount "
         "FROM tblWeek "
-        "WHERE (((tblWeek.Rank)=" + Digits(Rank) + ")) "
+        "WHERE (((tblWeek.Rank)=" +
+        Digits(Rank) +
+        ")) "
         "GROUP BY tblWeek.WeekID "
-        "HAVING (((tblWeek.WeekID)=" + Digits(WeekID) + "));";
+        "HAVING (((tblWeek.WeekID)=" +
+        Digits(WeekID) + "));";
     return Trapped(int32_t{0}, [&] {
         OpenedRecordset rs(OpenQuery(sql));
         return rs["RankCount"].ToLong();
@@ -130,8 +136,8 @@ int32_t clsData::GetNumRankingsPayingOut() {
 
 double clsData::GetRankingPayoutRange(int32_t StartRank, int32_t EndRank) {
     const std::string sql =
-        "SELECT SUM(tblPayouts.Payout) AS Total FROM tblPayouts WHERE tblPayouts.Rank>=" +
-        Digits(StartRank) + " AND tblPayouts.Rank<=" + Digits(EndRank) + ";";
+        "SELECT SUM(tblPayouts.Payout) AS Total FROM tblPayouts WHERE tblPayouts.Rank>=" + Digits(StartRank) +
+        " AND tblPayouts.Rank<=" + Digits(EndRank) + ";";
     return PassedOver(0.0, [&] {
         OpenedRecordset rs(OpenQuery(sql));
         return rs["Total"].ToDouble();
@@ -158,7 +164,8 @@ int32_t clsData::CountGamesNotPlayed(int32_t WeekID) {
         "SELECT COUNT(tblGames.GameID) AS GameCount "
         "FROM tblGames "
         "GROUP BY tblGames.WeekID, tblGames.IsPlayed, tblGames.IsEntry "
-        "HAVING (((tblGames.WeekID)=" + Digits(WeekID) + ") AND ((tblGames.IsPlayed)=False) AND ((tblGames.IsEntry)=True));";
+        "HAVING (((tblGames.WeekID)=" +
+        Digits(WeekID) + ") AND ((tblGames.IsPlayed)=False) AND ((tblGames.IsEntry)=True));";
     return Trapped(int32_t{0}, [&] {
         OpenedRecordset rs(OpenQuery(sql));
         return rs["GameCount"].ToLong();

@@ -184,12 +184,8 @@ void clsImages::Compose(const clsBitmap& item, gdi::HDC hDC, int32_t X, int32_t 
             CopyBlock(surface_, 0, 0, item.MaskDC(), 0, 0, gdi::SRCPAINT);
             CopyBlock(surface_, 0, 0, item.ImageDC(), 0, 0, gdi::SRCAND);
             break;
-        case kDrawDisabled:
-            ComposeDisabled(item, BackColor);
-            break;
-        default:
-            CopyBlock(surface_, 0, 0, item.MaskDC(), 0, 0, gdi::SRCCOPY);
-            break;
+        case kDrawDisabled: ComposeDisabled(item, BackColor); break;
+        default: CopyBlock(surface_, 0, 0, item.MaskDC(), 0, 0, gdi::SRCCOPY); break;
     }
 }
 

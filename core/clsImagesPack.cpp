@@ -50,9 +50,7 @@ uint32_t Get32(const uint8_t* p) {
 
 int32_t GetSigned32(const uint8_t* p) { return static_cast<int32_t>(Get32(p)); }
 
-[[noreturn]] void Refuse(const std::string& what) {
-    throw vb::Error(vb::err::InvalidCall, "ImagePack.Encode", what);
-}
+[[noreturn]] void Refuse(const std::string& what) { throw vb::Error(vb::err::InvalidCall, "ImagePack.Encode", what); }
 
 // ---- bitmap file -------------------------------------------------------------------------
 
@@ -132,8 +130,8 @@ std::optional<Picture> DecodeBitmap(const uint8_t* data, size_t size) {
 }
 
 std::vector<uint8_t> EncodeBitmap(const Picture& picture) {
-    const bool sized = picture.Width > 0 && picture.Height > 0 && picture.Width <= kMaxSide &&
-                       picture.Height <= kMaxSide;
+    const bool sized =
+        picture.Width > 0 && picture.Height > 0 && picture.Width <= kMaxSide && picture.Height <= kMaxSide;
     if (!sized || picture.Pixels.size() != static_cast<size_t>(picture.Width) * picture.Height)
         Refuse("The picture has no valid size.");
     const auto stride = static_cast<uint32_t>(RowStride(picture.Width, kTrueColourBits));
@@ -149,7 +147,7 @@ std::vector<uint8_t> EncodeBitmap(const Picture& picture) {
     Put32(out, kInfoHeaderSize);
     Put32(out, static_cast<uint32_t>(picture.Width));
     Put32(out, static_cast<uint32_t>(picture.Height));  // positive: bottom-up rows
-    Put16(out, 1);  // planes
+    Put16(out, 1);                                      // planes
     Put16(out, kTrueColourBits);
     Put32(out, kCompressionNone);
     Put32(out, imageBytes);
@@ -247,9 +245,9 @@ std::optional<Contents> Decode(const std::vector<uint8_t>& bytes) {
     c.ImageHeight = GetSigned32(p + 8);
     const int64_t pictureLength = GetSigned32(p + 12);
     const int64_t namesLength = GetSigned32(p + 16);
-    const bool plausible = c.Count >= 0 && c.Count <= kMaxCount && c.ImageWidth >= 1 &&
-                           c.ImageWidth <= kMaxImageSide && c.ImageHeight >= 1 && c.ImageHeight <= kMaxImageSide &&
-                           pictureLength > 0 && namesLength >= 0;
+    const bool plausible = c.Count >= 0 && c.Count <= kMaxCount && c.ImageWidth >= 1 && c.ImageWidth <= kMaxImageSide &&
+                           c.ImageHeight >= 1 && c.ImageHeight <= kMaxImageSide && pictureLength > 0 &&
+                           namesLength >= 0;
     if (!plausible || kHeaderSize + namesLength + pictureLength > static_cast<int64_t>(bytes.size()))
         return std::nullopt;
     if (namesLength > 0) {

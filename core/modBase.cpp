@@ -28,24 +28,24 @@ constexpr int32_t kAnsiMax = 255;
 int32_t addendAt(size_t index) { return kScramblerAddends[index % kScramblerAddends.size()]; }
 
 void report(const vb::Error& e) {
-    if (ReportError) ReportError(e);
-    else std::cerr << vb::ErrorMessage(e) << '\n';
+    if (ReportError)
+        ReportError(e);
+    else
+        std::cerr << vb::ErrorMessage(e) << '\n';
 }
 
 std::string todayText() {
     const std::time_t now = std::time(nullptr);
     const std::tm* local = std::localtime(&now);
     std::array<char, 40> text{};
-    std::snprintf(text.data(), text.size(), "%02d/%02d/%04d", local->tm_mon + 1, local->tm_mday,
-                  local->tm_year + 1900);
+    std::snprintf(text.data(), text.size(), "%02d/%02d/%04d", local->tm_mon + 1, local->tm_mday, local->tm_year + 1900);
     return text.data();
 }
 
 // The number n of a key "File<n>" written as the list writes it, 0 otherwise.
 int32_t fileKeyNumber(std::string_view key) {
     constexpr std::string_view kPrefix = "file";
-    if (key.size() <= kPrefix.size() || vb::LCase(key.substr(0, kPrefix.size())) != kPrefix)
-        return 0;
+    if (key.size() <= kPrefix.size() || vb::LCase(key.substr(0, kPrefix.size())) != kPrefix) return 0;
     const auto digits = key.substr(kPrefix.size());
     if (digits[0] == '0') return 0;
     int32_t n = 0;
@@ -62,13 +62,11 @@ int32_t highestFileKey(const std::string& iniPath) {
     return highest;
 }
 
-std::vector<std::string> recentFilesWithout(const std::string& lowered, int32_t count,
-                                            const std::string& iniPath) {
+std::vector<std::string> recentFilesWithout(const std::string& lowered, int32_t count, const std::string& iniPath) {
     std::vector<std::string> files;
     const int32_t last = std::min(count, highestFileKey(iniPath));
     for (int32_t n = 1; n <= last; ++n) {
-        std::string entry =
-            ReadIniValue(ProgramIni::FileList::Name, ProgramIni::FileList::FileKey(n), "", iniPath);
+        std::string entry = ReadIniValue(ProgramIni::FileList::Name, ProgramIni::FileList::FileKey(n), "", iniPath);
         if (entry.empty() || vb::LCase(entry) == lowered) continue;
         files.push_back(std::move(entry));
     }
@@ -83,8 +81,7 @@ std::string scrambledGroup(int32_t value) {
 
 // A group of the scrambled text: one to three decimal digits.
 int32_t groupValue(std::string_view group) {
-    if (group.empty() || !std::all_of(group.begin(), group.end(),
-                                      [](char c) { return c >= '0' && c <= '9'; }))
+    if (group.empty() || !std::all_of(group.begin(), group.end(), [](char c) { return c >= '0' && c <= '9'; }))
         vb::Raise(vb::err::InvalidCall);
     int32_t value = 0;
     std::from_chars(group.data(), group.data() + group.size(), value);
@@ -116,10 +113,10 @@ std::string SectionName(const IniKey& Key) {
 
 std::string DefaultValue(const IniKey& Key) {
     switch (Key.From) {
-    case DefaultFrom::DataFolder: return DataFolder;
-    case DefaultFrom::Today: return todayText();
-    case DefaultFrom::Text:
-    case DefaultFrom::CurrentPrinter: break;
+        case DefaultFrom::DataFolder: return DataFolder;
+        case DefaultFrom::Today: return todayText();
+        case DefaultFrom::Text:
+        case DefaultFrom::CurrentPrinter: break;
     }
     return std::string(Key.Default);
 }
@@ -146,13 +143,11 @@ void AddRecentFile(std::string_view FileName, bool SetAuto) {
         const int32_t count = vb::CLng(ReadIniValue(FileList::FileCount, iniPath));
         const std::string name = vb::Trim(FileName);
         std::vector<std::string> files{name};
-        for (auto& entry : recentFilesWithout(vb::LCase(name), count, iniPath))
-            files.push_back(std::move(entry));
+        for (auto& entry : recentFilesWithout(vb::LCase(name), count, iniPath)) files.push_back(std::move(entry));
 
         WriteIniValue(FileList::FileCount, std::to_string(files.size()), iniPath);
         for (size_t i = 0; i < files.size(); ++i)
-            WriteIniValue(FileList::Name, FileList::FileKey(static_cast<int32_t>(i + 1)), files[i],
-                          iniPath);
+            WriteIniValue(FileList::Name, FileList::FileKey(static_cast<int32_t>(i + 1)), files[i], iniPath);
         if (SetAuto) WriteIniValue(ProgramIni::Settings::AutoDB, FileName, iniPath);
     } catch (const vb::Error& e) {
         report(e);

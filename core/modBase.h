@@ -101,8 +101,7 @@ inline int32_t PickClipboardTiePoints = 0;
 std::string ReadIniValue(std::string_view Section, std::string_view Key, std::string_view Default,
                          const std::string& FilePath);
 // Writes Key=Value, creating the file, section or key; failures are not reported.
-void WriteIniValue(std::string_view Section, std::string_view Key, std::string_view Value,
-                   const std::string& FilePath);
+void WriteIniValue(std::string_view Section, std::string_view Key, std::string_view Value, const std::string& FilePath);
 
 // Where a key's default comes from when it is not a fixed text.
 enum class DefaultFrom {
@@ -122,8 +121,8 @@ struct IniKey {
 };
 inline constexpr std::string_view kPoolIDSection = "<PoolID>";
 
-std::string SectionName(const IniKey& Key);     // kPoolIDSection resolved to CurrentPoolID
-std::string DefaultValue(const IniKey& Key);    // the resolved default
+std::string SectionName(const IniKey& Key);   // kPoolIDSection resolved to CurrentPoolID
+std::string DefaultValue(const IniKey& Key);  // the resolved default
 std::string ReadIniValue(const IniKey& Key, const std::string& FilePath);
 std::string ReadIniValue(const IniKey& Key, std::string_view Default, const std::string& FilePath);
 void WriteIniValue(const IniKey& Key, std::string_view Value, const std::string& FilePath);
@@ -224,8 +223,7 @@ inline constexpr IniKey LastMenu{Name, "LastMenu", "keyHome"};
 inline constexpr IniKey BackupFile{Name, "BackupFile", ""};
 inline constexpr IniKey OverwriteBackup{Name, "OverwriteBackup", "0"};
 inline constexpr IniKey HideBackupSuccess{Name, "HideBackupSuccess", "0"};
-inline constexpr IniKey LastBackupDirectory{Name, "LastBackupDirectory", "",
-                                            DefaultFrom::DataFolder};
+inline constexpr IniKey LastBackupDirectory{Name, "LastBackupDirectory", "", DefaultFrom::DataFolder};
 inline constexpr IniKey LastDate{Name, "LastDate", "", DefaultFrom::Today};
 inline constexpr IniKey LastTime{Name, "LastTime", "12:00 pm"};
 inline constexpr IniKey LastTeamSelected{Name, "LastTeamSelected", "0"};
@@ -270,8 +268,8 @@ std::string DecodeText(std::string_view Digits);
 // ---- 4. Selections and Analysis texts --------------------------------------
 
 // "[" GameID "=" pick "," rank "]" per picked game; Analysis: "[" GameID "=" Y|N "]".
-int32_t GetSelectionPick(int32_t GameID, std::string_view Text);   // 0 when absent
-int32_t GetSelectionRank(int32_t GameID, std::string_view Text);   // 0 when absent
+int32_t GetSelectionPick(int32_t GameID, std::string_view Text);      // 0 when absent
+int32_t GetSelectionRank(int32_t GameID, std::string_view Text);      // 0 when absent
 std::string GetSelectionText(int32_t GameID, std::string_view Text);  // "" when absent
 
 // ---- 5. Tie-breaker criteria -------------------------------------------------

@@ -24,8 +24,6 @@ bool FileExists(const std::string& Path) { return shell::FileReadable(Path); }
 
 bool FolderExists(const std::string& Path) { return shell::EntryExists(Path); }
 
-RECT MakeRect(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) {
-    return RECT{Left, Top, Right, Bottom};
-}
+RECT MakeRect(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) { return RECT{Left, Top, Right, Bottom}; }
 
 }  // namespace modBase

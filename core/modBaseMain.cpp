@@ -54,8 +54,7 @@ void setProgramGlobals() {
     SeasonYear = 2023;
     LineBreak = "\r\n";
     DoubleLineBreak = LineBreak + LineBreak;
-    DataFolder = modFile::GetAppDataFolder(kProductLevel,
-                                           std::string(kPoolLevelPrefix) + std::to_string(SeasonYear));
+    DataFolder = modFile::GetAppDataFolder(kProductLevel, std::string(kPoolLevelPrefix) + std::to_string(SeasonYear));
     ProgramFolder = programFolder();
     ProgramIniPath = DataFolder + std::string(kProgramIniName);
     DatabasePassword = databasePassword();
@@ -118,8 +117,10 @@ void start() {
         modFile::ShowMessage(kMissingFileMessage, modFile::vbCritical, modFile::ProductTitle);
         return;
     }
-    if (RunProgramSetup(false)) showMainWindow();
-    else ImageLibrary.reset();
+    if (RunProgramSetup(false))
+        showMainWindow();
+    else
+        ImageLibrary.reset();
     forms::Screen.MousePointer(forms::vbDefault);
 }
 
@@ -174,8 +175,7 @@ void addLevel(std::string& Path, std::string_view Level) {
 std::string GetAppDataFolder(std::string_view Product, std::string_view SubFolder) {
     std::string path;
     if (!shell::SHGetSpecialFolderPathA(0, path, shell::CSIDL_COMMON_APPDATA, false))
-        throw vb::Error(vb::err::PathNotFound, "modFile.GetAppDataFolder",
-                        "The application-data folder is not known.");
+        throw vb::Error(vb::err::PathNotFound, "modFile.GetAppDataFolder", "The application-data folder is not known.");
     if (path.empty() || path.back() != '/') path += '/';
     addLevel(path, modBase::kMakerLevel);
     if (!Product.empty()) {

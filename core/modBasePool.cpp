@@ -50,23 +50,17 @@ RecordsetCloser SeekRow(std::string_view table, int32_t key) {
     return rs;
 }
 
-vb::Variant Read(const dao::Recordset& rs, std::string_view column) {
-    return rs.Fields(column).Value();
-}
+vb::Variant Read(const dao::Recordset& rs, std::string_view column) { return rs.Fields(column).Value(); }
 
 // Text columns read Null as "" and lose their surrounding blanks.
-std::string TrimmedText(const dao::Recordset& rs, std::string_view column) {
-    return vb::Trim(Read(rs, column).Text());
-}
+std::string TrimmedText(const dao::Recordset& rs, std::string_view column) { return vb::Trim(Read(rs, column).Text()); }
 
 // A Null number or flag reads as 0 / false, as every reader of the pool treats it.
 bool Flag(const vb::Variant& v) { return !v.IsNull() && v.ToBool(); }
 int16_t Small(const vb::Variant& v) { return v.IsNull() ? int16_t{0} : v.ToInteger(); }
 double Money(const vb::Variant& v) { return v.IsNull() ? 0.0 : v.ToDouble(); }
 
-vb::Error AsVbError(const std::exception& e) {
-    return vb::Error(dao::err::Reserved, "Tallykeep", e.what());
-}
+vb::Error AsVbError(const std::exception& e) { return vb::Error(dao::err::Reserved, "Tallykeep", e.what()); }
 
 void ShowError(const vb::Error& e) {
     modFile::ShowMessage(vb::ErrorMessage(e), modFile::vbExclamation, modFile::ProductTitle);
@@ -138,9 +132,7 @@ std::string GetWeekField(std::string_view FieldName, int32_t WeekID) {
     return KeyedText("tblSchedule", WeekID, FieldName);
 }
 
-std::string GetMemberNotes(int32_t MemID) {
-    return KeyedText("tblMembers", MemID, "Notes");
-}
+std::string GetMemberNotes(int32_t MemID) { return KeyedText("tblMembers", MemID, "Notes"); }
 
 std::string GetMemberName(int32_t MemID, std::string& ImageKey) {
     return Quiet(std::string(), [&] {
@@ -160,9 +152,7 @@ std::string GetTeamName(int32_t TeamID, bool WithCity) {
     });
 }
 
-std::string GetTeamInitials(int32_t TeamID) {
-    return KeyedText("tblTeams", TeamID, "Init");
-}
+std::string GetTeamInitials(int32_t TeamID) { return KeyedText("tblTeams", TeamID, "Init"); }
 
 std::string SecurityImageKey(int32_t Level) {
     switch (Level) {

@@ -27,9 +27,9 @@ std::shared_ptr<dao::Recordset> OpenQuery(const std::string& sql);
 // The single tblVersion row. A column that is empty (Null) reads as "", 0 or false.
 struct PoolOptions {
     std::string Program;
-    std::string Version;            // the pool's season year, as text
-    vb::Date LastBackup;            // the zero date until the first backup
-    std::string Title;              // trimmed
+    std::string Version;  // the pool's season year, as text
+    vb::Date LastBackup;  // the zero date until the first backup
+    std::string Title;    // trimmed
     bool SaveAllSelections = false;
     std::string PoolID;
     int16_t TimeZone = 0;

@@ -17,16 +17,19 @@ constexpr int32_t kSpreadPickEm = -2;
 constexpr int32_t kKeyPrefixChars = 3;
 
 constexpr std::array<std::string_view, WeekTieRuleCount> kWeekTieRuleNames = {
-    "Most Points Won",        "Least Points Lost",
-    "Best Point Percentage",  "Most Games Won",
-    "Least Games Lost",       "Best Game Percentage",
-    "Lowest Tie Breaker Difference", "Favor Tie Winner Picked",
+    "Most Points Won",
+    "Least Points Lost",
+    "Best Point Percentage",
+    "Most Games Won",
+    "Least Games Lost",
+    "Best Game Percentage",
+    "Lowest Tie Breaker Difference",
+    "Favor Tie Winner Picked",
     "Favor <= Tie Breaker Total",
 };
 constexpr std::array<std::string_view, SeasonTieRuleCount> kSeasonTieRuleNames = {
-    "Most Points Won", "Least Points Lost",    "Best Point Percentage",
-    "Most Games Won",  "Least Games Lost",     "Best Game Percentage",
-    "Lowest Tie Breaker Average",
+    "Most Points Won",  "Least Points Lost",    "Best Point Percentage",      "Most Games Won",
+    "Least Games Lost", "Best Game Percentage", "Lowest Tie Breaker Average",
 };
 
 // The item of GameID: the text from its "[" through its first "]", or empty
@@ -54,8 +57,7 @@ int32_t wholeNumber(std::string_view text) { return vb::CLng(vb::Val(text)); }
 // list is only ever compared, never an error.
 int32_t wholeNumberOrZero(std::string_view text) {
     const double v = vb::Val(text);
-    if (!std::isfinite(v) || v < std::numeric_limits<int32_t>::min() ||
-        v > std::numeric_limits<int32_t>::max())
+    if (!std::isfinite(v) || v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
         return 0;
     return vb::CLng(v);
 }

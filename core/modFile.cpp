@@ -22,12 +22,12 @@ MessagePresenter& Presenter() {
 // The answer of the default button of a style's button group.
 int32_t DefaultAnswer(int32_t style) {
     static const std::array<std::array<int32_t, 3>, 6> kButtons{{
-        {vbOK, vbOK, vbOK},               // OK
-        {vbOK, vbCancel, vbCancel},       // OK, Cancel
-        {vbAbort, vbRetry, vbIgnore},     // Abort, Retry, Ignore
-        {vbYes, vbNo, vbCancel},          // Yes, No, Cancel
-        {vbYes, vbNo, vbNo},              // Yes, No
-        {vbRetry, vbCancel, vbCancel},    // Retry, Cancel
+        {vbOK, vbOK, vbOK},             // OK
+        {vbOK, vbCancel, vbCancel},     // OK, Cancel
+        {vbAbort, vbRetry, vbIgnore},   // Abort, Retry, Ignore
+        {vbYes, vbNo, vbCancel},        // Yes, No, Cancel
+        {vbYes, vbNo, vbNo},            // Yes, No
+        {vbRetry, vbCancel, vbCancel},  // Retry, Cancel
     }};
     const auto group = static_cast<size_t>(style & kButtonGroupMask);
     const auto index = static_cast<size_t>((style & kDefaultButtonMask) >> kDefaultButtonShift);
@@ -36,8 +36,7 @@ int32_t DefaultAnswer(int32_t style) {
 }
 
 // The message box, centred over Owner or the window active on this thread.
-int32_t ShowCenteredMessageBox(const std::string& Text, int32_t Style, const std::string& Title,
-                               int32_t Owner) {
+int32_t ShowCenteredMessageBox(const std::string& Text, int32_t Style, const std::string& Title, int32_t Owner) {
     const win::HWND owner = Owner != 0 ? Owner : win::GetActiveWindow();
     // With no window to sit over, the box has no parent and stays where it is.
     const shell::CenteringHook centring(owner);
@@ -46,9 +45,7 @@ int32_t ShowCenteredMessageBox(const std::string& Text, int32_t Style, const std
 
 }  // namespace
 
-void SetMessagePresenter(MessagePresenter presenter) {
-    Presenter() = std::move(presenter);
-}
+void SetMessagePresenter(MessagePresenter presenter) { Presenter() = std::move(presenter); }
 
 int32_t ShowMessage(const std::string& Text, int32_t Style, const std::string& Title, int32_t Owner) {
     const std::string title = Title.empty() ? std::string(EmptyTitle) : Title;

@@ -14,9 +14,9 @@ namespace modFile {
 inline constexpr int32_t vbOKOnly = 0;
 inline constexpr int32_t vbYesNoCancel = 3;
 inline constexpr int32_t vbYesNo = 4;
-inline constexpr int32_t vbCritical = 16;      // error icon
+inline constexpr int32_t vbCritical = 16;  // error icon
 inline constexpr int32_t vbQuestion = 32;
-inline constexpr int32_t vbExclamation = 48;   // warning icon: error reports and refusals
+inline constexpr int32_t vbExclamation = 48;  // warning icon: error reports and refusals
 inline constexpr int32_t vbInformation = 64;
 inline constexpr int32_t vbDefaultButton2 = 256;
 inline constexpr int32_t vbDefaultButton3 = 512;
@@ -52,10 +52,10 @@ int32_t ShowMessage(const std::string& Text, int32_t Style, const std::string& T
 
 // ---- common dialogs ----------------------------------------------------------------------
 // Option flags of the dialogs.
-inline constexpr uint32_t OpenDialogFlags = 6148;   // hide read-only box, path and file must exist
-inline constexpr uint32_t SaveDialogFlags = 2052;   // hide read-only box, path must exist; callers ask about overwriting
-inline constexpr uint32_t ColorDialogFlags = 259;   // start on the given colour, full dialog, any colour
-inline constexpr uint32_t BrowseFlags = 5;          // file-system folders only, status line
+inline constexpr uint32_t OpenDialogFlags = 6148;  // hide read-only box, path and file must exist
+inline constexpr uint32_t SaveDialogFlags = 2052;  // hide read-only box, path must exist; callers ask about overwriting
+inline constexpr uint32_t ColorDialogFlags = 259;  // start on the given colour, full dialog, any colour
+inline constexpr uint32_t BrowseFlags = 5;         // file-system folders only, status line
 
 // The folder the folder browser selects when it opens.
 inline std::string BrowseStartFolder;

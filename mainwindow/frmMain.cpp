@@ -38,9 +38,7 @@ void frmMain::Form_Load() {
     lblNotice.Font().Size(kNoticePoints);
 }
 
-void frmMain::Form_Resize() {
-    lblNotice.Move(0, (ScaleHeight() - kNoticeHeight) / 2, ScaleWidth(), kNoticeHeight);
-}
+void frmMain::Form_Resize() { lblNotice.Move(0, (ScaleHeight() - kNoticeHeight) / 2, ScaleWidth(), kNoticeHeight); }
 
 void frmMain::Form_Unload(int16_t& Cancel) {
     modBase::QueryCatalogue.reset();

@@ -26,9 +26,7 @@ void showError(const vb::Error& e, int32_t icon) {
     modFile::ShowMessage(vb::ErrorMessage(e), icon, modFile::ProductTitle);
 }
 
-vb::Error asVbError(const std::exception& e) {
-    return vb::Error(vb::err::InvalidCall, "frmNew", e.what());
-}
+vb::Error asVbError(const std::exception& e) { return vb::Error(vb::err::InvalidCall, "frmNew", e.what()); }
 
 // Closes the database when the scope ends, however it ends.
 class DatabaseCloser {
@@ -38,8 +36,7 @@ public:
         if (!db_) return;
         try {
             db_->Close();
-        } catch (...) {
-        }
+        } catch (...) {}
         db_.reset();
     }
     DatabaseCloser(const DatabaseCloser&) = delete;
@@ -83,8 +80,7 @@ bool frmNew::CreateSchema(const std::string& Path) {
     std::shared_ptr<dao::Database> db;
     DatabaseCloser closer(db);
     try {
-        db = poolWorkspace().CreateDatabase(Path, std::string(dao::dbLangGeneral) + passwordConnect(),
-                                            dao::dbEncrypt);
+        db = poolWorkspace().CreateDatabase(Path, std::string(dao::dbLangGeneral) + passwordConnect(), dao::dbEncrypt);
         RunScript(*db);
         return true;
     } catch (const vb::Error& e) {

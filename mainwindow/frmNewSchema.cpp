@@ -22,9 +22,8 @@ struct TypeName {
     int32_t type;
 };
 constexpr TypeName kFieldTypes[] = {
-    {"dbBoolean", dao::dbBoolean}, {"dbByte", dao::dbByte},     {"dbInteger", dao::dbInteger},
-    {"dbLong", dao::dbLong},       {"dbDouble", dao::dbDouble}, {"dbDate", dao::dbDate},
-    {"dbText", dao::dbText},       {"dbMemo", dao::dbMemo},
+    {"dbBoolean", dao::dbBoolean}, {"dbByte", dao::dbByte}, {"dbInteger", dao::dbInteger}, {"dbLong", dao::dbLong},
+    {"dbDouble", dao::dbDouble},   {"dbDate", dao::dbDate}, {"dbText", dao::dbText},       {"dbMemo", dao::dbMemo},
 };
 
 // 0 for a type name that is not in the table (matched exactly).

@@ -116,7 +116,6 @@ std::vector<Criterion> ReadCriteria(std::string_view list, std::string_view when
 
 // ---- Database ------------------------------------------------------------------
 
-
 void RunAction(const std::string& sql) {
     auto& db = Pool();
     modBase::SqlText = sql;
@@ -128,13 +127,9 @@ void RunAction(const std::string& sql) {
 
 int64_t CommitCount() { return Commits(); }
 
-double NumberOf(const vb::Variant& value) {
-    return value.IsNull() || value.IsEmpty() ? 0.0 : value.ToDouble();
-}
+double NumberOf(const vb::Variant& value) { return value.IsNull() || value.IsEmpty() ? 0.0 : value.ToDouble(); }
 
-int32_t WholeOf(const vb::Variant& value) {
-    return value.IsNull() || value.IsEmpty() ? 0 : value.ToLong();
-}
+int32_t WholeOf(const vb::Variant& value) { return value.IsNull() || value.IsEmpty() ? 0 : value.ToLong(); }
 
 // ---- SQL literals ----------------------------------------------------------------
 

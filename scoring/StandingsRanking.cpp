@@ -30,9 +30,8 @@ std::string Percentage(double difference) { return vb::Format(difference, "0.000
 
 }  // namespace
 
-void RankRows(dao::Recordset& rows, const std::vector<std::string>& columns,
-              const std::vector<Criterion>& criteria, const TrailFormat& trail,
-              const std::function<void(const RankedRow&)>& write) {
+void RankRows(dao::Recordset& rows, const std::vector<std::string>& columns, const std::vector<Criterion>& criteria,
+              const TrailFormat& trail, const std::function<void(const RankedRow&)>& write) {
     const int32_t lead = modBase::LeadTieRule(criteria);
     const bool hasLead = InRange(lead, columns.size());
     std::vector<double> previous(columns.size(), 0.0);

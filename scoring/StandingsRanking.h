@@ -28,9 +28,8 @@ using TrailFormat = std::function<std::string(int32_t criterion, double lead, do
 // the first or differs exactly from the row before in any active criterion;
 // the trail is measured in the lead criterion against the first row.
 // `write` stores each row as soon as it is ranked.
-void RankRows(dao::Recordset& rows, const std::vector<std::string>& columns,
-              const std::vector<Criterion>& criteria, const TrailFormat& trail,
-              const std::function<void(const RankedRow&)>& write);
+void RankRows(dao::Recordset& rows, const std::vector<std::string>& columns, const std::vector<Criterion>& criteria,
+              const TrailFormat& trail, const std::function<void(const RankedRow&)>& write);
 
 std::string WeekTrail(int32_t criterion, double lead, double value);
 std::string SeasonTrail(int32_t criterion, double lead, double value);

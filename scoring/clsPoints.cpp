@@ -51,9 +51,7 @@ constexpr int kPercentWidth = 4;
 constexpr int kFlagWidth = 2;
 constexpr double kThousandths = 1000.0;
 
-int64_t Thousandths(double fraction) {
-    return std::stoll(vb::Format(fraction * kThousandths, "0000"));
-}
+int64_t Thousandths(double fraction) { return std::stoll(vb::Format(fraction * kThousandths, "0000")); }
 
 }  // namespace
 
@@ -109,8 +107,9 @@ void clsPoints::Fail(const std::exception& e) {
 
 void clsPoints::ReadPickSheet(int32_t WeekID, int32_t MemID, std::string& selections, vb::Variant& tiePoints) {
     // One row by its key; the table's PrimaryKey index serves the look-up.
-    auto rs = scoring::OpenQuery("SELECT Selections, TiePoints FROM tblPicks WHERE WeekID=" +
-                                 scoring::SqlInteger(WeekID) + " AND MemID=" + scoring::SqlInteger(MemID) + ";");
+    auto rs =
+        scoring::OpenQuery("SELECT Selections, TiePoints FROM tblPicks WHERE WeekID=" + scoring::SqlInteger(WeekID) +
+                           " AND MemID=" + scoring::SqlInteger(MemID) + ";");
     if (!rs->Eof()) {
         selections = vb::Trim(rs->Fields("Selections").Value().Text());
         tiePoints = rs->Fields("TiePoints").Value();
@@ -156,8 +155,7 @@ void clsPoints::ScoreGame(const clsGame& game, int32_t Pick, int32_t Points, boo
             else
                 ScoreLevelResult(game, Pick, Points, UseLine);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

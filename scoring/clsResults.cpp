@@ -23,8 +23,8 @@ constexpr const char* kRunHomeTable = "tblRunHome";
 
 // The counter columns of a week standings table, criterion n at n - 1.
 const std::vector<std::string>& WeekColumns() {
-    static const std::vector<std::string> columns = {"PointsWon", "PointsLost", "PointsPerc",
-                                                     "GamesWon",  "GamesLost",  "GamesPerc",
+    static const std::vector<std::string> columns = {"PointsWon", "PointsLost",      "PointsPerc",
+                                                     "GamesWon",  "GamesLost",       "GamesPerc",
                                                      "TieDiff",   "TieWinnerPicked", "TieUnderTotal"};
     return columns;
 }
@@ -43,8 +43,8 @@ std::string RowKey(int32_t WeekID, int32_t MemID) {
 // Every member's pick sheet of the week, read once for the whole run.
 std::unordered_map<int32_t, PickSheet> ReadPickSheets(int32_t WeekID) {
     std::unordered_map<int32_t, PickSheet> sheets;
-    auto rs = scoring::OpenQuery("SELECT MemID, Selections, TiePoints FROM tblPicks WHERE WeekID=" +
-                                 SqlInteger(WeekID) + ";");
+    auto rs = scoring::OpenQuery(
+        "SELECT MemID, Selections, TiePoints FROM tblPicks WHERE WeekID=" + SqlInteger(WeekID) + ";");
     for (; !rs->Eof(); rs->MoveNext())
         sheets[scoring::WholeOf(rs->Fields("MemID").Value())] = {rs->Fields("Selections").Value().Text(),
                                                                  rs->Fields("TiePoints").Value()};
@@ -138,8 +138,7 @@ clsResults::RunOutcome clsResults::ScoreWeek(int32_t WeekID, int32_t TieResult, 
 bool clsResults::RankStandingsTable(int32_t WeekID, const std::string& Table) {
     return Reported([&] {
         scoring::RunAction("UPDATE " + Table + " SET Rank=0, Trail=''" + " WHERE WeekID=" + SqlInteger(WeekID) + ";");
-        const auto criteria =
-            scoring::ReadCriteria(scoring::PoolText("WeekStandings"), modBase::DefaultWeekStandings);
+        const auto criteria = scoring::ReadCriteria(scoring::PoolText("WeekStandings"), modBase::DefaultWeekStandings);
         auto rows = scoring::OpenQuery(RankedRowsSql(Table, WeekID, criteria));
         scoring::RankRows(*rows, WeekColumns(), criteria, scoring::WeekTrail, [&](const scoring::RankedRow& row) {
             scoring::RunAction("UPDATE " + Table + " SET Rank=" + SqlInteger(row.Rank) +
@@ -171,8 +170,8 @@ bool clsResults::CalculateWeekStandings(int32_t WeekID, bool RecomputeWinnings) 
 
 bool clsResults::CalculateRunners(int32_t WeekID, const GameCollection* UserGames) {
     bool ok = true;
-    for (const auto& [tieResult, table] : {std::pair{modData::kTieGameAwayWins, kRunAwayTable},
-                                           std::pair{modData::kTieGameHomeWins, kRunHomeTable}}) {
+    for (const auto& [tieResult, table] :
+         {std::pair{modData::kTieGameAwayWins, kRunAwayTable}, std::pair{modData::kTieGameHomeWins, kRunHomeTable}}) {
         const RunOutcome scored = ScoreWeek(WeekID, tieResult, table, false);
         if (scored == RunOutcome::Stopped) return false;
         ok = ok && scored == RunOutcome::Completed;

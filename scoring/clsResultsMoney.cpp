@@ -33,8 +33,8 @@ bool clsResults::CalculateWeekWinnings(int32_t WeekID) {
             const int32_t tied = Catalogue().CountRankingsInWeek(WeekID, rank);
             if (tied == 0) break;
             const double amount = Share(Catalogue().GetRankingPayoutRange(rank, rank + tied - 1), tied);
-            scoring::RunAction("UPDATE tblWeek SET Winnings=" + scoring::SqlMoney(amount) + " WHERE WeekID=" +
-                               SqlInteger(WeekID) + " AND Rank=" + SqlInteger(rank) + ";");
+            scoring::RunAction("UPDATE tblWeek SET Winnings=" + scoring::SqlMoney(amount) +
+                               " WHERE WeekID=" + SqlInteger(WeekID) + " AND Rank=" + SqlInteger(rank) + ";");
             rank += tied;
         }
         return true;

@@ -15,9 +15,9 @@ using scoring::SqlInteger;
 
 // The query's columns, season criterion n at n - 1.
 const std::vector<std::string>& SeasonColumns() {
-    static const std::vector<std::string> columns = {
-        "SeasonPointsWon", "SeasonPointsLost", "SeasonPointsPerc", "SeasonGamesWon",
-        "SeasonGamesLost", "SeasonGamesPerc",  "SeasonTieAverage"};
+    static const std::vector<std::string> columns = {"SeasonPointsWon", "SeasonPointsLost", "SeasonPointsPerc",
+                                                     "SeasonGamesWon",  "SeasonGamesLost",  "SeasonGamesPerc",
+                                                     "SeasonTieAverage"};
     return columns;
 }
 
@@ -29,21 +29,26 @@ const std::string kGamesPerc =
     "(Sum(tblWeek.GamesWon) + Sum(tblWeek.GamesLost)), 0)";
 
 const std::vector<std::string>& SeasonOrder() {
-    static const std::vector<std::string> order = {
-        "Sum(tblWeek.PointsWon) DESC, ", "Sum(tblWeek.PointsLost), ", kPointsPerc + " DESC, ",
-        "Sum(tblWeek.GamesWon) DESC, ",  "Sum(tblWeek.GamesLost), ",  kGamesPerc + " DESC, ",
-        "Avg(tblWeek.TieDiff), "};
+    static const std::vector<std::string> order = {"Sum(tblWeek.PointsWon) DESC, ", "Sum(tblWeek.PointsLost), ",
+                                                   kPointsPerc + " DESC, ",         "Sum(tblWeek.GamesWon) DESC, ",
+                                                   "Sum(tblWeek.GamesLost), ",      kGamesPerc + " DESC, ",
+                                                   "Avg(tblWeek.TieDiff), "};
     return order;
 }
 
 std::string SeasonSql(int32_t WeekID, const std::vector<scoring::Criterion>& criteria) {
     std::string sql =
         "SELECT tblWeek.MemID, tblMembers.Member, Sum(tblWeek.PointsWon) AS SeasonPointsWon, "
-        "Sum(tblWeek.PointsLost) AS SeasonPointsLost, " + kPointsPerc + " AS SeasonPointsPerc, "
+        "Sum(tblWeek.PointsLost) AS SeasonPointsLost, " +
+        kPointsPerc +
+        " AS SeasonPointsPerc, "
         "Sum(tblWeek.GamesWon) AS SeasonGamesWon, Sum(tblWeek.GamesLost) AS SeasonGamesLost, " +
-        kGamesPerc + " AS SeasonGamesPerc, Avg(tblWeek.TieDiff) AS SeasonTieAverage "
+        kGamesPerc +
+        " AS SeasonGamesPerc, Avg(tblWeek.TieDiff) AS SeasonTieAverage "
         "FROM tblWeek LEFT JOIN tblMembers ON tblWeek.MemID = tblMembers.MemID "
-        "WHERE tblWeek.WeekID<=" + SqlInteger(WeekID) + " AND tblWeek.Rank>0 AND tblMembers.SeasonPlayer=-1 "
+        "WHERE tblWeek.WeekID<=" +
+        SqlInteger(WeekID) +
+        " AND tblWeek.Rank>0 AND tblMembers.SeasonPlayer=-1 "
         "GROUP BY tblWeek.MemID, tblMembers.Member ORDER BY ";
     for (const auto& c : criteria)
         if (c.Active && c.Number >= 1 && c.Number <= modBase::SeasonTieRuleCount) sql += SeasonOrder()[c.Number - 1];

@@ -17,7 +17,9 @@ std::string WeekGamesSql(int32_t WeekID) {
            "tblGames.IsPlayed "
            "FROM (tblGames INNER JOIN tblTeams AS A ON tblGames.AwayID = A.TeamID) "
            "INNER JOIN tblTeams AS H ON tblGames.HomeID = H.TeamID "
-           "WHERE tblGames.WeekID=" + scoring::SqlInteger(WeekID) + " AND tblGames.IsEntry<>0 "
+           "WHERE tblGames.WeekID=" +
+           scoring::SqlInteger(WeekID) +
+           " AND tblGames.IsEntry<>0 "
            "ORDER BY tblGames.Date, tblGames.Time, tblGames.GameID;";
 }
 

@@ -10,8 +10,7 @@ Image::Image(int w, int h, Rgb fill) : width(w), height(h), pixels(static_cast<s
 // The image library writes the one bitmap-file layout the program uses;
 // logos are written by the same code.
 std::vector<uint8_t> Encode24(const Image& image) {
-    if (image.width <= 0 || image.height <= 0 ||
-        image.pixels.size() != static_cast<size_t>(image.width) * image.height)
+    if (image.width <= 0 || image.height <= 0 || image.pixels.size() != static_cast<size_t>(image.width) * image.height)
         throw vb::Error(vb::err::InvalidCall, "BmpFile.Encode24", "The image has no valid size.");
     ImagePack::Picture picture;
     picture.Width = image.width;

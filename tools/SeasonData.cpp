@@ -19,15 +19,16 @@ constexpr const char* kSource = "SeasonData";
 
 [[noreturn]] void badRow(const std::string& path, int lineNumber, const std::string& what) {
     auto file = std::filesystem::path(path).filename().string();
-    throw vb::Error(vb::err::TypeMismatch, kSource,
-                    file + " line " + std::to_string(lineNumber) + ": " + what);
+    throw vb::Error(vb::err::TypeMismatch, kSource, file + " line " + std::to_string(lineNumber) + ": " + what);
 }
 
 std::vector<std::string> splitCommas(const std::string& line) {
     std::vector<std::string> cells(1);
     for (char c : line) {
-        if (c == ',') cells.emplace_back();
-        else cells.back() += c;
+        if (c == ',')
+            cells.emplace_back();
+        else
+            cells.back() += c;
     }
     return cells;
 }
@@ -45,8 +46,7 @@ void forEachRow(const std::string& path, size_t columns,
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (lineNumber == 1 || line.empty()) continue;
         auto cells = splitCommas(line);
-        if (cells.size() != columns)
-            badRow(path, lineNumber, "expected " + std::to_string(columns) + " columns");
+        if (cells.size() != columns) badRow(path, lineNumber, "expected " + std::to_string(columns) + " columns");
         onRow(cells, lineNumber);
     }
 }

@@ -21,7 +21,7 @@ struct Game {
     int hour = 0, minute = 0;  // kick-off, US Eastern time
     std::string away, home;    // team abbreviations
     std::optional<int> awayScore, homeScore;
-    double spreadLine = 0.0;   // the home team's expected margin; negative: away favoured
+    double spreadLine = 0.0;  // the home team's expected margin; negative: away favoured
 };
 
 // The line as the pool stores it: Spread in half points and the favourite

@@ -38,8 +38,8 @@ struct TeamRow {
     std::string division;
 };
 
-using TeamTable = std::map<std::string, TeamRow>;     // by initials
-using ResultKey = std::pair<std::string, int>;         // initials, week number
+using TeamTable = std::map<std::string, TeamRow>;  // by initials
+using ResultKey = std::pair<std::string, int>;     // initials, week number
 using Results = std::map<ResultKey, Result>;
 
 // OLE serials: whole days since 1899-12-30, the time of day as a fraction.
@@ -50,9 +50,7 @@ vb::Date dateSerial(const Game& g) {
     return vb::Date(static_cast<double>((day - epoch).count()));
 }
 
-vb::Date timeSerial(const Game& g) {
-    return vb::Date((g.hour * 3600 + g.minute * 60) / kSecondsPerDay);
-}
+vb::Date timeSerial(const Game& g) { return vb::Date((g.hour * 3600 + g.minute * 60) / kSecondsPerDay); }
 
 bool isPlayed(const Game& g) { return g.awayScore.has_value() && g.homeScore.has_value(); }
 
@@ -196,9 +194,9 @@ private:
 
     static void WriteResult(dao::Recordset& rs, const Result& r) {
         const std::pair<const char*, int> values[] = {
-            {"Win", r.win},         {"Loss", r.loss},         {"Tie", r.tie},         {"Scored", r.scored},
+            {"Win", r.win},         {"Loss", r.loss},         {"Tie", r.tie},           {"Scored", r.scored},
             {"Allowed", r.allowed}, {"HomeWin", r.homeWin},   {"HomeLoss", r.homeLoss}, {"HomeTie", r.homeTie},
-            {"AwayWin", r.awayWin}, {"AwayLoss", r.awayLoss}, {"AwayTie", r.awayTie}, {"DivWin", r.divWin},
+            {"AwayWin", r.awayWin}, {"AwayLoss", r.awayLoss}, {"AwayTie", r.awayTie},   {"DivWin", r.divWin},
             {"DivLoss", r.divLoss}, {"DivTie", r.divTie},
         };
         for (const auto& [column, value] : values) rs.Fields(column) = vb::Variant(static_cast<int32_t>(value));
@@ -237,9 +235,7 @@ private:
     std::map<std::string, std::shared_ptr<dao::Recordset>> open_;
 };
 
-std::string orDefault(const std::string& value, std::string fallback) {
-    return value.empty() ? fallback : value;
-}
+std::string orDefault(const std::string& value, std::string fallback) { return value.empty() ? fallback : value; }
 
 void createPool(const std::string& path, const std::string& script) {
     frmNew form;

@@ -21,13 +21,13 @@ constexpr int32_t kLastPlainError = 1000;
 
 std::string LibraryErrorText(int32_t n) {
     switch (n) {
-    case kErrCantSubclass: return "Can't subclass window";
-    case kErrAlreadyHandled: return "Message already handled by another class";
-    case kErrInvalidWindow: return "Invalid window";
-    case kErrExternalWindow: return "Can't modify external window";
-    case winTooManyTimers: return "No more than 10 timers allowed per class";
-    case winCantCreateTimer: return "Can't create system timer";
-    default: return {};
+        case kErrCantSubclass: return "Can't subclass window";
+        case kErrAlreadyHandled: return "Message already handled by another class";
+        case kErrInvalidWindow: return "Invalid window";
+        case kErrExternalWindow: return "Can't modify external window";
+        case winTooManyTimers: return "No more than 10 timers allowed per class";
+        case winCantCreateTimer: return "Can't create system timer";
+        default: return {};
     }
 }
 

@@ -99,57 +99,142 @@ enum enumSCROLLBARVALUES : int32_t { sbHorz = 0, sbVert = 1 };
 enum enumSCROLLORIENTATION : int32_t { sbHorizontal = 0, sbVertical = 1, sbBoth = 2 };
 enum winTimerErrors : int32_t { winBaseTimer = 13650, winTooManyTimers = 13651, winCantCreateTimer = 13652 };
 enum ttDelayTimeConstants : int32_t {
-    ttDelayDefault = 0, ttDelayInitial = 3, ttDelayShow = 2, ttDelayReshow = 1, ttDelayMask = 3
+    ttDelayDefault = 0,
+    ttDelayInitial = 3,
+    ttDelayShow = 2,
+    ttDelayReshow = 1,
+    ttDelayMask = 3
 };
 enum ttMarginConstants : int32_t { ttMarginLeft = 0, ttMarginTop = 1, ttMarginRight = 2, ttMarginBottom = 3 };
 enum enumMetricFontTypes : int32_t {
-    IconFont = 1, CaptionFont = 2, SMCaptionFont = 3, MenuFont = 4, StatusFont = 5, MessageFont = 6
+    IconFont = 1,
+    CaptionFont = 2,
+    SMCaptionFont = 3,
+    MenuFont = 4,
+    StatusFont = 5,
+    MessageFont = 6
 };
 
 // ---- republished platform constants (their names and values) ----------------------------
 enum TT_Flags : int32_t {
-    TTF_IDISHWND = 0x1, TTF_CENTERTIP = 0x2, TTF_RTLREADING = 0x4, TTF_SUBCLASS = 0x10, TTF_TRACK = 0x20,
-    TTF_ABSOLUTE = 0x80, TTF_TRANSPARENT = 0x100, TTF_DI_SETITEM = 0x8000
+    TTF_IDISHWND = 0x1,
+    TTF_CENTERTIP = 0x2,
+    TTF_RTLREADING = 0x4,
+    TTF_SUBCLASS = 0x10,
+    TTF_TRACK = 0x20,
+    TTF_ABSOLUTE = 0x80,
+    TTF_TRANSPARENT = 0x100,
+    TTF_DI_SETITEM = 0x8000
 };
 enum TT_DelayTime : int32_t { TTDT_AUTOMATIC = 0, TTDT_RESHOW = 1, TTDT_AUTOPOP = 2, TTDT_INITIAL = 3 };
 enum TT_Msgs : int32_t {
-    TTM_ACTIVATE = 0x401, TTM_SETDELAYTIME = 0x403, TTM_RELAYEVENT = 0x407, TTM_GETTOOLCOUNT = 0x40D,
-    TTM_WINDOWFROMPOINT = 0x410, TTM_ADDTOOL = 0x404, TTM_DELTOOL = 0x405, TTM_NEWTOOLRECT = 0x406,
-    TTM_GETTOOLINFO = 0x408, TTM_SETTOOLINFO = 0x409, TTM_HITTEST = 0x40A, TTM_GETTEXT = 0x40B,
-    TTM_UPDATETIPTEXT = 0x40C, TTM_ENUMTOOLS = 0x40E, TTM_GETCURRENTTOOL = 0x40F, TTM_TRACKACTIVATE = 0x411,
-    TTM_TRACKPOSITION = 0x412, TTM_SETTIPBKCOLOR = 0x413, TTM_SETTIPTEXTCOLOR = 0x414,
-    TTM_GETDELAYTIME = 0x415, TTM_GETTIPBKCOLOR = 0x416, TTM_GETTIPTEXTCOLOR = 0x417,
-    TTM_SETMAXTIPWIDTH = 0x418, TTM_GETMAXTIPWIDTH = 0x419, TTM_SETMARGIN = 0x41A, TTM_GETMARGIN = 0x41B,
+    TTM_ACTIVATE = 0x401,
+    TTM_SETDELAYTIME = 0x403,
+    TTM_RELAYEVENT = 0x407,
+    TTM_GETTOOLCOUNT = 0x40D,
+    TTM_WINDOWFROMPOINT = 0x410,
+    TTM_ADDTOOL = 0x404,
+    TTM_DELTOOL = 0x405,
+    TTM_NEWTOOLRECT = 0x406,
+    TTM_GETTOOLINFO = 0x408,
+    TTM_SETTOOLINFO = 0x409,
+    TTM_HITTEST = 0x40A,
+    TTM_GETTEXT = 0x40B,
+    TTM_UPDATETIPTEXT = 0x40C,
+    TTM_ENUMTOOLS = 0x40E,
+    TTM_GETCURRENTTOOL = 0x40F,
+    TTM_TRACKACTIVATE = 0x411,
+    TTM_TRACKPOSITION = 0x412,
+    TTM_SETTIPBKCOLOR = 0x413,
+    TTM_SETTIPTEXTCOLOR = 0x414,
+    TTM_GETDELAYTIME = 0x415,
+    TTM_GETTIPBKCOLOR = 0x416,
+    TTM_GETTIPTEXTCOLOR = 0x417,
+    TTM_SETMAXTIPWIDTH = 0x418,
+    TTM_GETMAXTIPWIDTH = 0x419,
+    TTM_SETMARGIN = 0x41A,
+    TTM_GETMARGIN = 0x41B,
     TTM_UPDATE = 0x41D
 };
 enum TT_Notifications : int32_t {
-    TTN_FIRST = -520, TTN_LAST = -549, TTN_NEEDTEXT = -520, TTN_SHOW = -521, TTN_POP = -522
+    TTN_FIRST = -520,
+    TTN_LAST = -549,
+    TTN_NEEDTEXT = -520,
+    TTN_SHOW = -521,
+    TTN_POP = -522
 };
 enum Alignment : int32_t {
-    DT_LEFT = 0, DT_CENTER = 1, DT_RIGHT = 2, DT_VCENTER = 4, DT_WORDBREAK = 16, DT_SINGLELINE = 32,
+    DT_LEFT = 0,
+    DT_CENTER = 1,
+    DT_RIGHT = 2,
+    DT_VCENTER = 4,
+    DT_WORDBREAK = 16,
+    DT_SINGLELINE = 32,
     DT_CALCRECT = 1024
 };
 enum ControlType : int32_t { DFC_CAPTION = 1, DFC_MENU = 2, DFC_SCROLL = 3, DFC_BUTTON = 4 };
 enum ControlFlags : int32_t {
-    DFCS_CAPTIONCLOSE = 0x0, DFCS_CAPTIONMIN = 0x1, DFCS_CAPTIONMAX = 0x2, DFCS_CAPTIONRESTORE = 0x3,
-    DFCS_CAPTIONHELP = 0x4, DFCS_MENUARROW = 0x0, DFCS_MENUCHECK = 0x1, DFCS_MENUBULLET = 0x2,
-    DFCS_MENUARROWRIGHT = 0x4, DFCS_SCROLLUP = 0x0, DFCS_SCROLLDOWN = 0x1, DFCS_SCROLLLEFT = 0x2,
-    DFCS_SCROLLRIGHT = 0x3, DFCS_SCROLLCOMBOBOX = 0x5, DFCS_SCROLLSIZEGRIP = 0x8,
-    DFCS_SCROLLSIZEGRIPRIGHT = 0x10, DFCS_BUTTONCHECK = 0x0, DFCS_BUTTONRADIO = 0x4, DFCS_BUTTON3STATE = 0x8,
-    DFCS_BUTTONPUSH = 0x10, DFCS_INACTIVE = 0x100, DFCS_PUSHED = 0x200, DFCS_CHECKED = 0x400,
-    DFCS_ADJUSTRECT = 0x2000, DFCS_FLAT = 0x4000, DFCS_MONO = 0x8000
+    DFCS_CAPTIONCLOSE = 0x0,
+    DFCS_CAPTIONMIN = 0x1,
+    DFCS_CAPTIONMAX = 0x2,
+    DFCS_CAPTIONRESTORE = 0x3,
+    DFCS_CAPTIONHELP = 0x4,
+    DFCS_MENUARROW = 0x0,
+    DFCS_MENUCHECK = 0x1,
+    DFCS_MENUBULLET = 0x2,
+    DFCS_MENUARROWRIGHT = 0x4,
+    DFCS_SCROLLUP = 0x0,
+    DFCS_SCROLLDOWN = 0x1,
+    DFCS_SCROLLLEFT = 0x2,
+    DFCS_SCROLLRIGHT = 0x3,
+    DFCS_SCROLLCOMBOBOX = 0x5,
+    DFCS_SCROLLSIZEGRIP = 0x8,
+    DFCS_SCROLLSIZEGRIPRIGHT = 0x10,
+    DFCS_BUTTONCHECK = 0x0,
+    DFCS_BUTTONRADIO = 0x4,
+    DFCS_BUTTON3STATE = 0x8,
+    DFCS_BUTTONPUSH = 0x10,
+    DFCS_INACTIVE = 0x100,
+    DFCS_PUSHED = 0x200,
+    DFCS_CHECKED = 0x400,
+    DFCS_ADJUSTRECT = 0x2000,
+    DFCS_FLAT = 0x4000,
+    DFCS_MONO = 0x8000
 };
 enum BorderType : int32_t {
-    BDR_RAISEDOUTER = 0x1, BDR_SUNKENOUTER = 0x2, BDR_RAISEDINNER = 0x4, BDR_SUNKENINNER = 0x8,
-    BDR_OUTER = 0x3, BDR_INNER = 0xC, BDR_RAISED = 0x5, BDR_SUNKEN = 0xA, EDGE_RAISED = 0x5,
-    EDGE_SUNKEN = 0xA, EDGE_ETCHED = 0x6, EDGE_BUMP = 0x9
+    BDR_RAISEDOUTER = 0x1,
+    BDR_SUNKENOUTER = 0x2,
+    BDR_RAISEDINNER = 0x4,
+    BDR_SUNKENINNER = 0x8,
+    BDR_OUTER = 0x3,
+    BDR_INNER = 0xC,
+    BDR_RAISED = 0x5,
+    BDR_SUNKEN = 0xA,
+    EDGE_RAISED = 0x5,
+    EDGE_SUNKEN = 0xA,
+    EDGE_ETCHED = 0x6,
+    EDGE_BUMP = 0x9
 };
 enum BorderFlags : int32_t {
-    BF_LEFT = 0x1, BF_TOP = 0x2, BF_RIGHT = 0x4, BF_BOTTOM = 0x8, BF_TOPLEFT = 0x3, BF_TOPRIGHT = 0x6,
-    BF_BOTTOMLEFT = 0x9, BF_BOTTOMRIGHT = 0xC, BF_RECT = 0xF, BF_DIAGONAL = 0x10,
-    BF_DIAGONAL_ENDTOPRIGHT = 0x16, BF_DIAGONAL_ENDTOPLEFT = 0x13, BF_DIAGONAL_ENDBOTTOMLEFT = 0x19,
-    BF_DIAGONAL_ENDBOTTOMRIGHT = 0x1C, BF_MIDDLE = 0x800, BF_SOFT = 0x1000, BF_ADJUST = 0x2000,
-    BF_FLAT = 0x4000, BF_MONO = 0x8000
+    BF_LEFT = 0x1,
+    BF_TOP = 0x2,
+    BF_RIGHT = 0x4,
+    BF_BOTTOM = 0x8,
+    BF_TOPLEFT = 0x3,
+    BF_TOPRIGHT = 0x6,
+    BF_BOTTOMLEFT = 0x9,
+    BF_BOTTOMRIGHT = 0xC,
+    BF_RECT = 0xF,
+    BF_DIAGONAL = 0x10,
+    BF_DIAGONAL_ENDTOPRIGHT = 0x16,
+    BF_DIAGONAL_ENDTOPLEFT = 0x13,
+    BF_DIAGONAL_ENDBOTTOMLEFT = 0x19,
+    BF_DIAGONAL_ENDBOTTOMRIGHT = 0x1C,
+    BF_MIDDLE = 0x800,
+    BF_SOFT = 0x1000,
+    BF_ADJUST = 0x2000,
+    BF_FLAT = 0x4000,
+    BF_MONO = 0x8000
 };
 
 // ---- errors -----------------------------------------------------------------------------
@@ -276,58 +361,58 @@ protected:
 
 class _clsDC : public com::IDispatch {
 public:
-    virtual VBBool SetupDC(int32_t hDC, int32_t Width, int32_t Height) = 0;                     // 1
-    virtual int32_t Width() = 0;                                                               // 2
-    virtual int32_t Height() = 0;                                                              // 3
-    virtual void Blast(int32_t Left, int32_t Top) = 0;                                         // 4
+    virtual VBBool SetupDC(int32_t hDC, int32_t Width, int32_t Height) = 0;  // 1
+    virtual int32_t Width() = 0;                                             // 2
+    virtual int32_t Height() = 0;                                            // 3
+    virtual void Blast(int32_t Left, int32_t Top) = 0;                       // 4
     virtual void CopyPart(int32_t SourceLeft, int32_t SourceTop, int32_t SourceWidth, int32_t SourceHeight,
-                          int32_t DestDC, int32_t DestLeft, int32_t DestTop) = 0;              // 5
+                          int32_t DestDC, int32_t DestLeft, int32_t DestTop) = 0;  // 5
     virtual void ChangeFont(const std::string& FontName, float FontSize = 8, VBBool FontBold = kFalse,
-                            VBBool FontItalic = kFalse, VBBool FontUnderline = kFalse,
-                            VBBool FontStrike = kFalse, int32_t FontAngle = 0) = 0;            // 6
-    virtual int32_t Backcolor() = 0;                                                           // 7
+                            VBBool FontItalic = kFalse, VBBool FontUnderline = kFalse, VBBool FontStrike = kFalse,
+                            int32_t FontAngle = 0) = 0;  // 6
+    virtual int32_t Backcolor() = 0;                     // 7
     virtual void Backcolor(int32_t value) = 0;
-    virtual int32_t hDC() = 0;                                                                 // 8
-    virtual int32_t TextColor() = 0;                                                           // 9
+    virtual int32_t hDC() = 0;        // 8
+    virtual int32_t TextColor() = 0;  // 9
     virtual void TextColor(int32_t value) = 0;
-    virtual int32_t TextHeight(const std::string& Text) = 0;                                   // 10
-    virtual int32_t TextWidth(const std::string& Text) = 0;                                    // 11
+    virtual int32_t TextHeight(const std::string& Text) = 0;  // 10
+    virtual int32_t TextWidth(const std::string& Text) = 0;   // 11
     virtual void DrawBorder(int32_t Left, int32_t Top, int32_t Width, int32_t Height, int32_t BorderType,
-                            int32_t BorderFlags) = 0;                                          // 12
+                            int32_t BorderFlags) = 0;  // 12
     virtual void DrawControl(int32_t Left, int32_t Top, int32_t Width, int32_t Height, int32_t ControlType,
-                             int32_t ControlFlags) = 0;                                        // 13
-    virtual void DrawArc(int32_t Left, int32_t Top, int32_t Width, int32_t Height, int32_t X1, int32_t Y1,
-                         int32_t X2, int32_t Y2, int32_t Color, int32_t Thickness = 1) = 0;    // 14
+                             int32_t ControlFlags) = 0;  // 13
+    virtual void DrawArc(int32_t Left, int32_t Top, int32_t Width, int32_t Height, int32_t X1, int32_t Y1, int32_t X2,
+                         int32_t Y2, int32_t Color, int32_t Thickness = 1) = 0;  // 14
     virtual void DrawEllipse(int32_t Left, int32_t Top, int32_t Width, int32_t Height, int32_t BorderColor,
-                             int32_t InsideColor) = 0;                                         // 15
+                             int32_t InsideColor) = 0;                                                   // 15
     virtual void DrawFill(int32_t Left, int32_t Top, int32_t Width, int32_t Height, int32_t Color) = 0;  // 16
-    virtual void DrawPattern(int32_t Left, int32_t Top, int32_t Width, int32_t Height) = 0;   // 17
+    virtual void DrawPattern(int32_t Left, int32_t Top, int32_t Width, int32_t Height) = 0;              // 17
     virtual void DrawFloodFill(int32_t PointX, int32_t PointY, int32_t NewColor, int32_t OldColor,
-                               VBBool ReplaceColor = kFalse) = 0;                              // 18
-    virtual void DrawFocus(int32_t Left, int32_t Top, int32_t Width, int32_t Height) = 0;     // 19
+                               VBBool ReplaceColor = kFalse) = 0;                          // 18
+    virtual void DrawFocus(int32_t Left, int32_t Top, int32_t Width, int32_t Height) = 0;  // 19
     virtual void DrawImage(int32_t Left, int32_t Top, int32_t Width, int32_t Height, int32_t SourceDC,
-                           int32_t SourceLeft = 0, int32_t SourceTop = 0, int32_t MaskDC = 0,
-                           int32_t MaskLeft = 0, int32_t MaskTop = 0) = 0;                     // 20
+                           int32_t SourceLeft = 0, int32_t SourceTop = 0, int32_t MaskDC = 0, int32_t MaskLeft = 0,
+                           int32_t MaskTop = 0) = 0;  // 20
     virtual void DrawLine(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t Color,
-                          int32_t Thickness = 1) = 0;                                          // 21
+                          int32_t Thickness = 1) = 0;  // 21
     virtual void DrawGradient(int32_t StartColor, int32_t EndColor, int32_t Left, int32_t Top, int32_t Width,
-                              int32_t Height, VBBool TopToBottom = kTrue) = 0;                 // 22
+                              int32_t Height, VBBool TopToBottom = kTrue) = 0;  // 22
     virtual void DrawParagraph(int32_t Left, int32_t Top, int32_t Width, int32_t Height, const std::string& Text,
-                               const int32_t& Alignment = DT_LEFT) = 0;                        // 23
+                               const int32_t& Alignment = DT_LEFT) = 0;  // 23
     virtual void DrawPolygon(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, int32_t Y3, int32_t X4,
-                             int32_t Y4, int32_t BorderColor, int32_t InsideColor) = 0;        // 24
+                             int32_t Y4, int32_t BorderColor, int32_t InsideColor) = 0;           // 24
     virtual int32_t AlphaColor(int32_t SourceColor, int32_t DestColor, int32_t Alpha = 128) = 0;  // 25
-    virtual void DrawProgress(int32_t Value, int32_t Total, int32_t Left, int32_t Top, int32_t Width,
-                              int32_t Height, int32_t BackGround, int32_t ForeGround, VBBool Show3D = kTrue,
-                              VBBool ShowBoxes = kFalse, int32_t BoxWidth = 0) = 0;            // 26
-    virtual void DrawPixel(int32_t PointX, int32_t PointY, int32_t Color) = 0;                // 27
+    virtual void DrawProgress(int32_t Value, int32_t Total, int32_t Left, int32_t Top, int32_t Width, int32_t Height,
+                              int32_t BackGround, int32_t ForeGround, VBBool Show3D = kTrue, VBBool ShowBoxes = kFalse,
+                              int32_t BoxWidth = 0) = 0;                        // 26
+    virtual void DrawPixel(int32_t PointX, int32_t PointY, int32_t Color) = 0;  // 27
     virtual void DrawRectangle(int32_t Left, int32_t Top, int32_t Width, int32_t Height, int32_t BorderColor,
-                               int32_t InsideColor) = 0;                                       // 28
+                               int32_t InsideColor) = 0;  // 28
     virtual void DrawText(int32_t Left, int32_t Top, int32_t Width, int32_t Height, const std::string& Text,
-                          int32_t Alignment = 0, VBBool Enabled = kTrue) = 0;                  // 29
+                          int32_t Alignment = 0, VBBool Enabled = kTrue) = 0;  // 29
     // The lines, indexed 0 to LineCount.
     virtual std::vector<std::string> ReturnParagraph(const std::string& Text, int32_t Width,
-                                                     int32_t& LineCount) = 0;                 // 30
+                                                     int32_t& LineCount) = 0;  // 30
 
 protected:
     ~_clsDC() = default;
@@ -368,14 +453,46 @@ protected:
 // ---- creation helpers ------------------------------------------------------------------------
 template <class I>
 struct ClassOf;
-template <> struct ClassOf<_clsBase> { static constexpr com::CLSID clsid = CLSID_clsBase; static constexpr com::IID iid = IID__clsBase; };
-template <> struct ClassOf<_clsForm> { static constexpr com::CLSID clsid = CLSID_clsForm; static constexpr com::IID iid = IID__clsForm; };
-template <> struct ClassOf<_clsScrollbar> { static constexpr com::CLSID clsid = CLSID_clsScrollbar; static constexpr com::IID iid = IID__clsScrollbar; };
-template <> struct ClassOf<_clsTimer> { static constexpr com::CLSID clsid = CLSID_clsTimer; static constexpr com::IID iid = IID__clsTimer; };
-template <> struct ClassOf<_clsTracks> { static constexpr com::CLSID clsid = CLSID_clsTracks; static constexpr com::IID iid = IID__clsTracks; };
-template <> struct ClassOf<_clsToolTip> { static constexpr com::CLSID clsid = CLSID_clsToolTip; static constexpr com::IID iid = IID__clsToolTip; };
-template <> struct ClassOf<_clsDC> { static constexpr com::CLSID clsid = CLSID_clsDC; static constexpr com::IID iid = IID__clsDC; };
-template <> struct ClassOf<_clsMetrics> { static constexpr com::CLSID clsid = CLSID_clsMetrics; static constexpr com::IID iid = IID__clsMetrics; };
+template <>
+struct ClassOf<_clsBase> {
+    static constexpr com::CLSID clsid = CLSID_clsBase;
+    static constexpr com::IID iid = IID__clsBase;
+};
+template <>
+struct ClassOf<_clsForm> {
+    static constexpr com::CLSID clsid = CLSID_clsForm;
+    static constexpr com::IID iid = IID__clsForm;
+};
+template <>
+struct ClassOf<_clsScrollbar> {
+    static constexpr com::CLSID clsid = CLSID_clsScrollbar;
+    static constexpr com::IID iid = IID__clsScrollbar;
+};
+template <>
+struct ClassOf<_clsTimer> {
+    static constexpr com::CLSID clsid = CLSID_clsTimer;
+    static constexpr com::IID iid = IID__clsTimer;
+};
+template <>
+struct ClassOf<_clsTracks> {
+    static constexpr com::CLSID clsid = CLSID_clsTracks;
+    static constexpr com::IID iid = IID__clsTracks;
+};
+template <>
+struct ClassOf<_clsToolTip> {
+    static constexpr com::CLSID clsid = CLSID_clsToolTip;
+    static constexpr com::IID iid = IID__clsToolTip;
+};
+template <>
+struct ClassOf<_clsDC> {
+    static constexpr com::CLSID clsid = CLSID_clsDC;
+    static constexpr com::IID iid = IID__clsDC;
+};
+template <>
+struct ClassOf<_clsMetrics> {
+    static constexpr com::CLSID clsid = CLSID_clsMetrics;
+    static constexpr com::IID iid = IID__clsMetrics;
+};
 
 // A new object of the class whose default interface is I (clsBase answers
 // with the library's one instance of the thread). Throws vb::Error 429 when

@@ -36,12 +36,18 @@ struct InterfaceEntry {
     com::IID iid;
 };
 const InterfaceEntry kInterfaces[] = {
-    {"_Windows", IID__Windows},          {"_clsBase", IID__clsBase},
-    {"_clsForm", IID__clsForm},          {"_clsScrollbar", IID__clsScrollbar},
-    {"_clsTimer", IID__clsTimer},        {"_clsTracks", IID__clsTracks},
-    {"_clsToolTip", IID__clsToolTip},    {"_clsDC", IID__clsDC},
-    {"_clsMetrics", IID__clsMetrics},    {"__clsForm", DIID_clsFormEvents},
-    {"__clsScrollbar", DIID_clsScrollbarEvents}, {"__clsTimer", DIID_clsTimerEvents},
+    {"_Windows", IID__Windows},
+    {"_clsBase", IID__clsBase},
+    {"_clsForm", IID__clsForm},
+    {"_clsScrollbar", IID__clsScrollbar},
+    {"_clsTimer", IID__clsTimer},
+    {"_clsTracks", IID__clsTracks},
+    {"_clsToolTip", IID__clsToolTip},
+    {"_clsDC", IID__clsDC},
+    {"_clsMetrics", IID__clsMetrics},
+    {"__clsForm", DIID_clsFormEvents},
+    {"__clsScrollbar", DIID_clsScrollbarEvents},
+    {"__clsTimer", DIID_clsTimerEvents},
     {"__clsTracks", DIID_clsTracksEvents},
 };
 

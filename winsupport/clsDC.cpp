@@ -84,8 +84,8 @@ void clsDC::SelectBrush(int32_t color) {
 void clsDC::SelectPen(int32_t color, int32_t thickness) {
     const int32_t width = std::max(thickness, 1);
     auto& list = pens_.entries;
-    auto it = std::find_if(list.begin(), list.end(),
-                           [&](const PenEntry& e) { return e.color == color && e.width == width; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [&](const PenEntry& e) { return e.color == color && e.width == width; });
     if (it == list.end()) {
         const auto rgb = static_cast<uint32_t>(gdi::TranslateColorOrMinusOne(color));
         list.push_back({gdi::CreatePen(gdi::PS_SOLID, width, rgb), color, width});
@@ -114,7 +114,7 @@ int32_t clsDC::CreateFont(const FontEntry& f) const {
 
 void clsDC::ChangeFont(const std::string& FontName, float FontSize, VBBool FontBold, VBBool FontItalic,
                        VBBool FontUnderline, VBBool FontStrike, int32_t FontAngle) {
-    FontEntry want{0, FontName, FontSize, FontBold != 0, FontItalic != 0, FontUnderline != 0, FontStrike != 0,
+    FontEntry want{0,        FontName, FontSize, FontBold != 0, FontItalic != 0, FontUnderline != 0, FontStrike != 0,
                    FontAngle};
     auto& list = fonts_.entries;
     auto it = std::find_if(list.begin(), list.end(), [&](const FontEntry& e) {
@@ -152,8 +152,8 @@ void clsDC::Blast(int32_t Left, int32_t Top) {
     gdi::BitBlt(target_, Left, Top, width_, height_, memDC_, 0, 0, gdi::SRCCOPY);
 }
 
-void clsDC::CopyPart(int32_t SourceLeft, int32_t SourceTop, int32_t SourceWidth, int32_t SourceHeight,
-                     int32_t DestDC, int32_t DestLeft, int32_t DestTop) {
+void clsDC::CopyPart(int32_t SourceLeft, int32_t SourceTop, int32_t SourceWidth, int32_t SourceHeight, int32_t DestDC,
+                     int32_t DestLeft, int32_t DestTop) {
     if (!Ready()) return;
     gdi::BitBlt(DestDC, DestLeft, DestTop, SourceWidth, SourceHeight, memDC_, SourceLeft, SourceTop, gdi::SRCCOPY);
 }

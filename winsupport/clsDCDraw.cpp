@@ -39,7 +39,8 @@ uint32_t Rgb(int32_t color) { return static_cast<uint32_t>(Translate(color)); }
 int32_t RoundHalfEven(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 
 std::string ReplaceAll(std::string s, const std::string& from, const std::string& to) {
-    for (size_t pos = 0; (pos = s.find(from, pos)) != std::string::npos; pos += to.size()) s.replace(pos, from.size(), to);
+    for (size_t pos = 0; (pos = s.find(from, pos)) != std::string::npos; pos += to.size())
+        s.replace(pos, from.size(), to);
     return s;
 }
 
@@ -163,8 +164,8 @@ void clsDC::DrawLine(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t Col
     gdi::LineTo(memDC_, X2, Y2);
 }
 
-void clsDC::DrawGradient(int32_t StartColor, int32_t EndColor, int32_t Left, int32_t Top, int32_t Width,
-                         int32_t Height, VBBool TopToBottom) {
+void clsDC::DrawGradient(int32_t StartColor, int32_t EndColor, int32_t Left, int32_t Top, int32_t Width, int32_t Height,
+                         VBBool TopToBottom) {
     if (!Ready()) return;
     const bool rows = TopToBottom != 0;
     const Components start = Split(Translate(StartColor));
@@ -201,8 +202,8 @@ void clsDC::DrawParagraph(int32_t Left, int32_t Top, int32_t Width, int32_t Heig
     gdi::DrawTextA(memDC_, Text, -1, &rect_, static_cast<uint32_t>(Alignment));
 }
 
-void clsDC::DrawPolygon(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, int32_t Y3, int32_t X4,
-                        int32_t Y4, int32_t BorderColor, int32_t InsideColor) {
+void clsDC::DrawPolygon(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, int32_t Y3, int32_t X4, int32_t Y4,
+                        int32_t BorderColor, int32_t InsideColor) {
     if (!Ready()) return;
     SelectPen(BorderColor, 1);
     SelectBrush(InsideColor);

@@ -11,8 +11,7 @@ namespace {
 
 constexpr uint32_t kSizeMoveMessages[] = {win::WM_ENTERSIZEMOVE, win::WM_EXITSIZEMOVE, win::WM_GETMINMAXINFO,
                                           win::WM_MOVE,          win::WM_MOVING,       win::WM_SIZING};
-constexpr uint32_t kKeepFocusMessages[] = {win::WM_NCACTIVATE, win::WM_ACTIVATEAPP, win::WM_ACTIVATE,
-                                           win::WM_DESTROY};
+constexpr uint32_t kKeepFocusMessages[] = {win::WM_NCACTIVATE, win::WM_ACTIVATEAPP, win::WM_ACTIVATE, win::WM_DESTROY};
 // Caption deactivations answered by drawing it active again at once.
 constexpr int32_t kRedrawActiveBelow = 2;
 
@@ -45,8 +44,7 @@ com::HRESULT clsForm::FindConnectionPoint(const com::IID& iid, com::IConnectionP
 clsForm::~clsForm() {
     try {
         DetachForm();
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     core::ForgetHandler(this);
 }
 
@@ -96,44 +94,43 @@ void clsForm::MaxSize(const int32_t& Width, const int32_t& Height) {
 
 winMessage clsForm::Response() {
     const auto m = static_cast<uint32_t>(core::CurrentMessage());
-    return (m == win::WM_DESTROY || m == win::WM_ACTIVATE || m == win::WM_ACTIVATEAPP) ? winPostProcess
-                                                                                       : winConsume;
+    return (m == win::WM_DESTROY || m == win::WM_ACTIVATE || m == win::WM_ACTIVATEAPP) ? winPostProcess : winConsume;
 }
 
 int32_t clsForm::WindowProc(int32_t hWnd, int32_t Message, int32_t wParam, int32_t lParam) {
     switch (static_cast<uint32_t>(Message)) {
-    case win::WM_DESTROY: DetachForm(); break;
-    case win::WM_ACTIVATE:
-        if (wParam == 0) deactivateCount_ = 0;
-        break;
-    case win::WM_ACTIVATEAPP: ActivateApp(wParam); break;
-    case win::WM_GETMINMAXINFO: MinMaxInfo(lParam); break;
-    case win::WM_NCACTIVATE: return NcActivate(hWnd, wParam, lParam);
-    case win::WM_SIZING:
-        if (!sizing_) {
-            sizing_ = true;
-            events_.Fire(dispid::StartResizing);
-        }
-        events_.Fire(dispid::Resizing);
-        break;
-    case win::WM_MOVING:
-        if (!moving_) {
-            moving_ = true;
-            events_.Fire(dispid::StartMoving);
-        }
-        events_.Fire(dispid::Moving);
-        break;
-    case win::WM_EXITSIZEMOVE:
-        if (moving_) {
-            moving_ = false;
-            events_.Fire(dispid::StopMoving);
-        }
-        if (sizing_) {
-            sizing_ = false;
-            events_.Fire(dispid::StopResizing);
-        }
-        break;
-    default: break;
+        case win::WM_DESTROY: DetachForm(); break;
+        case win::WM_ACTIVATE:
+            if (wParam == 0) deactivateCount_ = 0;
+            break;
+        case win::WM_ACTIVATEAPP: ActivateApp(wParam); break;
+        case win::WM_GETMINMAXINFO: MinMaxInfo(lParam); break;
+        case win::WM_NCACTIVATE: return NcActivate(hWnd, wParam, lParam);
+        case win::WM_SIZING:
+            if (!sizing_) {
+                sizing_ = true;
+                events_.Fire(dispid::StartResizing);
+            }
+            events_.Fire(dispid::Resizing);
+            break;
+        case win::WM_MOVING:
+            if (!moving_) {
+                moving_ = true;
+                events_.Fire(dispid::StartMoving);
+            }
+            events_.Fire(dispid::Moving);
+            break;
+        case win::WM_EXITSIZEMOVE:
+            if (moving_) {
+                moving_ = false;
+                events_.Fire(dispid::StopMoving);
+            }
+            if (sizing_) {
+                sizing_ = false;
+                events_.Fire(dispid::StopResizing);
+            }
+            break;
+        default: break;
     }
     return 0;
 }

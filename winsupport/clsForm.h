@@ -6,10 +6,7 @@
 
 namespace Pewterkit {
 
-class clsForm final : public _clsForm,
-                      public _Windows,
-                      public com::IConnectionPointContainer,
-                      private LibraryBase {
+class clsForm final : public _clsForm, public _Windows, public com::IConnectionPointContainer, private LibraryBase {
 public:
     static com::HRESULT CreateInstance(const com::IID& iid, void** out);
 

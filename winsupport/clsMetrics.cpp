@@ -38,13 +38,13 @@ VBBool clsMetrics::GetMetrics() {
 
 const win::LOGFONTA* clsMetrics::Record(int32_t FontNum) const {
     switch (FontNum) {
-    case IconFont: return &iconFont_;
-    case CaptionFont: return &metrics_.lfCaptionFont;
-    case SMCaptionFont: return &metrics_.lfSmCaptionFont;
-    case MenuFont: return &metrics_.lfMenuFont;
-    case StatusFont: return &metrics_.lfStatusFont;
-    case MessageFont: return &metrics_.lfMessageFont;
-    default: return nullptr;
+        case IconFont: return &iconFont_;
+        case CaptionFont: return &metrics_.lfCaptionFont;
+        case SMCaptionFont: return &metrics_.lfSmCaptionFont;
+        case MenuFont: return &metrics_.lfMenuFont;
+        case StatusFont: return &metrics_.lfStatusFont;
+        case MessageFont: return &metrics_.lfMessageFont;
+        default: return nullptr;
     }
 }
 

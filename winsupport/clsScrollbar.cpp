@@ -15,8 +15,15 @@ constexpr int32_t kWheelNotch = 120;
 
 // Request codes of the scroll messages.
 enum Request {
-    kLineUp = 0, kLineDown = 1, kPageUp = 2, kPageDown = 3, kThumbReleased = 4, kThumbDragged = 5,
-    kTop = 6, kBottom = 7, kEndScroll = 8
+    kLineUp = 0,
+    kLineDown = 1,
+    kPageUp = 2,
+    kPageDown = 3,
+    kThumbReleased = 4,
+    kThumbDragged = 5,
+    kTop = 6,
+    kBottom = 7,
+    kEndScroll = 8
 };
 
 }  // namespace
@@ -48,8 +55,7 @@ com::HRESULT clsScrollbar::FindConnectionPoint(const com::IID& iid, com::IConnec
 clsScrollbar::~clsScrollbar() {
     try {
         Unsubscribe();
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     core::ForgetHandler(this);
 }
 
@@ -179,33 +185,33 @@ int32_t clsScrollbar::WindowProc(int32_t, int32_t Message, int32_t wParam, int32
 void clsScrollbar::Scroll(enumSCROLLBARVALUES bar, int request) {
     const int32_t small = smallChange_[Index(bar)];
     switch (request) {
-    case kLineUp: {
-        const int32_t v = CheckedSub(Value(bar), small);
-        Value(bar, v < Min(bar) ? Min(bar) : v);
-        break;
-    }
-    case kLineDown: {
-        const int32_t v = CheckedAdd(Value(bar), small);
-        Value(bar, v > Max(bar) ? Max(bar) : v);
-        break;
-    }
-    case kPageUp:
-        Value(bar, CheckedSub(Value(bar), LargeChange(bar)));
-        if (Value(bar) < Min(bar)) Value(bar, Min(bar));
-        break;
-    case kPageDown:
-        Value(bar, CheckedAdd(Value(bar), LargeChange(bar)));
-        if (Value(bar) > Max(bar)) Value(bar, Max(bar));
-        break;
-    case kThumbDragged:
-        Value(bar, Read(bar, win::SIF_TRACKPOS).track);
-        if (Value(bar) < Min(bar)) Value(bar, Min(bar));
-        if (Value(bar) > Max(bar)) Value(bar, Max(bar));
-        break;
-    case kTop: Value(bar, Min(bar)); break;
-    case kBottom: Value(bar, Max(bar)); break;
-    case kEndScroll: break;
-    default: return;  // thumb released and unknown requests do nothing at all
+        case kLineUp: {
+            const int32_t v = CheckedSub(Value(bar), small);
+            Value(bar, v < Min(bar) ? Min(bar) : v);
+            break;
+        }
+        case kLineDown: {
+            const int32_t v = CheckedAdd(Value(bar), small);
+            Value(bar, v > Max(bar) ? Max(bar) : v);
+            break;
+        }
+        case kPageUp:
+            Value(bar, CheckedSub(Value(bar), LargeChange(bar)));
+            if (Value(bar) < Min(bar)) Value(bar, Min(bar));
+            break;
+        case kPageDown:
+            Value(bar, CheckedAdd(Value(bar), LargeChange(bar)));
+            if (Value(bar) > Max(bar)) Value(bar, Max(bar));
+            break;
+        case kThumbDragged:
+            Value(bar, Read(bar, win::SIF_TRACKPOS).track);
+            if (Value(bar) < Min(bar)) Value(bar, Min(bar));
+            if (Value(bar) > Max(bar)) Value(bar, Max(bar));
+            break;
+        case kTop: Value(bar, Min(bar)); break;
+        case kBottom: Value(bar, Max(bar)); break;
+        case kEndScroll: break;
+        default: return;  // thumb released and unknown requests do nothing at all
     }
     RaiseChangeIfMoved(bar);
 }

@@ -10,7 +10,7 @@ namespace {
 
 struct TimerTable {
     std::array<com::Ptr<clsTimer>, kTimerSlots + 1> slots;  // 1-based
-    int highest = 0;                                          // never lowered
+    int highest = 0;                                        // never lowered
 };
 
 // Kept for the thread's whole life: a timer still running when the process

@@ -10,7 +10,7 @@ namespace {
 
 constexpr uint32_t kToolInfoSize = 44;
 constexpr uint32_t kToolFlags = win::TTF_IDISHWND | win::TTF_SUBCLASS;  // 17
-constexpr uint32_t kTipStyle = win::TTS_ALWAYSTIP | win::TTS_NOPREFIX;    // 3
+constexpr uint32_t kTipStyle = win::TTS_ALWAYSTIP | win::TTS_NOPREFIX;  // 3
 constexpr int32_t kNoLimit = -1;
 constexpr int32_t kMaxToolCount = 32767;
 
@@ -23,10 +23,10 @@ void CreateCommonControls() {
 
 int32_t& MarginSide(win::RECT& rc, int32_t side) {
     switch (side) {
-    case ttMarginLeft: return rc.left;
-    case ttMarginTop: return rc.top;
-    case ttMarginRight: return rc.right;
-    default: return rc.bottom;
+        case ttMarginLeft: return rc.left;
+        case ttMarginTop: return rc.top;
+        case ttMarginRight: return rc.right;
+        default: return rc.bottom;
     }
 }
 
@@ -153,9 +153,7 @@ void clsToolTip::Margin(const ttMarginConstants& dwType, const int32_t& value) {
     win::SendMessageA(tip_, win::TTM_SETMARGIN, 0, &rc);
 }
 
-int16_t clsToolTip::MaxTipWidth() {
-    return static_cast<int16_t>(win::LOWORD(Send(win::TTM_GETMAXTIPWIDTH, 0, 0)));
-}
+int16_t clsToolTip::MaxTipWidth() { return static_cast<int16_t>(win::LOWORD(Send(win::TTM_GETMAXTIPWIDTH, 0, 0))); }
 
 void clsToolTip::MaxTipWidth(int16_t value) { Send(win::TTM_SETMAXTIPWIDTH, 0, value > 0 ? value : kNoLimit); }
 

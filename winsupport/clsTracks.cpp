@@ -10,7 +10,7 @@ namespace Pewterkit {
 
 namespace {
 
-constexpr uint32_t kArmFlags = win::TME_HOVER | win::TME_LEAVE;                     // 3
+constexpr uint32_t kArmFlags = win::TME_HOVER | win::TME_LEAVE;                       // 3
 constexpr uint32_t kCancelFlags = win::TME_CANCEL | win::TME_HOVER | win::TME_LEAVE;  // 0x80000003
 
 using Registry = std::map<std::string, com::Ptr<clsTracks>>;
@@ -130,25 +130,18 @@ void clsTracks::StopTracking() {
 
 int32_t clsTracks::HandleMessage(int32_t hWnd, uint32_t Message, int32_t wParam, int32_t lParam) {
     switch (Message) {
-    case win::WM_MOUSELEAVE:
-        events_.Fire(dispid::MouseLeave);
-        return 0;
-    case win::WM_MOUSEHOVER:
-        events_.Fire(dispid::MouseHover);
-        return 0;
-    case win::WM_MOUSEMOVE:
-        ArmTracking();
-        return win::CallWindowProcA(prevProc_, hWnd, Message, wParam, lParam);
-    case win::WM_NCDESTROY: {
-        // The window is gone for good: its entry goes too, so that a later
-        // window given the same handle is not taken for this one.
-        const int32_t prev = prevProc_;
-        tracking_ = false;
-        RemoveEntry(hWnd);
-        return win::CallWindowProcA(prev, hWnd, Message, wParam, lParam);
-    }
-    default:
-        return win::CallWindowProcA(prevProc_, hWnd, Message, wParam, lParam);
+        case win::WM_MOUSELEAVE: events_.Fire(dispid::MouseLeave); return 0;
+        case win::WM_MOUSEHOVER: events_.Fire(dispid::MouseHover); return 0;
+        case win::WM_MOUSEMOVE: ArmTracking(); return win::CallWindowProcA(prevProc_, hWnd, Message, wParam, lParam);
+        case win::WM_NCDESTROY: {
+            // The window is gone for good: its entry goes too, so that a later
+            // window given the same handle is not taken for this one.
+            const int32_t prev = prevProc_;
+            tracking_ = false;
+            RemoveEntry(hWnd);
+            return win::CallWindowProcA(prev, hWnd, Message, wParam, lParam);
+        }
+        default: return win::CallWindowProcA(prevProc_, hWnd, Message, wParam, lParam);
     }
 }
 

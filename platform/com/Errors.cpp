@@ -21,20 +21,17 @@ vb::Error ObjectError(int32_t n, std::string source, std::string description) {
 
 vb::Error ErrorForHResult(HRESULT hr, const std::string& context) {
     switch (hr) {
-    case REGDB_E_CLASSNOTREG:
-    case CLASS_E_CLASSNOTAVAILABLE:
-    case CO_E_DLLNOTFOUND:
-    case CO_E_ERRORINDLL:
-        return vb::Error(kErrCantCreateObject, "", "ActiveX component can't create object: " + context);
-    case E_NOINTERFACE:
-        return vb::Error(kErrNoSuchInterface, "",
-                         "Class does not support Automation or does not support expected interface: " + context);
-    case E_INVALIDARG:
-        return vb::Error(vb::err::InvalidCall, "", vb::ErrorText(vb::err::InvalidCall));
-    case E_OUTOFMEMORY:
-        return vb::Error(vb::err::OutOfMemory, "", vb::ErrorText(vb::err::OutOfMemory));
-    default:
-        return vb::Error(hr, "", "Automation error " + HexCode(hr) + ": " + context);
+        case REGDB_E_CLASSNOTREG:
+        case CLASS_E_CLASSNOTAVAILABLE:
+        case CO_E_DLLNOTFOUND:
+        case CO_E_ERRORINDLL:
+            return vb::Error(kErrCantCreateObject, "", "ActiveX component can't create object: " + context);
+        case E_NOINTERFACE:
+            return vb::Error(kErrNoSuchInterface, "",
+                             "Class does not support Automation or does not support expected interface: " + context);
+        case E_INVALIDARG: return vb::Error(vb::err::InvalidCall, "", vb::ErrorText(vb::err::InvalidCall));
+        case E_OUTOFMEMORY: return vb::Error(vb::err::OutOfMemory, "", vb::ErrorText(vb::err::OutOfMemory));
+        default: return vb::Error(hr, "", "Automation error " + HexCode(hr) + ": " + context);
     }
 }
 

@@ -30,14 +30,13 @@ bool ReadHex(std::string_view s, size_t pos, size_t digits, uint64_t& out) {
 
 std::string Guid::ToString() const {
     char buf[40];
-    std::snprintf(buf, sizeof buf, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", data1, data2,
-                  data3, data4[0], data4[1], data4[2], data4[3], data4[4], data4[5], data4[6], data4[7]);
+    std::snprintf(buf, sizeof buf, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", data1, data2, data3, data4[0],
+                  data4[1], data4[2], data4[3], data4[4], data4[5], data4[6], data4[7]);
     return buf;
 }
 
 std::optional<Guid> Guid::Parse(std::string_view text) {
-    if (text.size() == kBareLength + 2 && text.front() == '{' && text.back() == '}')
-        text = text.substr(1, kBareLength);
+    if (text.size() == kBareLength + 2 && text.front() == '{' && text.back() == '}') text = text.substr(1, kBareLength);
     if (text.size() != kBareLength) return std::nullopt;
     if (text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-') return std::nullopt;
     Guid g;

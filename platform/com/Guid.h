@@ -27,8 +27,8 @@ using CLSID = Guid;
 using IID = Guid;
 
 // A compile-time identifier from its parts, for the tables of known interfaces.
-constexpr Guid MakeGuid(uint32_t d1, uint16_t d2, uint16_t d3, uint8_t b0, uint8_t b1, uint8_t b2,
-                        uint8_t b3, uint8_t b4, uint8_t b5, uint8_t b6, uint8_t b7) {
+constexpr Guid MakeGuid(uint32_t d1, uint16_t d2, uint16_t d3, uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3,
+                        uint8_t b4, uint8_t b5, uint8_t b6, uint8_t b7) {
     return Guid{d1, d2, d3, {b0, b1, b2, b3, b4, b5, b6, b7}};
 }
 

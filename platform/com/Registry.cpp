@@ -91,9 +91,7 @@ Registry::Key* Registry::Find(std::string_view key) {
     return it == keys_.end() ? nullptr : &*it;
 }
 
-const Registry::Key* Registry::Find(std::string_view key) const {
-    return const_cast<Registry*>(this)->Find(key);
-}
+const Registry::Key* Registry::Find(std::string_view key) const { return const_cast<Registry*>(this)->Find(key); }
 
 std::optional<std::string> Registry::Value(std::string_view key, std::string_view name) const {
     const Key* k = Find(key);

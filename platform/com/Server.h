@@ -23,8 +23,8 @@ inline constexpr const char* kRegisterServerName = "DllRegisterServer";
 inline constexpr const char* kUnregisterServerName = "DllUnregisterServer";
 
 // Registry keys.
-std::string ClassKey(const CLSID& clsid);          // CLSID\{...}
-std::string ServerKey(const CLSID& clsid);         // CLSID\{...}\InprocServer32
+std::string ClassKey(const CLSID& clsid);                             // CLSID\{...}
+std::string ServerKey(const CLSID& clsid);                            // CLSID\{...}\InprocServer32
 std::string TypeLibKey(const Guid& libid, std::string_view version);  // TypeLib\{...}\1.0
 
 HRESULT CoGetClassObject(const CLSID& clsid, const IID& iid, void** out);

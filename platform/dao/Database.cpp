@@ -16,17 +16,16 @@ constexpr int32_t kInvalidOperation = 3219;
 // Failures of single rows, which Execute without dbFailOnError passes over.
 bool IsRowFailure(int32_t number) {
     switch (number) {
-    case err::DuplicateKey:
-    case err::RelatedRecordRequired:
-    case err::NullNotAllowed:
-    case err::ZeroLengthNotAllowed:
-    case err::FieldTooSmall:
-    case err::ValidationRule:
-    case err::CurrentlyLocked:
-    case 3349:  // numeric overflow
-        return true;
-    default:
-        return false;
+        case err::DuplicateKey:
+        case err::RelatedRecordRequired:
+        case err::NullNotAllowed:
+        case err::ZeroLengthNotAllowed:
+        case err::FieldTooSmall:
+        case err::ValidationRule:
+        case err::CurrentlyLocked:
+        case 3349:  // numeric overflow
+            return true;
+        default: return false;
     }
 }
 
@@ -117,9 +116,7 @@ std::shared_ptr<Relation> Database::CreateRelation(std::string name, std::string
     return std::make_shared<Relation>(std::move(name), std::move(table), std::move(foreignTable), attributes);
 }
 
-void Database::CreateQueryDef(std::string name, std::string_view sql) {
-    detail::CreateQueryIn(Conn(), name, sql);
-}
+void Database::CreateQueryDef(std::string name, std::string_view sql) { detail::CreateQueryIn(Conn(), name, sql); }
 
 std::string Database::QueryDefSQL(std::string_view name) const {
     auto& conn = Conn();

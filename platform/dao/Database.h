@@ -50,8 +50,7 @@ public:
     // the table does not exist); any other text is Jet SQL, translated and read
     // completely as a dynaset or snapshot (default dbOpenDynaset).
     // options: dbReadOnly.
-    std::shared_ptr<Recordset> OpenRecordset(std::string_view source, int32_t type = 0,
-                                             int32_t options = 0);
+    std::shared_ptr<Recordset> OpenRecordset(std::string_view source, int32_t type = 0, int32_t options = 0);
 
     // Runs a Jet action statement. With dbFailOnError any failing row raises
     // and the whole statement is undone; without it rows that cannot be
@@ -64,8 +63,7 @@ public:
 
     // Schema objects.
     std::shared_ptr<TableDef> CreateTableDef(std::string name);
-    std::shared_ptr<Relation> CreateRelation(std::string name, std::string table = {},
-                                             std::string foreignTable = {},
+    std::shared_ptr<Relation> CreateRelation(std::string name, std::string table = {}, std::string foreignTable = {},
                                              int32_t attributes = 0);
     // Stores a named query (kept with the file; the program never opens it).
     // The text must translate and prepare, else its error is raised.
@@ -104,14 +102,13 @@ public:
     // was: missing file 3024, bad path or a folder 3044, no permission or
     // locked 3051, wrong password or not a database 3343, damaged 3049.
     // connect: ";pwd=<password>". exclusive is not offered (3251 when asked).
-    std::shared_ptr<Database> OpenDatabase(const std::string& name, bool exclusive = false,
-                                           bool readOnly = false, std::string_view connect = {});
+    std::shared_ptr<Database> OpenDatabase(const std::string& name, bool exclusive = false, bool readOnly = false,
+                                           std::string_view connect = {});
 
     // Creates a new file keyed with the password of `locale`
     // (";LANGID=0x0409;CP=1252;COUNTRY=0;pwd=<password>"). An existing file
     // raises 3204 and is left alone.
-    std::shared_ptr<Database> CreateDatabase(const std::string& name, std::string_view locale,
-                                             int32_t options = 0);
+    std::shared_ptr<Database> CreateDatabase(const std::string& name, std::string_view locale, int32_t options = 0);
 
     // One transaction over every database open in the workspace: each
     // connection takes the write lock (BEGIN IMMEDIATE) at its first statement
@@ -142,8 +139,7 @@ public:
     // when the source is open (in this or another process), 3204 when the
     // destination exists, and the open errors of OpenDatabase for the source.
     static void CompactDatabase(const std::string& source, const std::string& destination,
-                                std::string_view dstLocale = {}, int32_t options = 0,
-                                std::string_view srcLocale = {});
+                                std::string_view dstLocale = {}, int32_t options = 0, std::string_view srcLocale = {});
 };
 
 // True when another process has the file open through this layer.

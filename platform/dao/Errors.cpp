@@ -37,8 +37,7 @@ constexpr ErrorText kTexts[] = {
     {err::FileNotFound, "Could not find file."},
     {err::ReadOnly, "Cannot update.  Database or object is read-only."},
     {err::NoPermission, "You do not have the necessary permissions to use this object."},
-    {err::NoTransaction,
-     "You tried to commit or rollback a transaction without first beginning a transaction."},
+    {err::NoTransaction, "You tried to commit or rollback a transaction without first beginning a transaction."},
     {err::DiskError, "Disk or network error."},
     {err::InvalidPath, "Not a valid path."},
     {err::FileInUse, "Could not use the file; file already in use."},
@@ -55,12 +54,12 @@ constexpr ErrorText kTexts[] = {
     {3079, "The specified field could refer to more than one table listed in the FROM clause."},
     {3085, "Undefined function in expression."},
     {3128, "Specify the table containing the records you want to delete."},
-    {err::InvalidStatement,
-     "Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'."},
+    {err::InvalidStatement, "Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'."},
     {err::SyntaxErrorFrom, "Syntax error in FROM clause."},
     {err::SyntaxErrorInsert, "Syntax error in INSERT INTO statement."},
-    {3141, "The SELECT statement includes a reserved word or an argument name that is "
-           "misspelled or missing, or the punctuation is incorrect."},
+    {3141,
+     "The SELECT statement includes a reserved word or an argument name that is "
+     "misspelled or missing, or the punctuation is incorrect."},
     {err::SyntaxErrorUpdate, "Syntax error in UPDATE statement."},
     {err::FieldTooSmall,
      "The field is too small to accept the amount of data you attempted to add.  Try "
@@ -68,8 +67,7 @@ constexpr ErrorText kTexts[] = {
     {err::FieldNotUpdatable, "Field cannot be updated."},
     {err::RecordDeleted, "Record is deleted."},
     {err::FieldDefinedTwice, "Cannot define field more than once."},
-    {err::RelatedRecordRequired,
-     "You cannot add or change a record because a related record is required."},
+    {err::RelatedRecordRequired, "You cannot add or change a record because a related record is required."},
     {err::DatabaseExists, "Database already exists."},
     {err::TableInUse,
      "The database engine could not lock the table because it is already in use by another "

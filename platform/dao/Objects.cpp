@@ -7,16 +7,17 @@
 
 namespace dao {
 
-Field::Field(std::string name, int32_t type, int32_t size)
-    : name_(std::move(name)), type_(type), size_(size) {}
+Field::Field(std::string name, int32_t type, int32_t size) : name_(std::move(name)), type_(type), size_(size) {}
 
 vb::Variant Field::Value() const {
-    if (!recordset_) Raise(err::NotSupported, "Operation is not supported for a field that is not part of a recordset.");
+    if (!recordset_)
+        Raise(err::NotSupported, "Operation is not supported for a field that is not part of a recordset.");
     return recordset_->ReadField(ordinal_);
 }
 
 void Field::Value(const vb::Variant& value) {
-    if (!recordset_) Raise(err::NotSupported, "Operation is not supported for a field that is not part of a recordset.");
+    if (!recordset_)
+        Raise(err::NotSupported, "Operation is not supported for a field that is not part of a recordset.");
     recordset_->WriteField(ordinal_, value);
 }
 
@@ -50,9 +51,7 @@ void FieldCollection::Append(std::shared_ptr<Field> field) {
     items_.push_back(std::move(field));
 }
 
-std::shared_ptr<Field> Index::CreateField(std::string name) const {
-    return std::make_shared<Field>(std::move(name));
-}
+std::shared_ptr<Field> Index::CreateField(std::string name) const { return std::make_shared<Field>(std::move(name)); }
 
 void IndexCollection::Append(std::shared_ptr<Index> index) {
     if (!index) Raise(err::InvalidArgument);
@@ -83,7 +82,9 @@ std::shared_ptr<Index> TableDef::CreateIndex(std::string name) const {
 }
 
 Relation::Relation(std::string name, std::string table, std::string foreignTable, int32_t attributes)
-    : name_(std::move(name)), table_(std::move(table)), foreignTable_(std::move(foreignTable)),
+    : name_(std::move(name)),
+      table_(std::move(table)),
+      foreignTable_(std::move(foreignTable)),
       attributes_(attributes) {}
 
 std::shared_ptr<Field> Relation::CreateField(std::string name) const {

@@ -49,7 +49,10 @@ public:
     // 3021; writing outside AddNew/Edit raises 3020.
     vb::Variant Value() const;
     void Value(const vb::Variant& value);
-    Field& operator=(const vb::Variant& value) { Value(value); return *this; }
+    Field& operator=(const vb::Variant& value) {
+        Value(value);
+        return *this;
+    }
     operator vb::Variant() const { return Value(); }
 
 private:

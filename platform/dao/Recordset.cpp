@@ -19,15 +19,15 @@ namespace {
 
 int32_t TypeCode(JetType type) {
     switch (type) {
-    case JetType::Boolean: return dbBoolean;
-    case JetType::Byte: return dbByte;
-    case JetType::Integer: return dbInteger;
-    case JetType::Long: return dbLong;
-    case JetType::Double: return dbDouble;
-    case JetType::Date: return dbDate;
-    case JetType::Text: return dbText;
-    case JetType::Memo: return dbMemo;
-    default: return 0;
+        case JetType::Boolean: return dbBoolean;
+        case JetType::Byte: return dbByte;
+        case JetType::Integer: return dbInteger;
+        case JetType::Long: return dbLong;
+        case JetType::Double: return dbDouble;
+        case JetType::Date: return dbDate;
+        case JetType::Text: return dbText;
+        case JetType::Memo: return dbMemo;
+        default: return 0;
     }
 }
 
@@ -105,8 +105,7 @@ std::shared_ptr<Recordset> OpenTableRecordset(std::shared_ptr<Connection> conn, 
     return std::make_shared<Recordset>(std::move(s));
 }
 
-std::shared_ptr<Recordset> OpenQueryRecordset(std::shared_ptr<Connection> conn, std::string_view jetSql,
-                                              int32_t type) {
+std::shared_ptr<Recordset> OpenQueryRecordset(std::shared_ptr<Connection> conn, std::string_view jetSql, int32_t type) {
     jet::Translation t = jet::Translate(jetSql, conn->Schema());
     if (!t.isSelect) Raise(3219, "Invalid operation: an action query cannot be opened as a recordset.");
     auto s = std::make_unique<RecordsetState>();
@@ -365,8 +364,7 @@ std::optional<size_t> FindFrom(RecordsetState& s, std::string_view criteria, siz
         st.Reset();
         for (size_t i = 0; i < s.columns.size(); ++i)
             detail::BindValue(st.get(), static_cast<int>(i + 1), s.rows[r][i]);
-        if (st.Step() && sqlite3_column_type(st.get(), 0) != SQLITE_NULL &&
-            sqlite3_column_double(st.get(), 0) != 0.0)
+        if (st.Step() && sqlite3_column_type(st.get(), 0) != SQLITE_NULL && sqlite3_column_double(st.get(), 0) != 0.0)
             return r;
     }
     return std::nullopt;
@@ -407,15 +405,17 @@ void Recordset::AddNew() {
     s.buffer.clear();
     for (const auto& c : s.columns) s.buffer.push_back(c.defaultValue.value_or(vb::Variant::Null()));
     s.changed.assign(s.columns.size(), false);
-    auto autoColumn = std::find_if(s.columns.begin(), s.columns.end(),
-                                   [](const RsColumn& c) { return c.autoIncrement; });
+    auto autoColumn =
+        std::find_if(s.columns.begin(), s.columns.end(), [](const RsColumn& c) { return c.autoIncrement; });
     if (autoColumn != s.columns.end()) {
         // The identity is reserved now, under the write lock, so the caller can
         // read it before Update; the lock is held until Update or CancelUpdate.
         s.conn->BeginImplicit();
         try {
-            Statement st(s.conn->db, "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = ?1), 0), "
-                                     "coalesce((SELECT max(rowid) FROM " + Bracket(s.table) + "), 0)) + 1");
+            Statement st(s.conn->db,
+                         "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = ?1), 0), "
+                         "coalesce((SELECT max(rowid) FROM " +
+                             Bracket(s.table) + "), 0)) + 1");
             sqlite3_bind_text(st.get(), 1, s.table.c_str(), -1, SQLITE_TRANSIENT);
             st.Step();
             s.buffer[static_cast<size_t>(autoColumn - s.columns.begin())] =
@@ -488,8 +488,8 @@ void UpdateBuffer(RecordsetState& s) {
         bound.push_back(i);
     }
     if (bound.empty()) return;
-    Statement st(s.conn->db, "UPDATE " + Bracket(s.table) + " SET " + sets + " WHERE rowid = ?" +
-                                 std::to_string(bound.size() + 1));
+    Statement st(s.conn->db,
+                 "UPDATE " + Bracket(s.table) + " SET " + sets + " WHERE rowid = ?" + std::to_string(bound.size() + 1));
     for (size_t k = 0; k < bound.size(); ++k) detail::BindValue(st.get(), static_cast<int>(k + 1), s.buffer[bound[k]]);
     sqlite3_bind_int64(st.get(), static_cast<int>(bound.size() + 1), s.editRowid);
     st.Run();

@@ -71,8 +71,7 @@ std::shared_ptr<Database> Workspace::OpenDatabase(const std::string& name, bool 
     return std::make_shared<Database>(conn);
 }
 
-std::shared_ptr<Database> Workspace::CreateDatabase(const std::string& name, std::string_view locale,
-                                                    int32_t options) {
+std::shared_ptr<Database> Workspace::CreateDatabase(const std::string& name, std::string_view locale, int32_t options) {
     RegisterErrorTexts();
     std::string key = (options & dbDecrypt) ? std::string() : detail::PasswordOf(locale);
     auto conn = detail::OpenConnection({name, key, false, true, true});
@@ -141,8 +140,8 @@ void ExportInto(detail::Connection& src, const std::string& destination, const s
 
 }  // namespace
 
-void DBEngine::CompactDatabase(const std::string& source, const std::string& destination,
-                               std::string_view dstLocale, int32_t options, std::string_view srcLocale) {
+void DBEngine::CompactDatabase(const std::string& source, const std::string& destination, std::string_view dstLocale,
+                               int32_t options, std::string_view srcLocale) {
     RegisterErrorTexts();
     if (source.empty()) Raise(err::InvalidPath, "'' is not a valid path.");
     if (destination.empty()) Raise(err::InvalidPath, "'' is not a valid path.");

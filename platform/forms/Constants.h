@@ -152,6 +152,6 @@ inline constexpr int32_t kErrInvalidPropertyValue = 380;
 inline constexpr int32_t kErrControlArrayElementExists = 360;
 inline constexpr int32_t kErrControlArrayElementMissing = 340;
 inline constexpr int32_t kErrCannotShowModal = 400;  // Show vbModal of a form already shown
-inline constexpr int32_t kErrCannotFocus = 5;       // SetFocus on a hidden or disabled control
+inline constexpr int32_t kErrCannotFocus = 5;        // SetFocus on a hidden or disabled control
 
 }  // namespace forms

@@ -66,8 +66,9 @@ void Control::Attach(QWidget* widget, bool ownerDrawn, const std::string& classN
     impl_->window = widget;
     impl_->frame = dynamic_cast<detail::BorderFrame*>(frame);
     if (impl_->frame) impl_->frame->SetInner(widget);
-    procId_ = win::RegisterWindowProc(
-        [this](win::HWND, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) { return Dispatch(msg, wParam, lParam); });
+    procId_ = win::RegisterWindowProc([this](win::HWND, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) {
+        return Dispatch(msg, wParam, lParam);
+    });
     win::AttachOptions options;
     options.procId = procId_;
     options.painting = ownerDrawn ? win::Painting::OwnerDrawn : win::Painting::Native;
@@ -189,8 +190,10 @@ bool Control::HasFocus() const {
 void Control::ZOrder(int16_t position) {
     QWidget* w = Widget();
     if (!w) return;
-    if (position == vbSendToBack) w->lower();
-    else w->raise();
+    if (position == vbSendToBack)
+        w->lower();
+    else
+        w->raise();
 }
 
 void Control::Refresh() {
@@ -271,9 +274,7 @@ win::LRESULT Control::Dispatch(win::UINT msg, win::WPARAM wParam, win::LPARAM lP
 win::LRESULT Control::WindowProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) {
     const win::HWND h = hWnd_;
     switch (msg) {
-        case win::WM_PAINT:
-            OnPaint();
-            return 0;
+        case win::WM_PAINT: OnPaint(); return 0;
         case win::WM_SIZE: OnResize(); break;
         case win::WM_SETFOCUS: OnGotFocus(); break;
         case win::WM_KILLFOCUS: OnLostFocus(); break;

@@ -41,9 +41,7 @@ public:
     // Adds an element made by the caller (its Index is its place).
     T& Add(std::unique_ptr<T> element) {
         const int16_t index = element->Index();
-        if (Exists(index))
-            vb::Raise(kErrControlArrayElementExists, name_,
-                      "Object already loaded");
+        if (Exists(index)) vb::Raise(kErrControlArrayElementExists, name_, "Object already loaded");
         T& ref = *element;
         items_[index] = std::move(element);
         for (auto& connect : connectors_) connect(ref, index);
@@ -52,10 +50,8 @@ public:
 
     // Load Name(index): error 360 when the element exists, 340 when the array is empty.
     T& Load(int16_t index) {
-        if (Exists(index))
-            vb::Raise(kErrControlArrayElementExists, name_, "Object already loaded");
-        if (items_.empty())
-            vb::Raise(kErrControlArrayElementMissing, name_, "Control array element doesn't exist");
+        if (Exists(index)) vb::Raise(kErrControlArrayElementExists, name_, "Object already loaded");
+        if (items_.empty()) vb::Raise(kErrControlArrayElementMissing, name_, "Control array element doesn't exist");
         const T& source = *items_.begin()->second;
         // A kind fixed when made (a multi-line text box) makes its own copy.
         std::unique_ptr<T> element;
@@ -71,8 +67,7 @@ public:
     // Unload Name(index); error 340 when there is no such element.
     void Unload(int16_t index) {
         auto it = items_.find(index);
-        if (it == items_.end())
-            vb::Raise(kErrControlArrayElementMissing, name_, "Control array element doesn't exist");
+        if (it == items_.end()) vb::Raise(kErrControlArrayElementMissing, name_, "Control array element doesn't exist");
         auto doomed = std::move(it->second);
         items_.erase(it);
     }

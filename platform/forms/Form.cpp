@@ -78,11 +78,10 @@ Form::Form(std::string name) : ScaledContainer(vbTwips), name_(std::move(name)),
     // by a control, and the form has seen it through that control already.
     impl_->client->installEventFilter(new detail::KeyStop(impl_->client, detail::KeyStop::Always));
     top->resize(kDefaultClientWidth, kDefaultClientHeight);
-    procId_ = win::RegisterWindowProc(
-        [this](win::HWND, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) {
-            if (impl_->dying) return win::DefWindowProcA(hWnd_, msg, wParam, lParam);
-            return WindowProc(msg, wParam, lParam);
-        });
+    procId_ = win::RegisterWindowProc([this](win::HWND, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) {
+        if (impl_->dying) return win::DefWindowProcA(hWnd_, msg, wParam, lParam);
+        return WindowProc(msg, wParam, lParam);
+    });
     win::AttachOptions options;
     options.procId = procId_;
     options.painting = win::Painting::OwnerDrawn;
@@ -238,8 +237,10 @@ void Form::Icon(PicturePtr icon) {
 bool Form::Visible() const { return impl_->top && impl_->top->isVisible(); }
 
 void Form::Visible(bool v) {
-    if (v) Show();
-    else Hide();
+    if (v)
+        Show();
+    else
+        Hide();
 }
 
 bool Form::Enabled() const { return impl_->top && impl_->top->isEnabled(); }
@@ -273,8 +274,10 @@ void Form::Move(float left, std::optional<float> top, std::optional<float> width
     const int cx = width ? Pixels(*width) - extraW : w->width();
     const int cy = height ? Pixels(*height) - extraH : w->height();
     const QSize before = w->size();
-    if (impl_->fixedSize) w->setFixedSize(std::max(0, cx), std::max(0, cy));
-    else w->resize(std::max(0, cx), std::max(0, cy));
+    if (impl_->fixedSize)
+        w->setFixedSize(std::max(0, cx), std::max(0, cy));
+    else
+        w->resize(std::max(0, cx), std::max(0, cy));
     impl_->Layout();
     // A hidden window hears of its new size only when shown; Resize runs now.
     if (!w->isVisible() && w->size() != before)
@@ -294,22 +297,28 @@ void Form::WindowState(int16_t state) {
     QWidget* w = impl_->top;
     if (!w) return;
     Qt::WindowStates s = w->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
-    if (state == vbMinimized) s |= Qt::WindowMinimized;
-    else if (state == vbMaximized) s |= Qt::WindowMaximized;
-    else if (state != vbNormal) vb::Raise(380, name_, "Invalid property value");
+    if (state == vbMinimized)
+        s |= Qt::WindowMinimized;
+    else if (state == vbMaximized)
+        s |= Qt::WindowMaximized;
+    else if (state != vbNormal)
+        vb::Raise(380, name_, "Invalid property value");
     w->setWindowState(s);
 }
 
 void Form::ZOrder(int16_t position) {
     QWidget* w = impl_->top;
     if (!w) return;
-    if (position == vbSendToBack) w->lower();
-    else w->raise();
+    if (position == vbSendToBack)
+        w->lower();
+    else
+        w->raise();
 }
 
 void Form::SetFocus() {
     QWidget* w = impl_->top;
-    if (!w || !w->isVisible() || !w->isEnabled()) vb::Raise(vb::err::InvalidCall, name_, "Invalid procedure call or argument");
+    if (!w || !w->isVisible() || !w->isEnabled())
+        vb::Raise(vb::err::InvalidCall, name_, "Invalid procedure call or argument");
     w->raise();
     w->activateWindow();
 }
@@ -341,8 +350,10 @@ void Form::ApplyWindowFlags() {
     Qt::WindowFlags f = Qt::Window | Qt::CustomizeWindowHint;
     const bool tool = borderStyle_ == vbFixedToolWindow || borderStyle_ == vbSizableToolWindow;
     if (tool || !showInTaskbar_) f = (f & ~Qt::Window) | Qt::Tool;
-    if (borderStyle_ == vbBSNone) f |= Qt::FramelessWindowHint;
-    else f |= Qt::WindowTitleHint;
+    if (borderStyle_ == vbBSNone)
+        f |= Qt::FramelessWindowHint;
+    else
+        f |= Qt::WindowTitleHint;
     if (controlBox_ && borderStyle_ != vbBSNone) {
         f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
         if (minButton_ && !tool) f |= Qt::WindowMinimizeButtonHint;
@@ -351,7 +362,8 @@ void Form::ApplyWindowFlags() {
     w->setWindowFlags(f);
     // A fixed border keeps the user from sizing the window; code still may.
     impl_->fixedSize = borderStyle_ != vbSizable && borderStyle_ != vbSizableToolWindow;
-    if (impl_->fixedSize) w->setFixedSize(w->size());
+    if (impl_->fixedSize)
+        w->setFixedSize(w->size());
     else {
         w->setMinimumSize(0, 0);
         w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -492,9 +504,7 @@ void Form::PaintBackground() {
 win::LRESULT Form::WindowProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) {
     const win::HWND h = hWnd_;
     switch (msg) {
-        case win::WM_PAINT:
-            PaintBackground();
-            return 0;
+        case win::WM_PAINT: PaintBackground(); return 0;
         case win::WM_SIZE:
             impl_->Layout();
             if (loaded_) Form_Resize();
@@ -527,10 +537,12 @@ win::LRESULT Form::WindowProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lPa
                 const float y = PixelsToY(static_cast<float>(win::GET_Y_LPARAM(lParam) - mh));
                 const int16_t shift = detail::ShiftState();
                 const int16_t button = detail::ButtonOfMessage(msg);
-                if (msg == win::WM_MOUSEMOVE) Form_MouseMove(detail::ButtonsOfKeys(wParam), shift, x, y);
+                if (msg == win::WM_MOUSEMOVE)
+                    Form_MouseMove(detail::ButtonsOfKeys(wParam), shift, x, y);
                 else if (msg == win::WM_LBUTTONUP || msg == win::WM_RBUTTONUP || msg == win::WM_MBUTTONUP)
                     Form_MouseUp(button, shift, x, y);
-                else Form_MouseDown(button, shift, x, y);
+                else
+                    Form_MouseDown(button, shift, x, y);
             }
             break;
     }

@@ -56,8 +56,10 @@ void Label::ShowText() {
 void Label::FitToText() {
     QLabel* l = Q(WindowWidget());
     if (!l || !autoSize_) return;
-    if (wordWrap_) l->resize(l->width(), l->heightForWidth(l->width()));
-    else l->resize(l->sizeHint());
+    if (wordWrap_)
+        l->resize(l->width(), l->heightForWidth(l->width()));
+    else
+        l->resize(l->sizeHint());
 }
 
 void Label::Alignment(int16_t alignment) {
@@ -85,7 +87,8 @@ void Label::BackStyle(int16_t style) {
 
 void Label::BorderStyle(int16_t style) {
     borderStyle_ = style;
-    if (QLabel* l = Q(WindowWidget())) l->setFrameStyle(style == vbBorderSingle ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
+    if (QLabel* l = Q(WindowWidget()))
+        l->setFrameStyle(style == vbBorderSingle ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
     FitToText();
 }
 

@@ -38,8 +38,9 @@ ListControl::ListControl(ControlContainer& container, std::string name, int16_t 
 
 void ListControl::CheckIndex(int32_t index, int32_t error) const {
     if (index < 0 || index >= ListCount())
-        vb::Raise(error, Name(), error == kErrInvalidPropertyArrayIndex ? "Invalid property array index"
-                                                                        : "Invalid procedure call or argument");
+        vb::Raise(error, Name(),
+                  error == kErrInvalidPropertyArrayIndex ? "Invalid property array index"
+                                                         : "Invalid procedure call or argument");
 }
 
 void ListControl::AddItem(const std::string& item, int32_t index) {
@@ -119,7 +120,8 @@ ComboBox::ComboBox(ControlContainer& container, std::string name, int16_t index,
     ForeColor(vbWindowText);
     QObject::connect(c, &QComboBox::activated, [this](int) { detail::Guarded("Click", [this] { UserChose(); }); });
     if (c->lineEdit())
-        QObject::connect(c->lineEdit(), &QLineEdit::textEdited, [this] { detail::Guarded("Change", [this] { Change(); }); });
+        QObject::connect(c->lineEdit(), &QLineEdit::textEdited,
+                         [this] { detail::Guarded("Change", [this] { Change(); }); });
 }
 
 namespace {

@@ -56,8 +56,7 @@ private:
 class ComboBox : public ListControl {
 public:
     // Style is fixed when made: vbComboDropdownList (no typing) or vbComboDropdown.
-    ComboBox(ControlContainer& container, std::string name, int16_t index = -1,
-             int16_t style = vbComboDropdownList);
+    ComboBox(ControlContainer& container, std::string name, int16_t index = -1, int16_t style = vbComboDropdownList);
 
     int16_t Style() const { return style_; }
     // The chosen item's text (drop-down list) or the edit field's text.

@@ -49,8 +49,10 @@ Menu::Menu(Menu& parent, std::string name, const std::string& caption, int16_t i
 }
 
 Menu::~Menu() {
-    if (impl_->topLevel) delete impl_->menu.data();
-    else delete impl_->action.data();
+    if (impl_->topLevel)
+        delete impl_->menu.data();
+    else
+        delete impl_->action.data();
 }
 
 void Menu::Caption(const std::string& caption) {

@@ -119,7 +119,8 @@ PicturePtr LoadPicture(const std::string& path) {
 }
 
 void SavePicture(const PicturePtr& picture, const std::string& path) {
-    if (!picture) vb::Raise(vb::err::ObjectVariableNotSet, "SavePicture", "Object variable or With block variable not set");
+    if (!picture)
+        vb::Raise(vb::err::ObjectVariableNotSet, "SavePicture", "Object variable or With block variable not set");
     const QImage* img = gdi::BitmapImage(picture->Handle());
     if (!img) vb::Raise(kErrInvalidPicture, "SavePicture", "Invalid picture");
     const std::vector<uint8_t> bytes = EncodeBmp(*img);

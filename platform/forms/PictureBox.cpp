@@ -44,8 +44,10 @@ PictureBox::PictureBox(ControlContainer& container, std::string name, int16_t in
 
 PictureBox::~PictureBox() {
     if (!impl_->dc) return;
-    if (impl_->dcOnPersistent) gdi::DeleteDC(impl_->dc);
-    else gdi::ReleaseDC(hWnd(), impl_->dc);
+    if (impl_->dcOnPersistent)
+        gdi::DeleteDC(impl_->dc);
+    else
+        gdi::ReleaseDC(hWnd(), impl_->dc);
 }
 
 QWidget* PictureBox::Surface() const { return WindowWidget(); }
@@ -90,12 +92,15 @@ void PictureBox::AutoRedraw(bool on) {
     if (on == autoRedraw_) return;
     autoRedraw_ = on;
     if (impl_->dc) {
-        if (impl_->dcOnPersistent) gdi::DeleteDC(impl_->dc);
-        else gdi::ReleaseDC(hWnd(), impl_->dc);
+        if (impl_->dcOnPersistent)
+            gdi::DeleteDC(impl_->dc);
+        else
+            gdi::ReleaseDC(hWnd(), impl_->dc);
         impl_->dc = 0;
     }
     if (on) {
-        impl_->persistent = QImage(std::max(1, ClientPixelWidth()), std::max(1, ClientPixelHeight()), QImage::Format_RGB32);
+        impl_->persistent =
+            QImage(std::max(1, ClientPixelWidth()), std::max(1, ClientPixelHeight()), QImage::Format_RGB32);
         Cls();
     } else {
         impl_->persistent = QImage();
@@ -123,8 +128,10 @@ gdi::HDC PictureBox::hDC() {
 void PictureBox::Picture(PicturePtr picture) {
     picture_ = std::move(picture);
     if (autoSize_) AutoSize(true);
-    if (autoRedraw_) Cls();
-    else Refresh();
+    if (autoRedraw_)
+        Cls();
+    else
+        Refresh();
 }
 
 PicturePtr PictureBox::Image() const {
@@ -223,7 +230,8 @@ void PictureBox::Line(float x1, float y1, float x2, float y2, int32_t color, Lin
     const int px2 = detail::ToPixel(XToPixels(x2));
     const int py2 = detail::ToPixel(YToPixels(y2));
     QPainter p(img);
-    const QRect box = QRect(QPoint(std::min(px1, px2), std::min(py1, py2)), QPoint(std::max(px1, px2), std::max(py1, py2)));
+    const QRect box =
+        QRect(QPoint(std::min(px1, px2), std::min(py1, py2)), QPoint(std::max(px1, px2), std::max(py1, py2)));
     if (shape == LineShape::FilledBox) {
         p.fillRect(box, c);
     } else if (shape == LineShape::Box) {

@@ -7,8 +7,7 @@
 
 namespace forms {
 
-int RunProgram(int argc, char** argv, const std::function<void()>& start,
-               const std::function<void()>& finish) {
+int RunProgram(int argc, char** argv, const std::function<void()>& start, const std::function<void()>& finish) {
     QApplication app(argc, argv);
     // The program ends when its last form unloads, not when a window closes
     // (a message box shown before the main window must not end it).

@@ -10,7 +10,6 @@ namespace forms {
 // program ends at once. `finish` runs after the event loop, while the
 // runtime still exists (to release objects that draw through it).
 // Returns the program's exit status.
-int RunProgram(int argc, char** argv, const std::function<void()>& start,
-               const std::function<void()>& finish = {});
+int RunProgram(int argc, char** argv, const std::function<void()>& start, const std::function<void()>& finish = {});
 
 }  // namespace forms

@@ -30,9 +30,7 @@ QString ToEditor(const std::string& s) {
 }
 
 // Editor position (LF counted once) -> text position (CR LF counted twice).
-int32_t ToTextPos(const QString& editor, int pos) {
-    return static_cast<int32_t>(pos + editor.left(pos).count('\n'));
-}
+int32_t ToTextPos(const QString& editor, int pos) { return static_cast<int32_t>(pos + editor.left(pos).count('\n')); }
 
 // Text position -> editor position, clamped to the text.
 int ToEditorPos(const QString& editor, int32_t pos) {
@@ -126,14 +124,17 @@ void TextBox::Locked(bool on) {
 
 void TextBox::Alignment(int16_t alignment) {
     alignment_ = alignment;
-    const Qt::Alignment a = alignment == vbRightJustify ? Qt::AlignRight : alignment == vbCenter ? Qt::AlignHCenter : Qt::AlignLeft;
+    const Qt::Alignment a = alignment == vbRightJustify ? Qt::AlignRight
+                            : alignment == vbCenter     ? Qt::AlignHCenter
+                                                        : Qt::AlignLeft;
     if (impl_->line) impl_->line->setAlignment(a | Qt::AlignVCenter);
 }
 
 void TextBox::BorderStyle(int16_t style) {
     borderStyle_ = style;
     if (impl_->line) impl_->line->setFrame(style != vbBorderNone);
-    if (impl_->multi) impl_->multi->setFrameStyle(style == vbBorderNone ? QFrame::NoFrame : QFrame::StyledPanel | QFrame::Sunken);
+    if (impl_->multi)
+        impl_->multi->setFrameStyle(style == vbBorderNone ? QFrame::NoFrame : QFrame::StyledPanel | QFrame::Sunken);
 }
 
 void TextBox::ScrollBars(int16_t bars) {

@@ -73,8 +73,10 @@ void UserControl::Site(const PropertyBag* saved) {
         if (auto* inner = dynamic_cast<UserControl*>(c)) inner->Site();
     }
     UserControl_Initialize();
-    if (saved) UserControl_ReadProperties(*saved);
-    else UserControl_InitProperties();
+    if (saved)
+        UserControl_ReadProperties(*saved);
+    else
+        UserControl_InitProperties();
     UserControl_Resize();
 }
 
@@ -174,8 +176,9 @@ void UserControl::InstallAccessKeys() {
         auto* sc = new QShortcut(seq, w);
         sc->setContext(Qt::WindowShortcut);
         const auto code = static_cast<int16_t>(static_cast<unsigned char>(ch));
-        QObject::connect(sc, &QShortcut::activated,
-                         [this, code] { detail::Guarded("AccessKeyPress", [&] { UserControl_AccessKeyPress(code); }); });
+        QObject::connect(sc, &QShortcut::activated, [this, code] {
+            detail::Guarded("AccessKeyPress", [&] { UserControl_AccessKeyPress(code); });
+        });
         watch_->shortcuts.emplace_back(sc);
     }
 }

@@ -137,10 +137,10 @@ BOOL StretchBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, H
                 int32_t widthSrc, int32_t heightSrc, uint32_t rop) {
     auto* dst = FindDc(dest);
     if (!dst) return FALSE;
-    if (width < 0 || height < 0 || widthSrc < 0 || heightSrc < 0)
-        throw win::Unsupported("StretchBlt: mirrored blits");
+    if (width < 0 || height < 0 || widthSrc < 0 || heightSrc < 0) throw win::Unsupported("StretchBlt: mirrored blits");
     const uint8_t code = CodeOf(rop);
-    if (!UsesSource(code)) return RasterOp(*dst, QRect(x, y, width, height), rop, [](int, int, uint32_t*) { return true; });
+    if (!UsesSource(code))
+        return RasterOp(*dst, QRect(x, y, width, height), rop, [](int, int, uint32_t*) { return true; });
     auto* s = FindDc(src);
     if (!s) return FALSE;
     const QImage* srcImg = Surface(*s);

@@ -20,9 +20,7 @@ int32_t OleTranslateColor(int32_t oleColor, uint32_t hPalette, int32_t* rgbOut) 
     uint32_t rgb = 0;
     switch (value & kTypeMask) {
         case kRgbType:
-        case kPaletteRgbType:
-            rgb = value & kRgbMask;
-            break;
+        case kPaletteRgbType: rgb = value & kRgbMask; break;
         case kSysColorType: {
             if ((value & ~kTypeMask & ~kSysIndexMask) != 0) return E_INVALIDARG;
             const int index = static_cast<int>(value & kSysIndexMask);
@@ -30,8 +28,7 @@ int32_t OleTranslateColor(int32_t oleColor, uint32_t hPalette, int32_t* rgbOut) 
             rgb = win::GetSysColor(index);
             break;
         }
-        default:
-            return E_INVALIDARG;
+        default: return E_INVALIDARG;
     }
     if (rgbOut) *rgbOut = static_cast<int32_t>(rgb);
     return S_OK;

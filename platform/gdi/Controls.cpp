@@ -112,9 +112,12 @@ void RadioButton(QImage& img, RECT rc, UINT state) {
             const double d2 = dx * dx + dy * dy;
             if (d2 > kOuter * kOuter) continue;
             QRgb c;
-            if (d2 > kEdge * kEdge) c = (dx + dy < 0) ? Sys(win::COLOR_BTNSHADOW) : Sys(win::COLOR_BTNHIGHLIGHT);
-            else if (d2 > kInner * kInner) c = (dx + dy < 0) ? Sys(win::COLOR_3DDKSHADOW) : Sys(win::COLOR_3DLIGHT);
-            else c = Sys(grey ? win::COLOR_BTNFACE : win::COLOR_WINDOW);
+            if (d2 > kEdge * kEdge)
+                c = (dx + dy < 0) ? Sys(win::COLOR_BTNSHADOW) : Sys(win::COLOR_BTNHIGHLIGHT);
+            else if (d2 > kInner * kInner)
+                c = (dx + dy < 0) ? Sys(win::COLOR_3DDKSHADOW) : Sys(win::COLOR_3DLIGHT);
+            else
+                c = Sys(grey ? win::COLOR_BTNFACE : win::COLOR_WINDOW);
             if ((state & DFCS_CHECKED) && d2 <= kDot * kDot)
                 c = Sys(state & DFCS_INACTIVE ? win::COLOR_BTNSHADOW : win::COLOR_WINDOWTEXT);
             Put(img, left + x, top + y, c);
@@ -263,8 +266,7 @@ BOOL DrawStateA(HDC hdc, HBRUSH brush, void* callback, int32_t lParam, int32_t w
     auto* dc = FindDc(hdc);
     QImage* img = dc ? Surface(*dc) : nullptr;
     if (!img) return FALSE;
-    if ((flags & 0x000F) != DST_BITMAP || callback)
-        throw win::Unsupported("DrawStateA: only bitmaps");
+    if ((flags & 0x000F) != DST_BITMAP || callback) throw win::Unsupported("DrawStateA: only bitmaps");
     auto* bmp = FindAs<BitmapObj>(lParam);
     if (!bmp) return FALSE;
     const QImage& src = bmp->image;

@@ -78,9 +78,7 @@ void Shown(const DcRecord& dc);
 
 // Colour conversions: COLORREF 0x00BBGGRR <-> QRgb 0xAARRGGBB.
 inline QRgb ToQRgb(COLORREF c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-inline COLORREF ToColorRef(QRgb c) {
-    return static_cast<COLORREF>(qRed(c) | (qGreen(c) << 8) | (qBlue(c) << 16));
-}
+inline COLORREF ToColorRef(QRgb c) { return static_cast<COLORREF>(qRed(c) | (qGreen(c) << 8) | (qBlue(c) << 16)); }
 inline QColor ToQColor(COLORREF c) { return QColor::fromRgb(ToQRgb(c)); }
 
 // The pattern colour at a pixel for the DC's brush (24-bit, 0x00RRGGBB as in QRgb).

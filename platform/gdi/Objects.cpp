@@ -72,7 +72,8 @@ QFont MakeFont(const LOGFONTA& lf) {
         f.setPixelSize(lf.lfHeight);
         const QFontMetrics fm(f);
         const int cell = fm.ascent() + fm.descent();
-        if (cell > 0) f.setPixelSize(std::max(1, static_cast<int>(std::lround(lf.lfHeight * double(lf.lfHeight) / cell))));
+        if (cell > 0)
+            f.setPixelSize(std::max(1, static_cast<int>(std::lround(lf.lfHeight * double(lf.lfHeight) / cell))));
     } else {
         f.setPixelSize(kDefaultPixelHeight);
     }
@@ -222,9 +223,7 @@ const PenObj& PenOf(const DcRecord& dc) {
     return *FindAs<PenObj>(kStockBase + BLACK_PEN);
 }
 
-const BrushObj* BrushOf(const DcRecord& dc, HBRUSH brush) {
-    return FindAs<BrushObj>(brush);
-}
+const BrushObj* BrushOf(const DcRecord& dc, HBRUSH brush) { return FindAs<BrushObj>(brush); }
 
 }  // namespace detail
 
@@ -448,21 +447,29 @@ auto WithDc(HDC hdc, auto fallback, F f) {
 COLORREF SetTextColor(HDC hdc, COLORREF c) {
     return WithDc(hdc, CLR_INVALID, [&](DcRecord& dc) { return std::exchange(dc.textColor, c & 0xFFFFFF); });
 }
-COLORREF GetTextColor(HDC hdc) { return WithDc(hdc, CLR_INVALID, [](DcRecord& dc) { return dc.textColor; }); }
+COLORREF GetTextColor(HDC hdc) {
+    return WithDc(hdc, CLR_INVALID, [](DcRecord& dc) { return dc.textColor; });
+}
 COLORREF SetBkColor(HDC hdc, COLORREF c) {
     return WithDc(hdc, CLR_INVALID, [&](DcRecord& dc) { return std::exchange(dc.bkColor, c & 0xFFFFFF); });
 }
-COLORREF GetBkColor(HDC hdc) { return WithDc(hdc, CLR_INVALID, [](DcRecord& dc) { return dc.bkColor; }); }
+COLORREF GetBkColor(HDC hdc) {
+    return WithDc(hdc, CLR_INVALID, [](DcRecord& dc) { return dc.bkColor; });
+}
 int SetBkMode(HDC hdc, int mode) {
     if (mode != TRANSPARENT && mode != OPAQUE) return 0;
     return WithDc(hdc, 0, [&](DcRecord& dc) { return std::exchange(dc.bkMode, mode); });
 }
-int GetBkMode(HDC hdc) { return WithDc(hdc, 0, [](DcRecord& dc) { return dc.bkMode; }); }
+int GetBkMode(HDC hdc) {
+    return WithDc(hdc, 0, [](DcRecord& dc) { return dc.bkMode; });
+}
 int SetROP2(HDC hdc, int mode) {
     if (mode < R2_BLACK || mode > R2_WHITE) return 0;
     return WithDc(hdc, 0, [&](DcRecord& dc) { return std::exchange(dc.rop2, mode); });
 }
-int GetROP2(HDC hdc) { return WithDc(hdc, 0, [](DcRecord& dc) { return dc.rop2; }); }
+int GetROP2(HDC hdc) {
+    return WithDc(hdc, 0, [](DcRecord& dc) { return dc.rop2; });
+}
 int SetStretchBltMode(HDC hdc, int mode) {
     return WithDc(hdc, 0, [&](DcRecord& dc) { return std::exchange(dc.stretchMode, mode); });
 }

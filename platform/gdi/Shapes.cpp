@@ -57,8 +57,14 @@ public:
         QBrush qbrush = brush ? QtBrush(dc, *brush) : QBrush(Qt::NoBrush);
         switch (dc.rop2) {
             case R2_COPYPEN: break;
-            case R2_BLACK: pen.setColor(Qt::black); if (qbrush.style() != Qt::NoBrush) qbrush = QBrush(Qt::black); break;
-            case R2_WHITE: pen.setColor(Qt::white); if (qbrush.style() != Qt::NoBrush) qbrush = QBrush(Qt::white); break;
+            case R2_BLACK:
+                pen.setColor(Qt::black);
+                if (qbrush.style() != Qt::NoBrush) qbrush = QBrush(Qt::black);
+                break;
+            case R2_WHITE:
+                pen.setColor(Qt::white);
+                if (qbrush.style() != Qt::NoBrush) qbrush = QBrush(Qt::white);
+                break;
             case R2_XORPEN: painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
             case R2_NOT: painter_.setCompositionMode(QPainter::RasterOp_NotDestination); break;
             default: throw win::Unsupported("SetROP2 mode " + std::to_string(dc.rop2));
@@ -204,7 +210,8 @@ BOOL Arc(HDC hdc, int32_t l, int32_t t, int32_t r, int32_t b, int32_t xStart, in
     while (span <= 0) span += 360.0;  // counter-clockwise; equal radials draw the whole ellipse
     DcPainter p(*dc, *img);
     p->setBrush(Qt::NoBrush);
-    p->drawArc(box, static_cast<int>(std::lround(a1 * kQtAngleUnits)), static_cast<int>(std::lround(span * kQtAngleUnits)));
+    p->drawArc(box, static_cast<int>(std::lround(a1 * kQtAngleUnits)),
+               static_cast<int>(std::lround(span * kQtAngleUnits)));
     return TRUE;
 }
 

@@ -228,8 +228,10 @@ int DrawTextA(HDC hdc, const std::string& text, int count, RECT* rc, UINT format
     Elide(lines, format, fm, width);
     int y = rc->top;
     if (format & DT_SINGLELINE) {
-        if (format & DT_VCENTER) y = rc->top + (rc->bottom - rc->top - lineHeight) / 2;
-        else if (format & DT_BOTTOM) y = rc->bottom - lineHeight;
+        if (format & DT_VCENTER)
+            y = rc->top + (rc->bottom - rc->top - lineHeight) / 2;
+        else if (format & DT_BOTTOM)
+            y = rc->bottom - lineHeight;
     }
     QPainter p(img);
     SetupPainter(p, *dc);
@@ -237,8 +239,10 @@ int DrawTextA(HDC hdc, const std::string& text, int count, RECT* rc, UINT format
     for (const auto& line : lines) {
         const int w = fm.horizontalAdvance(line.text);
         int x = rc->left;
-        if (format & DT_CENTER) x = rc->left + (width - w) / 2;
-        else if (format & DT_RIGHT) x = rc->right - w;
+        if (format & DT_CENTER)
+            x = rc->left + (width - w) / 2;
+        else if (format & DT_RIGHT)
+            x = rc->right - w;
         DrawRun(p, *dc, fm, x, y, line);
         y += lineHeight;
     }

@@ -9,13 +9,13 @@ namespace gdi {
 
 using win::BOOL;
 using win::COLORREF;
+using win::FALSE;
 using win::HWND;
 using win::POINT;
 using win::RECT;
 using win::SIZE;
-using win::UINT;
-using win::FALSE;
 using win::TRUE;
+using win::UINT;
 
 using HDC = int32_t;
 using HGDIOBJ = int32_t;

@@ -121,8 +121,7 @@ std::optional<SectionRange> findSection(const std::vector<Line>& lines, std::str
     return std::nullopt;
 }
 
-std::optional<size_t> findKey(const std::vector<Line>& lines, const SectionRange& range,
-                              std::string_view key) {
+std::optional<size_t> findKey(const std::vector<Line>& lines, const SectionRange& range, std::string_view key) {
     for (size_t i = range.first; i < range.last; ++i) {
         auto kv = keyValue(meaningful(lines[i], i));
         if (kv && equalsIgnoreCase(kv->key, key)) return i;
@@ -198,8 +197,7 @@ bool replaceFile(const std::string& target, const std::string& data) {
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return false;
     struct stat existing {};
-    const mode_t mode = ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777)
-                                                                 : kPrivateFileMode;
+    const mode_t mode = ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : kPrivateFileMode;
     bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, data) && ::fdatasync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
@@ -207,8 +205,7 @@ bool replaceFile(const std::string& target, const std::string& data) {
     return ok;
 }
 
-void setOrInsertKey(std::vector<Line>& lines, std::string_view section, std::string_view key,
-                    std::string_view value) {
+void setOrInsertKey(std::vector<Line>& lines, std::string_view section, std::string_view key, std::string_view value) {
     const std::string nl = newlineOf(lines);
     const std::string entry = std::string(key) + "=" + std::string(value);
     const auto range = findSection(lines, section);
@@ -232,16 +229,14 @@ void setOrInsertKey(std::vector<Line>& lines, std::string_view section, std::str
 
 }  // namespace
 
-int32_t GetPrivateProfileStringA(std::string_view section, std::string_view key,
-                                 std::string_view def, std::string& out, int32_t size,
-                                 const std::string& file) {
+int32_t GetPrivateProfileStringA(std::string_view section, std::string_view key, std::string_view def, std::string& out,
+                                 int32_t size, const std::string& file) {
     std::string_view found = trimBlanks(def);
     std::vector<Line> lines;
     if (auto content = readWholeFile(file)) {
         lines = splitLines(*content);
         if (auto range = findSection(lines, section)) {
-            if (auto at = findKey(lines, *range, key))
-                found = keyValue(meaningful(lines[*at], *at))->value;
+            if (auto at = findKey(lines, *range, key)) found = keyValue(meaningful(lines[*at], *at))->value;
         }
     }
     const size_t room = size > 1 ? static_cast<size_t>(size - 1) : 0;
@@ -249,8 +244,8 @@ int32_t GetPrivateProfileStringA(std::string_view section, std::string_view key,
     return countChars(out);
 }
 
-int32_t WritePrivateProfileStringA(std::string_view section, std::string_view key,
-                                   std::string_view value, const std::string& file) {
+int32_t WritePrivateProfileStringA(std::string_view section, std::string_view key, std::string_view value,
+                                   const std::string& file) {
     if (!nameIsWritable(section, "]\r\n") || !nameIsWritable(key, "=\r\n") ||
         value.find_first_of("\r\n") != std::string_view::npos)
         return 0;
@@ -266,8 +261,7 @@ int32_t WritePrivateProfileStringA(std::string_view section, std::string_view ke
     return replaceFile(target, join(lines)) ? 1 : 0;
 }
 
-std::vector<std::string> GetPrivateProfileKeyNames(std::string_view section,
-                                                   const std::string& file) {
+std::vector<std::string> GetPrivateProfileKeyNames(std::string_view section, const std::string& file) {
     std::vector<std::string> names;
     auto content = readWholeFile(file);
     if (!content) return names;

@@ -18,9 +18,8 @@ namespace ini {
 // A missing file, section or key gives `def` (trimmed the same way); a key
 // present with an empty value gives "". Returns the number of characters
 // copied. Never fails.
-int32_t GetPrivateProfileStringA(std::string_view section, std::string_view key,
-                                 std::string_view def, std::string& out, int32_t size,
-                                 const std::string& file);
+int32_t GetPrivateProfileStringA(std::string_view section, std::string_view key, std::string_view def, std::string& out,
+                                 int32_t size, const std::string& file);
 
 // Writes "key=value" into `section` of `file`, creating the file, the
 // section or the key when missing; every other line stays as it was. An
@@ -29,13 +28,12 @@ int32_t GetPrivateProfileStringA(std::string_view section, std::string_view key,
 // file intact. Returns non-zero on success, 0 on failure (the file cannot be
 // written, or a name or value that would break the layout: an empty section
 // or key, CR or LF anywhere, "]" in a section, "=" in a key).
-int32_t WritePrivateProfileStringA(std::string_view section, std::string_view key,
-                                   std::string_view value, const std::string& file);
+int32_t WritePrivateProfileStringA(std::string_view section, std::string_view key, std::string_view value,
+                                   const std::string& file);
 
 // Names of the keys present in `section`, in file order; empty when the file
 // or section is missing. Lets a reader visit numbered keys ("File1" ...)
 // without probing numbers that are not there.
-std::vector<std::string> GetPrivateProfileKeyNames(std::string_view section,
-                                                   const std::string& file);
+std::vector<std::string> GetPrivateProfileKeyNames(std::string_view section, const std::string& file);
 
 }  // namespace ini

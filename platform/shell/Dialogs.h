@@ -92,7 +92,7 @@ using CustomColors = std::array<COLORREF, kCustomColorCount>;
 struct CHOOSECOLORA {
     HWND hwndOwner = 0;
     HINSTANCE hInstance = 0;
-    COLORREF rgbResult = 0;  // in with CC_RGBINIT: the colour selected at first
+    COLORREF rgbResult = 0;                // in with CC_RGBINIT: the colour selected at first
     CustomColors* lpCustColors = nullptr;  // required; updated when the user confirms
     uint32_t Flags = 0;
 };
@@ -125,10 +125,10 @@ using BFFCALLBACK = std::function<int32_t(HWND hwnd, UINT msg, LPARAM lParam, LP
 // The browser shows the whole file system (there is no root to choose).
 struct BROWSEINFOA {
     HWND hwndOwner = 0;
-    std::string pszDisplayName;            // out: the chosen folder's name
-    std::string lpszTitle;                 // the prompt above the tree
+    std::string pszDisplayName;  // out: the chosen folder's name
+    std::string lpszTitle;       // the prompt above the tree
     uint32_t ulFlags = 0;
-    BFFCALLBACK lpfn;                      // may be empty
+    BFFCALLBACK lpfn;  // may be empty
     LPARAM lParam = 0;
 };
 
@@ -173,15 +173,15 @@ struct DialogRequest {
     DialogKind kind = DialogKind::Open;
     HWND owner = 0;
     std::string title;
-    std::string initialDir;              // file dialogs
-    std::string initialFile;             // file dialogs
-    std::vector<FileFilter> filters;     // file dialogs
-    uint32_t filterIndex = 0;            // file dialogs, 1-based after defaulting
+    std::string initialDir;           // file dialogs
+    std::string initialFile;          // file dialogs
+    std::vector<FileFilter> filters;  // file dialogs
+    uint32_t filterIndex = 0;         // file dialogs, 1-based after defaulting
     uint32_t flags = 0;
-    COLORREF color = 0;                  // colour dialog: the colour selected at first
-    CustomColors customColors{};         // colour dialog
-    std::string selectedFolder;          // folder browser: selected once the callback ran
-    std::string statusText;              // folder browser: status line at that moment
+    COLORREF color = 0;           // colour dialog: the colour selected at first
+    CustomColors customColors{};  // colour dialog
+    std::string selectedFolder;   // folder browser: selected once the callback ran
+    std::string statusText;       // folder browser: status line at that moment
 };
 
 // The user's answer.

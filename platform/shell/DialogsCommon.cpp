@@ -74,7 +74,7 @@ std::vector<FileFilter> ParseFilter(const std::string& filter) {
     size_t pos = 0;
     while (pos < filter.size()) {
         std::string description = NextField(filter, pos);
-        if (description.empty()) break;  // the double NUL
+        if (description.empty()) break;   // the double NUL
         if (pos >= filter.size()) break;  // a description without its pattern
         std::string pattern = NextField(filter, pos);
         filters.push_back({std::move(description), std::move(pattern)});

@@ -36,9 +36,7 @@ QStringList NameFilters(const std::vector<FileFilter>& filters) {
     return list;
 }
 
-uint32_t StartIndex(uint32_t requested, size_t count) {
-    return requested >= 1 && requested <= count ? requested : 1;
-}
+uint32_t StartIndex(uint32_t requested, size_t count) { return requested >= 1 && requested <= count ? requested : 1; }
 
 testhooks::DialogRequest RequestOf(const OPENFILENAMEA& ofn, Mode mode) {
     testhooks::DialogRequest r;

@@ -59,17 +59,17 @@ void ensureFolder(const std::string& path, mode_t mode) {
 std::string tempName(std::string_view folder, std::string_view prefix, uint32_t number) {
     std::array<char, 8> hex{};
     std::snprintf(hex.data(), hex.size(), "%X", number);
-    return withTrailingSlash(std::string(folder)) +
-           std::string(prefix.substr(0, kTempPrefixChars)) + hex.data() + ".tmp";
+    return withTrailingSlash(std::string(folder)) + std::string(prefix.substr(0, kTempPrefixChars)) + hex.data() +
+           ".tmp";
 }
 
 [[noreturn]] void raiseFor(int error, int32_t notFound) {
     switch (error) {
-    case ENOENT:
-    case ENOTDIR: vb::Raise(notFound);
-    case EBUSY:
-    case ETXTBSY: vb::Raise(vb::err::PermissionDenied);
-    default: vb::Raise(vb::err::PathFileAccess);
+        case ENOENT:
+        case ENOTDIR: vb::Raise(notFound);
+        case EBUSY:
+        case ETXTBSY: vb::Raise(vb::err::PermissionDenied);
+        default: vb::Raise(vb::err::PathFileAccess);
     }
 }
 
@@ -151,8 +151,7 @@ uint32_t GetTempFileNameA(std::string_view pathName, std::string_view prefix, ui
     for (uint32_t i = 0; i < kTempNumberRange; ++i) {
         const uint32_t number = (start + i) % kTempNumberRange + 1;
         const std::string name = tempName(pathName, prefix, number);
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                              kPrivateFileMode);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kPrivateFileMode);
         if (fd >= 0) {
             ::close(fd);
             tempFileName = name;
@@ -186,8 +185,7 @@ void FileCopy(const std::string& source, const std::string& destination) {
     if (::fstat(from.get(), &src) != 0 || S_ISDIR(src.st_mode)) vb::Raise(vb::err::FileNotFound);
 
     struct stat dst {};
-    if (::stat(destination.c_str(), &dst) == 0 && dst.st_dev == src.st_dev &&
-        dst.st_ino == src.st_ino)
+    if (::stat(destination.c_str(), &dst) == 0 && dst.st_dev == src.st_dev && dst.st_ino == src.st_ino)
         vb::Raise(vb::err::PermissionDenied);
 
     Fd to(::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode));

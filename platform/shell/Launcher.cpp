@@ -42,10 +42,9 @@ QUrl TargetUrl(const std::string& file, const std::string& directory) {
 
 }  // namespace
 
-int32_t ShellExecuteA(win::HWND, const std::string& operation, const std::string& file,
-                      const std::string& parameters, const std::string& directory, int) {
-    if (!operation.empty() && operation != "open")
-        throw win::Unsupported("ShellExecuteA: verb \"" + operation + "\"");
+int32_t ShellExecuteA(win::HWND, const std::string& operation, const std::string& file, const std::string& parameters,
+                      const std::string& directory, int) {
+    if (!operation.empty() && operation != "open") throw win::Unsupported("ShellExecuteA: verb \"" + operation + "\"");
     if (!parameters.empty()) throw win::Unsupported("ShellExecuteA: parameters for a document");
     const QUrl url = TargetUrl(file, directory);
     if (!url.isValid()) return SE_ERR_FNF;

@@ -14,8 +14,8 @@ namespace shell {
 inline constexpr int SW_SHOWNORMAL = 1;
 
 // Results at or below 32 are failures.
-inline constexpr int32_t SE_ERR_FNF = 2;        // no such file, or an address that is not one
-inline constexpr int32_t SE_ERR_NOASSOC = 31;   // no program opens it
+inline constexpr int32_t SE_ERR_FNF = 2;         // no such file, or an address that is not one
+inline constexpr int32_t SE_ERR_NOASSOC = 31;    // no program opens it
 inline constexpr int32_t kLaunchSucceeded = 42;  // any value above 32
 
 // Opens `file` with the default program: an address with a scheme

@@ -39,8 +39,14 @@ public:
         }
     }
 
-    T& Item(int32_t index) { CheckIndex(index); return items_[index - 1].item; }
-    const T& Item(int32_t index) const { CheckIndex(index); return items_[index - 1].item; }
+    T& Item(int32_t index) {
+        CheckIndex(index);
+        return items_[index - 1].item;
+    }
+    const T& Item(int32_t index) const {
+        CheckIndex(index);
+        return items_[index - 1].item;
+    }
     T& Item(std::string_view key) { return items_[IndexOf(key)].item; }
     const T& Item(std::string_view key) const { return items_[IndexOf(key)].item; }
     T& operator[](int32_t index) { return Item(index); }
@@ -48,9 +54,15 @@ public:
 
     bool Exists(std::string_view key) const { return !key.empty() && Find(detail::FoldKey(key)) >= 0; }
     // The key an item was added with ("" when none).
-    const std::string& KeyAt(int32_t index) const { CheckIndex(index); return items_[index - 1].key; }
+    const std::string& KeyAt(int32_t index) const {
+        CheckIndex(index);
+        return items_[index - 1].key;
+    }
 
-    void Remove(int32_t index) { CheckIndex(index); items_.erase(items_.begin() + (index - 1)); }
+    void Remove(int32_t index) {
+        CheckIndex(index);
+        items_.erase(items_.begin() + (index - 1));
+    }
     void Remove(std::string_view key) { items_.erase(items_.begin() + IndexOf(key)); }
     void Clear() { items_.clear(); }
 
@@ -70,7 +82,10 @@ private:
     struct ItemIterator {
         It it;
         auto& operator*() const { return it->item; }
-        ItemIterator& operator++() { ++it; return *this; }
+        ItemIterator& operator++() {
+            ++it;
+            return *this;
+        }
         bool operator==(const ItemIterator& o) const { return it == o.it; }
     };
 

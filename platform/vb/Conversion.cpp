@@ -45,8 +45,10 @@ double ReadRadixNumber(ValReader& r, int base) {
     for (;;) {
         const char c = r.PeekLower();
         int digit = -1;
-        if (IsDigit(r.Peek())) digit = r.Peek() - '0';
-        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        if (IsDigit(r.Peek()))
+            digit = r.Peek() - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
         if (digit < 0 || digit >= base) break;
         value = value * base + static_cast<uint64_t>(digit);
         if (value > 0xFFFFFFFFull) throw Error(err::Overflow);
@@ -131,8 +133,7 @@ double Val(std::string_view text) {
     AppendExponent(r, clean);
     double v = 0.0;
     auto res = std::from_chars(clean.data(), clean.data() + clean.size(), v);
-    if (res.ec == std::errc::result_out_of_range && clean.find("e-") == std::string::npos)
-        throw Error(err::Overflow);
+    if (res.ec == std::errc::result_out_of_range && clean.find("e-") == std::string::npos) throw Error(err::Overflow);
     return CheckedFinite(v);
 }
 

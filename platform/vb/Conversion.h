@@ -19,18 +19,18 @@ int16_t CInt(double v);
 // CLng/CInt of a text: the number it reads as (locale-free), error 13 otherwise.
 int32_t CLng(std::string_view text);
 int16_t CInt(std::string_view text);
-double CDbl(std::string_view text);            // error 13 when no number
+double CDbl(std::string_view text);  // error 13 when no number
 // CBool of a text: "True"/"False" in any case, or a number with 0 false; error 13 otherwise.
 bool CBool(std::string_view text);
-std::string CStr(double v);                    // shortest text, no leading blank, "." decimal
+std::string CStr(double v);  // shortest text, no leading blank, "." decimal
 std::string CStr(int32_t v);
-std::string CStr(bool v);                      // "True" / "False"
+std::string CStr(bool v);  // "True" / "False"
 // Str: like CStr but a non-negative number gets a leading blank, and a fraction
 // below one has no leading zero (Str(0.5) = " .5").
 std::string Str(double v);
 
-double Int(double v);                          // toward minus infinity
-double Fix(double v);                          // toward zero
+double Int(double v);  // toward minus infinity
+double Fix(double v);  // toward zero
 // Round(v, digits): halves to even, as VB's Round.
 double Round(double v, int digits = 0);
 // Halves away from zero, the rounding Format applies.

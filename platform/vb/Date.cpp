@@ -304,8 +304,8 @@ Date Now() {
     std::tm local{};
     localtime_r(&now, &local);
     const int64_t day = SerialDayOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-    return Compose(day, static_cast<int64_t>(local.tm_hour) * kSecondsPerHour +
-                            local.tm_min * kSecondsPerMinute + local.tm_sec);
+    return Compose(
+        day, static_cast<int64_t>(local.tm_hour) * kSecondsPerHour + local.tm_min * kSecondsPerMinute + local.tm_sec);
 }
 
 Date Today() { return DatePart(Now()); }
@@ -317,8 +317,8 @@ float Timer() {
     std::tm local{};
     localtime_r(&whole, &local);
     const double fraction = duration<double>(now - system_clock::from_time_t(whole)).count();
-    return static_cast<float>(local.tm_hour * kSecondsPerHour + local.tm_min * kSecondsPerMinute +
-                              local.tm_sec + fraction);
+    return static_cast<float>(local.tm_hour * kSecondsPerHour + local.tm_min * kSecondsPerMinute + local.tm_sec +
+                              fraction);
 }
 
 Date DatePart(Date d) { return Date(std::trunc(d.serial)); }
@@ -380,8 +380,8 @@ std::string GeneralDateText(Date d) {
         const int h12 = h % kHoursPerHalfDay == 0 ? kHoursPerHalfDay : h % kHoursPerHalfDay;
         const auto two = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
         if (!out.empty()) out += ' ';
-        out += std::to_string(h12) + ":" + two(Minute(d)) + ":" + two(Second(d)) +
-               (h < kHoursPerHalfDay ? " AM" : " PM");
+        out +=
+            std::to_string(h12) + ":" + two(Minute(d)) + ":" + two(Second(d)) + (h < kHoursPerHalfDay ? " AM" : " PM");
     }
     return out;
 }

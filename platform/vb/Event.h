@@ -32,7 +32,9 @@ public:
         for (auto& s : copy) s.fn(std::forward<A>(args)...);
     }
     template <class... A>
-    void operator()(A&&... args) const { Raise(std::forward<A>(args)...); }
+    void operator()(A&&... args) const {
+        Raise(std::forward<A>(args)...);
+    }
 
 private:
     struct Slot {

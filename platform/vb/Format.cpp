@@ -33,8 +33,10 @@ std::vector<std::string_view> SplitSections(std::string_view pattern) {
     bool quoted = false;
     for (size_t i = 0; i < pattern.size(); ++i) {
         const char c = pattern[i];
-        if (c == '"') quoted = !quoted;
-        else if (c == '\\' && !quoted) ++i;
+        if (c == '"')
+            quoted = !quoted;
+        else if (c == '\\' && !quoted)
+            ++i;
         else if (c == ';' && !quoted) {
             sections.push_back(pattern.substr(start, i - start));
             start = i + 1;
@@ -48,7 +50,14 @@ char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' 
 
 bool IsDateLetter(char c) {
     switch (Lower(c)) {
-        case 'd': case 'm': case 'y': case 'h': case 'n': case 's': case 'w': case 'q': return true;
+        case 'd':
+        case 'm':
+        case 'y':
+        case 'h':
+        case 'n':
+        case 's':
+        case 'w':
+        case 'q': return true;
         default: return false;
     }
 }
@@ -59,11 +68,16 @@ bool IsDatePattern(std::string_view section) {
     bool quoted = false;
     for (size_t i = 0; i < section.size(); ++i) {
         const char c = section[i];
-        if (c == '"') quoted = !quoted;
-        else if (quoted) continue;
-        else if (c == '\\') ++i;
-        else if (c == '0' || c == '#') return false;
-        else if (IsDateLetter(c)) dateLetter = true;
+        if (c == '"')
+            quoted = !quoted;
+        else if (quoted)
+            continue;
+        else if (c == '\\')
+            ++i;
+        else if (c == '0' || c == '#')
+            return false;
+        else if (IsDateLetter(c))
+            dateLetter = true;
     }
     return dateLetter;
 }
@@ -79,8 +93,10 @@ struct NumToken {
 std::vector<NumToken> TokenizeNumber(std::string_view section) {
     std::vector<NumToken> tokens;
     const auto literal = [&tokens](std::string_view text) {
-        if (!tokens.empty() && tokens.back().kind == NumToken::Literal) tokens.back().text += text;
-        else tokens.push_back({NumToken::Literal, std::string(text)});
+        if (!tokens.empty() && tokens.back().kind == NumToken::Literal)
+            tokens.back().text += text;
+        else
+            tokens.push_back({NumToken::Literal, std::string(text)});
     };
     for (size_t i = 0; i < section.size(); ++i) {
         const char c = section[i];
@@ -108,11 +124,11 @@ std::vector<NumToken> TokenizeNumber(std::string_view section) {
 
 // What a number section asks for, read from its tokens.
 struct NumberLayout {
-    size_t point = 0;        // index of the decimal point token (tokens.size() when none)
-    int integerZeros = 0;    // minimum whole digits
-    int fractionMax = 0;     // decimals shown at most
-    int fractionMin = 0;     // decimals always shown
-    bool grouping = false;   // "," between whole-number placeholders
+    size_t point = 0;       // index of the decimal point token (tokens.size() when none)
+    int integerZeros = 0;   // minimum whole digits
+    int fractionMax = 0;    // decimals shown at most
+    int fractionMin = 0;    // decimals always shown
+    bool grouping = false;  // "," between whole-number placeholders
     bool percent = false;
     bool literalInsideWhole = false;  // literals between whole-number placeholders
 };
@@ -178,8 +194,7 @@ std::vector<std::string> DistributeWhole(const std::vector<NumToken>& tokens, co
 }
 
 // The whole part as one text at the leftmost placeholder (used with grouping).
-std::vector<std::string> PlaceWhole(const std::vector<NumToken>& tokens, const NumberLayout& l,
-                                    std::string whole) {
+std::vector<std::string> PlaceWhole(const std::vector<NumToken>& tokens, const NumberLayout& l, std::string whole) {
     std::vector<std::string> shown(tokens.size());
     if (static_cast<int>(whole.size()) < l.integerZeros) whole.insert(0, l.integerZeros - whole.size(), '0');
     if (l.grouping) whole = Grouped(whole);
@@ -192,13 +207,11 @@ std::vector<std::string> PlaceWhole(const std::vector<NumToken>& tokens, const N
 }
 
 // Formats the magnitude of a rounded decimal with one section's tokens.
-std::string RenderNumber(const std::vector<NumToken>& tokens, const NumberLayout& l,
-                         const detail::Decimal& value) {
+std::string RenderNumber(const std::vector<NumToken>& tokens, const NumberLayout& l, const detail::Decimal& value) {
     const std::string whole = value.IntegerDigits();
-    auto shown = l.grouping || !l.literalInsideWhole ? PlaceWhole(tokens, l, whole)
-                                                     : DistributeWhole(tokens, l, whole);
-    const bool wholePlaceholders = std::any_of(tokens.begin(), tokens.begin() + l.point,
-                                               [](const NumToken& t) { return t.IsDigit(); });
+    auto shown = l.grouping || !l.literalInsideWhole ? PlaceWhole(tokens, l, whole) : DistributeWhole(tokens, l, whole);
+    const bool wholePlaceholders =
+        std::any_of(tokens.begin(), tokens.begin() + l.point, [](const NumToken& t) { return t.IsDigit(); });
     const int decimals = std::max(l.fractionMin, std::min(value.FractionLength(), l.fractionMax));
     const std::string fraction = value.FractionDigits(decimals);
     std::string out;
@@ -259,9 +272,32 @@ std::string FormatNumber(double v, std::string_view pattern) {
 
 struct DateToken {
     enum Kind {
-        Literal, DayNum, DayNum2, DayShort, DayLong, ShortDate, LongDate, Weekday, WeekOfYear,
-        MonthNum, MonthNum2, MonthShort, MonthLong, Quarter, DayOfYear, Year2, Year4,
-        Hour, Hour2, Minute, Minute2, Second, Second2, AmPm, DateSep, TimeSep
+        Literal,
+        DayNum,
+        DayNum2,
+        DayShort,
+        DayLong,
+        ShortDate,
+        LongDate,
+        Weekday,
+        WeekOfYear,
+        MonthNum,
+        MonthNum2,
+        MonthShort,
+        MonthLong,
+        Quarter,
+        DayOfYear,
+        Year2,
+        Year4,
+        Hour,
+        Hour2,
+        Minute,
+        Minute2,
+        Second,
+        Second2,
+        AmPm,
+        DateSep,
+        TimeSep
     } kind;
     std::string text;  // a literal, or the am/pm marker as written ("am/pm", "A/P")
 };
@@ -302,7 +338,8 @@ std::pair<DateToken::Kind, size_t> LetterToken(std::string_view s, size_t i) {
         case 'h': return RunLength(s, i, 2) == 2 ? std::pair{K::Hour2, size_t{2}} : std::pair{K::Hour, size_t{1}};
         case 'n': return RunLength(s, i, 2) == 2 ? std::pair{K::Minute2, size_t{2}} : std::pair{K::Minute, size_t{1}};
         case 's': return RunLength(s, i, 2) == 2 ? std::pair{K::Second2, size_t{2}} : std::pair{K::Second, size_t{1}};
-        case 'w': return RunLength(s, i, 2) == 2 ? std::pair{K::WeekOfYear, size_t{2}} : std::pair{K::Weekday, size_t{1}};
+        case 'w':
+            return RunLength(s, i, 2) == 2 ? std::pair{K::WeekOfYear, size_t{2}} : std::pair{K::Weekday, size_t{1}};
         case 'q': return {K::Quarter, 1};
         default: return {K::Literal, 0};
     }
@@ -311,8 +348,10 @@ std::pair<DateToken::Kind, size_t> LetterToken(std::string_view s, size_t i) {
 std::vector<DateToken> TokenizeDate(std::string_view s) {
     std::vector<DateToken> tokens;
     const auto literal = [&tokens](std::string_view text) {
-        if (!tokens.empty() && tokens.back().kind == DateToken::Literal) tokens.back().text += text;
-        else tokens.push_back({DateToken::Literal, std::string(text)});
+        if (!tokens.empty() && tokens.back().kind == DateToken::Literal)
+            tokens.back().text += text;
+        else
+            tokens.push_back({DateToken::Literal, std::string(text)});
     };
     for (size_t i = 0; i < s.size();) {
         const char c = s[i];
@@ -382,9 +421,8 @@ int WeekOfYear(Date d) {
 }
 
 std::string LongDateText(Date d) {
-    return std::string(detail::kDayNames[Weekday(d) - 1]) + ", " +
-           std::string(detail::kMonthNames[Month(d) - 1]) + " " + std::to_string(Day(d)) + ", " +
-           std::to_string(Year(d));
+    return std::string(detail::kDayNames[Weekday(d) - 1]) + ", " + std::string(detail::kMonthNames[Month(d) - 1]) +
+           " " + std::to_string(Day(d)) + ", " + std::to_string(Year(d));
 }
 
 // The marker as written: "am/pm" gives "am" or "pm", "A/P" gives "A" or "P".
@@ -396,8 +434,8 @@ std::string AmPmText(const std::string& marker, int hour) {
 std::string RenderDateToken(const DateToken& t, Date d, bool twelveHour) {
     using K = DateToken::Kind;
     const int hour24 = Hour(d);
-    const int hour = twelveHour ? (hour24 % kHoursPerHalfDay == 0 ? kHoursPerHalfDay : hour24 % kHoursPerHalfDay)
-                                : hour24;
+    const int hour =
+        twelveHour ? (hour24 % kHoursPerHalfDay == 0 ? kHoursPerHalfDay : hour24 % kHoursPerHalfDay) : hour24;
     const std::string_view dayName = detail::kDayNames[Weekday(d) - 1];
     const std::string_view monthName = detail::kMonthNames[Month(d) - 1];
     switch (t.kind) {
@@ -434,8 +472,8 @@ std::string RenderDateToken(const DateToken& t, Date d, bool twelveHour) {
 std::string FormatDate(Date d, std::string_view pattern) {
     auto tokens = TokenizeDate(SplitSections(pattern)[0]);
     ResolveMinutes(tokens);
-    const bool twelveHour = std::any_of(tokens.begin(), tokens.end(),
-                                        [](const DateToken& t) { return t.kind == DateToken::AmPm; });
+    const bool twelveHour =
+        std::any_of(tokens.begin(), tokens.end(), [](const DateToken& t) { return t.kind == DateToken::AmPm; });
     std::string out;
     for (const auto& t : tokens) out += RenderDateToken(t, d, twelveHour);
     return out;

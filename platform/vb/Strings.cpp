@@ -23,9 +23,7 @@ void RequireNonNegative(int32_t n) {
 size_t ByteAtChar(std::string_view s, int32_t position) { return ByteOffsetOf(s, position - 1); }
 
 // Character position (1-based) of a byte offset.
-int32_t CharAtByte(std::string_view s, size_t offset) {
-    return CharCount(s.substr(0, offset)) + 1;
-}
+int32_t CharAtByte(std::string_view s, size_t offset) { return CharCount(s.substr(0, offset)) + 1; }
 
 }  // namespace
 

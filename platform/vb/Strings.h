@@ -11,7 +11,7 @@ namespace vb {
 int32_t Len(std::string_view s);
 std::string Left(std::string_view s, int32_t n);
 std::string Right(std::string_view s, int32_t n);
-std::string Mid(std::string_view s, int32_t start);             // start >= 1, error 5 otherwise
+std::string Mid(std::string_view s, int32_t start);  // start >= 1, error 5 otherwise
 std::string Mid(std::string_view s, int32_t start, int32_t length);
 // 0 when not found; start past the end gives 0; empty find gives start.
 int32_t InStr(std::string_view s, std::string_view find);
@@ -22,7 +22,7 @@ enum class CompareMethod { Binary, Text };
 int32_t InStr(int32_t start, std::string_view s, std::string_view find, CompareMethod method);
 std::string UCase(std::string_view s);
 std::string LCase(std::string_view s);
-std::string Trim(std::string_view s);    // spaces only (CR, LF and tabs stay)
+std::string Trim(std::string_view s);  // spaces only (CR, LF and tabs stay)
 std::string LTrim(std::string_view s);
 std::string RTrim(std::string_view s);
 std::string Replace(std::string_view s, std::string_view find, std::string_view with);
@@ -43,7 +43,7 @@ int Asc(std::string_view s);
 // Chr: the character of a Windows-1252 code as UTF-8 (error 5 outside 0..255).
 std::string Chr(int code);
 // Whole-text conversions for files and peers that read bytes.
-std::string ToAnsi(std::string_view utf8);     // unmappable characters become '?'
+std::string ToAnsi(std::string_view utf8);  // unmappable characters become '?'
 std::string FromAnsi(std::string_view ansi);
 
 // Hex: upper-case hexadecimal digits; a negative number shows its 32-bit two's

@@ -13,8 +13,18 @@
 namespace vb {
 
 enum class VarType : int16_t {
-    Empty = 0, Null = 1, Integer = 2, Long = 3, Single = 4, Double = 5,
-    Currency = 6, Date = 7, String = 8, Object = 9, Boolean = 11, Byte = 17,
+    Empty = 0,
+    Null = 1,
+    Integer = 2,
+    Long = 3,
+    Single = 4,
+    Double = 5,
+    Currency = 6,
+    Date = 7,
+    String = 8,
+    Object = 9,
+    Boolean = 11,
+    Byte = 17,
     ByteArray = 8209  // vbArray + vbByte
 };
 
@@ -23,12 +33,12 @@ using ObjectRef = std::shared_ptr<void>;
 
 class Variant {
 public:
-    Variant() = default;                         // Empty
+    Variant() = default;  // Empty
     static Variant Null();
     Variant(bool v);
     Variant(int16_t v);
     Variant(int32_t v);
-    Variant(int64_t v);                          // stored as Double when outside Long
+    Variant(int64_t v);  // stored as Double when outside Long
     Variant(float v);
     Variant(double v);
     Variant(Date v);
@@ -42,19 +52,19 @@ public:
     VarType Type() const { return type_; }
     bool IsEmpty() const { return type_ == VarType::Empty; }
     bool IsNull() const { return type_ == VarType::Null; }
-    bool IsNumericType() const;                  // Integer, Long, Single, Double, Currency, Byte, Boolean
+    bool IsNumericType() const;  // Integer, Long, Single, Double, Currency, Byte, Boolean
     bool IsString() const { return type_ == VarType::String; }
 
     // VB's conversions. Null raises 94 (invalid use of Null); a text that is no
     // number raises 13; out of range raises 6. Empty converts to 0 / "" / false.
-    double ToDouble() const;                     // CDbl
-    int32_t ToLong() const;                      // CLng, halves to even
-    int16_t ToInteger() const;                   // CInt, halves to even
-    bool ToBool() const;                         // CBool ("True"/"False" or a number)
-    std::string ToString() const;                // CStr (Boolean gives "True"/"False")
-    Date ToDate() const;                         // CDate
-    const std::vector<uint8_t>& Bytes() const;   // error 13 unless a byte array
-    ObjectRef Object() const;                    // error 13 unless an object
+    double ToDouble() const;                    // CDbl
+    int32_t ToLong() const;                     // CLng, halves to even
+    int16_t ToInteger() const;                  // CInt, halves to even
+    bool ToBool() const;                        // CBool ("True"/"False" or a number)
+    std::string ToString() const;               // CStr (Boolean gives "True"/"False")
+    Date ToDate() const;                        // CDate
+    const std::vector<uint8_t>& Bytes() const;  // error 13 unless a byte array
+    ObjectRef Object() const;                   // error 13 unless an object
 
     // The text of the value with Null and Empty giving "" (the "& """ idiom).
     std::string Text() const;
@@ -71,8 +81,8 @@ public:
 
 private:
     VarType type_ = VarType::Empty;
-    std::variant<std::monostate, bool, int16_t, int32_t, float, double, std::string,
-                 std::vector<uint8_t>, ObjectRef> value_;
+    std::variant<std::monostate, bool, int16_t, int32_t, float, double, std::string, std::vector<uint8_t>, ObjectRef>
+        value_;
 };
 
 // The outcome of a VB comparison; Unknown when either side is Null.

@@ -29,10 +29,10 @@ CursorTable& Cursors() {
 
 bool StockShape(int32_t id, Qt::CursorShape* shape) {
     static const std::map<int32_t, Qt::CursorShape> shapes = {
-        {IDC_ARROW, Qt::ArrowCursor},      {IDC_IBEAM, Qt::IBeamCursor},     {IDC_WAIT, Qt::WaitCursor},
-        {IDC_CROSS, Qt::CrossCursor},      {IDC_UPARROW, Qt::UpArrowCursor}, {IDC_SIZENWSE, Qt::SizeFDiagCursor},
-        {IDC_SIZENESW, Qt::SizeBDiagCursor}, {IDC_SIZEWE, Qt::SizeHorCursor}, {IDC_SIZENS, Qt::SizeVerCursor},
-        {IDC_SIZEALL, Qt::SizeAllCursor},  {IDC_NO, Qt::ForbiddenCursor},    {IDC_HAND, Qt::PointingHandCursor},
+        {IDC_ARROW, Qt::ArrowCursor},        {IDC_IBEAM, Qt::IBeamCursor},     {IDC_WAIT, Qt::WaitCursor},
+        {IDC_CROSS, Qt::CrossCursor},        {IDC_UPARROW, Qt::UpArrowCursor}, {IDC_SIZENWSE, Qt::SizeFDiagCursor},
+        {IDC_SIZENESW, Qt::SizeBDiagCursor}, {IDC_SIZEWE, Qt::SizeHorCursor},  {IDC_SIZENS, Qt::SizeVerCursor},
+        {IDC_SIZEALL, Qt::SizeAllCursor},    {IDC_NO, Qt::ForbiddenCursor},    {IDC_HAND, Qt::PointingHandCursor},
         {IDC_APPSTARTING, Qt::BusyCursor},
     };
     auto it = shapes.find(id);
@@ -48,9 +48,7 @@ HCURSOR Store(const QCursor& c) {
     return h;
 }
 
-bool Bit(const uint8_t* plane, int x, int y) {
-    return (plane[y * kMaskBytesPerRow + x / 8] >> (7 - x % 8)) & 1;
-}
+bool Bit(const uint8_t* plane, int x, int y) { return (plane[y * kMaskBytesPerRow + x / 8] >> (7 - x % 8)) & 1; }
 
 }  // namespace
 

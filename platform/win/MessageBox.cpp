@@ -32,8 +32,14 @@ QMessageBox::Icon IconOf(UINT style) {
 void AddButtons(QMessageBox& box, UINT style) {
     switch (style & kButtonMask) {
         case MB_OK: box.addButton(QMessageBox::Ok); break;
-        case MB_OKCANCEL: box.addButton(QMessageBox::Ok); box.addButton(QMessageBox::Cancel); break;
-        case MB_YESNO: box.addButton(QMessageBox::Yes); box.addButton(QMessageBox::No); break;
+        case MB_OKCANCEL:
+            box.addButton(QMessageBox::Ok);
+            box.addButton(QMessageBox::Cancel);
+            break;
+        case MB_YESNO:
+            box.addButton(QMessageBox::Yes);
+            box.addButton(QMessageBox::No);
+            break;
         case MB_YESNOCANCEL:
             box.addButton(QMessageBox::Yes);
             box.addButton(QMessageBox::No);

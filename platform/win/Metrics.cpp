@@ -23,12 +23,12 @@ QRect ScreenGeometry(bool available) {
 
 int FixedMetric(int index) {
     static const std::map<int, int> fixed = {
-        {SM_CXVSCROLL, 17}, {SM_CYHSCROLL, 17}, {SM_CYCAPTION, 23}, {SM_CXBORDER, 1},  {SM_CYBORDER, 1},
-        {SM_CXDLGFRAME, 3}, {SM_CYDLGFRAME, 3}, {SM_CYVTHUMB, 17},  {SM_CXHTHUMB, 17}, {SM_CXICON, 32},
-        {SM_CYICON, 32},    {SM_CXCURSOR, 32},  {SM_CYCURSOR, 32},  {SM_CYMENU, 20},   {SM_CYVSCROLL, 17},
-        {SM_CXHSCROLL, 17}, {SM_CXMIN, 112},    {SM_CYMIN, 27},     {SM_CXSIZE, 36},   {SM_CYSIZE, 22},
-        {SM_CXFRAME, 4},    {SM_CYFRAME, 4},    {SM_CXDOUBLECLK, 4}, {SM_CYDOUBLECLK, 4}, {SM_CXEDGE, 2},
-        {SM_CYEDGE, 2},     {SM_CXSMICON, 16},  {SM_CYSMICON, 16},  {SM_MOUSEWHEELPRESENT, 1},
+        {SM_CXVSCROLL, 17}, {SM_CYHSCROLL, 17}, {SM_CYCAPTION, 23},  {SM_CXBORDER, 1},          {SM_CYBORDER, 1},
+        {SM_CXDLGFRAME, 3}, {SM_CYDLGFRAME, 3}, {SM_CYVTHUMB, 17},   {SM_CXHTHUMB, 17},         {SM_CXICON, 32},
+        {SM_CYICON, 32},    {SM_CXCURSOR, 32},  {SM_CYCURSOR, 32},   {SM_CYMENU, 20},           {SM_CYVSCROLL, 17},
+        {SM_CXHSCROLL, 17}, {SM_CXMIN, 112},    {SM_CYMIN, 27},      {SM_CXSIZE, 36},           {SM_CYSIZE, 22},
+        {SM_CXFRAME, 4},    {SM_CYFRAME, 4},    {SM_CXDOUBLECLK, 4}, {SM_CYDOUBLECLK, 4},       {SM_CXEDGE, 2},
+        {SM_CYEDGE, 2},     {SM_CXSMICON, 16},  {SM_CYSMICON, 16},   {SM_MOUSEWHEELPRESENT, 1},
     };
     auto it = fixed.find(index);
     return it == fixed.end() ? 0 : it->second;
@@ -89,22 +89,17 @@ BOOL SystemParametersInfoA(UINT action, UINT uiParam, void* pvParam, UINT winIni
             *static_cast<uint32_t*>(pvParam) = static_cast<uint32_t>(lines);
             return TRUE;
         }
-        case SPI_GETMOUSEHOVERTIME:
-            *static_cast<uint32_t*>(pvParam) = kMouseHoverMs;
-            return TRUE;
+        case SPI_GETMOUSEHOVERTIME: *static_cast<uint32_t*>(pvParam) = kMouseHoverMs; return TRUE;
         case SPI_GETWORKAREA: {
             const QRect r = ScreenGeometry(true);
             *static_cast<RECT*>(pvParam) = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
             return TRUE;
         }
-        case SPI_GETNONCLIENTMETRICS:
-            FillNonClientMetrics(*static_cast<NONCLIENTMETRICSA*>(pvParam));
-            return TRUE;
+        case SPI_GETNONCLIENTMETRICS: FillNonClientMetrics(*static_cast<NONCLIENTMETRICSA*>(pvParam)); return TRUE;
         case SPI_GETICONTITLELOGFONT:
             FillFont(*static_cast<LOGFONTA*>(pvParam), "Tahoma", kUiFontHeight, kNormalWeight);
             return TRUE;
-        default:
-            throw Unsupported("SystemParametersInfoA: action " + std::to_string(action));
+        default: throw Unsupported("SystemParametersInfoA: action " + std::to_string(action));
     }
 }
 

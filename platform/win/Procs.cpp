@@ -105,11 +105,8 @@ LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             // for a widget Qt paints, Qt passes the ignored event up itself.
             if (rec->painting != Painting::OwnerDrawn) return 0;
             return SendMessageA(GetParent(hWnd), msg, wParam, lParam);
-        case WM_PAINT:
-            rec->invalid = false;
-            return 0;
-        default:
-            return 0;
+        case WM_PAINT: rec->invalid = false; return 0;
+        default: return 0;
     }
 }
 

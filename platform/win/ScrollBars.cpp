@@ -209,8 +209,7 @@ BOOL ShowScrollBar(HWND hWnd, int bar, BOOL show) {
 BOOL EnableScrollBar(HWND hWnd, UINT bar, UINT arrows) {
     auto* rec = Find(hWnd);
     if (!rec) return FALSE;
-    if (arrows != ESB_ENABLE_BOTH && arrows != ESB_DISABLE_BOTH)
-        throw Unsupported("EnableScrollBar: one-arrow states");
+    if (arrows != ESB_ENABLE_BOTH && arrows != ESB_DISABLE_BOTH) throw Unsupported("EnableScrollBar: one-arrow states");
     const bool enable = arrows == ESB_ENABLE_BOTH;
     auto apply = [&](int b) {
         rec->bars[b].enabled = enable;

@@ -126,14 +126,20 @@ LRESULT ToolTipProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             if (!ti) return FALSE;
             auto it = msg == TTM_ENUMTOOLSA
                           ? (wParam >= 0 && static_cast<size_t>(wParam) < st->tools.size() ? st->tools.begin() + wParam
-                                                                                          : st->tools.end())
+                                                                                           : st->tools.end())
                           : FindTool(*st, *ti);
             if (it == st->tools.end()) return FALSE;
             FillInfo(*it, *ti);
             return TRUE;
         }
-        case TTM_SETTIPBKCOLOR: st->backColor = static_cast<COLORREF>(wParam); ApplyColours(*st); return 0;
-        case TTM_SETTIPTEXTCOLOR: st->textColor = static_cast<COLORREF>(wParam); ApplyColours(*st); return 0;
+        case TTM_SETTIPBKCOLOR:
+            st->backColor = static_cast<COLORREF>(wParam);
+            ApplyColours(*st);
+            return 0;
+        case TTM_SETTIPTEXTCOLOR:
+            st->textColor = static_cast<COLORREF>(wParam);
+            ApplyColours(*st);
+            return 0;
         case TTM_GETTIPBKCOLOR: return static_cast<LRESULT>(st->backColor);
         case TTM_GETTIPTEXTCOLOR: return static_cast<LRESULT>(st->textColor);
         case TTM_SETDELAYTIME: return SetDelay(*st, wParam, lParam);
@@ -146,14 +152,10 @@ LRESULT ToolTipProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         case TTM_SETMAXTIPWIDTH: return std::exchange(st->maxTipWidth, lParam);
         case TTM_GETMAXTIPWIDTH: return st->maxTipWidth;
-        case TTM_POP:
-            QToolTip::hideText();
-            return 0;
+        case TTM_POP: QToolTip::hideText(); return 0;
         case WM_DESTROY:
-        case WM_NCDESTROY:
-            return 0;
-        default:
-            throw Unsupported("tooltip control: message " + std::to_string(msg));
+        case WM_NCDESTROY: return 0;
+        default: throw Unsupported("tooltip control: message " + std::to_string(msg));
     }
 }
 

@@ -148,8 +148,7 @@ inline constexpr int32_t VK_F1 = 112;
 
 // Packing of two 16-bit values in one 32-bit value.
 constexpr int32_t MAKELONG(int lo, int hi) {
-    return static_cast<int32_t>((static_cast<uint32_t>(lo) & 0xFFFFu) |
-                                ((static_cast<uint32_t>(hi) & 0xFFFFu) << 16));
+    return static_cast<int32_t>((static_cast<uint32_t>(lo) & 0xFFFFu) | ((static_cast<uint32_t>(hi) & 0xFFFFu) << 16));
 }
 constexpr int LOWORD(int32_t v) { return static_cast<int>(static_cast<uint32_t>(v) & 0xFFFFu); }
 constexpr int HIWORD(int32_t v) { return static_cast<int>((static_cast<uint32_t>(v) >> 16) & 0xFFFFu); }

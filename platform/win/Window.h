@@ -50,9 +50,9 @@ struct WNDCLASSA {
     const char* lpszClassName = nullptr;
 };
 BOOL RegisterClassA(const WNDCLASSA& wc);
-HWND CreateWindowExA(uint32_t exStyle, const char* className, const char* windowName, uint32_t style,
-                     int32_t x, int32_t y, int32_t width, int32_t height, HWND parent, int32_t menu,
-                     HINSTANCE instance, void* param);
+HWND CreateWindowExA(uint32_t exStyle, const char* className, const char* windowName, uint32_t style, int32_t x,
+                     int32_t y, int32_t width, int32_t height, HWND parent, int32_t menu, HINSTANCE instance,
+                     void* param);
 // Sends WM_DESTROY to the window, destroys its children, sends WM_NCDESTROY
 // and frees the handle. A widget this layer created goes too; a widget given
 // a handle with AttachWidget stays with its owner.

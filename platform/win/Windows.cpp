@@ -310,18 +310,12 @@ LONG GetWindowLongA(HWND hWnd, int index) {
     auto* rec = Find(hWnd);
     if (!rec) return 0;
     switch (index) {
-        case GWL_WNDPROC:
-            return rec->proc;
-        case GWL_HINSTANCE:
-            return rec->instance;
-        case GWL_HWNDPARENT:
-            return rec->parent;
-        case GWL_ID:
-            return rec->id;
-        case GWL_USERDATA:
-            return rec->userData;
-        case GWL_EXSTYLE:
-            return static_cast<LONG>(rec->exStyle);
+        case GWL_WNDPROC: return rec->proc;
+        case GWL_HINSTANCE: return rec->instance;
+        case GWL_HWNDPARENT: return rec->parent;
+        case GWL_ID: return rec->id;
+        case GWL_USERDATA: return rec->userData;
+        case GWL_EXSTYLE: return static_cast<LONG>(rec->exStyle);
         case GWL_STYLE: {
             uint32_t style = rec->style;
             if (IsWindowVisible(hWnd)) style |= WS_VISIBLE;
@@ -330,8 +324,7 @@ LONG GetWindowLongA(HWND hWnd, int index) {
             if (rec->bars[SB_HORZ].visible) style |= WS_HSCROLL;
             return static_cast<LONG>(style);
         }
-        default:
-            throw Unsupported("GetWindowLongA: index " + std::to_string(index));
+        default: throw Unsupported("GetWindowLongA: index " + std::to_string(index));
     }
 }
 
@@ -345,12 +338,9 @@ LONG SetWindowLongA(HWND hWnd, int index, LONG value) {
             rec->proc = value;
             return previous;
         }
-        case GWL_USERDATA:
-            return std::exchange(rec->userData, value);
-        case GWL_ID:
-            return std::exchange(rec->id, value);
-        default:
-            throw Unsupported("SetWindowLongA: index " + std::to_string(index));
+        case GWL_USERDATA: return std::exchange(rec->userData, value);
+        case GWL_ID: return std::exchange(rec->id, value);
+        default: throw Unsupported("SetWindowLongA: index " + std::to_string(index));
     }
 }
 
@@ -401,8 +391,10 @@ BOOL SetWindowPos(HWND hWnd, HWND insertAfter, int32_t x, int32_t y, int32_t cx,
     if (!(flags & SWP_NOMOVE)) w->move(x, y);
     if (!(flags & SWP_NOSIZE)) w->resize(std::max(0, cx), std::max(0, cy));
     if (!(flags & SWP_NOZORDER)) {
-        if (insertAfter == HWND_BOTTOM) w->lower();
-        else if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST) w->raise();
+        if (insertAfter == HWND_BOTTOM)
+            w->lower();
+        else if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST)
+            w->raise();
     }
     if (flags & SWP_FRAMECHANGED) detail::LayoutScrollBars(*rec);
     return TRUE;
@@ -464,9 +456,9 @@ BOOL InvalidateRect(HWND hWnd, const RECT* rc, BOOL erase) {
     if (!rec->invalid) {
         rec->invalidRect = add;
     } else {
-        rec->invalidRect = RECT{std::min(rec->invalidRect.left, add.left), std::min(rec->invalidRect.top, add.top),
-                                std::max(rec->invalidRect.right, add.right),
-                                std::max(rec->invalidRect.bottom, add.bottom)};
+        rec->invalidRect =
+            RECT{std::min(rec->invalidRect.left, add.left), std::min(rec->invalidRect.top, add.top),
+                 std::max(rec->invalidRect.right, add.right), std::max(rec->invalidRect.bottom, add.bottom)};
     }
     rec->invalid = true;
     if (rec->widget) rec->widget->update();

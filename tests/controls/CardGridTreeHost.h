@@ -62,8 +62,10 @@ inline void SaveGrab(const forms::Control& c, const std::string& name) {
     Settle();
     QWidget* w = forms::WidgetOf(c);
     if (!w) return;
-    w->grab().toImage().scaled(w->width() * 2, w->height() * 2).save(
-        QString::fromStdString((tktest::outputDir() / (name + ".png")).string()));
+    w->grab()
+        .toImage()
+        .scaled(w->width() * 2, w->height() * 2)
+        .save(QString::fromStdString((tktest::outputDir() / (name + ".png")).string()));
 }
 
 // Adds a 16x16 image from 0x00RRGGBB pixels; white counts as transparent.
@@ -130,9 +132,9 @@ inline Season LoadSeason(clsImages& lib, const tktest::ScratchDir& scratch) {
     const auto pool = scratch / "season.fdb";
     std::filesystem::copy_file(tktest::binDir() / "pkwPack.dat", pool);
     auto db = dao::DBEngine::DefaultWorkspace()->OpenDatabase(pool.string(), false, false,
-                                                             ";pwd=" + modBase::DatabasePassword);
-    auto rs = db->OpenRecordset("SELECT TeamID, Init, City, Name, Logo FROM tblTeams ORDER BY TeamID",
-                                dao::dbOpenSnapshot);
+                                                              ";pwd=" + modBase::DatabasePassword);
+    auto rs =
+        db->OpenRecordset("SELECT TeamID, Init, City, Name, Logo FROM tblTeams ORDER BY TeamID", dao::dbOpenSnapshot);
     for (; !rs->Eof(); rs->MoveNext()) {
         Team t{rs->Fields("TeamID").Value().ToLong(), rs->Fields("Init").Value().Text(),
                rs->Fields("City").Value().Text(), rs->Fields("Name").Value().Text()};

@@ -56,9 +56,7 @@ struct Hosted : ctltest::Hosted<C> {
     void Blur() { win::SendMessageA(h(), win::WM_KILLFOCUS, 0, 0); }
 
     // The RGB colour the control shows at a pixel.
-    int32_t Pixel(int x, int y) {
-        return static_cast<int32_t>(gdi::GetPixel(ctl.hDC(), x, y));
-    }
+    int32_t Pixel(int x, int y) { return static_cast<int32_t>(gdi::GetPixel(ctl.hDC(), x, y)); }
     // What the control shows now, without letting queued events run (the
     // test's mouse is not really over the window, so a queued leave notice
     // would end a hover at once).

@@ -110,8 +110,10 @@ public:
 
 void FillToolbar(wdToolBar& bar) {
     using Face = wdToolBar::ButtonFace;
-    bar.ImageClass(Squares({{"imgPrev", Rgb(0, 128, 0)}, {"imgNext", Rgb(0, 0, 192)},
-                            {"imgLock", Rgb(192, 0, 0)}, {"imgPrint", Rgb(128, 0, 128)}}));
+    bar.ImageClass(Squares({{"imgPrev", Rgb(0, 128, 0)},
+                            {"imgNext", Rgb(0, 0, 192)},
+                            {"imgLock", Rgb(192, 0, 0)},
+                            {"imgPrint", Rgb(128, 0, 128)}}));
     bar.AddButton("keyPrev", Face::kPush, "imgPrev", "Prev", "Previous week");
     bar.AddButton("keyNext", Face::kPush, "imgNext", "Next", "Next week");
     bar.AddButton("gap1", Face::kSeparator);
@@ -196,8 +198,7 @@ TEST(Gallery, EveryChromeAndInputControlInAFewStates) {
     const QImage padShot = forms::WidgetOf(pad)->grab().toImage();
     pad.Unload();
 
-    QImage sheet(shot.width() + padShot.width() + 16, std::max(shot.height(), padShot.height()),
-                 QImage::Format_RGB32);
+    QImage sheet(shot.width() + padShot.width() + 16, std::max(shot.height(), padShot.height()), QImage::Format_RGB32);
     sheet.fill(Qt::lightGray);
     QPainter painter(&sheet);
     painter.drawImage(0, 0, shot);

@@ -172,7 +172,8 @@ public:
         while (!rs->Eof()) {
             const vb::Variant logo = rs->Fields("Logo").Value();
             std::vector<uint8_t> bytes;
-            if (logo.Type() == vb::VarType::ByteArray) bytes = logo.Bytes();
+            if (logo.Type() == vb::VarType::ByteArray)
+                bytes = logo.Bytes();
             else {
                 const std::string s = logo.Text();
                 bytes.assign(s.begin(), s.end());

@@ -52,8 +52,8 @@ TEST(clsRECT, EdgesAndRounding) {
     };
     // Box covers x 10..19 and y 20..29: left/top edges in, right/bottom out;
     // halves go to the even neighbour.
-    const Case cases[] = {{10, 20, true},   {19, 29, true},   {20, 25, false}, {15, 30, false},
-                          {9.5f, 25, true}, {19.5f, 25, false}, {10.5f, 25, true}, {15, 29.5f, false},
+    const Case cases[] = {{10, 20, true},    {19, 29, true},     {20, 25, false},   {15, 30, false},
+                          {9.5f, 25, true},  {19.5f, 25, false}, {10.5f, 25, true}, {15, 29.5f, false},
                           {9.4f, 25, false}, {15, 19.5f, true}};
     for (const auto& c : cases) {
         Recorder r;

@@ -132,13 +132,15 @@ TEST(frmNumpad, EnterReturnsTheValueAsTyped) {
     EXPECT_EQ(d.Open([](frmNumpad& pad) {
         pad.cmdNumber(3).Press();
         pad.cmdSave.Press();
-    }), "3");
+    }),
+              "3");
     // Each use starts afresh.
     EXPECT_EQ(d.Open([](frmNumpad& pad) {
         EXPECT_EQ(pad.Value(), "");
         EXPECT_EQ(pad.lblValue.Caption(), "");
         Keys("\r");
-    }), "");
+    }),
+              "");
     EXPECT_EQ(ShownPad(), nullptr);
 }
 
@@ -148,7 +150,8 @@ TEST(frmNumpad, EscapeAndTheCloseBoxCancel) {
     EXPECT_EQ(d.Open([](frmNumpad& pad) {
         Keys("99");
         pad.CloseRequested();
-    }), "");
+    }),
+              "");
 }
 
 TEST(frmNumpad, ThePadOpensBesideTheField) {

@@ -55,8 +55,10 @@ protected:
     }
     void Save(const std::string& name) {
         QWidget* w = forms::WidgetOf(host.panel);
-        w->grab().toImage().scaled(w->width() * 2, w->height() * 2).save(
-            QString::fromStdString((tktest::outputDir() / name).string()));
+        w->grab()
+            .toImage()
+            .scaled(w->width() * 2, w->height() * 2)
+            .save(QString::fromStdString((tktest::outputDir() / name).string()));
     }
 
     CommentHost host;
@@ -98,9 +100,9 @@ TEST_F(CommentPanel, HeightFollowsTheLinesAndTheBoxToggles) {
     host.panel.Comment(Lines(3));
     EXPECT_EQ(host.panel.LineCount(), 3);
     EXPECT_EQ(HeightPx(), 48);
-    EXPECT_EQ(Pixel(3, 4), kRed);   // the box's corner
-    EXPECT_EQ(Pixel(7, 8), kRed);   // the minus sign
-    EXPECT_NE(Pixel(7, 6), kRed);   // no upright: not a plus
+    EXPECT_EQ(Pixel(3, 4), kRed);  // the box's corner
+    EXPECT_EQ(Pixel(7, 8), kRed);  // the minus sign
+    EXPECT_NE(Pixel(7, 6), kRed);  // no upright: not a plus
     Save("usrComment-open.png");
 
     ClickAt(12, 13);  // the box's far corner counts
@@ -132,7 +134,7 @@ TEST_F(CommentPanel, ClosedFromTheHostRepaintsButKeepsTheHeight) {
     host.panel.Comment(Lines(3));
     host.panel.Closed(true);
     EXPECT_EQ(HeightPx(), 48);
-    EXPECT_EQ(Pixel(7, 6), kRed);  // already drawn collapsed
+    EXPECT_EQ(Pixel(7, 6), kRed);        // already drawn collapsed
     host.panel.Width(kPanelWidth + 10);  // the next layout
     EXPECT_EQ(HeightPx(), 16);
     EXPECT_EQ(host.resized, 0);

@@ -21,8 +21,10 @@ namespace {
 int32_t Rgb(int32_t oleColour) { return gdi::TranslateColorOrMinusOne(oleColour); }
 
 void SaveWidget(QWidget* w, const std::string& name) {
-    w->grab().toImage().scaled(w->width() * 2, w->height() * 2).save(
-        QString::fromStdString((tktest::outputDir() / name).string()));
+    w->grab()
+        .toImage()
+        .scaled(w->width() * 2, w->height() * 2)
+        .save(QString::fromStdString((tktest::outputDir() / name).string()));
 }
 
 class BannerHost : public forms::Form {

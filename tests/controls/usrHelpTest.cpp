@@ -57,8 +57,10 @@ protected:
     }
     void Save(const std::string& name) {
         QWidget* w = forms::WidgetOf(host.help);
-        w->grab().toImage().scaled(w->width() * 2, w->height() * 2).save(
-            QString::fromStdString((tktest::outputDir() / name).string()));
+        w->grab()
+            .toImage()
+            .scaled(w->width() * 2, w->height() * 2)
+            .save(QString::fromStdString((tktest::outputDir() / name).string()));
     }
     std::vector<std::string> Texts() {
         std::vector<std::string> texts;
@@ -171,7 +173,8 @@ TEST_F(HelpPanel, FrameShowsBorderColorWithAppColorCorners) {
     const int right = help.picHelp.ClientWidthPixels() + 1;
     const int bottom = help.picHelp.ClientHeightPixels() + 1;
     const auto at = [&](int x, int y) { return static_cast<int32_t>(gdi::GetPixel(help.hDC(), x, y)); };
-    for (auto [x, y] : {std::pair{0, 0}, {right, 0}, {0, bottom}, {right, bottom}}) EXPECT_EQ(at(x, y), kGreen) << x << "," << y;
+    for (auto [x, y] : {std::pair{0, 0}, {right, 0}, {0, bottom}, {right, bottom}})
+        EXPECT_EQ(at(x, y), kGreen) << x << "," << y;
     for (auto [x, y] : {std::pair{1, 0}, {right, 1}, {5, bottom}, {0, 40}}) EXPECT_EQ(at(x, y), kRed) << x << "," << y;
     EXPECT_EQ(help.picHelp.Left(), 1);
     EXPECT_EQ(help.picHelp.Top(), 1);

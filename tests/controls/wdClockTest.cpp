@@ -16,12 +16,12 @@ using c2test::Settle;
 using c2test::SysPixel;
 
 struct TestClock : wdClock {
-    using wdClock::wdClock;
     using wdClock::picClock;
     using wdClock::picTime;
     using wdClock::txtHour;
     using wdClock::txtMinute;
     using wdClock::txtPeriod;
+    using wdClock::wdClock;
 };
 
 constexpr int kWidth = 120;
@@ -34,9 +34,7 @@ struct Clock : c2test::Hosted<TestClock> {
         other.Move(200, 10, 80, 20);
         ctl.TimeChanged.Connect([this] { ++changes; });
     }
-    std::string Fields() {
-        return ctl.txtHour.Text() + "|" + ctl.txtMinute.Text() + "|" + ctl.txtPeriod.Text();
-    }
+    std::string Fields() { return ctl.txtHour.Text() + "|" + ctl.txtMinute.Text() + "|" + ctl.txtPeriod.Text(); }
     void Enter(forms::TextBox& field) {
         field.SetFocus();
         Settle();
@@ -82,16 +80,12 @@ struct LeaveCase {
 
 TEST(wdClock, LeavingAFieldCorrectsWhatWasTyped) {
     const LeaveCase cases[] = {
-        {"h", "0", "12|30|AM", "12:30 am"},    // the period stays
-        {"h", "17", "05|30|PM", "05:30 pm"},
-        {"h", "24", "12|30|AM", "12:30 am"},
-        {"h", "zz", "12|30|AM", "12:30 am"},   // no number reads as 0
-        {"h", "9", "09|30|AM", "09:30 am"},
-        {"m", "75", "10|00|AM", "10:00 am"},
-        {"m", "5", "10|05|AM", "10:05 am"},
-        {"p", "am", "10|30|am", "10:30 am"},  // keeps its letter case
-        {"p", "pm", "10|30|pm", "10:30 pm"},
-        {"p", "xy", "10|30|PM", "10:30 pm"},
+        {"h", "0", "12|30|AM", "12:30 am"},  // the period stays
+        {"h", "17", "05|30|PM", "05:30 pm"}, {"h", "24", "12|30|AM", "12:30 am"},
+        {"h", "zz", "12|30|AM", "12:30 am"},  // no number reads as 0
+        {"h", "9", "09|30|AM", "09:30 am"},  {"m", "75", "10|00|AM", "10:00 am"},
+        {"m", "5", "10|05|AM", "10:05 am"},  {"p", "am", "10|30|am", "10:30 am"},  // keeps its letter case
+        {"p", "pm", "10|30|pm", "10:30 pm"}, {"p", "xy", "10|30|PM", "10:30 pm"},
     };
     Clock c;
     for (const auto& k : cases) {

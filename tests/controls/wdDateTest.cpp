@@ -49,12 +49,9 @@ struct KeyCase {
 TEST(wdDate, KeysStepByDayWeekAndMonthWithinTheShownMonth) {
     const KeyCase cases[] = {
         {"01/31/2024", win::VK_RIGHT, "01/31/2024"},  // would leave the month
-        {"01/31/2024", win::VK_LEFT, "01/30/2024"},
-        {"01/28/2024", win::VK_DOWN, "01/28/2024"},
-        {"01/10/2024", win::VK_UP, "01/03/2024"},
-        {"01/03/2024", win::VK_UP, "01/03/2024"},
-        {"12/15/2023", win::VK_NEXT, "01/01/2024"},
-        {"01/15/2024", win::VK_PRIOR, "12/01/2023"},
+        {"01/31/2024", win::VK_LEFT, "01/30/2024"},  {"01/28/2024", win::VK_DOWN, "01/28/2024"},
+        {"01/10/2024", win::VK_UP, "01/03/2024"},    {"01/03/2024", win::VK_UP, "01/03/2024"},
+        {"12/15/2023", win::VK_NEXT, "01/01/2024"},  {"01/15/2024", win::VK_PRIOR, "12/01/2023"},
         {"9/5/2023", win::VK_RIGHT, "09/06/2023"},  // a step stores mm/dd/yyyy
         {"9/5/2023", win::VK_HOME, "9/5/2023"},     // other keys do nothing
     };
@@ -107,7 +104,7 @@ TEST(wdDate, ClickingADayOfTheShownMonthPicksIt) {
     EXPECT_EQ(p.ctl.value(), "02/04/2015");
     EXPECT_EQ(p.changes, 1);
 
-    p.Start("01/15/2024");  // January 2024 starts on a Monday
+    p.Start("01/15/2024");        // January 2024 starts on a Monday
     p.Click(CellX(0), CellY(0));  // December 31st, blank
     EXPECT_EQ(p.changes, 0);
     p.Click(CellX(1), CellY(0));

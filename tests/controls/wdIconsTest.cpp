@@ -27,8 +27,9 @@ protected:
         l2test::Settle();
         cards().IconSelected.Connect([this](const std::string& k) { log.push_back("sel " + k); });
         cards().IconDblClicked.Connect([this](const std::string& k) { log.push_back("dbl " + k); });
-        cards().IconMouseDown.Connect(
-            [this](const std::string& k, int16_t& b, int32_t, int32_t) { log.push_back("down " + k + " " + std::to_string(b)); });
+        cards().IconMouseDown.Connect([this](const std::string& k, int16_t& b, int32_t, int32_t) {
+            log.push_back("down " + k + " " + std::to_string(b));
+        });
         cards().KeyDown.Connect([this](int16_t& c, int16_t&) { log.push_back("key " + std::to_string(c)); });
     }
     wdIcons& cards() { return host.ctl; }
@@ -119,14 +120,10 @@ TEST_F(Cards, ArrowKeysMoveByTheTable) {
         int to;
     };
     const Case cases[] = {
-        {5, win::VK_DOWN, 7},   // 5 + 3 is past the end, row 2 is before the last
-        {7, win::VK_DOWN, 7},   // the last row: nothing
-        {4, win::VK_DOWN, 7},
-        {1, win::VK_LEFT, 1},
-        {1, win::VK_RIGHT, 2},
-        {7, win::VK_RIGHT, 7},
-        {5, win::VK_UP, 2},
-        {2, win::VK_UP, 2},
+        {5, win::VK_DOWN, 7},  // 5 + 3 is past the end, row 2 is before the last
+        {7, win::VK_DOWN, 7},  // the last row: nothing
+        {4, win::VK_DOWN, 7},  {1, win::VK_LEFT, 1}, {1, win::VK_RIGHT, 2},
+        {7, win::VK_RIGHT, 7}, {5, win::VK_UP, 2},   {2, win::VK_UP, 2},
     };
     for (const auto& c : cases) {
         cards().SelectIcon(c.from);
@@ -151,9 +148,9 @@ TEST_F(Cards, KeysAndIndexesFindCards) {
     cards().AddIcon(" KEY1 ");  // differs only in case and blanks: refused
     EXPECT_EQ(cards().IconCount(), 3);
     EXPECT_TRUE(cards().KeyExist(" Key2"));
-    EXPECT_EQ(cards().IconText("3", "TEXT"), "Line 3");   // "3" is the third card
+    EXPECT_EQ(cards().IconText("3", "TEXT"), "Line 3");       // "3" is the third card
     EXPECT_EQ(cards().IconText("key1", " title"), "Card 1");  // trimmed when stored
-    EXPECT_EQ(cards().IconText("KEY1", "title"), "");     // card keys are exact
+    EXPECT_EQ(cards().IconText("KEY1", "title"), "");         // card keys are exact
     EXPECT_EQ(cards().IconText(4, "title"), "");
     cards().IconTag("key2", "dbM7");
     EXPECT_EQ(cards().IconTag(2), "dbM7");

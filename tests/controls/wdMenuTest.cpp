@@ -129,7 +129,7 @@ TEST(wdMenu, ClicksSelectRaiseAndRepeatOnlyWhenAllowed) {
     EXPECT_TRUE(m.Take().empty());
     EXPECT_EQ(m.ctl.MenuSelected(), "keyC");
 
-    m.Click(150, 150);  // no item there
+    m.Click(150, 150);                           // no item there
     m.Down(30, kTop + 10, win::WM_RBUTTONDOWN);  // any button, but the mouse left the items
     EXPECT_TRUE(m.Take().empty());
 }
@@ -192,7 +192,7 @@ TEST(wdMenu, KeyboardFocusArrowsAndEnter) {
     m.ctl.AddMenu("keyC", "Gamma");
     m.ctl.MenuEnabled("keyC", false);
 
-    m.Focus();  // focus lands on entry 1, the gap
+    m.Focus();                   // focus lands on entry 1, the gap
     m.Char(forms::vbKeyReturn);  // a gap is disabled: selected, no event
     EXPECT_TRUE(m.Take().empty());
     m.KeyDown(forms::vbKeyDown);  // to the first item after the gap
@@ -200,7 +200,7 @@ TEST(wdMenu, KeyboardFocusArrowsAndEnter) {
     EXPECT_EQ(m.Take(), (Log{"keyA"}));
     m.Char(forms::vbKeyReturn);  // selected already, no repeat
     EXPECT_TRUE(m.Take().empty());
-    m.KeyDown(forms::vbKeyUp);  // nothing before keyA but a gap: stays
+    m.KeyDown(forms::vbKeyUp);    // nothing before keyA but a gap: stays
     m.KeyDown(forms::vbKeyDown);  // skips the gap to keyB
     m.Char(forms::vbKeyReturn);
     m.Char(forms::vbKeyReturn);  // a selected check item flips again
@@ -287,8 +287,18 @@ TEST(wdMenu, TopBorderOverTheHeaderGapLinesHighlightAndCorners) {
     EXPECT_EQ(m.Pixel(115, 50), RGB(250, 250, 0));
     EXPECT_EQ(m.Pixel(0, 69), RGB(250, 250, 0));
 
-    for (auto [x, y] : {std::pair{0, 0}, {1, 0}, {0, 1}, {119, 0}, {118, 0}, {119, 1},
-                        {0, 139}, {0, 138}, {1, 139}, {119, 139}, {119, 138}, {118, 139}})
+    for (auto [x, y] : {std::pair{0, 0},
+                        {1, 0},
+                        {0, 1},
+                        {119, 0},
+                        {118, 0},
+                        {119, 1},
+                        {0, 139},
+                        {0, 138},
+                        {1, 139},
+                        {119, 139},
+                        {119, 138},
+                        {118, 139}})
         EXPECT_EQ(m.Pixel(x, y), RGB(0, 255, 255)) << x << "," << y;
     EXPECT_NE(m.Pixel(2, 0), RGB(0, 255, 255));
     m.Save("wdMenu-vertical-selected.png");

@@ -34,9 +34,8 @@ protected:
         grid().MouseDown.Connect([this](int16_t&, int16_t&, float&, float&) { log.push_back("down"); });
         grid().KeyDown.Connect([this](int16_t& k, int16_t&) { log.push_back("key " + std::to_string(k)); });
         grid().RowDblClicked.Connect([this](int32_t r) { log.push_back("dbl " + std::to_string(r)); });
-        grid().CellDblClicked.Connect([this](int32_t c, int32_t r) {
-            log.push_back("cell " + std::to_string(c) + "," + std::to_string(r));
-        });
+        grid().CellDblClicked.Connect(
+            [this](int32_t c, int32_t r) { log.push_back("cell " + std::to_string(c) + "," + std::to_string(r)); });
         grid().UserResizedColumns.Connect([this] { log.push_back("resized"); });
     }
     wdSelect& grid() { return host.ctl; }
@@ -303,7 +302,7 @@ TEST_F(PickGrid, ImageLibraryEventsReindexOrDropCellImages) {
     auto lib = std::make_shared<clsImages>();
     l2test::AddSolidImage(*lib, "dbT1", 0x0000FF);  // blue, as 0x00RRGGBB
     l2test::AddSolidImage(*lib, "dbT2", 0xFF0000);  // red
-    constexpr uint32_t kRedPixel = 0x0000FF;       // as the DC answers: 0x00BBGGRR
+    constexpr uint32_t kRedPixel = 0x0000FF;        // as the DC answers: 0x00BBGGRR
     grid().ImageClass(lib);
     Fill(2);
     grid().FormatCell(2, 1, {}, "dbT2");

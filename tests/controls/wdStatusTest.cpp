@@ -86,8 +86,8 @@ TEST(wdStatus, FramesRunLeftToRightAndTheLastStretchesToTheEdge) {
     bar.ctl.AddPanel("keyVersion", 84, "v01.02.34", 2);
     bar.ctl.AddPanel("keyHelp", 180);
     QImage two = Grab(bar.ctl);
-    EXPECT_EQ(two.pixel(1, mid), shadow);         // first frame at x = 1
-    EXPECT_EQ(two.pixel(1 + 84 + 1, mid), face);  // the gap between the frames
+    EXPECT_EQ(two.pixel(1, mid), shadow);           // first frame at x = 1
+    EXPECT_EQ(two.pixel(1 + 84 + 1, mid), face);    // the gap between the frames
     EXPECT_EQ(two.pixel(1 + 84 + 3, mid), shadow);  // second frame at x = 1 + 84 + 3
 }
 

@@ -354,8 +354,8 @@ TEST(TableSheet, WeekPicksWithHelmets) {
     auto images = StockImages();
     pool.AddLogos(*images);
     std::vector<std::pair<std::string, std::string>> teams;  // image key, initials
-    auto rs = pool.Db().OpenRecordset(
-        "SELECT AwayID, HomeID FROM tblGames ORDER BY GameID", dao::dbOpenDynaset, dao::dbReadOnly);
+    auto rs = pool.Db().OpenRecordset("SELECT AwayID, HomeID FROM tblGames ORDER BY GameID", dao::dbOpenDynaset,
+                                      dao::dbReadOnly);
     std::vector<int32_t> ids;
     while (!rs->Eof() && ids.size() < 16) {
         ids.push_back(rs->Fields("AwayID").Value().ToLong());
@@ -379,9 +379,10 @@ TEST(TableSheet, WeekPicksWithHelmets) {
     for (int g = 0; g < 8; ++g) t.AddCell("head", 52, forms::vbButtonFace, forms::vbButtonText);
     t.FormatCell("head", 1, int32_t{wdTable::AlignCenter}, {}, "Rank", {}, true);
     t.FormatCell("head", 2, {}, {}, "Member", {}, true);
-    for (int g = 0; g < 8; ++g) t.FormatCell("head", g + 3, int32_t{wdTable::AlignCenter}, {}, "G" + std::to_string(g + 1), {}, true);
-    const char* members[] = {"Pat Keller", "Ruth Ambrose", "Dev Okafor", "Lena Fisk", "Marco Duarte",
-                             "Ivy Chen",   "Sam Whitlow",  "Tom Brandt", "Nora Vance", "Eli Park", "Jo Marsh"};
+    for (int g = 0; g < 8; ++g)
+        t.FormatCell("head", g + 3, int32_t{wdTable::AlignCenter}, {}, "G" + std::to_string(g + 1), {}, true);
+    const char* members[] = {"Pat Keller",  "Ruth Ambrose", "Dev Okafor", "Lena Fisk", "Marco Duarte", "Ivy Chen",
+                             "Sam Whitlow", "Tom Brandt",   "Nora Vance", "Eli Park",  "Jo Marsh"};
     int rank = 1;
     for (const char* m : members) {
         const std::string key = "dbM" + std::to_string(rank);

@@ -75,8 +75,8 @@ TEST(wdTabs, MouseSelectsOnlyEnabledUnselectedTabsInsideTheTabRow) {
     t.ctl.AddTab("c", "T&hree");
     t.ctl.SelectTab("a");
     t.Take();
-    t.ClickTab(1);  // selected already
-    t.ClickTab(2);  // disabled
+    t.ClickTab(1);                                         // selected already
+    t.ClickTab(2);                                         // disabled
     t.Click(t.LeftOf(3) + t.ctl.Tabs()[2].Width + 5, 10);  // right of the last tab
     t.Click(t.LeftOf(3) + 5, 0);                           // Y = 0 and Y = TabHeight are outside
     t.Click(t.LeftOf(3) + 5, 21);

@@ -62,13 +62,13 @@ struct ReleaseCase {
 
 TEST(wdText, AReleaseOverTheButtonRaisesButtonClicked) {
     const ReleaseCase cases[] = {
-        {kSW - 8, 5, kSW - 8, 5, 1},   // on the button
-        {kSW - 8, 5, 50, 5, 0},        // pressed on it, released off it
-        {30, 5, kSW - 8, 5, 1},        // pressed elsewhere, released on it
-        {kSW - 8, 5, kSW - 16, 5, 0},  // the left edge itself is outside
-        {kSW - 8, 5, kSW, 5, 0},       // so is the right edge
+        {kSW - 8, 5, kSW - 8, 5, 1},    // on the button
+        {kSW - 8, 5, 50, 5, 0},         // pressed on it, released off it
+        {30, 5, kSW - 8, 5, 1},         // pressed elsewhere, released on it
+        {kSW - 8, 5, kSW - 16, 5, 0},   // the left edge itself is outside
+        {kSW - 8, 5, kSW, 5, 0},        // so is the right edge
         {kSW - 8, 5, kSW - 8, kSH, 1},  // the bottom edge is inside
-        {kSW - 8, 5, kSW - 8, 0, 0},   // the top edge is not
+        {kSW - 8, 5, kSW - 8, 0, 0},    // the top edge is not
     };
     Box b;
     for (const auto& c : cases) {

@@ -445,8 +445,7 @@ TEST(TreeSheet, PoolRules) {
     t.AddNode("t3", "ties", "A win", "", wdTree::OptionNode);
     t.AddNode("week", "", "Week Standings", "sysWeek");
     const char* criteria[] = {"Most games won", "Most points", "Closest tie-breaker guess", "Fewest games lost"};
-    for (int i = 0; i < 4; ++i)
-        t.AddNode("w" + std::to_string(i), "week", criteria[i], "", wdTree::CheckNode);
+    for (int i = 0; i < 4; ++i) t.AddNode("w" + std::to_string(i), "week", criteria[i], "", wdTree::CheckNode);
     t.AddNode("season", "", "Season Standings", "sysSeason");
     t.AddNode("s0", "season", "Most games won", "", wdTree::CheckNode);
     t.NodeValue("rank", true);

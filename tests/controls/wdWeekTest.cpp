@@ -208,8 +208,8 @@ TEST_F(WeekSelector, FaceShowsTheWeekOnlyWhileEnabled) {
     EXPECT_EQ(inked(0, kFaceWidth - 16), 0);  // only the drop button
     EXPECT_GT(inked(kFaceWidth - 16, 16), 0);
     week.UpdateWeek(week.WeekIndexID(1));
-    EXPECT_GT(inked(2, 16), 0);     // the icon
-    EXPECT_GT(inked(23, 100), 0);   // the description
+    EXPECT_GT(inked(2, 16), 0);    // the icon
+    EXPECT_GT(inked(23, 100), 0);  // the description
     QImage open = Grab(week);
     const int32_t firstWeek = week.WeekIndexID(1);
     pool.Db().Execute("UPDATE tblSchedule SET IsWeekOpen=0 WHERE WeekID=" + std::to_string(firstWeek),

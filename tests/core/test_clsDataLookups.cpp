@@ -39,35 +39,52 @@ const std::vector<LookupCase>& Cases() {
     static const std::vector<LookupCase> cases = {
         {"LastWeekIsTheGreatestID", {}, [](clsData& c) { return Bool(c.IsThisTheLastWeek(9)); }, "true"},
         {"EarlierWeekIsNotLast", {}, [](clsData& c) { return Bool(c.IsThisTheLastWeek(1)); }, "false"},
-        {"EmptyScheduleHasNoLastWeek", {"DELETE FROM tblSchedule;"},
-         [](clsData& c) { return Bool(c.IsThisTheLastWeek(1)); }, "false"},
-        {"OnlyWeekIsLast", {"DELETE FROM tblSchedule WHERE WeekID=9;"},
-         [](clsData& c) { return Bool(c.IsThisTheLastWeek(1)); }, "true"},
-        {"FirstWeekDescription", {}, [](clsData& c) { return c.GetWeekDescription(1); },
+        {"EmptyScheduleHasNoLastWeek",
+         {"DELETE FROM tblSchedule;"},
+         [](clsData& c) { return Bool(c.IsThisTheLastWeek(1)); },
+         "false"},
+        {"OnlyWeekIsLast",
+         {"DELETE FROM tblSchedule WHERE WeekID=9;"},
+         [](clsData& c) { return Bool(c.IsThisTheLastWeek(1)); },
+         "true"},
+        {"FirstWeekDescription",
+         {},
+         [](clsData& c) { return c.GetWeekDescription(1); },
          "Week #01: Thu 09/07 - Sun 09/10"},
         // WeekID 9 is the second week of the schedule.
-        {"WeekNumberIsThePosition", {}, [](clsData& c) { return c.GetWeekDescription(9); },
+        {"WeekNumberIsThePosition",
+         {},
+         [](clsData& c) { return c.GetWeekDescription(9); },
          "Week #02: Thu 09/14 - Mon 09/18"},
-        {"WeekWithoutGamesHasNoDescription", {"DELETE FROM tblGames WHERE WeekID=9;"},
-         [](clsData& c) { return c.GetWeekDescription(9); }, ""},
+        {"WeekWithoutGamesHasNoDescription",
+         {"DELETE FROM tblGames WHERE WeekID=9;"},
+         [](clsData& c) { return c.GetWeekDescription(9); },
+         ""},
         {"TiedRankCounted", {}, [](clsData& c) { return std::to_string(c.CountRankingsInWeek(1, 2)); }, "2"},
         {"RankNobodyHolds", {}, [](clsData& c) { return std::to_string(c.CountRankingsInWeek(1, 3)); }, "0"},
         {"RankInAnotherWeek", {}, [](clsData& c) { return std::to_string(c.CountRankingsInWeek(9, 2)); }, "0"},
         {"NoPayoutsPayNoRanks", {}, [](clsData& c) { return std::to_string(c.GetNumRankingsPayingOut()); }, "0"},
-        {"NoPayoutsSumToZero", {}, [](clsData& c) { return std::to_string(c.GetRankingPayoutRange(1, 3)); },
+        {"NoPayoutsSumToZero",
+         {},
+         [](clsData& c) { return std::to_string(c.GetRankingPayoutRange(1, 3)); },
          std::to_string(0.0)},
-        {"PayingRanks", {kPayouts[0], kPayouts[1]},
-         [](clsData& c) { return std::to_string(c.GetNumRankingsPayingOut()); }, "2"},
-        {"PayoutRangeBothEndsIncluded", {kPayouts[0], kPayouts[1]},
-         [](clsData& c) { return std::to_string(c.GetRankingPayoutRange(1, 2)); }, std::to_string(150.5)},
-        {"PayoutRangePastTheTable", {kPayouts[0], kPayouts[1]},
-         [](clsData& c) { return std::to_string(c.GetRankingPayoutRange(3, 4)); }, std::to_string(0.0)},
+        {"PayingRanks",
+         {kPayouts[0], kPayouts[1]},
+         [](clsData& c) { return std::to_string(c.GetNumRankingsPayingOut()); },
+         "2"},
+        {"PayoutRangeBothEndsIncluded",
+         {kPayouts[0], kPayouts[1]},
+         [](clsData& c) { return std::to_string(c.GetRankingPayoutRange(1, 2)); },
+         std::to_string(150.5)},
+        {"PayoutRangePastTheTable",
+         {kPayouts[0], kPayouts[1]},
+         [](clsData& c) { return std::to_string(c.GetRankingPayoutRange(3, 4)); },
+         std::to_string(0.0)},
         {"TeamsPlaying", {}, [](clsData& c) { return TeamsPlaying(c, 1); }, "true LKR HIL"},
         {"MissingGameLeavesOutputs", {}, [](clsData& c) { return TeamsPlaying(c, 99); }, "false keep keep"},
         {"GamesNotPlayedOnTheForm", {}, [](clsData& c) { return std::to_string(c.CountGamesNotPlayed(1)); }, "1"},
         {"GamesNotPlayedInOpenWeek", {}, [](clsData& c) { return std::to_string(c.CountGamesNotPlayed(9)); }, "2"},
-        {"GamesNotPlayedInMissingWeek", {}, [](clsData& c) { return std::to_string(c.CountGamesNotPlayed(12)); },
-         "0"},
+        {"GamesNotPlayedInMissingWeek", {}, [](clsData& c) { return std::to_string(c.CountGamesNotPlayed(12)); }, "0"},
     };
     return cases;
 }
@@ -85,10 +102,8 @@ TEST_P(CatalogueLookup, AnswersWithoutAMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, CatalogueLookup,
-                         ::testing::Combine(::testing::ValuesIn(Cases()), ::testing::Bool()),
-                         [](const auto& info) {
-                             return std::get<0>(info.param).name +
-                                    (std::get<1>(info.param) ? "_Reversed" : "");
+                         ::testing::Combine(::testing::ValuesIn(Cases()), ::testing::Bool()), [](const auto& info) {
+                             return std::get<0>(info.param).name + (std::get<1>(info.param) ? "_Reversed" : "");
                          });
 
 // Without an open pool the trapped look-ups report the error once and give

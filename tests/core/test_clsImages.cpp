@@ -240,8 +240,8 @@ TEST(ImageLibraryDrawing, NothingIsDrawnForAnImageThatIsNotThere) {
     clsImages lib;
     ASSERT_TRUE(AddHalf(lib, "only", kRed));
     Surface target(16, 16, kTarget);
-    const std::vector<vb::Variant> misses = {int32_t{0}, int32_t{2}, int32_t{-1}, "0", "sysMissing", "1e12",
-                                             vb::Variant()};
+    const std::vector<vb::Variant> misses = {int32_t{0},   int32_t{2}, int32_t{-1},  "0",
+                                             "sysMissing", "1e12",     vb::Variant()};
     for (const auto& miss : misses) lib.DrawImage(miss, target.dc(), 0, 0, 0, 0);
     lib.DrawImage("only", target.dc(), 0, 0, 0, 7);  // no such method
     EXPECT_EQ(target.At(0, 0), kTarget);
@@ -305,7 +305,9 @@ TEST(ImagePackFile, HeaderFieldsAreAsDocumented) {
     EXPECT_EQ(field(4), 16);
     EXPECT_EQ(field(8), 16);
     const std::string names(bytes.begin() + 20, bytes.begin() + 20 + field(16));
-    EXPECT_EQ(names, "sysOne\x13sysTwo\x13" "dbT7");
+    EXPECT_EQ(names,
+              "sysOne\x13sysTwo\x13"
+              "dbT7");
     EXPECT_EQ(static_cast<size_t>(20 + field(16) + field(12)), bytes.size());
     EXPECT_EQ(bytes[20 + field(16)], 'B');
     EXPECT_EQ(bytes[21 + field(16)], 'M');
@@ -327,8 +329,8 @@ TEST(ImagePackFile, BadFilesAreRefusedAndTheLibraryIsKept) {
         {"header only", cut(20)},
         {"cut in the keys", cut(20 + namesLength / 2)},
         {"cut in the picture", cut(good.size() - 10)},
-        {"foreign text", std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '\n', 0, 0, 0, 0,
-                                              0, 0, 0, 0, 0, 0, 0, 0}},
+        {"foreign text", std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '\n',
+                                              0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0}},
         {"negative count", withField(0, -1)},
         {"too many images for the picture", withField(0, 4)},
         {"huge key list", withField(16, 0x7FFFFFF0)},
@@ -389,7 +391,9 @@ TEST(ImagePackFile, WriterRefusesWhatTheFormatCannotHold) {
     const std::vector<std::vector<ImagePack::Image>> cases = {
         {},
         {HalfImage("", kRed)},
-        {HalfImage("sys\x13" "A", kRed)},
+        {HalfImage("sys\x13"
+                   "A",
+                   kRed)},
         {HalfImage("sys\xE2\x82\xACuro\xE2\x9C\x93", kRed)},  // "✓" has no ANSI code
         {HalfImage("sysLock", kRed), HalfImage("SYSLOCK", kGreen)},
         {wrongSize},
@@ -427,8 +431,8 @@ TEST(ImagePackFile, BitmapDecoderReadsPaletteAndTopDownFiles) {
     put(bmp, 0, 4);
     put(bmp, 2, 4);  // colours used
     put(bmp, 0, 4);
-    put(bmp, 0x00102030, 4);  // palette 0 (BGRx in the file: 0x102030 is R=0x10)
-    put(bmp, 0x00FFFFFF, 4);  // palette 1
+    put(bmp, 0x00102030, 4);                                      // palette 0 (BGRx in the file: 0x102030 is R=0x10)
+    put(bmp, 0x00FFFFFF, 4);                                      // palette 1
     for (uint8_t i : {0, 1, 1, 0, 1, 0, 0, 0}) bmp.push_back(i);  // rows padded to 4 bytes
     const auto picture = ImagePack::DecodeBitmap(bmp.data(), bmp.size());
     ASSERT_TRUE(picture.has_value());

@@ -21,14 +21,14 @@ constexpr int kSize = clsImages::kImageSize;
 
 // Every stock key the screens, controls and dialogs draw.
 const std::vector<std::string> kStockKeys = {
-    "sysAdmin",    "sysAssist",   "sysAway",     "sysBackup",  "sysBlocked", "sysCheck",    "sysClear",
-    "sysClose",    "sysCopy",     "sysCut",      "sysDate",    "sysDelete",  "sysDice",     "sysDisabled",
-    "sysDivision", "sysEdit",     "sysExport",   "sysFavorite", "sysFlag",   "sysGame",     "sysGeneric",
-    "sysHome",     "sysImport",   "sysInternet", "sysKey",     "sysKeyboard", "sysKeys",    "sysLock",
-    "sysMail",     "sysMembers",  "sysMissing",  "sysMoney",   "sysMoveDn",  "sysMoveUp",   "sysNetuser",
-    "sysNetwork",  "sysNew",      "sysNext",     "sysNote",    "sysOpen",    "sysOrder",    "sysPaste",
-    "sysPrevious", "sysPrint",    "sysQuestion", "sysRandom",  "sysRank",    "sysRefresh",  "sysRestore",
-    "sysSave",     "sysSeas",     "sysSeason",   "sysTeam",    "sysToilet",  "sysTools",    "sysVantrel",
+    "sysAdmin",    "sysAssist",  "sysAway",     "sysBackup",   "sysBlocked",  "sysCheck",   "sysClear",
+    "sysClose",    "sysCopy",    "sysCut",      "sysDate",     "sysDelete",   "sysDice",    "sysDisabled",
+    "sysDivision", "sysEdit",    "sysExport",   "sysFavorite", "sysFlag",     "sysGame",    "sysGeneric",
+    "sysHome",     "sysImport",  "sysInternet", "sysKey",      "sysKeyboard", "sysKeys",    "sysLock",
+    "sysMail",     "sysMembers", "sysMissing",  "sysMoney",    "sysMoveDn",   "sysMoveUp",  "sysNetuser",
+    "sysNetwork",  "sysNew",     "sysNext",     "sysNote",     "sysOpen",     "sysOrder",   "sysPaste",
+    "sysPrevious", "sysPrint",   "sysQuestion", "sysRandom",   "sysRank",     "sysRefresh", "sysRestore",
+    "sysSave",     "sysSeas",    "sysSeason",   "sysTeam",     "sysToilet",   "sysTools",   "sysVantrel",
     "sysWarning",  "sysWeek",
 };
 
@@ -85,7 +85,7 @@ constexpr int kRowHeight = kSize * kZoom + kGap;
 constexpr int kKeyWidth = 96;
 constexpr int kCellWidth = kGap + 3 * (kSize + kGap) + kSize * kZoom + kGap + kKeyWidth;
 constexpr int32_t kWhiteOle = 0xFFFFFF;
-constexpr int32_t kDarkOle = 0x402818;                          // a dark blue, as BGR
+constexpr int32_t kDarkOle = 0x402818;  // a dark blue, as BGR
 constexpr int32_t kButtonFace = static_cast<int32_t>(0x8000000Fu);
 
 // One image drawn through the library onto a fresh 16×16 surface.

@@ -67,8 +67,10 @@ TEST(FocusNextOnEnter, SwallowsEnterAndLineFeedOnlyAndIgnoresAControlThatCannotT
         int16_t after;
     };
     for (const bool hidden : {false, true}) {
-        if (hidden) f.txtNext.Visible(false);
-        else f.txtNext.Enabled(false);
+        if (hidden)
+            f.txtNext.Visible(false);
+        else
+            f.txtNext.Enabled(false);
         for (const Case& c : {Case{13, 0}, Case{10, 0}, Case{9, 9}, Case{'a', 'a'}}) {
             SCOPED_TRACE(c.key);
             int16_t key = c.key;

@@ -94,8 +94,10 @@ protected:
         modBase::AdminSwitch = false;
         modBase::DatabasePassword = std::string(modBase::DefaultDatabasePassword());
         forms::Screen.MousePointer(forms::vbDefault);
-        if (savedXdg_) ::setenv("XDG_DATA_HOME", savedXdg_->c_str(), 1);
-        else ::unsetenv("XDG_DATA_HOME");
+        if (savedXdg_)
+            ::setenv("XDG_DATA_HOME", savedXdg_->c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
     }
 
     fs::path dataFolder() const { return data_.path() / "Vantrel" / "Pickwarden" / "Pool2023"; }

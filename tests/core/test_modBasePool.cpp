@@ -19,7 +19,10 @@ protected:
 };
 
 TEST_F(PoolLookups, WeekFlagsAreReadFromTheWeekRow) {
-    struct Case { int32_t week; bool open, network, running; };
+    struct Case {
+        int32_t week;
+        bool open, network, running;
+    };
     const Case cases[] = {{1, false, false, true}, {9, true, true, false}, {5, false, false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.week);
@@ -50,9 +53,15 @@ TEST_F(PoolLookups, TextLookupsTrimAndGiveEmptyForMissingRowsOrColumns) {
 }
 
 TEST_F(PoolLookups, MemberNameSetsTheSecurityImageKey) {
-    struct Case { int32_t member; const char* name; const char* key; };
-    const Case cases[] = {{1, "Pool Administrator", "sysAdmin"}, {3, "alice", "sysAssist"},
-                          {2, "Bob", "sysNetuser"},              {4, "Carol", "sysGeneric"},
+    struct Case {
+        int32_t member;
+        const char* name;
+        const char* key;
+    };
+    const Case cases[] = {{1, "Pool Administrator", "sysAdmin"},
+                          {3, "alice", "sysAssist"},
+                          {2, "Bob", "sysNetuser"},
+                          {4, "Carol", "sysGeneric"},
                           {77, "", "untouched"}};
     for (const auto& c : cases) {
         std::string key = "untouched";
@@ -158,8 +167,7 @@ TEST(ShowMessage, EmptyTitleAndDefaultAnswers) {
     // No presenter installed: the default button answers.
     EXPECT_EQ(modFile::ShowMessage("x", modFile::vbOKOnly, "t"), modFile::vbOK);
     EXPECT_EQ(modFile::ShowMessage("x", modFile::vbQuestion | modFile::vbYesNo, "t"), modFile::vbYes);
-    EXPECT_EQ(modFile::ShowMessage("x", modFile::vbYesNoCancel | modFile::vbDefaultButton3, "t"),
-              modFile::vbCancel);
+    EXPECT_EQ(modFile::ShowMessage("x", modFile::vbYesNoCancel | modFile::vbDefaultButton3, "t"), modFile::vbCancel);
 }
 
 }  // namespace

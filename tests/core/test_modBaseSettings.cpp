@@ -13,9 +13,7 @@ namespace {
 
 using tktest::ScratchDir;
 
-void writeFile(const std::filesystem::path& p, const std::string& text) {
-    std::ofstream(p, std::ios::binary) << text;
-}
+void writeFile(const std::filesystem::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 std::string readFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -74,8 +72,7 @@ TEST_F(ModBaseSettings, ReadsDefaultsEmptyValuesAndTrimmedValues) {
     // Keys of the section named after the open pool follow CurrentPoolID.
     CurrentPoolID = "20230907123000ABCDEFGHIJKL";
     WriteIniValue(PoolIni::PoolSection::LastUserID, "4", ini());
-    EXPECT_NE(readFile(ini()).find("[20230907123000ABCDEFGHIJKL]\nLastUserID=4\n"),
-              std::string::npos);
+    EXPECT_NE(readFile(ini()).find("[20230907123000ABCDEFGHIJKL]\nLastUserID=4\n"), std::string::npos);
     EXPECT_EQ(ReadIniValue(PoolIni::PoolSection::LastUserID, ini()), "4");
 }
 
@@ -148,7 +145,8 @@ TEST(ModBaseScrambler, PadsToTenCharactersAndCyclesFourAddends) {
 }
 
 TEST(ModBaseScrambler, RoundTripsAnsiTextsAndRefusesOthers) {
-    for (const std::string& text : std::vector<std::string>{"Secret 1234567890!", "p\u00E4ssw\u00F6rd", "\u20AC uro", "   "}) {
+    for (const std::string& text :
+         std::vector<std::string>{"Secret 1234567890!", "p\u00E4ssw\u00F6rd", "\u20AC uro", "   "}) {
         std::string padded = text;
         while (vb::Len(padded) < 10) padded += ' ';
         EXPECT_EQ(modBase::DecodeText(modBase::EncodeText(text)), padded) << text;
@@ -164,7 +162,7 @@ TEST(ModBaseScrambler, RoundTripsAnsiTextsAndRefusesOthers) {
 TEST(ModBaseScrambler, MalformedDigitsRaiseError5) {
     const auto good = modBase::EncodeText("abcdefghij");
     for (const std::string& bad : {good.substr(0, 27) + "12a", good.substr(0, 27) + "999",
-                                  std::string("000") + good.substr(3), good + "1", std::string("-12")}) {
+                                   std::string("000") + good.substr(3), good + "1", std::string("-12")}) {
         try {
             modBase::DecodeText(bad);
             FAIL() << bad;

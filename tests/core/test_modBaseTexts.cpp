@@ -19,18 +19,18 @@ TEST(ModBaseSelectionsText, FindsEachGamesItemExactly) {
         int32_t rank;
         const char* raw;
     } cases[] = {
-        {"[12=1,0][2=2,5]", 2, 2, 5, "2,5"},   // game 2 is not the tail of game 12
+        {"[12=1,0][2=2,5]", 2, 2, 5, "2,5"},  // game 2 is not the tail of game 12
         {"[12=1,0][2=2,5]", 12, 1, 0, "1,0"},
         {"[12=1,0][2=2,5]", 3, 0, 0, ""},
         {"[12=1,0][2=2,5]", 1, 0, 0, ""},
-        {"[4=1,3", 4, 0, 0, ""},               // no closing "]": absent
+        {"[4=1,3", 4, 0, 0, ""},                  // no closing "]": absent
         {"[4=1,3[5=2,1]", 4, 1, 3, "1,3[5=2,1"},  // closed by the next item's "]"
-        {"[5= 2 , 4 ]", 5, 2, 4, " 2 , 4 "},   // blanks around the numbers
-        {"[6=2]", 6, 2, 0, "2"},               // no rank
+        {"[5= 2 , 4 ]", 5, 2, 4, " 2 , 4 "},      // blanks around the numbers
+        {"[6=2]", 6, 2, 0, "2"},                  // no rank
         {"[7=,]", 7, 0, 0, ","},
         {"[-1=3,9]", -1, 3, 9, "3,9"},
         {"", 1, 0, 0, ""},
-        {"[7=Y][17=N]", 17, 0, 0, "N"},        // an Analysis text
+        {"[7=Y][17=N]", 17, 0, 0, "N"},  // an Analysis text
         {"[7=Y][17=N]", 7, 0, 0, "Y"},
     };
     for (const auto& c : cases) {
@@ -67,8 +67,8 @@ TEST(ModBaseCriteriaList, ReadsItemsAndTheLeadCriterion) {
         {"", 7, "1Y 2Y 3Y 4Y 5Y 6Y 7Y ", 1},
         {"4-Y,1-N,7-Y", 9, "4Y 1N 7Y ", 4},
         {"1-N,2-N", 9, "1N 2N ", 0},
-        {"3-y,2-Y", 9, "3N 2Y ", 2},          // only "Y" exactly is active
-        {"5-Y-x,6", 9, "5Y 6N ", 5},          // a second "-" and a missing one
+        {"3-y,2-Y", 9, "3N 2Y ", 2},  // only "Y" exactly is active
+        {"5-Y-x,6", 9, "5Y 6N ", 5},  // a second "-" and a missing one
         {"garbage", 9, "0N ", 0},
         {",,-Y", 9, "0N 0N 0Y ", 0},
         {"99999999999-Y,2-Y", 9, "0Y 2Y ", 0},  // too large: no number, never an error
@@ -96,12 +96,11 @@ TEST(ModBaseSpreadText, FormatsHalfPoints) {
         bool plus;
         const char* text;
     } cases[] = {
-        {-1, false, "Off"},  {-2, true, "Pick 'em"}, {0, true, ""},       {-3, false, ""},
-        {2, false, "-1"},    {6, false, "-3"},       {7, false, "-3\u00BD"},
-        {1, true, "+\u00BD"}, {1, false, "-\u00BD"},  {3, true, "+1\u00BD"}, {20, true, "+10"},
+        {-1, false, "Off"},    {-2, true, "Pick 'em"}, {0, true, ""},          {-3, false, ""},
+        {2, false, "-1"},      {6, false, "-3"},       {7, false, "-3\u00BD"}, {1, true, "+\u00BD"},
+        {1, false, "-\u00BD"}, {3, true, "+1\u00BD"},  {20, true, "+10"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(modBase::FormatSpread(c.halfPoints, c.plus), c.text) << c.halfPoints;
+    for (const auto& c : cases) EXPECT_EQ(modBase::FormatSpread(c.halfPoints, c.plus), c.text) << c.halfPoints;
 }
 
 TEST(ModBaseItemKeys, GiveTheNumberAfterThePrefix) {
@@ -109,8 +108,8 @@ TEST(ModBaseItemKeys, GiveTheNumberAfterThePrefix) {
         const char* key;
         int32_t id;
     } cases[] = {
-        {"key", 0},     {"dbM", 0},   {"dbT12", 12}, {"dbG12a", 12}, {"key7", 7},
-        {"dbM-5", -5},  {"dbT  ", 0}, {"", 0},       {" dbT12", 0},  {"dbWx", 0},
+        {"key", 0},    {"dbM", 0},   {"dbT12", 12}, {"dbG12a", 12}, {"key7", 7},
+        {"dbM-5", -5}, {"dbT  ", 0}, {"", 0},       {" dbT12", 0},  {"dbWx", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(modBase::KeyToID(c.key), c.id) << c.key;
 }
@@ -121,8 +120,10 @@ TEST(ModBaseTempFiles, NewTempFileIsAnEmptyPkwFileInTheTemporaryFolder) {
     const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
     ::setenv("TMPDIR", dir.path().c_str(), 1);
     const std::string name = modBase::NewTempFileName();
-    if (saved) ::setenv("TMPDIR", saved->c_str(), 1);
-    else ::unsetenv("TMPDIR");
+    if (saved)
+        ::setenv("TMPDIR", saved->c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
 
     const std::filesystem::path p(name);
     EXPECT_EQ(p.parent_path(), dir.path());
@@ -137,8 +138,7 @@ TEST(ModBaseTempFiles, NewTempFileIsAnEmptyPkwFileInTheTemporaryFolder) {
 TEST(ModBaseColours, TranslateRgbAndSystemColoursAndRefuseTheRest) {
     constexpr int32_t kButtonFace = static_cast<int32_t>(0x8000000F);
     EXPECT_EQ(modBase::TranslateColor(0x00123456), 0x00123456);
-    EXPECT_EQ(modBase::TranslateColor(kButtonFace),
-              static_cast<int32_t>(win::GetSysColor(win::COLOR_BTNFACE)));
+    EXPECT_EQ(modBase::TranslateColor(kButtonFace), static_cast<int32_t>(win::GetSysColor(win::COLOR_BTNFACE)));
     for (int32_t bad : {-1, static_cast<int32_t>(0x80001000), 0x05000000})
         EXPECT_EQ(modBase::TranslateColor(bad), -1) << bad;
 }

@@ -76,8 +76,7 @@ public:
 
 TEST(CenteredMessage, WithoutPresenterTheBoxIsShown) {
     RealBoxes boxes(modFile::vbNo);
-    EXPECT_EQ(modFile::ShowMessage("Delete this member?", modFile::vbQuestion | modFile::vbYesNo, ""),
-              modFile::vbNo);
+    EXPECT_EQ(modFile::ShowMessage("Delete this member?", modFile::vbQuestion | modFile::vbYesNo, ""), modFile::vbNo);
     EXPECT_EQ(win::testhooks::LastBox().title, "Application Message");
     EXPECT_EQ(win::testhooks::LastBox().text, "Delete this member?");
     EXPECT_EQ(win::testhooks::LastBox().style, 36u);
@@ -123,7 +122,9 @@ TEST(FileDialogWrappers, FilterListFromTheSystemsFilterTexts) {
     } cases[] = {
         {"", "fdb", {all}},
         {"Football Database", "fdb", {{"Football Database (*.fdb)", "*.fdb"}, all}},
-        {"Text|Comma-Delimited File", "txt|csv", {{"Text (*.txt)", "*.txt"}, {"Comma-Delimited File (*.csv)", "*.csv"}, all}},
+        {"Text|Comma-Delimited File",
+         "txt|csv",
+         {{"Text (*.txt)", "*.txt"}, {"Comma-Delimited File (*.csv)", "*.csv"}, all}},
         {"Text|Comma-Delimited File", "txt", {all}},  // counts differ
     };
     for (const Case& c : cases) {
@@ -165,9 +166,9 @@ TEST(FileDialogWrappers, SaveAddsTheExtensionForASingleFilter) {
     } cases[] = {
         {"week5", "Backup File", "bak", "week5.bak"},
         {"week5.bak", "Backup File", "bak", "week5.bak"},
-        {"week5.b", "Backup File", "bak", "week5.b"},           // a dot among the last four characters
+        {"week5.b", "Backup File", "bak", "week5.b"},  // a dot among the last four characters
         {"my.pool.backup", "Backup File", "bak", "my.pool.backup.bak"},
-        {"ab", "Backup File", "bak", "ab.bak"},                 // shorter than the extension
+        {"ab", "Backup File", "bak", "ab.bak"},  // shorter than the extension
         {"week5", "Text|Comma-Delimited File", "txt|csv", "week5"},
         {"week5", "Backup File", "", "week5"},
     };

@@ -26,15 +26,15 @@ using ColumnList = std::vector<std::string>;
 const std::map<std::string, ColumnList> kTables = {
     {"tblVersion",
      {"Program", "Version", "Title", "PoolID", "UseSecurity", "UseRanking", "AllowDuplicate", "AllowHighRanking",
-      "SaveAllSelections", "ShowSpread", "UseSpread", "TieOption", "PushOption", "TimeZone", "WeekMoney",
-      "SeasonMoney", "WeekStandings", "SeasonStandings", "LastBackup"}},
+      "SaveAllSelections", "ShowSpread", "UseSpread", "TieOption", "PushOption", "TimeZone", "WeekMoney", "SeasonMoney",
+      "WeekStandings", "SeasonStandings", "LastBackup"}},
     {"tblSchedule",
      {"WeekID", "IsWeekOpen", "IsNetworkOpen", "RunningOK", "NumGamesInWeek", "NumGamesInList", "vwGames", "vwEntry",
       "vwAllPicks", "vwRunning", "vwPossibles", "vwStandings", "vwAccounting", "vwAllMembers", "vwAllTeams",
       "vwDivisions"}},
     {"tblGames",
-     {"GameID", "WeekID", "Date", "Time", "AwayID", "HomeID", "AwayScore", "HomeScore", "IsPlayed", "FavID",
-      "Spread", "TieGame", "IsEntry"}},
+     {"GameID", "WeekID", "Date", "Time", "AwayID", "HomeID", "AwayScore", "HomeScore", "IsPlayed", "FavID", "Spread",
+      "TieGame", "IsEntry"}},
     {"tblTeams", {"TeamID", "City", "Name", "Init", "Division", "Logo"}},
     {"tblResults",
      {"TeamID", "WeekID", "Win", "Loss", "Tie", "Scored", "Allowed", "HomeWin", "HomeLoss", "HomeTie", "AwayWin",
@@ -44,17 +44,17 @@ const std::map<std::string, ColumnList> kTables = {
       "Winnings"}},
     {"tblPicks", {"WeekID", "MemID", "Selections", "NumSelections", "TiePoints", "Paid", "Analysis"}},
     {"tblWeek",
-     {"WeekID", "MemID", "Rank", "Trail", "PointsWon", "PointsLost", "PointsPerc", "GamesWon", "GamesLost",
-      "GamesPerc", "TieDiff", "TieWinnerPicked", "TieUnderTotal", "Winnings"}},
+     {"WeekID", "MemID", "Rank", "Trail", "PointsWon", "PointsLost", "PointsPerc", "GamesWon", "GamesLost", "GamesPerc",
+      "TieDiff", "TieWinnerPicked", "TieUnderTotal", "Winnings"}},
     {"tblSeason",
-     {"WeekID", "MemID", "Rank", "Trail", "PointsWon", "PointsLost", "PointsPerc", "GamesWon", "GamesLost",
-      "GamesPerc", "TieAverage"}},
+     {"WeekID", "MemID", "Rank", "Trail", "PointsWon", "PointsLost", "PointsPerc", "GamesWon", "GamesLost", "GamesPerc",
+      "TieAverage"}},
     {"tblRunAway",
-     {"WeekID", "MemID", "Rank", "Trail", "PointsWon", "PointsLost", "PointsPerc", "GamesWon", "GamesLost",
-      "GamesPerc", "TieDiff", "TieWinnerPicked", "TieUnderTotal"}},
+     {"WeekID", "MemID", "Rank", "Trail", "PointsWon", "PointsLost", "PointsPerc", "GamesWon", "GamesLost", "GamesPerc",
+      "TieDiff", "TieWinnerPicked", "TieUnderTotal"}},
     {"tblRunHome",
-     {"WeekID", "MemID", "Rank", "Trail", "PointsWon", "PointsLost", "PointsPerc", "GamesWon", "GamesLost",
-      "GamesPerc", "TieDiff", "TieWinnerPicked", "TieUnderTotal"}},
+     {"WeekID", "MemID", "Rank", "Trail", "PointsWon", "PointsLost", "PointsPerc", "GamesWon", "GamesLost", "GamesPerc",
+      "TieDiff", "TieWinnerPicked", "TieUnderTotal"}},
     {"tblPayouts", {"Rank", "Payout"}},
     {"tblFees", {"FeeID", "Amount", "Description"}},
 };
@@ -124,8 +124,7 @@ protected:
 TEST_F(NewPool, HasEveryTableAndColumn) {
     for (const auto& [table, columns] : kTables) {
         auto rs = db_->OpenRecordset(table, dao::dbOpenTable, dao::dbReadOnly);
-        for (const auto& column : columns)
-            EXPECT_NE(rs->Fields.Find(column), nullptr) << table << "." << column;
+        for (const auto& column : columns) EXPECT_NE(rs->Fields.Find(column), nullptr) << table << "." << column;
     }
 }
 
@@ -276,11 +275,16 @@ TEST_F(NewPool, CommandLineToolSeesTheSchema) {
         std::string child, expected;  // "parent|from|to|on_update|on_delete" of one foreign key
     };
     const std::vector<Case> relations = {
-        {"tblPicks", "tblMembers|MemID|MemID|CASCADE|CASCADE"},  {"tblPicks", "tblSchedule|WeekID|WeekID|CASCADE|CASCADE"},
-        {"tblWeek", "tblMembers|MemID|MemID|CASCADE|CASCADE"},   {"tblSeason", "tblMembers|MemID|MemID|CASCADE|CASCADE"},
-        {"tblRunAway", "tblMembers|MemID|MemID|CASCADE|CASCADE"}, {"tblRunHome", "tblMembers|MemID|MemID|CASCADE|CASCADE"},
-        {"tblGames", "tblTeams|AwayID|TeamID|CASCADE|CASCADE"},  {"tblGames", "tblTeams|HomeID|TeamID|CASCADE|CASCADE"},
-        {"tblResults", "tblTeams|TeamID|TeamID|CASCADE|CASCADE"}, {"tblResults", "tblSchedule|WeekID|WeekID|CASCADE|CASCADE"},
+        {"tblPicks", "tblMembers|MemID|MemID|CASCADE|CASCADE"},
+        {"tblPicks", "tblSchedule|WeekID|WeekID|CASCADE|CASCADE"},
+        {"tblWeek", "tblMembers|MemID|MemID|CASCADE|CASCADE"},
+        {"tblSeason", "tblMembers|MemID|MemID|CASCADE|CASCADE"},
+        {"tblRunAway", "tblMembers|MemID|MemID|CASCADE|CASCADE"},
+        {"tblRunHome", "tblMembers|MemID|MemID|CASCADE|CASCADE"},
+        {"tblGames", "tblTeams|AwayID|TeamID|CASCADE|CASCADE"},
+        {"tblGames", "tblTeams|HomeID|TeamID|CASCADE|CASCADE"},
+        {"tblResults", "tblTeams|TeamID|TeamID|CASCADE|CASCADE"},
+        {"tblResults", "tblSchedule|WeekID|WeekID|CASCADE|CASCADE"},
     };
     for (const auto& r : relations) {
         const std::string keys =
@@ -288,8 +292,8 @@ TEST_F(NewPool, CommandLineToolSeesTheSchema) {
         EXPECT_NE(keys.find(r.expected), std::string::npos) << r.child << ":\n" << keys;
     }
 
-    const std::string member = runSqlcipher(
-        path_, key + "SELECT MemID, Member, Security, Active FROM tblMembers;\n", scratch_.path().string());
+    const std::string member = runSqlcipher(path_, key + "SELECT MemID, Member, Security, Active FROM tblMembers;\n",
+                                            scratch_.path().string());
     EXPECT_NE(member.find("1|Pool Administrator|0|-1\n"), std::string::npos) << member;
 }
 
@@ -389,7 +393,7 @@ TEST_F(ScriptRules, QueryBlocks) {
                          "CloseQuery\n"
                          "FROM tblMembers\n"
                          "closequery\n"
-                         "opentable:tblAfter\n"      // inside no block: a real command again
+                         "opentable:tblAfter\n"  // inside no block: a real command again
                          "addtablefield:ID:dbLong:::-1:\n"
                          "closetable\n"
                          "openquery:qryNeverClosed\n"

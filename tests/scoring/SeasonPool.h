@@ -52,7 +52,8 @@ protected:
         path_ = (dir_.path() / "pool.fdb").string();
         std::filesystem::copy_file(templatePath_, path_);
         modBase::PoolWorkspace = dao::DBEngine::Workspaces(0);
-        modBase::PoolDatabase = modBase::PoolWorkspace->OpenDatabase(path_, false, false, ";pwd=" + modBase::DatabasePassword);
+        modBase::PoolDatabase =
+            modBase::PoolWorkspace->OpenDatabase(path_, false, false, ";pwd=" + modBase::DatabasePassword);
         modBase::PoolOpen = true;
         modFile::SetMessagePresenter([this](const std::string& text, int32_t, const std::string& title, int32_t) {
             messages_.push_back(title + ": " + text);
@@ -91,9 +92,10 @@ protected:
     int32_t Week(int n) const { return weeks_.at(static_cast<size_t>(n - 1)); }
 
     int32_t GameID(const std::string& away, const std::string& home) {
-        return ValueOf("SELECT tblGames.GameID FROM (tblGames INNER JOIN tblTeams AS A ON tblGames.AwayID = A.TeamID) "
-                       "INNER JOIN tblTeams AS H ON tblGames.HomeID = H.TeamID WHERE A.Init='" + away +
-                       "' AND H.Init='" + home + "'")
+        return ValueOf(
+                   "SELECT tblGames.GameID FROM (tblGames INNER JOIN tblTeams AS A ON tblGames.AwayID = A.TeamID) "
+                   "INNER JOIN tblTeams AS H ON tblGames.HomeID = H.TeamID WHERE A.Init='" +
+                   away + "' AND H.Init='" + home + "'")
             .ToLong();
     }
 
@@ -128,8 +130,8 @@ protected:
         return text;
     }
     void SetPicks(int weekNumber, const std::string& member, const std::vector<Pick>& picks, int tiePoints) {
-        Run("UPDATE tblPicks SET Selections='" + Selections(picks) + "', NumSelections=" +
-            std::to_string(picks.size()) + ", TiePoints=" + std::to_string(tiePoints) +
+        Run("UPDATE tblPicks SET Selections='" + Selections(picks) +
+            "', NumSelections=" + std::to_string(picks.size()) + ", TiePoints=" + std::to_string(tiePoints) +
             " WHERE WeekID=" + std::to_string(Week(weekNumber)) + " AND MemID=" + std::to_string(Member(member)));
     }
 

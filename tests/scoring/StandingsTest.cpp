@@ -40,9 +40,11 @@ protected:
         SetPicks(1, "Bob", {{"DET", "KC", 2}, {"CAR", "ATL", 2}, {"HOU", "BAL", 2}, {"BUF", "NYJ", 2}}, 40);
         SetPicks(1, "Carol", {{"DET", "KC", 1}, {"CAR", "ATL", 1}, {"HOU", "BAL", 2}, {"BUF", "NYJ", 2}}, 40);
         SetPicks(1, "Dave", {{"DET", "KC", 3}, {"CAR", "ATL", 2}, {"BUF", "NYJ", 1}}, 30);
-        SetPicks(2, "Alice", {{"MIN", "PHI", 2, 5}, {"NO", "CAR", 1, 4}, {"SEA", "DET", 1, 3}, {"CLE", "PIT", 2, 2}}, 48);
+        SetPicks(2, "Alice", {{"MIN", "PHI", 2, 5}, {"NO", "CAR", 1, 4}, {"SEA", "DET", 1, 3}, {"CLE", "PIT", 2, 2}},
+                 48);
         SetPicks(2, "Bob", {{"MIN", "PHI", 1, 5}, {"NO", "CAR", 2, 4}, {"SEA", "DET", 2, 3}, {"CLE", "PIT", 1, 2}}, 50);
-        SetPicks(2, "Carol", {{"LV", "BUF", 2, 6}, {"CHI", "TB", 2, 5}, {"MIN", "PHI", 3, 1}, {"CLE", "PIT", 2, 2}}, 44);
+        SetPicks(2, "Carol", {{"LV", "BUF", 2, 6}, {"CHI", "TB", 2, 5}, {"MIN", "PHI", 3, 1}, {"CLE", "PIT", 2, 2}},
+                 44);
         SetPicks(2, "Erin", {{"SEA", "DET", 1, 10}}, 0);
         SetPayouts({50, 30, 20});
     }
@@ -115,8 +117,8 @@ TEST_F(Standings, WeekOneStraightUp) {
     EXPECT_EQ(bob.tieDiff, 2);
     EXPECT_EQ(bob.tieUnderTotal, 0);
 
-    EXPECT_EQ(Analysis(1, "Alice"),
-              "[" + G("DET", "KC") + "=Y][" + G("CAR", "ATL") + "=Y][" + G("HOU", "BAL") + "=Y][" + G("BUF", "NYJ") + "=Y]");
+    EXPECT_EQ(Analysis(1, "Alice"), "[" + G("DET", "KC") + "=Y][" + G("CAR", "ATL") + "=Y][" + G("HOU", "BAL") +
+                                        "=Y][" + G("BUF", "NYJ") + "=Y]");
     EXPECT_EQ(Analysis(1, "Dave"), "[" + G("DET", "KC") + "=N][" + G("CAR", "ATL") + "=Y][" + G("BUF", "NYJ") + "=N]");
 
     // Without a decided pick: zero counters, no analysis, not ranked.
@@ -254,11 +256,8 @@ TEST_F(Standings, PayoutsSplitAmongTiedMembers) {
         double alice, bobAndCarol;
     };
     const Case cases[] = {
-        {{50, 30, 20}, 50, 25},
-        {{50, 30}, 50, 15},       // rank 3 pays nothing: 30 / 2
-        {{50, 31, 20}, 50, 25.5},
-        {{50, 10, 5}, 50, 7.5},
-        {{}, 0, 0},
+        {{50, 30, 20}, 50, 25},   {{50, 30}, 50, 15},  // rank 3 pays nothing: 30 / 2
+        {{50, 31, 20}, 50, 25.5}, {{50, 10, 5}, 50, 7.5}, {{}, 0, 0},
     };
     for (const auto& c : cases) {
         SetPayouts(c.payouts);
@@ -361,14 +360,14 @@ TEST_F(Standings, AFailedWriteStopsAndARerunRepairs) {
     const std::string carol = std::to_string(Member("Carol"));
     RawSql("CREATE TRIGGER refuseWeek BEFORE UPDATE ON tblWeek WHEN NEW.MemID=" + carol +
            " BEGIN SELECT RAISE(ABORT, 'row locked'); END;"
-           "CREATE TRIGGER refuseHome BEFORE UPDATE ON tblRunHome WHEN NEW.MemID=" + carol +
-           " BEGIN SELECT RAISE(ABORT, 'row locked'); END;");
+           "CREATE TRIGGER refuseHome BEFORE UPDATE ON tblRunHome WHEN NEW.MemID=" +
+           carol + " BEGIN SELECT RAISE(ABORT, 'row locked'); END;");
 
     CompleteWeekFlags(1);
     EXPECT_FALSE(clsResults().CalculateWeekStandings(Week(1), true));
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_EQ(messages_[0].rfind("Pickwarden: Error #", 0), 0u) << messages_[0];
-    EXPECT_EQ(Row("tblWeek", 1, "Bob").pointsWon, 3);   // committed before the failure
+    EXPECT_EQ(Row("tblWeek", 1, "Bob").pointsWon, 3);  // committed before the failure
     EXPECT_FALSE(Analysis(1, "Bob").empty());
     EXPECT_EQ(Row("tblWeek", 1, "Dave").gamesLost, 0);  // never reached
     EXPECT_TRUE(Ranked("tblWeek", 1).empty());          // no ranking after the failure

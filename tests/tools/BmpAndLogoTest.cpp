@@ -39,7 +39,8 @@ TEST(BmpFile, DecodesPixelForPixelAtEveryRowPadding) {
         BmpFile::Image image(width, height, {});
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                image.at(x, y) = {static_cast<uint8_t>(x * 40), static_cast<uint8_t>(y * 90), static_cast<uint8_t>(7 + x + y)};
+                image.at(x, y) = {static_cast<uint8_t>(x * 40), static_cast<uint8_t>(y * 90),
+                                  static_cast<uint8_t>(7 + x + y)};
         const auto bytes = BmpFile::Encode24(image);
 
         const size_t stride = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
@@ -71,8 +72,7 @@ TEST(BmpFile, RefusesAnImageWithoutPixels) {
 }
 
 TEST(TeamLogos, EveryTeamHasItsOwnSixteenBySixteenHelmet) {
-    const auto teams =
-        SeasonData::ReadTeams(SeasonPack::DefaultSeasonDir() + "/" + SeasonData::kTeamsFile);
+    const auto teams = SeasonData::ReadTeams(SeasonPack::DefaultSeasonDir() + "/" + SeasonData::kTeamsFile);
     ASSERT_EQ(teams.size(), 32u);
 
     constexpr int kScale = 4, kColumns = 8, kCell = TeamLogos::kLogoSize * kScale + 8;

@@ -167,8 +167,8 @@ TEST_F(Pack, WeekOneOpensOnThursdayNightAtTwentyPastEight) {
         "SELECT tblGames.Date, tblGames.Time, tblAway.Init, tblHome.Init AS HomeInit FROM (tblGames "
         "INNER JOIN tblTeams AS tblAway ON tblGames.AwayID = tblAway.TeamID) "
         "INNER JOIN tblTeams AS tblHome ON tblGames.HomeID = tblHome.TeamID "
-        "WHERE tblGames.WeekID=" + std::to_string(weekIDs(*db_).front()) +
-            " ORDER BY tblGames.Date, tblGames.Time, tblGames.GameID",
+        "WHERE tblGames.WeekID=" +
+            std::to_string(weekIDs(*db_).front()) + " ORDER BY tblGames.Date, tblGames.Time, tblGames.GameID",
         dao::dbOpenSnapshot);
     ASSERT_FALSE(first->Eof());
     EXPECT_DOUBLE_EQ(first->Fields("Date").Value().ToDouble(), kSept7th2023);
@@ -197,9 +197,9 @@ protected:
         return valueOf(*db_, "SELECT TeamID FROM tblTeams WHERE Init='" + init + "'").ToLong();
     }
     std::map<std::string, int32_t> resultRow(const std::string& init, int32_t weekID) {
-        auto rs = db_->OpenRecordset("SELECT * FROM tblResults WHERE TeamID=" + std::to_string(teamID(init)) +
-                                         " AND " + weekIs(weekID),
-                                     dao::dbOpenSnapshot);
+        auto rs = db_->OpenRecordset(
+            "SELECT * FROM tblResults WHERE TeamID=" + std::to_string(teamID(init)) + " AND " + weekIs(weekID),
+            dao::dbOpenSnapshot);
         std::map<std::string, int32_t> row;
         for (const char* c : {"Win", "Loss", "Tie", "Scored", "Allowed", "HomeWin", "HomeLoss", "AwayWin", "AwayLoss",
                               "DivWin", "DivLoss"})
@@ -236,12 +236,28 @@ TEST_F(PlayedSeason, GamesCarryScoresAndLines) {
 TEST_F(PlayedSeason, BothTeamsResultsAreWritten) {
     const int32_t week1 = weekIDs(*db_).front();
     // Different divisions: no division result.
-    EXPECT_EQ(resultRow("DET", week1), (std::map<std::string, int32_t>{{"Win", 1}, {"Loss", 0}, {"Tie", 0},
-              {"Scored", 21}, {"Allowed", 20}, {"HomeWin", 0}, {"HomeLoss", 0}, {"AwayWin", 1}, {"AwayLoss", 0},
-              {"DivWin", 0}, {"DivLoss", 0}}));
-    EXPECT_EQ(resultRow("KC", week1), (std::map<std::string, int32_t>{{"Win", 0}, {"Loss", 1}, {"Tie", 0},
-              {"Scored", 20}, {"Allowed", 21}, {"HomeWin", 0}, {"HomeLoss", 1}, {"AwayWin", 0}, {"AwayLoss", 0},
-              {"DivWin", 0}, {"DivLoss", 0}}));
+    EXPECT_EQ(resultRow("DET", week1), (std::map<std::string, int32_t>{{"Win", 1},
+                                                                       {"Loss", 0},
+                                                                       {"Tie", 0},
+                                                                       {"Scored", 21},
+                                                                       {"Allowed", 20},
+                                                                       {"HomeWin", 0},
+                                                                       {"HomeLoss", 0},
+                                                                       {"AwayWin", 1},
+                                                                       {"AwayLoss", 0},
+                                                                       {"DivWin", 0},
+                                                                       {"DivLoss", 0}}));
+    EXPECT_EQ(resultRow("KC", week1), (std::map<std::string, int32_t>{{"Win", 0},
+                                                                      {"Loss", 1},
+                                                                      {"Tie", 0},
+                                                                      {"Scored", 20},
+                                                                      {"Allowed", 21},
+                                                                      {"HomeWin", 0},
+                                                                      {"HomeLoss", 1},
+                                                                      {"AwayWin", 0},
+                                                                      {"AwayLoss", 0},
+                                                                      {"DivWin", 0},
+                                                                      {"DivLoss", 0}}));
     // CIN 3 at CLE 24, both AFC North.
     EXPECT_EQ(resultRow("CLE", week1)["DivWin"], 1);
     EXPECT_EQ(resultRow("CIN", week1)["DivLoss"], 1);

@@ -90,7 +90,8 @@ TEST_F(Drawing, FillGradientAndMaskedImageLandOnThePixels) {
 
     dc->DrawGradient(0x000000, 0xFFFFFF, 10, 1, 10, 4);  // five rows, the last one below the rectangle
     const int32_t grey[] = {0, 64, 128, 191, 255};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(Pixel(12, 1 + i), static_cast<int32_t>(gdi::RGB(grey[i], grey[i], grey[i]))) << i;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(Pixel(12, 1 + i), static_cast<int32_t>(gdi::RGB(grey[i], grey[i], grey[i]))) << i;
 
     // A 2x1 image: blue (opaque) then white (transparent); its mask white then black.
     auto image = New<_clsDC>();
@@ -117,16 +118,17 @@ TEST_F(Drawing, FillGradientAndMaskedImageLandOnThePixels) {
     gdi::ReleaseDC(w.hWnd, target);
     target = gdi::GetDC(w.hWnd);
     if (QImage* shown = win::BackingImage(w.hWnd))
-        shown->copy(0, 0, 40, 24).scaled(160, 96).save(QString::fromStdString((tktest::outputDir() / "clsdc-drawing.png").string()));
+        shown->copy(0, 0, 40, 24)
+            .scaled(160, 96)
+            .save(QString::fromStdString((tktest::outputDir() / "clsdc-drawing.png").string()));
 }
 
 TEST_F(Drawing, CoordinatePlusSizeBeyondTheRangeOverflowsAndDrawsNothing) {
     ASSERT_EQ(dc->SetupDC(target, 4, 4), kTrue);
     dc->Backcolor(kWhite);
-    for (auto draw : std::vector<std::function<void()>>{
-             [&] { dc->DrawFill(INT32_MAX, 0, 1, 1, kRed); },
-             [&] { dc->DrawRectangle(0, INT32_MAX - 1, 4, 4, kRed, kRed); },
-             [&] { dc->DrawText(INT32_MAX, 0, 5, 5, "x", 1); }}) {
+    for (auto draw : std::vector<std::function<void()>>{[&] { dc->DrawFill(INT32_MAX, 0, 1, 1, kRed); },
+                                                        [&] { dc->DrawRectangle(0, INT32_MAX - 1, 4, 4, kRed, kRed); },
+                                                        [&] { dc->DrawText(INT32_MAX, 0, 5, 5, "x", 1); }}) {
         try {
             draw();
             ADD_FAILURE() << "no overflow";

@@ -14,10 +14,12 @@ protected:
     void SetUp() override {
         form = New<_clsForm>();
         sink = com::EventSink::Create();
-        const std::pair<com::DISPID, const char*> names[] = {
-            {dispid::Moving, "Moving"},         {dispid::Resizing, "Resizing"},
-            {dispid::StartMoving, "StartMoving"}, {dispid::StopMoving, "StopMoving"},
-            {dispid::StartResizing, "StartResizing"}, {dispid::StopResizing, "StopResizing"}};
+        const std::pair<com::DISPID, const char*> names[] = {{dispid::Moving, "Moving"},
+                                                             {dispid::Resizing, "Resizing"},
+                                                             {dispid::StartMoving, "StartMoving"},
+                                                             {dispid::StopMoving, "StopMoving"},
+                                                             {dispid::StartResizing, "StartResizing"},
+                                                             {dispid::StopResizing, "StopResizing"}};
         for (auto [id, name] : names) sink->On(id, [this, n = std::string(name)] { heard.push_back(n); });
         conn = com::EventConnection::Connect(form.Get(), DIID_clsFormEvents, sink.Get());
     }
@@ -38,8 +40,8 @@ TEST_F(Forms, MovingAndSizingAreReportedOnceAtEachEnd) {
     Send(win::WM_EXITSIZEMOVE);
     Send(win::WM_MOVING);
     Send(win::WM_EXITSIZEMOVE);
-    EXPECT_EQ(heard, (std::vector<std::string>{"StartResizing", "Resizing", "Resizing", "StopResizing",
-                                               "StartMoving", "Moving", "StopMoving"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"StartResizing", "Resizing", "Resizing", "StopResizing", "StartMoving",
+                                               "Moving", "StopMoving"}));
     EXPECT_EQ(w.Count(win::WM_SIZING) + w.Count(win::WM_MOVING), 0);  // consumed
 }
 

@@ -69,7 +69,8 @@ public:
         return com::Ptr<Handler>::Attach(new Handler(std::move(name), log, result));
     }
     com::HRESULT QueryInterface(const com::IID& iid, void** out) override {
-        return Query(iid, out, {{com::IID_IUnknown, this}, {com::IID_IDispatch, this}, {Pewterkit::IID__Windows, this}});
+        return Query(iid, out,
+                     {{com::IID_IUnknown, this}, {com::IID_IDispatch, this}, {Pewterkit::IID__Windows, this}});
     }
     uint32_t AddRef() override { return DoAddRef(); }
     uint32_t Release() override { return DoRelease(); }

@@ -21,8 +21,8 @@ TEST(Registration, WritesEveryClassAndTheTypeLibraryAndTakesThemBack) {
     EXPECT_EQ(com::RegisterServer(library), com::S_OK);
     com::Registry reg(scratch);
     const std::pair<com::CLSID, const char*> classes[] = {
-        {CLSID_clsBase, "clsBase"},   {CLSID_clsForm, "clsForm"},       {CLSID_clsScrollbar, "clsScrollbar"},
-        {CLSID_clsTimer, "clsTimer"}, {CLSID_clsTracks, "clsTracks"},   {CLSID_clsToolTip, "clsToolTip"},
+        {CLSID_clsBase, "clsBase"},   {CLSID_clsForm, "clsForm"},      {CLSID_clsScrollbar, "clsScrollbar"},
+        {CLSID_clsTimer, "clsTimer"}, {CLSID_clsTracks, "clsTracks"},  {CLSID_clsToolTip, "clsToolTip"},
         {CLSID_clsDC, "clsDC"},       {CLSID_clsMetrics, "clsMetrics"}};
     for (const auto& [clsid, name] : classes) {
         EXPECT_EQ(reg.Value(com::ServerKey(clsid)).value_or(""), library) << name;

@@ -83,9 +83,8 @@ TEST_F(Scrollbar, ScrollRequestsMoveWithinTheRange) {
         int request;
         int32_t from, to;
     } cases[] = {
-        {win::SB_LINEUP, 5, 4},   {win::SB_LINEDOWN, 10, 10}, {win::SB_PAGEUP, 3, 0},
-        {win::SB_TOP, 7, 0},      {win::SB_BOTTOM, 2, 10},    {win::SB_THUMBPOSITION, 6, 6},
-        {win::SB_ENDSCROLL, 6, 6}, {9, 6, 6},
+        {win::SB_LINEUP, 5, 4},  {win::SB_LINEDOWN, 10, 10},    {win::SB_PAGEUP, 3, 0},    {win::SB_TOP, 7, 0},
+        {win::SB_BOTTOM, 2, 10}, {win::SB_THUMBPOSITION, 6, 6}, {win::SB_ENDSCROLL, 6, 6}, {9, 6, 6},
     };
     for (const auto& c : cases) {
         sb->Value(sbVert, c.from);

@@ -16,9 +16,7 @@ constexpr int32_t kOtherMsg = win::WM_USER + 101;
 
 class Subclassing : public ::testing::Test {
 protected:
-    void SetUp() override {
-        base = New<_clsBase>();
-    }
+    void SetUp() override { base = New<_clsBase>(); }
     int32_t Send(int32_t msg = kMsg) { return win::SendMessageA(w.hWnd, static_cast<win::UINT>(msg), 7, 0); }
     int32_t Prop(const std::string& name) { return win::GetPropA(w.hWnd, name); }
     std::string H() { return std::to_string(w.hWnd); }

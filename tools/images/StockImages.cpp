@@ -40,8 +40,7 @@ public:
 
 private:
     [[noreturn]] void Fail(const std::string& what) const {
-        throw vb::Error(vb::err::InvalidCall, "StockImages",
-                        path_ + ":" + std::to_string(lineNo_) + ": " + what);
+        throw vb::Error(vb::err::InvalidCall, "StockImages", path_ + ":" + std::to_string(lineNo_) + ": " + what);
     }
 
     void Take(const std::string& line) {

@@ -37,18 +37,19 @@ void CheckExisting(const std::string& path, bool readOnly) {
         fs::path parent = fs::path(path).parent_path();
         std::error_code ec;
         if (errno == ENOTDIR || !fs::is_directory(parent, ec))
-            Raise(err::InvalidPath, Quoted(path) + " is not a valid path.  Make sure that the path "
-                                                   "name is spelled correctly and that you are "
-                                                   "connected to the server on which the file resides.");
+            Raise(err::InvalidPath, Quoted(path) +
+                                        " is not a valid path.  Make sure that the path "
+                                        "name is spelled correctly and that you are "
+                                        "connected to the server on which the file resides.");
         Raise(err::FileNotFound, "Could not find file " + Quoted(path) + ".");
     }
     if (S_ISDIR(st.st_mode))
-        Raise(err::InvalidPath, Quoted(path) + " is not a valid path.  Make sure that the path name "
-                                               "is spelled correctly and that you are connected to "
-                                               "the server on which the file resides.");
+        Raise(err::InvalidPath, Quoted(path) +
+                                    " is not a valid path.  Make sure that the path name "
+                                    "is spelled correctly and that you are connected to "
+                                    "the server on which the file resides.");
     if (::access(path.c_str(), readOnly ? R_OK : (R_OK | W_OK)) != 0) Raise(err::FileLocked);
 }
-
 
 // Errors while opening: a busy file here means another copy holds it locked.
 [[noreturn]] void RaiseOpen(sqlite3* db, int rc) {
@@ -90,8 +91,7 @@ void ApplySettings(sqlite3* db, bool readOnly) {
     ApplyJournal(db, readOnly);
     RunOpenStatement(db, "PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;");
     const char* reverse = std::getenv(kReverseOrderVariable);
-    if (reverse && std::string_view(reverse) == "1")
-        RunOpenStatement(db, "PRAGMA reverse_unordered_selects = ON");
+    if (reverse && std::string_view(reverse) == "1") RunOpenStatement(db, "PRAGMA reverse_unordered_selects = ON");
     jet::RegisterFunctions(db);
 }
 
@@ -102,8 +102,7 @@ void SetBusyTimeoutMs(int ms) { g_busyMs = ms; }
 void CreateEmptyFile(const std::string& path) {
     fs::path parent = fs::path(path).parent_path();
     std::error_code ec;
-    if (!fs::is_directory(parent, ec))
-        Raise(err::InvalidPath, Quoted(path) + " is not a valid path.");
+    if (!fs::is_directory(parent, ec)) Raise(err::InvalidPath, Quoted(path) + " is not a valid path.");
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
     if (fd < 0) {
         if (errno == EEXIST) Raise(err::DatabaseExists);
@@ -112,7 +111,6 @@ void CreateEmptyFile(const std::string& path) {
     }
     ::close(fd);
 }
-
 
 std::string PasswordOf(std::string_view connect) {
     size_t start = 0;
@@ -162,8 +160,7 @@ std::shared_ptr<Connection> OpenConnection(const OpenRequest& request) {
         ApplyKey(conn->db, conn->key);
         ApplySettings(conn->db, conn->readOnly);
         if (created) EnsureBookkeeping(conn->db);
-        if (request.presenceLock &&
-            !conn->presence.Acquire(conn->path, PresenceLock::Mode::Shared))
+        if (request.presenceLock && !conn->presence.Acquire(conn->path, PresenceLock::Mode::Shared))
             Raise(err::FileInUse, "Could not use " + Quoted(conn->path) + "; file already in use.");
     } catch (...) {
         if (conn->db) sqlite3_close_v2(conn->db);
@@ -221,12 +218,12 @@ const jet::SchemaInfo& Connection::Schema() {
     int64_t cookie = QueryInt(db, "PRAGMA schema_version", 0);
     if (cookie == schemaCookie_) return schema_;
     jet::SchemaInfo fresh;
-    Statement tables(db, "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+    Statement tables(db,
+                     "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
     while (tables.Step()) {
         jet::TableInfo table;
         table.name = reinterpret_cast<const char*>(sqlite3_column_text(tables.get(), 0));
-        for (const auto& c : TableColumns(db, table.name))
-            table.columns.push_back({c.name, c.type, c.autoIncrement});
+        for (const auto& c : TableColumns(db, table.name)) table.columns.push_back({c.name, c.type, c.autoIncrement});
         fresh.AddTable(std::move(table));
     }
     schema_ = std::move(fresh);

@@ -14,7 +14,7 @@ constexpr const char* kLockSuffix = ".lck";
 constexpr mode_t kLockFileMode = 0666;  // every user sharing the pool must be able to lock it
 
 struct Entry {
-    int fd = -1;            // -1: no lock file could be made (read-only folder)
+    int fd = -1;  // -1: no lock file could be made (read-only folder)
     int sharedHolds = 0;
     bool exclusive = false;
 };

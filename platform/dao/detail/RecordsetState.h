@@ -48,9 +48,8 @@ struct RecordsetState {
     int64_t editRowid = 0;
 };
 
-std::shared_ptr<Recordset> OpenTableRecordset(std::shared_ptr<Connection> conn,
-                                              const std::string& table, bool readOnly);
-std::shared_ptr<Recordset> OpenQueryRecordset(std::shared_ptr<Connection> conn,
-                                              std::string_view jetSql, int32_t type);
+std::shared_ptr<Recordset> OpenTableRecordset(std::shared_ptr<Connection> conn, const std::string& table,
+                                              bool readOnly);
+std::shared_ptr<Recordset> OpenQueryRecordset(std::shared_ptr<Connection> conn, std::string_view jetSql, int32_t type);
 
 }  // namespace dao::detail

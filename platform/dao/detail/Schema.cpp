@@ -76,8 +76,7 @@ std::string DefaultLiteral(const Field& f) {
         }
         return SqlQuoted(inner);
     }
-    Raise(err::InvalidArgument,
-          "Invalid default value '" + text + "' for the field '" + f.Name() + "'.");
+    Raise(err::InvalidArgument, "Invalid default value '" + text + "' for the field '" + f.Name() + "'.");
 }
 
 std::string Constraint(std::string_view kind, const std::string& column, const std::string& check) {
@@ -89,17 +88,17 @@ std::string TypeClause(const Field& f) {
     if (autoNumber && f.Type() != dbLong)
         Raise(err::InvalidArgument, "Only a Long field can be an auto-number: '" + f.Name() + "'.");
     switch (f.Type()) {
-    case dbBoolean: return "BOOLEAN";
-    case dbByte: return "TINYINT";
-    case dbInteger: return "SMALLINT";
-    case dbLong: return autoNumber ? "INTEGER PRIMARY KEY AUTOINCREMENT" : "INTEGER";
-    case dbCurrency:
-    case dbSingle:
-    case dbDouble: return "DOUBLE";
-    case dbDate: return "DATETIME DOUBLE";
-    case dbText: return "TEXT(" + std::to_string(f.Size() > 0 ? f.Size() : 255) + ") COLLATE NOCASE";
-    case dbMemo: return "LONGTEXT COLLATE NOCASE";
-    default: Raise(kInvalidFieldType, "Invalid field data type for the field '" + f.Name() + "'.");
+        case dbBoolean: return "BOOLEAN";
+        case dbByte: return "TINYINT";
+        case dbInteger: return "SMALLINT";
+        case dbLong: return autoNumber ? "INTEGER PRIMARY KEY AUTOINCREMENT" : "INTEGER";
+        case dbCurrency:
+        case dbSingle:
+        case dbDouble: return "DOUBLE";
+        case dbDate: return "DATETIME DOUBLE";
+        case dbText: return "TEXT(" + std::to_string(f.Size() > 0 ? f.Size() : 255) + ") COLLATE NOCASE";
+        case dbMemo: return "LONGTEXT COLLATE NOCASE";
+        default: Raise(kInvalidFieldType, "Invalid field data type for the field '" + f.Name() + "'.");
     }
 }
 
@@ -129,9 +128,11 @@ void EnsureBookkeeping(sqlite3* db) {
                  " (tbl TEXT NOT NULL COLLATE NOCASE, name TEXT NOT NULL COLLATE NOCASE, "
                  "cols TEXT NOT NULL, is_primary INTEGER NOT NULL, is_unique INTEGER NOT NULL, "
                  "PRIMARY KEY (tbl, name));"
-                 "CREATE TABLE IF NOT EXISTS " + kQueryTable +
+                 "CREATE TABLE IF NOT EXISTS " +
+                 kQueryTable +
                  " (name TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, sql TEXT NOT NULL);"
-                 "CREATE TABLE IF NOT EXISTS " + kRelationTable +
+                 "CREATE TABLE IF NOT EXISTS " +
+                 kRelationTable +
                  " (name TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, tbl TEXT NOT NULL, "
                  "foreign_tbl TEXT NOT NULL, attributes INTEGER NOT NULL);");
 }
@@ -154,8 +155,7 @@ void Atomically(Connection& conn, const std::function<void()>& change) {
 
 std::string RequireTable(sqlite3* db, std::string_view name) {
     auto real = FindTable(db, name);
-    if (!real)
-        Raise(err::ObjectNotFound, "The database engine could not find the object '" + std::string(name) + "'.");
+    if (!real) Raise(err::ObjectNotFound, "The database engine could not find the object '" + std::string(name) + "'.");
     return *real;
 }
 
@@ -220,17 +220,18 @@ StoredSql ReadStoredSql(sqlite3* db, const std::string& table) {
     while (st.Step()) {
         std::string type = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
         std::string sql = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1));
-        if (type == "table") out.table = sql;
-        else if (type == "index") out.indexes.push_back(sql);
+        if (type == "table")
+            out.table = sql;
+        else if (type == "index")
+            out.indexes.push_back(sql);
     }
     return out;
 }
 
-std::string ForeignKeyClause(const Relation& rel, const std::string& parent,
-                             const std::vector<std::string>& parentCols,
+std::string ForeignKeyClause(const Relation& rel, const std::string& parent, const std::vector<std::string>& parentCols,
                              const std::vector<std::string>& childCols) {
-    std::string clause = ", FOREIGN KEY (" + JoinBracketed(childCols) + ") REFERENCES " + Bracket(parent) +
-                         " (" + JoinBracketed(parentCols) + ")";
+    std::string clause = ", FOREIGN KEY (" + JoinBracketed(childCols) + ") REFERENCES " + Bracket(parent) + " (" +
+                         JoinBracketed(parentCols) + ")";
     if (rel.Attributes() & dbRelationUpdateCascade) clause += " ON UPDATE CASCADE";
     if (rel.Attributes() & dbRelationDeleteCascade) clause += " ON DELETE CASCADE";
     return clause;
@@ -293,8 +294,7 @@ void CreateTableIn(Connection& conn, const TableDef& table) {
         Raise(err::InvalidArgument, "A table can have only one auto-number field: '" + table.Name() + "'.");
     Atomically(conn, [&] {
         EnsureBookkeeping(conn.db);
-        if (FindTable(conn.db, table.Name()))
-            Raise(err::TableExists, "Table '" + table.Name() + "' already exists.");
+        if (FindTable(conn.db, table.Name())) Raise(err::TableExists, "Table '" + table.Name() + "' already exists.");
         Exec(conn.db, "CREATE TABLE " + Bracket(table.Name()) + " (" + columns + ")");
         for (const auto& index : table.Indexes.Items()) CreateIndexIn(conn, table.Name(), *index);
     });
@@ -311,9 +311,9 @@ void CreateIndexIn(Connection& conn, const std::string& tableName, const Index& 
         for (const auto& f : index.Fields.Items()) cols.push_back(RequireColumn(tableColumns, f->Name()));
         if (cols.empty()) Raise(kNoFields);
 
-        bool onRowid = cols.size() == 1 && std::any_of(tableColumns.begin(), tableColumns.end(), [&](const TableColumn& c) {
-                           return c.rowidAlias && SameName(c.name, cols[0]);
-                       });
+        bool onRowid = cols.size() == 1 &&
+                       std::any_of(tableColumns.begin(), tableColumns.end(),
+                                   [&](const TableColumn& c) { return c.rowidAlias && SameName(c.name, cols[0]); });
         if (!onRowid) {
             // Index names are per file in SQLite but per table in Jet.
             Exec(conn.db, std::string(index.Unique() ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") +
@@ -336,8 +336,7 @@ void CreateRelationIn(Connection& conn, const Relation& rel) {
     if (rel.Fields.Count() == 0) Raise(kRelationWithoutFields, "Cannot append a relation with no fields defined.");
     Atomically(conn, [&] {
         EnsureBookkeeping(conn.db);
-        if (RelationExists(conn.db, rel.Name()))
-            Raise(kObjectExists, "Object '" + rel.Name() + "' already exists.");
+        if (RelationExists(conn.db, rel.Name())) Raise(kObjectExists, "Object '" + rel.Name() + "' already exists.");
         std::string parent = RequireTable(conn.db, rel.Table());
         std::string child = RequireTable(conn.db, rel.ForeignTable());
         auto parentColumns = TableColumns(conn.db, parent);
@@ -349,7 +348,8 @@ void CreateRelationIn(Connection& conn, const Relation& rel) {
             childCols.push_back(RequireColumn(childColumns, f->ForeignName().empty() ? f->Name() : f->ForeignName()));
         }
         if (!IsUniqueKey(conn.db, parent, parentCols))
-            Raise(err::Reserved, "No unique index found for the referenced field of the primary table '" + parent + "'.");
+            Raise(err::Reserved,
+                  "No unique index found for the referenced field of the primary table '" + parent + "'.");
         if (!(rel.Attributes() & dbRelationDontEnforce)) {
             RebuildWithForeignKey(conn.db, child, ForeignKeyClause(rel, parent, parentCols, childCols));
             // Cascades look rows up by the child columns.

@@ -10,9 +10,7 @@ namespace dao::detail {
 
 namespace {
 
-bool Contains(std::string_view text, std::string_view part) {
-    return text.find(part) != std::string_view::npos;
-}
+bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 // The text after the last ": " of a SQLite message ("NOT NULL constraint failed: t.c").
 std::string_view Subject(std::string_view message) {
@@ -22,21 +20,17 @@ std::string_view Subject(std::string_view message) {
 
 int32_t ConstraintNumber(int extendedCode, std::string_view message) {
     switch (extendedCode) {
-    case SQLITE_CONSTRAINT_UNIQUE:
-    case SQLITE_CONSTRAINT_PRIMARYKEY:
-    case SQLITE_CONSTRAINT_ROWID:
-        return err::DuplicateKey;
-    case SQLITE_CONSTRAINT_FOREIGNKEY:
-        return err::RelatedRecordRequired;
-    case SQLITE_CONSTRAINT_NOTNULL:
-        return err::NullNotAllowed;
-    case SQLITE_CONSTRAINT_CHECK:
-        // Our CHECK constraints are named after the rule they stand for.
-        if (Contains(message, "AZL_")) return err::ZeroLengthNotAllowed;
-        if (Contains(message, "SIZE_")) return err::FieldTooSmall;
-        return err::ValidationRule;
-    default:
-        return err::ValidationRule;
+        case SQLITE_CONSTRAINT_UNIQUE:
+        case SQLITE_CONSTRAINT_PRIMARYKEY:
+        case SQLITE_CONSTRAINT_ROWID: return err::DuplicateKey;
+        case SQLITE_CONSTRAINT_FOREIGNKEY: return err::RelatedRecordRequired;
+        case SQLITE_CONSTRAINT_NOTNULL: return err::NullNotAllowed;
+        case SQLITE_CONSTRAINT_CHECK:
+            // Our CHECK constraints are named after the rule they stand for.
+            if (Contains(message, "AZL_")) return err::ZeroLengthNotAllowed;
+            if (Contains(message, "SIZE_")) return err::FieldTooSmall;
+            return err::ValidationRule;
+        default: return err::ValidationRule;
     }
 }
 
@@ -53,18 +47,16 @@ std::string Describe(int32_t number, std::string_view message) {
     RegisterErrorTexts();
     std::string text = vb::ErrorText(number);
     switch (number) {
-    case err::Reserved:
-        return "Database engine error: " + std::string(message);
-    case err::NullNotAllowed:
-        return "The field '" + std::string(Subject(message)) +
-               "' cannot contain a Null value because the Required property for this field is "
-               "set to True.  Enter a value in this field.";
-    case err::InputTableNotFound:
-        return "The database engine cannot find the input table or query '" +
-               std::string(Subject(message)) + "'.  Make sure it exists and that its name is "
-               "spelled correctly.";
-    default:
-        return text;
+        case err::Reserved: return "Database engine error: " + std::string(message);
+        case err::NullNotAllowed:
+            return "The field '" + std::string(Subject(message)) +
+                   "' cannot contain a Null value because the Required property for this field is "
+                   "set to True.  Enter a value in this field.";
+        case err::InputTableNotFound:
+            return "The database engine cannot find the input table or query '" + std::string(Subject(message)) +
+                   "'.  Make sure it exists and that its name is "
+                   "spelled correctly.";
+        default: return text;
     }
 }
 
@@ -72,22 +64,22 @@ std::string Describe(int32_t number, std::string_view message) {
 
 int32_t JetNumberFor(int extendedCode, std::string_view message) {
     switch (extendedCode & 0xff) {
-    case SQLITE_CONSTRAINT: return ConstraintNumber(extendedCode, message);
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED: return err::CurrentlyLocked;
-    case SQLITE_NOTADB: return err::UnrecognizedFormat;
-    case SQLITE_CORRUPT: return err::DatabaseCorrupt;
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
-    case SQLITE_AUTH: return err::FileLocked;
-    case SQLITE_READONLY: return err::ReadOnly;
-    case SQLITE_IOERR:
-    case SQLITE_FULL:
-    case SQLITE_PROTOCOL: return err::DiskError;
-    case SQLITE_MISMATCH: return err::DataTypeConversion;
-    case SQLITE_TOOBIG: return err::FieldTooSmall;
-    case SQLITE_ERROR: return GeneralErrorNumber(message);
-    default: return err::Reserved;
+        case SQLITE_CONSTRAINT: return ConstraintNumber(extendedCode, message);
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return err::CurrentlyLocked;
+        case SQLITE_NOTADB: return err::UnrecognizedFormat;
+        case SQLITE_CORRUPT: return err::DatabaseCorrupt;
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_AUTH: return err::FileLocked;
+        case SQLITE_READONLY: return err::ReadOnly;
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
+        case SQLITE_PROTOCOL: return err::DiskError;
+        case SQLITE_MISMATCH: return err::DataTypeConversion;
+        case SQLITE_TOOBIG: return err::FieldTooSmall;
+        case SQLITE_ERROR: return GeneralErrorNumber(message);
+        default: return err::Reserved;
     }
 }
 
@@ -122,8 +114,7 @@ bool Statement::Step() {
 }
 
 void Statement::Run() {
-    while (Step()) {
-    }
+    while (Step()) {}
 }
 
 void Statement::Reset() {

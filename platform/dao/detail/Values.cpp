@@ -21,28 +21,26 @@ std::string Upper(std::string_view text) {
     return out;
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 vb::Variant IntegerValue(int64_t v, JetType type) {
     switch (type) {
-    case JetType::Boolean: return vb::Variant(v != 0);
-    case JetType::Byte:
-    case JetType::Integer:
-        if (v >= INT16_MIN && v <= INT16_MAX) return vb::Variant(static_cast<int16_t>(v));
-        return vb::Variant(v);
-    case JetType::Double: return vb::Variant(static_cast<double>(v));
-    case JetType::Date: return vb::Variant(vb::Date(static_cast<double>(v)));
-    default: return vb::Variant(v);
+        case JetType::Boolean: return vb::Variant(v != 0);
+        case JetType::Byte:
+        case JetType::Integer:
+            if (v >= INT16_MIN && v <= INT16_MAX) return vb::Variant(static_cast<int16_t>(v));
+            return vb::Variant(v);
+        case JetType::Double: return vb::Variant(static_cast<double>(v));
+        case JetType::Date: return vb::Variant(vb::Date(static_cast<double>(v)));
+        default: return vb::Variant(v);
     }
 }
 
 vb::Variant RealValue(double v, JetType type) {
     switch (type) {
-    case JetType::Boolean: return vb::Variant(v != 0.0);
-    case JetType::Date: return vb::Variant(vb::Date(v));
-    default: return vb::Variant(v);
+        case JetType::Boolean: return vb::Variant(v != 0.0);
+        case JetType::Date: return vb::Variant(vb::Date(v));
+        default: return vb::Variant(v);
     }
 }
 
@@ -88,9 +86,7 @@ std::optional<IndexInfo> ReadIndexRow(sqlite3_stmt* st) {
     return info;
 }
 
-bool HasIndexTable(sqlite3* db) {
-    return FindTable(db, kIndexTable).has_value();
-}
+bool HasIndexTable(sqlite3* db) { return FindTable(db, kIndexTable).has_value(); }
 
 }  // namespace
 
@@ -105,10 +101,8 @@ std::string Bracket(std::string_view name) {
 }
 
 bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -127,18 +121,18 @@ JetType TypeFromDecl(std::string_view declaredType) {
 
 vb::Variant ColumnValue(sqlite3_stmt* stmt, int column, JetType type) {
     switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_NULL: return vb::Variant::Null();
-    case SQLITE_INTEGER: return IntegerValue(sqlite3_column_int64(stmt, column), type);
-    case SQLITE_FLOAT: return RealValue(sqlite3_column_double(stmt, column), type);
-    case SQLITE_TEXT: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        return vb::Variant(std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))));
-    }
-    default: {
-        const auto* data = static_cast<const uint8_t*>(sqlite3_column_blob(stmt, column));
-        int size = sqlite3_column_bytes(stmt, column);
-        return vb::Variant(std::vector<uint8_t>(data, data + size));
-    }
+        case SQLITE_NULL: return vb::Variant::Null();
+        case SQLITE_INTEGER: return IntegerValue(sqlite3_column_int64(stmt, column), type);
+        case SQLITE_FLOAT: return RealValue(sqlite3_column_double(stmt, column), type);
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+            return vb::Variant(std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))));
+        }
+        default: {
+            const auto* data = static_cast<const uint8_t*>(sqlite3_column_blob(stmt, column));
+            int size = sqlite3_column_bytes(stmt, column);
+            return vb::Variant(std::vector<uint8_t>(data, data + size));
+        }
     }
 }
 
@@ -146,21 +140,21 @@ vb::Variant CoerceForColumn(const vb::Variant& value, JetType type) {
     if (value.IsNull() || value.IsEmpty()) return vb::Variant::Null();
     try {
         switch (type) {
-        case JetType::Boolean: return vb::Variant(value.ToBool());
-        case JetType::Byte: {
-            int16_t v = value.ToInteger();
-            if (v < 0 || v > UINT8_MAX) Raise(kNumericOverflow, "Numeric field overflow.");
-            return vb::Variant(v);
-        }
-        case JetType::Integer: return vb::Variant(value.ToInteger());
-        case JetType::Long: return vb::Variant(value.ToLong());
-        case JetType::Double: return vb::Variant(value.ToDouble());
-        case JetType::Date: return vb::Variant(value.ToDate());
-        case JetType::Text:
-        case JetType::Memo:
-            if (value.Type() == vb::VarType::ByteArray) return value;
-            return vb::Variant(value.ToString());
-        default: return value;
+            case JetType::Boolean: return vb::Variant(value.ToBool());
+            case JetType::Byte: {
+                int16_t v = value.ToInteger();
+                if (v < 0 || v > UINT8_MAX) Raise(kNumericOverflow, "Numeric field overflow.");
+                return vb::Variant(v);
+            }
+            case JetType::Integer: return vb::Variant(value.ToInteger());
+            case JetType::Long: return vb::Variant(value.ToLong());
+            case JetType::Double: return vb::Variant(value.ToDouble());
+            case JetType::Date: return vb::Variant(value.ToDate());
+            case JetType::Text:
+            case JetType::Memo:
+                if (value.Type() == vb::VarType::ByteArray) return value;
+                return vb::Variant(value.ToString());
+            default: return value;
         }
     } catch (const vb::Error& e) {
         if (e.Number() == vb::err::Overflow) Raise(kNumericOverflow, "Numeric field overflow.");
@@ -172,27 +166,27 @@ vb::Variant CoerceForColumn(const vb::Variant& value, JetType type) {
 
 void BindValue(sqlite3_stmt* stmt, int index, const vb::Variant& value) {
     switch (value.Type()) {
-    case vb::VarType::Empty:
-    case vb::VarType::Null: sqlite3_bind_null(stmt, index); return;
-    case vb::VarType::Boolean: sqlite3_bind_int64(stmt, index, value.ToBool() ? -1 : 0); return;
-    case vb::VarType::Integer:
-    case vb::VarType::Long:
-    case vb::VarType::Byte: sqlite3_bind_int64(stmt, index, value.ToLong()); return;
-    case vb::VarType::Single:
-    case vb::VarType::Double:
-    case vb::VarType::Currency: sqlite3_bind_double(stmt, index, value.ToDouble()); return;
-    case vb::VarType::Date: sqlite3_bind_double(stmt, index, value.ToDate().serial); return;
-    case vb::VarType::String: {
-        std::string text = value.ToString();
-        sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        return;
-    }
-    case vb::VarType::ByteArray: {
-        const auto& bytes = value.Bytes();
-        sqlite3_bind_blob(stmt, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
-        return;
-    }
-    default: Raise(err::DataTypeConversion);
+        case vb::VarType::Empty:
+        case vb::VarType::Null: sqlite3_bind_null(stmt, index); return;
+        case vb::VarType::Boolean: sqlite3_bind_int64(stmt, index, value.ToBool() ? -1 : 0); return;
+        case vb::VarType::Integer:
+        case vb::VarType::Long:
+        case vb::VarType::Byte: sqlite3_bind_int64(stmt, index, value.ToLong()); return;
+        case vb::VarType::Single:
+        case vb::VarType::Double:
+        case vb::VarType::Currency: sqlite3_bind_double(stmt, index, value.ToDouble()); return;
+        case vb::VarType::Date: sqlite3_bind_double(stmt, index, value.ToDate().serial); return;
+        case vb::VarType::String: {
+            std::string text = value.ToString();
+            sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            return;
+        }
+        case vb::VarType::ByteArray: {
+            const auto& bytes = value.Bytes();
+            sqlite3_bind_blob(stmt, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+            return;
+        }
+        default: Raise(err::DataTypeConversion);
     }
 }
 

@@ -14,8 +14,8 @@ struct SelectStmt;
 using ExprPtr = std::unique_ptr<Expr>;
 
 enum class ExprKind {
-    Number,    // text: the literal as written
-    String,    // text: the value
+    Number,  // text: the literal as written
+    String,  // text: the value
     Null,
     Boolean,   // boolValue
     Column,    // qualifier (may be empty), name, oneBracket for [a.b]

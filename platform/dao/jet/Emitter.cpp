@@ -32,15 +32,15 @@ struct Value {
 
 VT FromJet(JetType t) {
     switch (t) {
-    case JetType::Boolean: return VT::Bool;
-    case JetType::Byte:
-    case JetType::Integer:
-    case JetType::Long: return VT::Int;
-    case JetType::Double: return VT::Double;
-    case JetType::Date: return VT::Date;
-    case JetType::Text:
-    case JetType::Memo: return VT::Text;
-    case JetType::Unknown: break;
+        case JetType::Boolean: return VT::Bool;
+        case JetType::Byte:
+        case JetType::Integer:
+        case JetType::Long: return VT::Int;
+        case JetType::Double: return VT::Double;
+        case JetType::Date: return VT::Date;
+        case JetType::Text:
+        case JetType::Memo: return VT::Text;
+        case JetType::Unknown: break;
     }
     return VT::Unknown;
 }
@@ -48,11 +48,11 @@ VT FromJet(JetType t) {
 JetType ToJet(const Value& v) {
     if (v.exact != JetType::Unknown) return v.exact;
     switch (v.type) {
-    case VT::Int: return JetType::Long;
-    case VT::Double: return JetType::Double;
-    case VT::Date: return JetType::Date;
-    case VT::Text: return JetType::Text;
-    default: return JetType::Unknown;
+        case VT::Int: return JetType::Long;
+        case VT::Double: return JetType::Double;
+        case VT::Date: return JetType::Date;
+        case VT::Text: return JetType::Text;
+        default: return JetType::Unknown;
     }
 }
 
@@ -137,16 +137,16 @@ public:
     Emitted Statement_(const Statement& st) {
         Emitted out;
         switch (st.kind) {
-        case StatementKind::Select: {
-            SelectResult r = Select(*st.select, nullptr);
-            out.sql = std::move(r.sql);
-            out.columns = std::move(r.columns);
-            out.sqlOrIgnore = out.sql;
-            break;
-        }
-        case StatementKind::Update: Update(st, out); break;
-        case StatementKind::Delete: Delete(st, out); break;
-        case StatementKind::Insert: Insert(st, out); break;
+            case StatementKind::Select: {
+                SelectResult r = Select(*st.select, nullptr);
+                out.sql = std::move(r.sql);
+                out.columns = std::move(r.columns);
+                out.sqlOrIgnore = out.sql;
+                break;
+            }
+            case StatementKind::Update: Update(st, out); break;
+            case StatementKind::Delete: Delete(st, out); break;
+            case StatementKind::Insert: Insert(st, out); break;
         }
         CheckUnknownNames();
         return out;
@@ -221,40 +221,40 @@ private:
 
     Value Expression(const Expr& e, const Scope& scope) {
         switch (e.kind) {
-        case ExprKind::Number: {
-            const bool integer = e.text.find_first_of(".eE") == std::string::npos;
-            return Value{e.text, integer ? VT::Int : VT::Double, JetType::Unknown, false};
-        }
-        case ExprKind::String: return Value{QuoteString(e.text), VT::Text, JetType::Unknown, false};
-        case ExprKind::Null: return Value{"NULL", VT::Null, JetType::Unknown, false};
-        case ExprKind::Boolean: return Value{e.boolValue ? "-1" : "0", VT::Bool, JetType::Unknown, false};
-        case ExprKind::Column: return Column(e, scope);
-        case ExprKind::Star: ThrowSyntax("*");
-        case ExprKind::Unary: return Unary(e, scope);
-        case ExprKind::Binary: return Binary(e, scope);
-        case ExprKind::Call: return Call(e, scope);
-        case ExprKind::IsNull: {
-            Value a = AsValue(Expression(*e.args[0], scope));
-            return Cond("(" + a.sql + (e.negated ? " IS NOT NULL)" : " IS NULL)"));
-        }
-        case ExprKind::In: return In(e, scope);
-        case ExprKind::Between: {
-            Value a = AsValue(Expression(*e.args[0], scope));
-            Value lo = AsValue(Expression(*e.args[1], scope));
-            Value hi = AsValue(Expression(*e.args[2], scope));
-            const bool text = a.type == VT::Text || lo.type == VT::Text || hi.type == VT::Text;
-            return Cond("(" + a.sql + (text ? " COLLATE NOCASE" : "") + (e.negated ? " NOT" : "") +
-                        " BETWEEN " + lo.sql + " AND " + hi.sql + ")");
-        }
-        case ExprKind::Subquery: {
-            SelectResult r = Select(*e.sub, &scope);
-            Value v{"(" + r.sql + ")", VT::Unknown, JetType::Unknown, false};
-            if (!r.columns.empty()) {
-                v.exact = r.columns[0].type;
-                v.type = FromJet(v.exact);
+            case ExprKind::Number: {
+                const bool integer = e.text.find_first_of(".eE") == std::string::npos;
+                return Value{e.text, integer ? VT::Int : VT::Double, JetType::Unknown, false};
             }
-            return v;
-        }
+            case ExprKind::String: return Value{QuoteString(e.text), VT::Text, JetType::Unknown, false};
+            case ExprKind::Null: return Value{"NULL", VT::Null, JetType::Unknown, false};
+            case ExprKind::Boolean: return Value{e.boolValue ? "-1" : "0", VT::Bool, JetType::Unknown, false};
+            case ExprKind::Column: return Column(e, scope);
+            case ExprKind::Star: ThrowSyntax("*");
+            case ExprKind::Unary: return Unary(e, scope);
+            case ExprKind::Binary: return Binary(e, scope);
+            case ExprKind::Call: return Call(e, scope);
+            case ExprKind::IsNull: {
+                Value a = AsValue(Expression(*e.args[0], scope));
+                return Cond("(" + a.sql + (e.negated ? " IS NOT NULL)" : " IS NULL)"));
+            }
+            case ExprKind::In: return In(e, scope);
+            case ExprKind::Between: {
+                Value a = AsValue(Expression(*e.args[0], scope));
+                Value lo = AsValue(Expression(*e.args[1], scope));
+                Value hi = AsValue(Expression(*e.args[2], scope));
+                const bool text = a.type == VT::Text || lo.type == VT::Text || hi.type == VT::Text;
+                return Cond("(" + a.sql + (text ? " COLLATE NOCASE" : "") + (e.negated ? " NOT" : "") + " BETWEEN " +
+                            lo.sql + " AND " + hi.sql + ")");
+            }
+            case ExprKind::Subquery: {
+                SelectResult r = Select(*e.sub, &scope);
+                Value v{"(" + r.sql + ")", VT::Unknown, JetType::Unknown, false};
+                if (!r.columns.empty()) {
+                    v.exact = r.columns[0].type;
+                    v.type = FromJet(v.exact);
+                }
+                return v;
+            }
         }
         ThrowSyntax("");
     }
@@ -279,8 +279,7 @@ private:
         if (op == "XOR") {
             Value a = Expression(*e.args[0], scope);
             Value b = Expression(*e.args[1], scope);
-            return Cond("((CASE WHEN " + a.sql + " THEN 1 ELSE 0 END) <> (CASE WHEN " + b.sql +
-                        " THEN 1 ELSE 0 END))");
+            return Cond("((CASE WHEN " + a.sql + " THEN 1 ELSE 0 END) <> (CASE WHEN " + b.sql + " THEN 1 ELSE 0 END))");
         }
         Value a = AsValue(Expression(*e.args[0], scope));
         Value b = AsValue(Expression(*e.args[1], scope));
@@ -375,8 +374,7 @@ private:
                 list += (i > 1 ? ", " : "") + v.sql;
             }
         }
-        return Cond("(" + a.sql + (text ? " COLLATE NOCASE" : "") + (e.negated ? " NOT IN (" : " IN (") + list +
-                    "))");
+        return Cond("(" + a.sql + (text ? " COLLATE NOCASE" : "") + (e.negated ? " NOT IN (" : " IN (") + list + "))");
     }
 
     // ---- functions ---------------------------------------------------------
@@ -391,8 +389,7 @@ private:
         return out;
     }
 
-    static Value Fn(std::string name, const std::vector<Value>& args, VT type,
-                    JetType exact = JetType::Unknown) {
+    static Value Fn(std::string name, const std::vector<Value>& args, VT type, JetType exact = JetType::Unknown) {
         std::string sql = name + "(";
         for (size_t i = 0; i < args.size(); ++i) sql += (i ? ", " : "") + args[i].sql;
         return Value{sql + ")", type, exact, false};
@@ -433,8 +430,8 @@ private:
         Value c = Expression(*e.args[0], scope);
         Value a = AsValue(Expression(*e.args[1], scope));
         Value b = AsValue(Expression(*e.args[2], scope));
-        Value v{"(CASE WHEN " + c.sql + " THEN " + a.sql + " ELSE " + b.sql + " END)", VT::Unknown,
-                JetType::Unknown, false};
+        Value v{"(CASE WHEN " + c.sql + " THEN " + a.sql + " ELSE " + b.sql + " END)", VT::Unknown, JetType::Unknown,
+                false};
         if (a.type == b.type || b.type == VT::Null) {
             v.type = a.type;
         } else if (a.type == VT::Null) {
@@ -448,13 +445,17 @@ private:
 
     Value Aggregate(const std::string& fn, const Expr& e, const Scope& scope) {
         auto a = Args(e, scope, 1, 1);
-        const std::string name = fn == "SUM" ? "sum" : fn == "AVG" ? "avg" : fn == "MIN" ? "min"
-                                 : fn == "MAX" ? "max" : "count";
+        const std::string name = fn == "SUM"   ? "sum"
+                                 : fn == "AVG" ? "avg"
+                                 : fn == "MIN" ? "min"
+                                 : fn == "MAX" ? "max"
+                                               : "count";
         if (fn == "COUNT") return Fn(name, a, VT::Int);
         if (fn == "AVG") return Fn(name, a, VT::Double);
         if (fn == "SUM") {
-            VT t = a[0].type == VT::Int || a[0].type == VT::Bool ? VT::Int
-                   : a[0].type == VT::Double || a[0].type == VT::Date ? VT::Double : VT::Unknown;
+            VT t = a[0].type == VT::Int || a[0].type == VT::Bool      ? VT::Int
+                   : a[0].type == VT::Double || a[0].type == VT::Date ? VT::Double
+                                                                      : VT::Unknown;
             return Fn(name, a, t);
         }
         // Min and Max keep the column's type: Min of a date is a date.
@@ -650,14 +651,14 @@ private:
 
     std::string From(const FromItem& f, Scope& scope) {
         switch (f.kind) {
-        case FromItem::Kind::Table: return Table(f, scope);
-        case FromItem::Kind::Subquery: {
-            SelectResult r = Select(*f.sub, scope.outer);
-            const std::string alias = f.alias.empty() ? "Query" + std::to_string(++subqueryNumber_) : f.alias;
-            scope.sources.push_back(Source{alias, alias, r.columns});
-            return "(" + r.sql + ") AS " + Bracket(alias);
-        }
-        case FromItem::Kind::Join: return Join(f, scope);
+            case FromItem::Kind::Table: return Table(f, scope);
+            case FromItem::Kind::Subquery: {
+                SelectResult r = Select(*f.sub, scope.outer);
+                const std::string alias = f.alias.empty() ? "Query" + std::to_string(++subqueryNumber_) : f.alias;
+                scope.sources.push_back(Source{alias, alias, r.columns});
+                return "(" + r.sql + ") AS " + Bracket(alias);
+            }
+            case FromItem::Kind::Join: return Join(f, scope);
         }
         return {};
     }
@@ -787,8 +788,8 @@ private:
         std::string lhs = columns.size() == 1 ? columns[0] : "(" + Commas(columns) + ")";
         std::string rhs = "(SELECT " + Commas(values) + " FROM " + from + " WHERE " +
                           (where.empty() ? "" : where + " AND ") + self + " = " + table + ".rowid)";
-        std::string tail = " SET " + lhs + " = " + rhs + " WHERE " + table + ".rowid IN (SELECT " + self +
-                           " FROM " + from + (where.empty() ? "" : " WHERE " + where) + ")";
+        std::string tail = " SET " + lhs + " = " + rhs + " WHERE " + table + ".rowid IN (SELECT " + self + " FROM " +
+                           from + (where.empty() ? "" : " WHERE " + where) + ")";
         out.sql = "UPDATE " + table + tail;
         out.sqlOrIgnore = "UPDATE OR IGNORE " + table + tail;
     }

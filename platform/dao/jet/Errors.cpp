@@ -25,18 +25,15 @@ void ThrowSyntax(std::string_view expression) {
 
 void ThrowStatement(int32_t number) {
     switch (number) {
-    case jeterr::InvalidStatement:
-        Throw(number, "Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'.");
-    case jeterr::SyntaxInFrom:
-        Throw(number, "Syntax error in FROM clause.");
-    case jeterr::SyntaxInInsert:
-        Throw(number, "Syntax error in INSERT INTO statement.");
-    case jeterr::SyntaxInUpdate:
-        Throw(number, "Syntax error in UPDATE statement.");
-    default:
-        Throw(jeterr::SyntaxInSelect,
-              "The SELECT statement includes a reserved word or an argument name that is misspelled or "
-              "missing, or the punctuation is incorrect.");
+        case jeterr::InvalidStatement:
+            Throw(number, "Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'.");
+        case jeterr::SyntaxInFrom: Throw(number, "Syntax error in FROM clause.");
+        case jeterr::SyntaxInInsert: Throw(number, "Syntax error in INSERT INTO statement.");
+        case jeterr::SyntaxInUpdate: Throw(number, "Syntax error in UPDATE statement.");
+        default:
+            Throw(jeterr::SyntaxInSelect,
+                  "The SELECT statement includes a reserved word or an argument name that is misspelled or "
+                  "missing, or the punctuation is incorrect.");
     }
 }
 

@@ -37,9 +37,9 @@ std::string Text(sqlite3_value* v) {
 // type mismatch.
 double Number(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER: return static_cast<double>(sqlite3_value_int64(v));
-    case SQLITE_FLOAT: return sqlite3_value_double(v);
-    default: return vb::CDbl(Text(v));
+        case SQLITE_INTEGER: return static_cast<double>(sqlite3_value_int64(v));
+        case SQLITE_FLOAT: return sqlite3_value_double(v);
+        default: return vb::CDbl(Text(v));
     }
 }
 
@@ -80,13 +80,13 @@ double RoundToSecond(double serial) {
 // The text the run-time's CStr gives for a stored value.
 std::string PlainText(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER: return std::to_string(sqlite3_value_int64(v));
-    case SQLITE_FLOAT: return vb::CStr(sqlite3_value_double(v));
-    case SQLITE_BLOB: {
-        const auto* p = static_cast<const char*>(sqlite3_value_blob(v));
-        return p ? std::string(p, static_cast<size_t>(sqlite3_value_bytes(v))) : std::string();
-    }
-    default: return Text(v);
+        case SQLITE_INTEGER: return std::to_string(sqlite3_value_int64(v));
+        case SQLITE_FLOAT: return vb::CStr(sqlite3_value_double(v));
+        case SQLITE_BLOB: {
+            const auto* p = static_cast<const char*>(sqlite3_value_blob(v));
+            return p ? std::string(p, static_cast<size_t>(sqlite3_value_bytes(v))) : std::string();
+        }
+        default: return Text(v);
     }
 }
 
@@ -256,11 +256,10 @@ struct Registration {
 };
 
 constexpr Registration kFunctions[] = {
-    {"jet_cat", -1, Cat},        {"jet_add", 2, Add},       {"jet_div", 2, Div},
-    {"jet_idiv", 2, IntDiv},     {"jet_mod", 2, Mod},       {"jet_pow", 2, Pow},
-    {"jet_int", 1, Int},         {"jet_chr", 1, Chr},       {"jet_str", 1, Str},
-    {"jet_hour", 1, Hour},       {"jet_minute", 1, Minute}, {"jet_timevalue", 1, TimeValue},
-    {"jet_format", 2, Format},   {"jet_format", 3, Format},
+    {"jet_cat", -1, Cat},      {"jet_add", 2, Add},       {"jet_div", 2, Div},       {"jet_idiv", 2, IntDiv},
+    {"jet_mod", 2, Mod},       {"jet_pow", 2, Pow},       {"jet_int", 1, Int},       {"jet_chr", 1, Chr},
+    {"jet_str", 1, Str},       {"jet_hour", 1, Hour},     {"jet_minute", 1, Minute}, {"jet_timevalue", 1, TimeValue},
+    {"jet_format", 2, Format}, {"jet_format", 3, Format},
 };
 
 constexpr int32_t kRegistrationFailed = 3001;  // "Invalid argument."
@@ -269,8 +268,8 @@ constexpr int32_t kRegistrationFailed = 3001;  // "Invalid argument."
 
 void RegisterFunctions(sqlite3* db) {
     for (const Registration& r : kFunctions) {
-        const int rc = sqlite3_create_function_v2(db, r.name, r.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                                  r.fn, nullptr, nullptr, nullptr);
+        const int rc = sqlite3_create_function_v2(db, r.name, r.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, r.fn,
+                                                  nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)
             throw vb::Error(kRegistrationFailed, "DAO.Database",
                             std::string("Cannot register the query function ") + r.name + ": " + sqlite3_errstr(rc));

@@ -114,8 +114,7 @@ Translation Translate(std::string_view jetSql, const SchemaInfo& schema);
 // recordset: the equivalent SQLite expression, with each column reference
 // emitted as [name] so the caller can evaluate it with
 // "SELECT <expression> FROM (SELECT ? AS [col1], ? AS [col2] ...)".
-std::string TranslateCriterion(std::string_view jetCriterion,
-                               const std::vector<ResultColumn>& columns);
+std::string TranslateCriterion(std::string_view jetCriterion, const std::vector<ResultColumn>& columns);
 
 // Drops every cached translation (tests; a schema rebuilt under the same name).
 void ClearTranslationCache();

@@ -11,16 +11,14 @@ namespace dao::jet::detail {
 namespace {
 
 // Words that end an expression or a name list; never read as a bare name.
-constexpr std::array kReserved = {
-    "SELECT", "FROM",  "WHERE", "GROUP",  "ORDER", "HAVING", "UNION",    "AND",         "OR",
-    "NOT",    "IS",    "IN",    "BETWEEN", "AS",   "ON",     "JOIN",     "LEFT",        "RIGHT",
-    "INNER",  "OUTER", "SET",   "INTO",   "VALUES", "BY",    "ASC",      "DESC",        "MOD",
-    "NULL",   "TRUE",  "FALSE", "DISTINCT", "DISTINCTROW", "UPDATE", "DELETE", "INSERT", "ALL",
-    "XOR",    "LIKE"};
+constexpr std::array kReserved = {"SELECT", "FROM",   "WHERE",  "GROUP", "ORDER",   "HAVING", "UNION",    "AND",
+                                  "OR",     "NOT",    "IS",     "IN",    "BETWEEN", "AS",     "ON",       "JOIN",
+                                  "LEFT",   "RIGHT",  "INNER",  "OUTER", "SET",     "INTO",   "VALUES",   "BY",
+                                  "ASC",    "DESC",   "MOD",    "NULL",  "TRUE",    "FALSE",  "DISTINCT", "DISTINCTROW",
+                                  "UPDATE", "DELETE", "INSERT", "ALL",   "XOR",     "LIKE"};
 
 bool IsReserved(std::string_view word) {
-    return std::any_of(kReserved.begin(), kReserved.end(),
-                       [&](const char* r) { return EqualsNoCase(word, r); });
+    return std::any_of(kReserved.begin(), kReserved.end(), [&](const char* r) { return EqualsNoCase(word, r); });
 }
 
 // Thrown inside the parser; turned into the engine's error at the top.
@@ -119,8 +117,7 @@ private:
     [[noreturn]] void Fail() const { throw ParseFailure{Peek().pos}; }
 
     void Finish() {
-        while (AcceptSym(";")) {
-        }
+        while (AcceptSym(";")) {}
         if (Peek().kind != Tok::End) Fail();
     }
 
@@ -421,8 +418,7 @@ private:
         for (;;) {
             static constexpr std::array kOps = {"=", "<>", "<", ">", "<=", ">="};
             const Token& t = Peek();
-            if (t.kind == Tok::Symbol &&
-                std::find(kOps.begin(), kOps.end(), std::string_view(t.text)) != kOps.end()) {
+            if (t.kind == Tok::Symbol && std::find(kOps.begin(), kOps.end(), std::string_view(t.text)) != kOps.end()) {
                 std::string op = Take().text;
                 e = MakeBinary(std::move(op), std::move(e), Concat());
                 continue;
@@ -553,34 +549,32 @@ private:
         e->begin = t.pos;
         e->end = t.end;
         switch (t.kind) {
-        case Tok::Number:
-            e->kind = ExprKind::Number;
-            e->text = Take().text;
-            return e;
-        case Tok::String:
-            e->kind = ExprKind::String;
-            e->text = Take().text;
-            return e;
-        case Tok::Symbol:
-            if (t.text == "(") return Parenthesised();
-            Fail();
-        case Tok::Word:
-            if (AcceptWord("NULL")) {
-                e->kind = ExprKind::Null;
+            case Tok::Number:
+                e->kind = ExprKind::Number;
+                e->text = Take().text;
                 return e;
-            }
-            if (IsWord("TRUE") || IsWord("FALSE")) {
-                e->kind = ExprKind::Boolean;
-                e->boolValue = IsWord("TRUE");
-                ++at_;
+            case Tok::String:
+                e->kind = ExprKind::String;
+                e->text = Take().text;
                 return e;
-            }
-            if (IsSym("(", 1) && !IsReserved(t.text)) return Call();
-            return Reference();
-        case Tok::Bracket:
-            return Reference();
-        case Tok::End:
-            break;
+            case Tok::Symbol:
+                if (t.text == "(") return Parenthesised();
+                Fail();
+            case Tok::Word:
+                if (AcceptWord("NULL")) {
+                    e->kind = ExprKind::Null;
+                    return e;
+                }
+                if (IsWord("TRUE") || IsWord("FALSE")) {
+                    e->kind = ExprKind::Boolean;
+                    e->boolValue = IsWord("TRUE");
+                    ++at_;
+                    return e;
+                }
+                if (IsSym("(", 1) && !IsReserved(t.text)) return Call();
+                return Reference();
+            case Tok::Bracket: return Reference();
+            case Tok::End: break;
         }
         Fail();
     }

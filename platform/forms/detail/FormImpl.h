@@ -12,13 +12,13 @@ class QEventLoop;
 namespace forms {
 
 struct Form::Impl {
-    QPointer<QWidget> top;       // the window (holds the handle)
-    QPointer<QWidget> client;    // the client area controls are placed on
-    QPointer<QMenuBar> menuBar;  // made when the first menu is added
+    QPointer<QWidget> top;           // the window (holds the handle)
+    QPointer<QWidget> client;        // the client area controls are placed on
+    QPointer<QMenuBar> menuBar;      // made when the first menu is added
     std::vector<QEventLoop*> loops;  // running modal shows
-    int16_t swallowChar = 0;     // the character of a key a button took
-    bool fixedSize = false;      // a fixed border: the size is held
-    bool placed = false;         // placed since loading (StartUpPosition done)
+    int16_t swallowChar = 0;         // the character of a key a button took
+    bool fixedSize = false;          // a fixed border: the size is held
+    bool placed = false;             // placed since loading (StartUpPosition done)
     bool dying = false;
     QMenuBar* MenuBar();
     void Layout();

@@ -67,8 +67,7 @@ Decimal Decimal::FromDouble(double v) {
 Decimal Decimal::FromDouble(double v, int significant) {
     if (v == 0 || !std::isfinite(v)) return {};
     std::array<char, kBufferSize> buf{};
-    auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::scientific,
-                           significant - 1);
+    auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::scientific, significant - 1);
     return FromScientific(std::string_view(buf.data(), r.ptr - buf.data()));
 }
 

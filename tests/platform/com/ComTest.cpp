@@ -39,12 +39,9 @@ TEST(Guid, ParsesAndFormatsTheRegistryForm) {
         const char* text;
         bool ok;
     } cases[] = {
-        {"{0123ABCD-4567-89EF-0123-456789ABCDEF}", true},
-        {"0123abcd-4567-89ef-0123-456789abcdef", true},
-        {"{0123ABCD-4567-89EF-0123-456789ABCDE}", false},
-        {"{0123ABCD-4567-89EF+0123-456789ABCDEF}", false},
-        {"{0123ABCD-4567-89EF-0123-456789ABCDEG}", false},
-        {"", false},
+        {"{0123ABCD-4567-89EF-0123-456789ABCDEF}", true},  {"0123abcd-4567-89ef-0123-456789abcdef", true},
+        {"{0123ABCD-4567-89EF-0123-456789ABCDE}", false},  {"{0123ABCD-4567-89EF+0123-456789ABCDEF}", false},
+        {"{0123ABCD-4567-89EF-0123-456789ABCDEG}", false}, {"", false},
     };
     for (const auto& c : cases) {
         auto g = com::Guid::Parse(c.text);
@@ -81,7 +78,8 @@ TEST(Registry, KeepsKeysAndValuesAcrossSaveAndReadIgnoringCase) {
 TEST(Registry, RefusesTextTheFileCannotCarry) {
     tktest::ScratchDir dir("com-reg");
     com::Registry reg(dir / "registry.ini");
-    for (auto [key, name, value] : {std::tuple{"K", "@", "a\nb"}, {"K]", "@", "v"}, {"K", "n=m", "v"}, {"", "@", "v"}}) {
+    for (auto [key, name, value] :
+         {std::tuple{"K", "@", "a\nb"}, {"K]", "@", "v"}, {"K", "n=m", "v"}, {"", "@", "v"}}) {
         try {
             reg.SetValue(key, name, value);
             ADD_FAILURE() << key << " " << name;

@@ -21,9 +21,9 @@ inline constexpr const char* kPassword = "Secret";
 inline const std::string kConnect = std::string(";pwd=") + kPassword;
 inline const std::string kLocale = std::string(dao::dbLangGeneral) + ";pwd=" + kPassword;
 
-inline std::shared_ptr<dao::Field> AddField(dao::TableDef& td, const std::string& name, int32_t type,
-                                            int32_t size = 0, bool allowZeroLength = true,
-                                            const std::string& dflt = {}, bool autoNumber = false) {
+inline std::shared_ptr<dao::Field> AddField(dao::TableDef& td, const std::string& name, int32_t type, int32_t size = 0,
+                                            bool allowZeroLength = true, const std::string& dflt = {},
+                                            bool autoNumber = false) {
     auto f = td.CreateField(name, type, size);
     f->AllowZeroLength(allowZeroLength);
     if (autoNumber) f->Attributes(dao::dbAutoIncrField);
@@ -68,8 +68,7 @@ inline void BuildSchema(dao::Database& db) {
     AddIndex(*schedule, "PrimaryKey", true, true, {"WeekID"});
 
     auto rel = db.CreateRelation("MembersPicks", "tblMembers", "tblPicks",
-                                 dao::dbRelationUpdateCascade | dao::dbRelationDeleteCascade |
-                                     dao::dbRelationLeft);
+                                 dao::dbRelationUpdateCascade | dao::dbRelationDeleteCascade | dao::dbRelationLeft);
     auto f = rel->CreateField("MemID");
     f->ForeignName("MemID");
     rel->Fields.Append(f);

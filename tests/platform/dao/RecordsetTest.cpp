@@ -120,8 +120,8 @@ TEST_F(DaoRecordset, ValuesComeBackWithTheirTypes) {
     rs->Fields("StartDate") = vb::Date(45179.0);
     rs->Update();
 
-    auto check = db->OpenRecordset("SELECT * FROM tblSchedule WHERE IsWeekOpen = -1", dao::dbOpenDynaset,
-                                   dao::dbReadOnly);
+    auto check =
+        db->OpenRecordset("SELECT * FROM tblSchedule WHERE IsWeekOpen = -1", dao::dbOpenDynaset, dao::dbReadOnly);
     ASSERT_EQ(check->RecordCount(), 1) << "true is stored as -1";
     EXPECT_EQ(check->Fields("IsWeekOpen").Value().Type(), vb::VarType::Boolean);
     EXPECT_EQ(check->Fields("StartDate").Value().Type(), vb::VarType::Date);
@@ -169,8 +169,8 @@ TEST_F(DaoRecordset, FindFirstSearchesFromTheFirstRow) {
     auto db = Open();
     AddMember(*db, "Ann");
     AddMember(*db, "Bob");
-    auto rs = db->OpenRecordset("SELECT MemID, Member FROM tblMembers ORDER BY Member", dao::dbOpenDynaset,
-                                dao::dbReadOnly);
+    auto rs =
+        db->OpenRecordset("SELECT MemID, Member FROM tblMembers ORDER BY Member", dao::dbOpenDynaset, dao::dbReadOnly);
     rs->MoveLast();
     rs->FindFirst("MemID = 1");
     ASSERT_FALSE(rs->NoMatch());

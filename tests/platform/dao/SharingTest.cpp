@@ -56,10 +56,9 @@ TEST_F(DaoSharing, PresenceLockIsSeenFromAnotherProcessAndBlocksCompaction) {
         ASSERT_EQ(other.ReadLine(), "ready");
         EXPECT_TRUE(dao::IsOpenedByAnotherProcess(path_));
         EXPECT_FALSE(dao::IsOpenedByThisProcess(path_));
-        EXPECT_EQ(ErrorOf([&] {
-                      dao::DBEngine::CompactDatabase(path_, (dir_ / "copy.tkp").string(), kLocale, 0, kLocale);
-                  }),
-                  dao::err::AlreadyOpened);
+        EXPECT_EQ(
+            ErrorOf([&] { dao::DBEngine::CompactDatabase(path_, (dir_ / "copy.tkp").string(), kLocale, 0, kLocale); }),
+            dao::err::AlreadyOpened);
         EXPECT_FALSE(fs::exists(dir_ / "copy.tkp"));
         EXPECT_EQ(other.Finish(), 0);
     }
@@ -68,10 +67,9 @@ TEST_F(DaoSharing, PresenceLockIsSeenFromAnotherProcessAndBlocksCompaction) {
     auto db = Open();
     EXPECT_TRUE(dao::IsOpenedByThisProcess(path_));
     EXPECT_FALSE(dao::IsOpenedByAnotherProcess(path_));
-    EXPECT_EQ(ErrorOf([&] {
-                  dao::DBEngine::CompactDatabase(path_, (dir_ / "copy.tkp").string(), kLocale, 0, kLocale);
-              }),
-              dao::err::AlreadyOpened)
+    EXPECT_EQ(
+        ErrorOf([&] { dao::DBEngine::CompactDatabase(path_, (dir_ / "copy.tkp").string(), kLocale, 0, kLocale); }),
+        dao::err::AlreadyOpened)
         << "our own open counts as well";
 }
 

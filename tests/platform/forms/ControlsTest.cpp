@@ -85,7 +85,7 @@ TEST(KeyPress, ASwallowedKeyIsNotTypedAndAReplacedOneIsTypedInstead) {
     frmHost f;
     TextBox txt(f, "txt");
     txt.KeyPress.Connect([](int16_t& k) {
-        if (k == 'x') k = 0;                          // swallowed
+        if (k == 'x') k = 0;                                         // swallowed
         if (k >= 'a' && k <= 'z') k = static_cast<int16_t>(k - 32);  // upper-cased
     });
     f.Show();
@@ -165,7 +165,8 @@ TEST(ControlArrays, ElementsLoadedAtRunTimeCopyElementZeroAndReachTheHandler) {
     first.Caption("1");
     first.Move(0, 0, 600, 300);
     std::vector<int16_t> clicked;
-    RankButton.OnEach([&](CommandButton& b, int16_t index) { b.Click.Connect([&, index] { clicked.push_back(index); }); });
+    RankButton.OnEach(
+        [&](CommandButton& b, int16_t index) { b.Click.Connect([&, index] { clicked.push_back(index); }); });
 
     auto& second = RankButton.Load(1);
     EXPECT_EQ(second.Caption(), "1");
@@ -274,7 +275,8 @@ TEST(Globals, ScreenPointerAppAndDoEvents) {
     EXPECT_EQ(App.EXEName(), "tk_forms_tests");
 
     bool ran = false;
-    QMetaObject::invokeMethod(qApp, [&] { ran = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [&] { ran = true; }, Qt::QueuedConnection);
     DoEvents();
     EXPECT_TRUE(ran);
 }

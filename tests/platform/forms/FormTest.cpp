@@ -293,7 +293,7 @@ TEST(FormErrors, RefusedCallsRaiseTheirNumbers) {
     };
     EXPECT_EQ(number([&] { dlg.txtName.SetFocus(); }), 5);  // the form is not shown
     dlg.Show();
-    EXPECT_EQ(number([&] { dlg.Show(vbModal); }), 400);   // already shown
+    EXPECT_EQ(number([&] { dlg.Show(vbModal); }), 400);  // already shown
     EXPECT_EQ(number([&] { dlg.WindowState(7); }), 380);
     EXPECT_EQ(number([&] { dlg.txtName.Move(0, 0, -1); }), 380);
     dlg.txtName.Visible(false);

@@ -110,7 +110,9 @@ TEST(Pictures, FilesThatAreNoBitmapsAreRefusedWithTheirErrors) {
         {write("empty.bmp", ""), 481},
         {write("text.bmp", "not a picture at all"), 481},
         {write("short.bmp", std::string("BM\x36\x03\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0", 18)), 481},
-        {write("huge.bmp", std::string("BM\0\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\xff\xff\xff\x7f\xff\xff\xff\x7f\x01\0\x18\0", 30)), 481},
+        {write("huge.bmp",
+               std::string("BM\0\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\xff\xff\xff\x7f\xff\xff\xff\x7f\x01\0\x18\0", 30)),
+         481},
     };
     for (const auto& c : cases) {
         try {

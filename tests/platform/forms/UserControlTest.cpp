@@ -68,7 +68,8 @@ protected:
         ++paints;
         const gdi::HDC dc = hDC();
         const win::RECT all{0, 0, static_cast<int32_t>(ScaleWidth()), static_cast<int32_t>(ScaleHeight())};
-        const gdi::HBRUSH frame = gdi::CreateSolidBrush(static_cast<win::COLORREF>(gdi::TranslateColorOrMinusOne(ForeColor())));
+        const gdi::HBRUSH frame =
+            gdi::CreateSolidBrush(static_cast<win::COLORREF>(gdi::TranslateColorOrMinusOne(ForeColor())));
         gdi::FrameRect(dc, &all, frame);
         gdi::DeleteObject(frame);
         const win::RECT inner{kInset, kInset, all.right - kInset, all.bottom - kInset};
@@ -171,7 +172,7 @@ TEST(UserControls, SavedSettingsComeBackInANewControl) {
     f.Font(Font("Tahoma", 8));
     usrSwatch a(f, "a");
     a.Site();
-    EXPECT_EQ(a.Font().Name(), "Tahoma");  // took the container's font
+    EXPECT_EQ(a.Font().Name(), "Tahoma");             // took the container's font
     EXPECT_TRUE(a.SaveProperties().Names().empty());  // all at their defaults
 
     a.Colour(0x00FF00);
@@ -233,10 +234,10 @@ TEST(UserControls, PaintsThroughItsDcInPixels) {
     QWidget* surface = WidgetOf(sw);
     QImage shot = surface->grab().toImage();
     ASSERT_EQ(shot.size(), QSize(40, 20));
-    EXPECT_EQ(Rgb(shot, 0, 0), 0x000000u);      // the frame
+    EXPECT_EQ(Rgb(shot, 0, 0), 0x000000u);  // the frame
     EXPECT_EQ(Rgb(shot, 39, 19), 0x000000u);
     EXPECT_EQ(Rgb(shot, 2, 2), AsQRgb(gdi::TranslateColorOrMinusOne(vbButtonFace)));  // the back colour
-    EXPECT_EQ(Rgb(shot, 20, 10), 0xFF0000u);    // red inside (QRgb is 0xRRGGBB)
+    EXPECT_EQ(Rgb(shot, 20, 10), 0xFF0000u);                                          // red inside (QRgb is 0xRRGGBB)
 
     sw.Colour(0xFF0000);  // blue, then repainted at once
     shot = surface->grab().toImage();

@@ -148,8 +148,8 @@ TEST(RasterOps, MonochromeSourcesTakeTheDestinationColours) {
     const HDC monoDc = CreateCompatibleDC(0);
     const HGDIOBJ old = SelectObject(monoDc, mono);
     Surface dest(2, 2);
-    SetTextColor(dest.dc, kRed);   // for 0 bits
-    SetBkColor(dest.dc, kGreen);   // for 1 bits
+    SetTextColor(dest.dc, kRed);  // for 0 bits
+    SetBkColor(dest.dc, kGreen);  // for 1 bits
     BitBlt(dest.dc, 0, 0, 2, 2, monoDc, 0, 0, SRCCOPY);
     EXPECT_EQ(dest.at(0, 0), kGreen);
     EXPECT_EQ(dest.at(1, 0), kRed);
@@ -166,11 +166,11 @@ TEST(Brushes, CheckerPatternFromFourWords) {
     const HBRUSH brush = CreatePatternBrush(bits);
     DeleteObject(bits);
     Surface s(4, 4);
-    SetTextColor(s.dc, kRed);    // 0 bits
-    SetBkColor(s.dc, kBlue);     // 1 bits
+    SetTextColor(s.dc, kRed);  // 0 bits
+    SetBkColor(s.dc, kBlue);   // 1 bits
     const RECT all{0, 0, 4, 4};
     FillRect(s.dc, &all, brush);
-    EXPECT_EQ(s.at(0, 0), kRed);   // 0x55: 0 1 0 1 ...
+    EXPECT_EQ(s.at(0, 0), kRed);  // 0x55: 0 1 0 1 ...
     EXPECT_EQ(s.at(1, 0), kBlue);
     EXPECT_EQ(s.at(0, 1), kBlue);  // 0xAA: 1 0 1 0 ...
     EXPECT_EQ(s.at(1, 1), kRed);

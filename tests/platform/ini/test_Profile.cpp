@@ -12,9 +12,7 @@ namespace {
 
 using tktest::ScratchDir;
 
-void writeFile(const std::filesystem::path& p, const std::string& text) {
-    std::ofstream(p, std::ios::binary) << text;
-}
+void writeFile(const std::filesystem::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 std::string readFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -23,8 +21,8 @@ std::string readFile(const std::filesystem::path& p) {
     return s.str();
 }
 
-std::string get(std::string_view section, std::string_view key, std::string_view def,
-                const std::string& file, int32_t size = 1024) {
+std::string get(std::string_view section, std::string_view key, std::string_view def, const std::string& file,
+                int32_t size = 1024) {
     std::string out = "stale";
     ini::GetPrivateProfileStringA(section, key, def, out, size, file);
     return out;
@@ -52,17 +50,16 @@ TEST(IniRead, FindsValuesAsTheSettingsCodeExpects) {
         const char* def;
         const char* expected;
     } cases[] = {
-        {"Settings", "RunSetup", "Yes", "No"},       // value trimmed, key trimmed
-        {"SETTINGS", "runsetup", "Yes", "No"},       // case-insensitive; first section wins
-        {"Settings", "AutoDB", "dflt", ""},          // present but empty: not the default
+        {"Settings", "RunSetup", "Yes", "No"},  // value trimmed, key trimmed
+        {"SETTINGS", "runsetup", "Yes", "No"},  // case-insensitive; first section wins
+        {"Settings", "AutoDB", "dflt", ""},     // present but empty: not the default
         {"Settings", "Path", "", "/home/a b/pool.fdb"},
         {"Settings", "; a comment", "none", "none"},  // comments hold no keys
-        {"Settings", "FileCount", "0", "0"},         // key of another section
+        {"Settings", "FileCount", "0", "0"},          // key of another section
         {"FileList", "FileCount", "0", "2"},
         {"Missing", "Key", "  padded  ", "padded"},  // default trimmed too
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(get(c.section, c.key, c.def, file), c.expected) << c.section << "/" << c.key;
+    for (const auto& c : cases) EXPECT_EQ(get(c.section, c.key, c.def, file), c.expected) << c.section << "/" << c.key;
 
     EXPECT_EQ(get("Settings", "RunSetup", "Yes", (dir / "absent.ini").string()), "Yes");
 }
@@ -143,12 +140,11 @@ TEST(IniWrite, RefusesWhatWouldBreakTheFileAndKeepsIt) {
         const char* key;
         const char* value;
     } cases[] = {
-        {"A", "X", "two\nlines"}, {"A", "X", "cr\r"},  {"A", "X=Y", "1"},
-        {"A]B", "X", "1"},        {"", "X", "1"},       {"A", "", "1"},
+        {"A", "X", "two\nlines"}, {"A", "X", "cr\r"}, {"A", "X=Y", "1"},
+        {"A]B", "X", "1"},        {"", "X", "1"},     {"A", "", "1"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ini::WritePrivateProfileStringA(c.section, c.key, c.value, file), 0)
-            << c.section << "/" << c.key;
+        EXPECT_EQ(ini::WritePrivateProfileStringA(c.section, c.key, c.value, file), 0) << c.section << "/" << c.key;
     EXPECT_EQ(readFile(file), "[A]\nX=1\n");
 
     EXPECT_EQ(ini::WritePrivateProfileStringA("A", "X", "1", (dir / "no/such.ini").string()), 0);
@@ -163,9 +159,7 @@ TEST(IniWrite, KeepsTheModeOfAnExistingFileAndLeavesNoTemporaries) {
     struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
-                            std::filesystem::directory_iterator()),
-              1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }
 
 TEST(IniKeys, ListsTheKeysOfOneSection) {

@@ -24,8 +24,10 @@ public:
         ::setenv(name, value.c_str(), 1);
     }
     ~EnvOverride() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
     }
 
 private:
@@ -33,9 +35,7 @@ private:
     std::optional<std::string> old_;
 };
 
-void writeFile(const std::filesystem::path& p, const std::string& text) {
-    std::ofstream(p, std::ios::binary) << text;
-}
+void writeFile(const std::filesystem::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 std::string readFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -157,14 +157,11 @@ TEST(FileStatements, MkDirKillAndCopyRaiseTheRunTimeErrors) {
         {"MkDir no parent", [&] { shell::MkDir((dir / "x/y").string()); }, vb::err::PathNotFound},
         {"Kill missing", [&] { shell::Kill((dir / "nope").string()); }, vb::err::FileNotFound},
         {"Kill folder", [&] { shell::Kill(folder); }, vb::err::FileNotFound},
-        {"Copy missing source",
-         [&] { shell::FileCopy((dir / "nope").string(), (dir / "b").string()); },
+        {"Copy missing source", [&] { shell::FileCopy((dir / "nope").string(), (dir / "b").string()); },
          vb::err::FileNotFound},
-        {"Copy into missing folder",
-         [&] { shell::FileCopy((dir / "a.fdb").string(), (dir / "x/b").string()); },
+        {"Copy into missing folder", [&] { shell::FileCopy((dir / "a.fdb").string(), (dir / "x/b").string()); },
          vb::err::PathNotFound},
-        {"Copy onto itself",
-         [&] { shell::FileCopy((dir / "a.fdb").string(), (dir / "./a.fdb").string()); },
+        {"Copy onto itself", [&] { shell::FileCopy((dir / "a.fdb").string(), (dir / "./a.fdb").string()); },
          vb::err::PermissionDenied},
     };
     for (const auto& c : cases) EXPECT_EQ(errorNumberOf(c.call), c.number) << c.what;

@@ -31,14 +31,15 @@ TEST(VbDate, SerialsAreOleDays) {
     // Serials outside the years 100..9999 hold no date.
     ExpectYmd(vb::Date(2958465.5), {9999, 12, 31}, "last day");
     ExpectYmd(vb::Date(-657434), {100, 1, 1}, "first day");
-    for (double bad : {2958466.0, -657435.0, 1e300, std::nan("")}) EXPECT_VB_ERROR(vb::Year(vb::Date(bad)), vb::err::Overflow);
+    for (double bad : {2958466.0, -657435.0, 1e300, std::nan("")})
+        EXPECT_VB_ERROR(vb::Year(vb::Date(bad)), vb::err::Overflow);
 }
 
 TEST(VbDate, DateSerialRollsOver) {
     const std::pair<Ymd, Ymd> cases[] = {
-        {{2023, 13, 1}, {2024, 1, 1}},  {{2023, 3, 0}, {2023, 2, 28}}, {{2024, 3, 0}, {2024, 2, 29}},
-        {{2023, 0, 1}, {2022, 12, 1}},  {{2023, 1, 32}, {2023, 2, 1}}, {{2023, -1, 15}, {2022, 11, 15}},
-        {{2023, 12, 398}, {2025, 1, 1}}, {{23, 9, 10}, {2023, 9, 10}}, {{99, 1, 1}, {1999, 1, 1}},
+        {{2023, 13, 1}, {2024, 1, 1}},   {{2023, 3, 0}, {2023, 2, 28}}, {{2024, 3, 0}, {2024, 2, 29}},
+        {{2023, 0, 1}, {2022, 12, 1}},   {{2023, 1, 32}, {2023, 2, 1}}, {{2023, -1, 15}, {2022, 11, 15}},
+        {{2023, 12, 398}, {2025, 1, 1}}, {{23, 9, 10}, {2023, 9, 10}},  {{99, 1, 1}, {1999, 1, 1}},
     };
     for (const auto& [in, out] : cases)
         ExpectYmd(vb::DateSerial(in.y, in.m, in.d), out,
@@ -111,8 +112,8 @@ TEST(VbDate, ParsesTheTextsTheSystemWrites) {
 }
 
 TEST(VbDate, RejectsTextsThatAreNoDate) {
-    for (const char* text : {"", "12", "abc", "13/10/2023", "02/30/2023", "2023-13-01", "25:00", "13:05 pm",
-                             "1:60", "09/10/2023 x", "9/10/2023 1:05 pmx", "Sep 31, 2023", "0/1/2023", "1/1/10000"}) {
+    for (const char* text : {"", "12", "abc", "13/10/2023", "02/30/2023", "2023-13-01", "25:00", "13:05 pm", "1:60",
+                             "09/10/2023 x", "9/10/2023 1:05 pmx", "Sep 31, 2023", "0/1/2023", "1/1/10000"}) {
         EXPECT_FALSE(vb::IsDate(text)) << text;
     }
     EXPECT_VB_ERROR(vb::CDate("soon"), vb::err::TypeMismatch);

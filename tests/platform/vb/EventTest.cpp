@@ -10,7 +10,10 @@ TEST(VbEvent, HandlersRunInOrderAndMayChangeByRefArguments) {
     vb::Event<int&> keyDown;
     std::string order;
     keyDown.Connect([&](int& key) { order += "a" + std::to_string(key); });
-    keyDown.Connect([&](int& key) { order += "b"; key = 0; });  // swallows the key
+    keyDown.Connect([&](int& key) {
+        order += "b";
+        key = 0;
+    });  // swallows the key
     int key = 13;
     keyDown(key);
     EXPECT_EQ(order, "a13b");

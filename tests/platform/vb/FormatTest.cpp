@@ -19,7 +19,7 @@ TEST(VbFormat, NumberPatterns) {
         {-1234.5, kMoney, "($1,234.50)"},
         {-50, kMoney, "($50.00)"},
         {0, kMoney, "$0.00"},
-        {-0.001, kMoney, "$0.00"},           // shows as zero, so no parentheses
+        {-0.001, kMoney, "$0.00"},  // shows as zero, so no parentheses
         {1234567.891, kMoney, "$1,234,567.89"},
         {-12, "$#,##0.00", "-$12.00"},
         {7.499, "$#,##0.00", "$7.50"},
@@ -31,7 +31,7 @@ TEST(VbFormat, NumberPatterns) {
         {999, "#,##0", "999"},
         {0, "#,##0", "0"},
         {-1234567, "#,##0", "-1,234,567"},
-        {2.5, "#,##0", "3"},                 // halves away from zero
+        {2.5, "#,##0", "3"},  // halves away from zero
         {-2.5, "#,##0", "-3"},
         {0.125, "0.000", "0.125"},
         {0.0005, "0.000", "0.001"},
@@ -45,7 +45,7 @@ TEST(VbFormat, NumberPatterns) {
         {-15, "#,##0.00", "-15.00"},
         {2.675, "0.00", "2.68"},
         {1.005, "0.00", "1.01"},
-        {1234, "#,##0.##", "1,234."},        // the point stays
+        {1234, "#,##0.##", "1,234."},  // the point stays
         {1234.5, "#,##0.##", "1,234.5"},
         {0.5, "#.##", ".5"},
         {7, "00", "07"},
@@ -115,8 +115,8 @@ TEST(VbFormat, Variants) {
     EXPECT_EQ(vb::Format(Variant::Currency(7.5), kMoney), "$7.50");
     EXPECT_EQ(vb::Format(Variant(vb::Date(45179)), "ddd mm/dd/yyyy"), "Sun 09/10/2023");
     EXPECT_EQ(vb::Format(Variant("09/10/2023"), "ddd mm/dd/yyyy"), "Sun 09/10/2023");  // a date text
-    EXPECT_EQ(vb::Format(Variant("1500"), "#,##0"), "1,500");                           // a number text
-    EXPECT_EQ(vb::Format(Variant("abc"), "#,##0"), "abc");                              // other texts unchanged
+    EXPECT_EQ(vb::Format(Variant("1500"), "#,##0"), "1,500");                          // a number text
+    EXPECT_EQ(vb::Format(Variant("abc"), "#,##0"), "abc");                             // other texts unchanged
     EXPECT_EQ(vb::Format(Variant(true), "0"), "-1");
     EXPECT_EQ(vb::Format(Variant(2.5), ""), "2.5");
     EXPECT_VB_ERROR(vb::Format(Variant(std::vector<uint8_t>{1}), "0"), vb::err::TypeMismatch);

@@ -22,8 +22,13 @@ TEST(VbStrings, PositionsCountCharactersNotBytes) {
     EXPECT_EQ(vb::InStrRev(s, kEuro), 3);
     EXPECT_EQ(vb::String(3, kHalf + "x"), kHalf + kHalf + kHalf);
     // A stray byte counts as one character and never splits the walk.
-    EXPECT_EQ(vb::Len("a\xFF" "b"), 3);
-    EXPECT_EQ(vb::Mid("a\xFF" "b", 3), "b");
+    EXPECT_EQ(vb::Len("a\xFF"
+                      "b"),
+              3);
+    EXPECT_EQ(vb::Mid("a\xFF"
+                      "b",
+                      3),
+              "b");
 }
 
 TEST(VbStrings, InStrEdgeCases) {
@@ -34,9 +39,8 @@ TEST(VbStrings, InStrEdgeCases) {
         int32_t expected;
     };
     const Case cases[] = {
-        {1, "abcabc", "bc", 2}, {3, "abcabc", "bc", 5}, {6, "abcabc", "bc", 0},
-        {7, "abc", "a", 0},     {2, "abc", "", 2},      {1, "", "", 0},
-        {1, "abc", "B", 0},     {1, "abc", "abcd", 0},
+        {1, "abcabc", "bc", 2}, {3, "abcabc", "bc", 5}, {6, "abcabc", "bc", 0}, {7, "abc", "a", 0},
+        {2, "abc", "", 2},      {1, "", "", 0},         {1, "abc", "B", 0},     {1, "abc", "abcd", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(vb::InStr(c.start, c.s, c.find), c.expected) << c.start << " " << c.s << " " << c.find;
@@ -56,8 +60,12 @@ TEST(VbStrings, InStrRevEdgeCases) {
         int32_t expected;
     };
     const Case cases[] = {
-        {"C:/dir/file.txt", "/", -1, 7}, {"abcabc", "bc", 5, 2}, {"abcabc", "bc", 6, 5},
-        {"abc", "x", -1, 0},             {"abc", "", -1, 3},     {"abc", "a", 4, 0},
+        {"C:/dir/file.txt", "/", -1, 7},
+        {"abcabc", "bc", 5, 2},
+        {"abcabc", "bc", 6, 5},
+        {"abc", "x", -1, 0},
+        {"abc", "", -1, 3},
+        {"abc", "a", 4, 0},
         {"", "a", -1, 0},
     };
     for (const auto& c : cases)
@@ -100,8 +108,8 @@ TEST(VbStrings, CaseAndComparison) {
         int expected;
     };
     const Case cases[] = {
-        {"a", "b", false, -1}, {"B", "a", false, -1}, {"a", "A", false, 1}, {"abc", "abc", false, 0},
-        {"ab", "abc", false, -1}, {"a", "A", true, 0}, {"B", "a", true, 1}, {"", "", false, 0},
+        {"a", "b", false, -1},    {"B", "a", false, -1}, {"a", "A", false, 1}, {"abc", "abc", false, 0},
+        {"ab", "abc", false, -1}, {"a", "A", true, 0},   {"B", "a", true, 1},  {"", "", false, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(vb::StrComp(c.a, c.b, c.text), c.expected) << c.a << " " << c.b;
     // By character code: "½" (U+00BD) sorts after "z".

@@ -91,14 +91,14 @@ TEST(VbVariant, ComparisonOrder) {
         R expected;
     };
     const Case cases[] = {
-        {Variant(2), Variant(10), R::Less},             // numbers numerically
-        {Variant("2"), Variant("10"), R::Greater},      // texts by character code
+        {Variant(2), Variant(10), R::Less},         // numbers numerically
+        {Variant("2"), Variant("10"), R::Greater},  // texts by character code
         {Variant("a"), Variant("B"), R::Greater},
-        {Variant(10), Variant("9"), R::Greater},        // number against a numeric text
+        {Variant(10), Variant("9"), R::Greater},  // number against a numeric text
         {Variant("10"), Variant(10.0), R::Equal},
-        {Variant(5), Variant("abc"), R::Less},          // a number sorts before other text
+        {Variant(5), Variant("abc"), R::Less},  // a number sorts before other text
         {Variant("abc"), Variant(5), R::Greater},
-        {Variant(), Variant(0), R::Equal},              // Empty is 0 or ""
+        {Variant(), Variant(0), R::Equal},  // Empty is 0 or ""
         {Variant(), Variant(""), R::Equal},
         {Variant(), Variant("a"), R::Less},
         {Variant(true), Variant(-1), R::Equal},
@@ -113,7 +113,8 @@ TEST(VbVariant, ComparisonOrder) {
 }
 
 TEST(VbVariant, IsNumeric) {
-    for (const char* yes : {"12", " 12 ", "-1.5", "1e3", "$1,234.50", "(50)", "&HFF"}) EXPECT_TRUE(vb::IsNumeric(yes)) << yes;
+    for (const char* yes : {"12", " 12 ", "-1.5", "1e3", "$1,234.50", "(50)", "&HFF"})
+        EXPECT_TRUE(vb::IsNumeric(yes)) << yes;
     for (const char* no : {"", "12abc", "abc", ".", "1 2", "-"}) EXPECT_FALSE(vb::IsNumeric(no)) << no;
     EXPECT_TRUE(vb::IsNumeric(Variant(3)));
     EXPECT_TRUE(vb::IsNumeric(Variant()));

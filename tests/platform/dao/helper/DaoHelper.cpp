@@ -22,14 +22,11 @@
 
 namespace {
 
-void Ready() {
-    std::cout << "ready" << std::endl;
-}
+void Ready() { std::cout << "ready" << std::endl; }
 
 void WaitForEndOfInput() {
     std::string line;
-    while (std::getline(std::cin, line)) {
-    }
+    while (std::getline(std::cin, line)) {}
 }
 
 int Hold(const std::string& file, const std::string& password) {

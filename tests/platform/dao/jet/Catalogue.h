@@ -46,11 +46,24 @@ inline constexpr const char* kCatalogueSetup =
 
 // Fills {Name} arguments: the defaults, overridden by "Name=value ..." pairs.
 inline std::string FillArguments(std::string text, const std::string& overrides = {}) {
-    std::map<std::string, std::string> args = {
-        {"GameID", "1"},      {"WeekID", "2"},      {"MemID", "6"},       {"TeamID", "5"},  {"Hours", "-3"},
-        {"W", "6"},           {"n", "6"},           {"Table", "tblRunHome"}, {"NumGames", "2"},
-        {"NumEntries", "1"},  {"True|False", "True"}, {"Amount", "12.5"},   {"Description", "Trophy"},
-        {"FeeID", "1"},       {"c", "3"},           {"StartRank", "1"},   {"EndRank", "2"}, {"Rank", "2"}};
+    std::map<std::string, std::string> args = {{"GameID", "1"},
+                                               {"WeekID", "2"},
+                                               {"MemID", "6"},
+                                               {"TeamID", "5"},
+                                               {"Hours", "-3"},
+                                               {"W", "6"},
+                                               {"n", "6"},
+                                               {"Table", "tblRunHome"},
+                                               {"NumGames", "2"},
+                                               {"NumEntries", "1"},
+                                               {"True|False", "True"},
+                                               {"Amount", "12.5"},
+                                               {"Description", "Trophy"},
+                                               {"FeeID", "1"},
+                                               {"c", "3"},
+                                               {"StartRank", "1"},
+                                               {"EndRank", "2"},
+                                               {"Rank", "2"}};
     std::istringstream in(overrides);
     for (std::string pair; in >> pair;) {
         const size_t eq = pair.find('=');

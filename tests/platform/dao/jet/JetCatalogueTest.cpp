@@ -42,8 +42,8 @@ TEST(JetCatalogue, EveryTextTranslatesAndRuns) {
 // row over and changes the others.
 TEST(JetCatalogue, OrIgnoreFormPassesOverRowsThatFail) {
     PoolDb db;
-    const auto t = dao::jet::Translate("INSERT INTO tblPicks (MemID, WeekID) SELECT MemID, 5 FROM tblMembers",
-                                       db.Schema());
+    const auto t =
+        dao::jet::Translate("INSERT INTO tblPicks (MemID, WeekID) SELECT MemID, 5 FROM tblMembers", db.Schema());
     db.Native("DELETE FROM tblPicks WHERE WeekID = 5 AND MemID > 2");
     EXPECT_THROW(db.Query(t.sql), std::runtime_error);
     EXPECT_EQ(db.Query("SELECT Count(*) FROM tblPicks WHERE WeekID = 5"), (jettest::Rows{{"2"}}));
@@ -73,7 +73,9 @@ TEST(JetCatalogue, TruncatedTextsFailCleanly) {
                 const auto t = dao::jet::Translate(part, db.Schema());
                 sqlite3_stmt* st = nullptr;
                 EXPECT_EQ(sqlite3_prepare_v2(db.Handle(), t.sql.c_str(), -1, &st, nullptr), SQLITE_OK)
-                    << part << "\n" << t.sql << "\n" << sqlite3_errmsg(db.Handle());
+                    << part << "\n"
+                    << t.sql << "\n"
+                    << sqlite3_errmsg(db.Handle());
                 sqlite3_finalize(st);
             } catch (const vb::Error& e) {
                 EXPECT_GE(e.Number(), 3000) << part;

@@ -34,17 +34,17 @@ inline std::string ReadFixture(const std::string& name) {
 // their shortest round-trip form, texts as stored.
 inline std::string Render(sqlite3_stmt* st, int i) {
     switch (sqlite3_column_type(st, i)) {
-    case SQLITE_NULL: return "Null";
-    case SQLITE_INTEGER: return std::to_string(sqlite3_column_int64(st, i));
-    case SQLITE_FLOAT: {
-        char buf[64];
-        auto r = std::to_chars(buf, buf + sizeof buf, sqlite3_column_double(st, i));
-        return std::string(buf, r.ptr);
-    }
-    default: {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-        return std::string(p, static_cast<size_t>(sqlite3_column_bytes(st, i)));
-    }
+        case SQLITE_NULL: return "Null";
+        case SQLITE_INTEGER: return std::to_string(sqlite3_column_int64(st, i));
+        case SQLITE_FLOAT: {
+            char buf[64];
+            auto r = std::to_chars(buf, buf + sizeof buf, sqlite3_column_double(st, i));
+            return std::string(buf, r.ptr);
+        }
+        default: {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+            return std::string(p, static_cast<size_t>(sqlite3_column_bytes(st, i)));
+        }
     }
 }
 
