@@ -256,6 +256,12 @@ void AddRecentFile(std::string_view FileName, bool SetAuto);
 // icon and the product title). Unset, the message goes to standard error.
 inline std::function<void(const vb::Error&)> ReportError;
 
+// The one way the system shows a trapped error: the default mouse pointer
+// first, then "Error #", the number, ": " and the description in the message
+// box with the given icon (the warning icon unless said) and title (the
+// product title unless said). The program points ReportError here at start-up.
+void ShowError(const vb::Error& e, int32_t icon = 48, const std::string& title = "Pickwarden");
+
 // ---- 3. Text scrambler -------------------------------------------------------
 
 // Three decimal digits per character (at least ten characters: shorter texts

@@ -133,6 +133,11 @@ void failStart(const vb::Error& e) {
 
 }  // namespace
 
+void ShowError(const vb::Error& e, int32_t icon, const std::string& title) {
+    forms::Screen.MousePointer(forms::vbDefault);
+    modFile::ShowMessage(vb::ErrorMessage(e), icon, title);
+}
+
 void Main() {
     forms::Screen.MousePointer(forms::vbHourglass);
     try {

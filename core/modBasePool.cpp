@@ -60,12 +60,6 @@ bool Flag(const vb::Variant& v) { return !v.IsNull() && v.ToBool(); }
 int16_t Small(const vb::Variant& v) { return v.IsNull() ? int16_t{0} : v.ToInteger(); }
 double Money(const vb::Variant& v) { return v.IsNull() ? 0.0 : v.ToDouble(); }
 
-vb::Error AsVbError(const std::exception& e) { return vb::Error(dao::err::Reserved, "Tallykeep", e.what()); }
-
-void ShowError(const vb::Error& e) {
-    modFile::ShowMessage(vb::ErrorMessage(e), modFile::vbExclamation, modFile::ProductTitle);
-}
-
 // Runs a look-up; an error is shown and gives `fallback`.
 template <class T, class Body>
 T Reported(T fallback, Body&& body) {
@@ -74,7 +68,7 @@ T Reported(T fallback, Body&& body) {
     } catch (const vb::Error& e) {
         ShowError(e);
     } catch (const std::exception& e) {
-        ShowError(AsVbError(e));
+        ShowError(vb::FromException(e));
     }
     return fallback;
 }
@@ -194,7 +188,7 @@ PoolOptions ReadPoolOptions() {
     } catch (const vb::Error& e) {
         ShowError(e);
     } catch (const std::exception& e) {
-        ShowError(AsVbError(e));
+        ShowError(vb::FromException(e));
     }
     return o;
 }

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <mutex>
+#include <new>
 
 namespace vb {
 
@@ -103,6 +104,12 @@ std::string ErrorMessage(const Error& e) { return ErrorMessage(e.Number(), e.Des
 
 void Raise(int32_t number, std::string source, std::string description) {
     throw Error(number, std::move(source), std::move(description));
+}
+
+Error FromException(const std::exception& e) {
+    if (const auto* error = dynamic_cast<const Error*>(&e)) return *error;
+    if (dynamic_cast<const std::bad_alloc*>(&e)) return Error(err::OutOfMemory);
+    return Error(err::InternalError, {}, e.what());
 }
 
 }  // namespace vb

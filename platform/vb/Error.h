@@ -40,12 +40,18 @@ std::string ErrorMessage(const Error& e);
 
 [[noreturn]] void Raise(int32_t number, std::string source = {}, std::string description = {});
 
+// The one conversion of a standard exception into a run-time error: a
+// vb::Error stays as it is, running out of memory is error 7, anything else
+// is error 51 ("Internal error") with the exception's own text.
+Error FromException(const std::exception& e);
+
 // VB run-time error numbers the system branches on.
 namespace err {
 inline constexpr int32_t InvalidCall = 5;
 inline constexpr int32_t Overflow = 6;
 inline constexpr int32_t OutOfMemory = 7;
 inline constexpr int32_t SubscriptOutOfRange = 9;
+inline constexpr int32_t InternalError = 51;
 inline constexpr int32_t DivisionByZero = 11;
 inline constexpr int32_t TypeMismatch = 13;
 inline constexpr int32_t BadFileNameOrNumber = 52;
