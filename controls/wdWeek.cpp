@@ -95,8 +95,8 @@ void wdWeek::UpdateWeek(int32_t SelectWeekID) {
     const int32_t before = WeekID();
     try {
         LoadWeeks();
-    } catch (const vb::Error& e) {
-        modFile::ShowMessage(vb::ErrorMessage(e), modFile::vbExclamation, modFile::ProductTitle);
+    } catch (const std::exception& e) {
+        modBase::ShowError(vb::FromException(e), modFile::vbExclamation, modFile::ProductTitle);
         return;
     }
     selected_ = PositionOf(SelectWeekID);

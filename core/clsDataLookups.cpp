@@ -40,20 +40,16 @@ private:
 using modBase::OpenQuery;
 using modBase::Pool;
 
-void ShowError(int32_t number, std::string_view description) {
-    modFile::ShowMessage(vb::ErrorMessage(number, description), modFile::vbExclamation, modFile::ProductTitle);
-}
-
 // A look-up whose missing current record (3021) leaves the default and whose
 // other errors are shown and give the default.
 template <class T, class Body>
 T Trapped(T fallback, Body&& body) {
     try {
         return body();
-    } catch (const vb::Error& e) {
-        if (e.Number() != dao::err::NoCurrentRecord) ShowError(e.Number(), e.Description());
     } catch (const std::exception& e) {
-        ShowError(dao::err::Reserved, e.what());
+        const vb::Error error = vb::FromException(e);
+        if (error.Number() != dao::err::NoCurrentRecord)
+            modBase::ShowError(error, modFile::vbExclamation, modFile::ProductTitle);
     }
     return fallback;
 }

@@ -149,8 +149,8 @@ void AddRecentFile(std::string_view FileName, bool SetAuto) {
         for (size_t i = 0; i < files.size(); ++i)
             WriteIniValue(FileList::Name, FileList::FileKey(static_cast<int32_t>(i + 1)), files[i], iniPath);
         if (SetAuto) WriteIniValue(ProgramIni::Settings::AutoDB, FileName, iniPath);
-    } catch (const vb::Error& e) {
-        report(e);
+    } catch (const std::exception& e) {
+        report(vb::FromException(e));
     }
 }
 

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/modFile.h"
 #include "platform/vb/Error.h"
 #include "platform/win/Types.h"
 
@@ -251,16 +252,17 @@ inline constexpr IniKey LastUserKey{kPoolIDSection, "LastUserKey", ""};  // scra
 // FileCount that is not a number) are trapped and handed to ReportError.
 void AddRecentFile(std::string_view FileName, bool SetAuto);
 
-// Where procedures that trap their own errors send them: the application
-// points this at its message box (the "Error #" text with the exclamation
-// icon and the product title). Unset, the message goes to standard error.
+// Where procedures that trap their own errors send them: the start-up (Main)
+// points this at ShowError (the "Error #" text with the exclamation icon and
+// the product title). Unset, the message goes to standard error.
 inline std::function<void(const vb::Error&)> ReportError;
 
 // The one way the system shows a trapped error: the default mouse pointer
 // first, then "Error #", the number, ": " and the description in the message
 // box with the given icon (the warning icon unless said) and title (the
 // product title unless said). The program points ReportError here at start-up.
-void ShowError(const vb::Error& e, int32_t icon = 48, const std::string& title = "Pickwarden");
+void ShowError(const vb::Error& e, int32_t icon = modFile::vbExclamation,
+               const std::string& title = modFile::ProductTitle);
 
 // ---- 3. Text scrambler -------------------------------------------------------
 

@@ -26,13 +26,6 @@ constexpr const char* kSource = "modBase.Main";
 constexpr const char* kMissingFileMessage =
     "The program is missing a required file.  Backup your database and rerun the setup program.";
 
-void showError(const vb::Error& e, int32_t icon) {
-    modFile::ShowMessage(vb::ErrorMessage(e), icon, modFile::ProductTitle);
-}
-
-// Anything the standard library throws on the way is reported like a run-time error.
-vb::Error asVbError(const std::exception& e) { return vb::Error(vb::err::InvalidCall, kSource, e.what()); }
-
 std::string withTrailingSlash(std::string folder) {
     if (folder.empty() || folder.back() != '/') folder += '/';
     return folder;
@@ -124,12 +117,15 @@ void start() {
     forms::Screen.MousePointer(forms::vbDefault);
 }
 
-void failStart(const vb::Error& e) {
+void failStart(const std::exception& e) {
     // No window is left open after a failed start, so nothing may keep the library.
     ImageLibrary.reset();
-    forms::Screen.MousePointer(forms::vbDefault);
-    showError(e, modFile::vbCritical);
+    ShowError(vb::FromException(e), modFile::vbCritical);
 }
+
+// Procedures that trap their own errors (the recent-file list, the look-ups)
+// show them in the message box from here on.
+void reportTrappedError(const vb::Error& e) { ShowError(e); }
 
 }  // namespace
 
@@ -139,25 +135,20 @@ void ShowError(const vb::Error& e, int32_t icon, const std::string& title) {
 }
 
 void Main() {
+    ReportError = reportTrappedError;
     forms::Screen.MousePointer(forms::vbHourglass);
     try {
         start();
-    } catch (const vb::Error& e) {
-        failStart(e);
     } catch (const std::exception& e) {
-        failStart(asVbError(e));
+        failStart(e);
     }
 }
 
 bool RunProgramSetup(bool Force) {
     try {
         return runProgramSetup(Force);
-    } catch (const vb::Error& e) {
-        forms::Screen.MousePointer(forms::vbDefault);
-        showError(e, modFile::vbExclamation);
     } catch (const std::exception& e) {
-        forms::Screen.MousePointer(forms::vbDefault);
-        showError(asVbError(e), modFile::vbExclamation);
+        ShowError(vb::FromException(e), modFile::vbExclamation);
     }
     return false;
 }

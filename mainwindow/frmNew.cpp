@@ -22,12 +22,6 @@ dao::Workspace& poolWorkspace() {
     return *modBase::PoolWorkspace;
 }
 
-void showError(const vb::Error& e, int32_t icon) {
-    modFile::ShowMessage(vb::ErrorMessage(e), icon, modFile::ProductTitle);
-}
-
-vb::Error asVbError(const std::exception& e) { return vb::Error(vb::err::InvalidCall, "frmNew", e.what()); }
-
 // Closes the database when the scope ends, however it ends.
 class DatabaseCloser {
 public:
@@ -83,10 +77,8 @@ bool frmNew::CreateSchema(const std::string& Path) {
         db = poolWorkspace().CreateDatabase(Path, std::string(dao::dbLangGeneral) + passwordConnect(), dao::dbEncrypt);
         RunScript(*db);
         return true;
-    } catch (const vb::Error& e) {
-        showError(e, modFile::vbCritical);
     } catch (const std::exception& e) {
-        showError(asVbError(e), modFile::vbCritical);
+        modBase::ShowError(vb::FromException(e), modFile::vbCritical);
     }
     return false;
 }
@@ -99,10 +91,8 @@ bool frmNew::InitializeDatabase(const std::string& Path) {
         addOptionsRow(*db);
         addAdministrator(*db);
         return true;
-    } catch (const vb::Error& e) {
-        showError(e, modFile::vbExclamation);
     } catch (const std::exception& e) {
-        showError(asVbError(e), modFile::vbExclamation);
+        modBase::ShowError(vb::FromException(e), modFile::vbExclamation);
     }
     return false;
 }

@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kSignificantDigits = 15;
 constexpr int kMoneyDecimals = 2;
-constexpr const char* kSource = "Tallykeep";
 
 int64_t& Commits() {
     static int64_t commits = 0;
@@ -152,16 +151,5 @@ std::string SqlDouble(double value) {
 std::string SqlMoney(double value) { return ToChars(value, std::chars_format::fixed, kMoneyDecimals); }
 
 std::string SqlQuoted(std::string_view text) { return "'" + vb::Replace(text, "'", "''") + "'"; }
-
-// ---- Errors ----------------------------------------------------------------------
-
-vb::Error AsError(const std::exception& e) {
-    if (const auto* error = dynamic_cast<const vb::Error*>(&e)) return *error;
-    return vb::Error(dao::err::Reserved, kSource, e.what());
-}
-
-void ShowError(const vb::Error& e) {
-    modFile::ShowMessage(vb::ErrorMessage(e), modFile::vbExclamation, modFile::ProductTitle);
-}
 
 }  // namespace scoring

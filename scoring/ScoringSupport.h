@@ -1,9 +1,8 @@
 #pragma once
 // What the scoring classes share: the pool options they read, the one way an
 // action statement is run (its own workspace transaction, fail-on-error), the
-// criteria lists, the error report, and numbers and texts written into SQL.
+// criteria lists, the missing-record number, and numbers and texts written into SQL.
 #include <cstdint>
-#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -77,10 +76,5 @@ std::string SqlQuoted(std::string_view text);
 // ---- Errors ----------------------------------------------------------------------
 
 inline constexpr int32_t kNoCurrentRecord = 3021;
-
-// Any exception as the error it is reported with.
-vb::Error AsError(const std::exception& e);
-// "Error #", number, ": ", description with the exclamation icon and product title.
-void ShowError(const vb::Error& e);
 
 }  // namespace scoring

@@ -99,10 +99,10 @@ void clsPoints::CalculatePoints(int32_t MemID, const std::string& Selections, co
 }
 
 void clsPoints::Fail(const std::exception& e) {
-    const vb::Error error = scoring::AsError(e);
+    const vb::Error error = vb::FromException(e);
     if (error.Number() == scoring::kNoCurrentRecord) return;
     Succeeded_ = false;
-    scoring::ShowError(error);
+    modBase::ShowError(error, modFile::vbExclamation, modFile::ProductTitle);
 }
 
 void clsPoints::ReadPickSheet(int32_t WeekID, int32_t MemID, std::string& selections, vb::Variant& tiePoints) {

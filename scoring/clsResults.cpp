@@ -103,7 +103,7 @@ bool Reported(const std::function<bool()>& body) {
     try {
         return body();
     } catch (const std::exception& e) {
-        scoring::ShowError(scoring::AsError(e));
+        modBase::ShowError(vb::FromException(e), modFile::vbExclamation, modFile::ProductTitle);
         return false;
     }
 }

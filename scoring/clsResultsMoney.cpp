@@ -39,7 +39,7 @@ bool clsResults::CalculateWeekWinnings(int32_t WeekID) {
         }
         return true;
     } catch (const std::exception& e) {
-        scoring::ShowError(scoring::AsError(e));
+        modBase::ShowError(vb::FromException(e), modFile::vbExclamation, modFile::ProductTitle);
         return false;
     }
 }

@@ -92,7 +92,7 @@ bool clsResults::CalculateSeasonStandings(int32_t WeekID) {
         rows->Close();
         return true;
     } catch (const std::exception& e) {
-        scoring::ShowError(scoring::AsError(e));
+        modBase::ShowError(vb::FromException(e), modFile::vbExclamation, modFile::ProductTitle);
         return false;
     }
 }
@@ -102,7 +102,7 @@ bool clsResults::SeasonCascade(int32_t WeekID) {
     try {
         weeks = CompletedWeeksFrom(WeekID);
     } catch (const std::exception& e) {
-        scoring::ShowError(scoring::AsError(e));
+        modBase::ShowError(vb::FromException(e), modFile::vbExclamation, modFile::ProductTitle);
         return false;
     }
     bool ok = true;

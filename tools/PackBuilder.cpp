@@ -58,10 +58,8 @@ int main(int argc, char** argv) {
     }
     try {
         return build(argv[1], argv[2], argv[3]);
-    } catch (const vb::Error& e) {
-        std::fprintf(stderr, "pkwPack.dat: %s\n", vb::ErrorMessage(e).c_str());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "pkwPack.dat: %s\n", e.what());
+        std::fprintf(stderr, "pkwPack.dat: %s\n", vb::ErrorMessage(vb::FromException(e)).c_str());
     }
     removeWithCompanions(fs::path(std::string(argv[1]) + ".building"));
     return 1;

@@ -16,6 +16,8 @@
 #include "core/modFile.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Globals.h"
+#include "platform/shell/Dialogs.h"
+#include "platform/win/TestHooks.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -86,6 +88,7 @@ protected:
 
     void TearDown() override {
         modFile::SetMessagePresenter({});
+        modBase::ReportError = nullptr;
         modBase::Startup = {};
         modBase::ImageLibrary.reset();
         modBase::ProgramFolderOverride.clear();
@@ -235,6 +238,30 @@ TEST_F(StartupTest, AForcedSetupRunsTheWizardAgain) {
     EXPECT_EQ(wizardCalls, 1);
     EXPECT_EQ(setting(modBase::ProgramIni::Settings::Client), "No");
     EXPECT_TRUE(modBase::NetworkClient);  // nothing sets it back during the run
+}
+
+// The recent-file list traps its own errors; once the program has started
+// they reach the user in a real message box, not standard error.
+TEST_F(StartupTest, TheStartPointsTrappedErrorsAtTheMessageBox) {
+    presetting(modBase::ProgramIni::Settings::RunSetup, "No");
+    modBase::ReportError = nullptr;
+    modBase::Main();
+    ASSERT_TRUE(modBase::ReportError);
+
+    modFile::SetMessagePresenter({});
+    shell::testhooks::ShowDialogsHeadless(true);
+    win::testhooks::AnswerMessageBoxes(modFile::vbOK);
+    presetting(modBase::ProgramIni::FileList::FileCount, "many");
+    forms::Screen.MousePointer(forms::vbHourglass);
+    modBase::AddRecentFile("/p/x.fdb", false);
+    const auto box = win::testhooks::LastBox();
+    win::testhooks::AnswerMessageBoxes(0);
+    shell::testhooks::ShowDialogsHeadless(false);
+
+    EXPECT_EQ(box.text, "Error #13: Type mismatch");
+    EXPECT_EQ(box.style, static_cast<uint32_t>(modFile::vbExclamation));
+    EXPECT_EQ(box.title, modFile::ProductTitle);
+    EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
 }
 
 TEST_F(StartupTest, TheAdminSwitchCountsOnlyInCapitalLetters) {

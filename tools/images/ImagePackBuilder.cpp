@@ -17,8 +17,8 @@ int main(int argc, char** argv) {
         ImagePack::Write(argv[1], images);
         std::printf("%s: %zu images\n", argv[1], images.size());
         return 0;
-    } catch (const vb::Error& e) {
-        std::fprintf(stderr, "%s\n", vb::ErrorMessage(e).c_str());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", vb::ErrorMessage(vb::FromException(e)).c_str());
         return 1;
     }
 }
