@@ -24,8 +24,6 @@ constexpr int32_t kTextTop = 2;
 constexpr int32_t kImageTop = 1;
 constexpr int32_t kImageWidth = 16;
 
-constexpr int32_t kInvalidPropertyValue = 380;
-
 std::string LookupForm(const std::string& key) { return vb::UCase(vb::Trim(key)); }
 
 template <class T>
@@ -287,7 +285,7 @@ void wdTable::FreezeHeight(int32_t value) {
 
 // Rows of no height would never fill the client area.
 void wdTable::RowHeight(int32_t value) {
-    if (value < 1) vb::Raise(kInvalidPropertyValue, "wdTable.RowHeight");
+    if (value < 1) vb::Raise(vb::err::InvalidPropertyValue, "wdTable.RowHeight");
     rowHeight_ = value;
     PropertyChanged("RowHeight");
     if (!autoRefresh_) return;

@@ -428,12 +428,9 @@ void wdToolBar::UserControl_MouseUp(int16_t Button, int16_t Shift, float X, floa
 }
 
 void wdToolBar::UserControl_DblClick() {
-    // A double-click completes a second click on a push button. On a toggle
-    // it would switch the button back off right after switching it on, and
-    // so undo the action the first click ran; the second click is ignored.
-    const std::string key = Boxes.CurrentBox();
-    const ToolButton* b = ButtonAt(key.empty() ? 0 : KeyIndex(key));
-    if (b && b->Face == kToggle) return;
+    // A double-click is two presses: the release that follows completes the
+    // second click, so a push button fires twice and a toggle switches on and
+    // off again, each time with its ButtonPressed.
     Press(lastButton_, lastShift_);
 }
 

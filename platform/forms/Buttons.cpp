@@ -100,7 +100,7 @@ void CheckBox::Caption(const std::string& caption) {
 
 void CheckBox::Value(int16_t value) {
     if (value != vbUnchecked && value != vbChecked && value != vbGrayed)
-        vb::Raise(380, Name(), "Invalid property value");
+        vb::Raise(vb::err::InvalidPropertyValue, Name());
     if (value == value_) return;
     value_ = value;
     if (auto* c = static_cast<QCheckBox*>(WindowWidget())) {

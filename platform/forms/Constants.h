@@ -148,7 +148,6 @@ inline constexpr int32_t vbBlue = 0xFF0000;
 
 // Run-time errors of the forms runtime.
 inline constexpr int32_t kErrInvalidPicture = 481;
-inline constexpr int32_t kErrInvalidPropertyValue = 380;
 inline constexpr int32_t kErrControlArrayElementExists = 360;
 inline constexpr int32_t kErrControlArrayElementMissing = 340;
 inline constexpr int32_t kErrCannotShowModal = 400;  // Show vbModal of a form already shown

@@ -135,7 +135,7 @@ void Control::Height(float v) { Move(Left(), Top(), Width(), v); }
 void Control::Move(float left, std::optional<float> top, std::optional<float> width, std::optional<float> height) {
     QWidget* w = Widget();
     if (!w || !container_) return;
-    if ((width && *width < 0) || (height && *height < 0)) vb::Raise(380, name_, "Invalid property value");
+    if ((width && *width < 0) || (height && *height < 0)) vb::Raise(vb::err::InvalidPropertyValue, name_);
     const int x = detail::ToPixel(container_->ChildXToPixels(left));
     const int y = top ? detail::ToPixel(container_->ChildYToPixels(*top)) : w->y();
     const int cx = width ? detail::ToPixel(container_->ChildWidthToPixels(*width)) : w->width();

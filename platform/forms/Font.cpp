@@ -53,7 +53,7 @@ void Font::Name(const std::string& name) {
 }
 
 void Font::Size(float points) {
-    if (!std::isfinite(points) || points <= 0) vb::Raise(380, "Font", "Invalid property value");
+    if (!std::isfinite(points) || points <= 0) vb::Raise(vb::err::InvalidPropertyValue, "Font");
     if (points == size_) return;
     size_ = points;
     Changed();

@@ -266,7 +266,7 @@ void Form::Height(float v) { Move(Left(), Top(), Width(), v); }
 void Form::Move(float left, std::optional<float> top, std::optional<float> width, std::optional<float> height) {
     QWidget* w = impl_->top;
     if (!w) return;
-    if ((width && *width < 0) || (height && *height < 0)) vb::Raise(380, name_, "Invalid property value");
+    if ((width && *width < 0) || (height && *height < 0)) vb::Raise(vb::err::InvalidPropertyValue, name_);
     const QRect frame = w->frameGeometry();
     const int extraW = frame.width() - w->width();
     const int extraH = frame.height() - w->height();
@@ -302,7 +302,7 @@ void Form::WindowState(int16_t state) {
     else if (state == vbMaximized)
         s |= Qt::WindowMaximized;
     else if (state != vbNormal)
-        vb::Raise(380, name_, "Invalid property value");
+        vb::Raise(vb::err::InvalidPropertyValue, name_);
     w->setWindowState(s);
 }
 

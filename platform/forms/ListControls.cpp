@@ -91,7 +91,7 @@ void ListControl::List(int32_t index, const std::string& text) {
 int32_t ListControl::ListIndex() const { return NativeCurrent(); }
 
 void ListControl::ListIndex(int32_t index) {
-    if (index < -1 || index >= ListCount()) vb::Raise(380, Name(), "Invalid property value");
+    if (index < -1 || index >= ListCount()) vb::Raise(vb::err::InvalidPropertyValue, Name());
     settingIndex_ = true;
     NativeSetCurrent(index);
     settingIndex_ = false;

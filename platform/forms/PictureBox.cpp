@@ -217,7 +217,7 @@ void PictureBox::Cls() {
 }
 
 void PictureBox::DrawWidth(int16_t pixels) {
-    if (pixels <= 0) vb::Raise(380, Name(), "Invalid property value");
+    if (pixels <= 0) vb::Raise(vb::err::InvalidPropertyValue, Name());
     drawWidth_ = pixels;
 }
 

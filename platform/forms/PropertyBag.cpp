@@ -1,15 +1,12 @@
 #include "platform/forms/PropertyBag.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "platform/vb/Ascii.h"
 
 namespace forms {
 
-std::string PropertyBag::Key(const std::string& name) {
-    std::string k = name;
-    std::transform(k.begin(), k.end(), k.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return k;
-}
+std::string PropertyBag::Key(const std::string& name) { return vb::AsciiLower(name); }
 
 vb::Variant PropertyBag::ReadProperty(const std::string& name, const vb::Variant& defaultValue) const {
     auto it = values_.find(Key(name));

@@ -169,7 +169,7 @@ std::string TextBox::SelText() const {
 }
 
 void TextBox::SelStart(int32_t start) {
-    if (start < 0) vb::Raise(380, Name(), "Invalid property value");
+    if (start < 0) vb::Raise(vb::err::InvalidPropertyValue, Name());
     if (impl_->line) {
         impl_->line->setCursorPosition(std::min<int32_t>(start, impl_->line->text().size()));
         return;
@@ -180,7 +180,7 @@ void TextBox::SelStart(int32_t start) {
 }
 
 void TextBox::SelLength(int32_t length) {
-    if (length < 0) vb::Raise(380, Name(), "Invalid property value");
+    if (length < 0) vb::Raise(vb::err::InvalidPropertyValue, Name());
     const int32_t start = SelStart();
     if (impl_->line) {
         const int32_t size = impl_->line->text().size();

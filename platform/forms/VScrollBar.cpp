@@ -64,7 +64,7 @@ void VScrollBar::Max(int16_t v) {
 }
 
 void VScrollBar::Value(int16_t v) {
-    if (v < std::min(min_, max_) || v > std::max(min_, max_)) vb::Raise(380, Name(), "Invalid property value");
+    if (v < std::min(min_, max_) || v > std::max(min_, max_)) vb::Raise(vb::err::InvalidPropertyValue, Name());
     if (v == value_) return;
     value_ = v;
     ApplyRange();

@@ -55,7 +55,7 @@ TextTable& Table() {
                                {92, "For loop not initialized"},
                                {93, "Invalid pattern string"},
                                {94, "Invalid use of Null"},
-                               {380, "Invalid property value"},
+                               {err::InvalidPropertyValue, "Invalid property value"},
                                {381, "Invalid property array index"},
                                {424, "Object required"},
                                {429, "ActiveX component can't create object"},

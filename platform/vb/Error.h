@@ -65,6 +65,7 @@ inline constexpr int32_t PathFileAccess = 75;
 inline constexpr int32_t PathNotFound = 76;
 inline constexpr int32_t ObjectVariableNotSet = 91;
 inline constexpr int32_t InvalidUseOfNull = 94;
+inline constexpr int32_t InvalidPropertyValue = 380;
 inline constexpr int32_t KeyAlreadyAssociated = 457;
 }  // namespace err
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/vb/Ascii.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/detail/Calendar.h"
@@ -46,10 +47,8 @@ std::vector<std::string_view> SplitSections(std::string_view pattern) {
     return sections;
 }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
-
 bool IsDateLetter(char c) {
-    switch (Lower(c)) {
+    switch (AsciiLower(c)) {
         case 'd':
         case 'm':
         case 'y':
@@ -235,8 +234,11 @@ std::string RenderNumber(const std::vector<NumToken>& tokens, const NumberLayout
     return out;
 }
 
+// Rounds the number's 15-significant-digit text, the one CStr shows: a sum
+// that lands a hair under a half (37.644999999999996 for 37.645) still rounds
+// as the half a person reads.
 detail::Decimal Rounded(double magnitude, const NumberLayout& l) {
-    auto d = detail::Decimal::FromDouble(magnitude);
+    auto d = detail::Decimal::FromDouble(magnitude, detail::kDoubleDigits);
     d.negative = false;
     if (l.percent) d.exponent += d.IsZero() ? 0 : kPercentShift;
     d.RoundTo(l.fractionMax, detail::HalfRule::AwayFromZero);
@@ -305,20 +307,20 @@ struct DateToken {
 bool MatchesNoCase(std::string_view s, size_t i, std::string_view word) {
     if (s.size() - i < word.size()) return false;
     for (size_t k = 0; k < word.size(); ++k)
-        if (Lower(s[i + k]) != word[k]) return false;
+        if (AsciiLower(s[i + k]) != word[k]) return false;
     return true;
 }
 
 size_t RunLength(std::string_view s, size_t i, size_t max) {
     size_t n = 1;
-    while (i + n < s.size() && n < max && Lower(s[i + n]) == Lower(s[i])) ++n;
+    while (i + n < s.size() && n < max && AsciiLower(s[i + n]) == AsciiLower(s[i])) ++n;
     return n;
 }
 
 // One letter run: the token and how many letters it takes.
 std::pair<DateToken::Kind, size_t> LetterToken(std::string_view s, size_t i) {
     using K = DateToken::Kind;
-    switch (Lower(s[i])) {
+    switch (AsciiLower(s[i])) {
         case 'd': {
             constexpr K kinds[] = {K::DayNum, K::DayNum2, K::DayShort, K::DayLong, K::ShortDate, K::LongDate};
             const size_t n = RunLength(s, i, 6);

@@ -113,6 +113,7 @@ std::string Replace(std::string_view s, std::string_view find, std::string_view 
 
 std::vector<std::string> Split(std::string_view s, std::string_view sep) {
     std::vector<std::string> items;
+    if (s.empty()) return items;
     if (sep.empty()) {
         items.emplace_back(s);
         return items;

@@ -26,8 +26,8 @@ std::string Trim(std::string_view s);  // spaces only (CR, LF and tabs stay)
 std::string LTrim(std::string_view s);
 std::string RTrim(std::string_view s);
 std::string Replace(std::string_view s, std::string_view find, std::string_view with);
-// Split("", sep) gives one empty item; a caller that wants no items for an
-// empty text checks for it first. An empty separator gives the whole text.
+// Split("", sep) gives no items at all (an empty array); an empty separator
+// gives the whole text as the one item.
 std::vector<std::string> Split(std::string_view s, std::string_view sep);
 std::vector<std::string> Split(std::string_view s, std::string_view sep, CompareMethod method);
 std::string Join(const std::vector<std::string>& items, std::string_view sep);

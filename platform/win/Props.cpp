@@ -1,8 +1,8 @@
 // Window properties: named 32-bit values in the window's own list. Names
 // compare without regard to letter case, as the platform's atoms do.
 #include <algorithm>
-#include <cctype>
 
+#include "platform/vb/Ascii.h"
 #include "platform/win/TestHooks.h"
 #include "platform/win/WindowTable.h"
 
@@ -11,11 +11,7 @@ namespace {
 
 int gStoresLeft = -1;  // -1: stores never fail
 
-std::string Key(const std::string& name) {
-    std::string k = name;
-    std::transform(k.begin(), k.end(), k.begin(), [](unsigned char c) { return std::tolower(c); });
-    return k;
-}
+std::string Key(const std::string& name) { return vb::AsciiLower(name); }
 
 bool StoreAllowed() {
     if (gStoresLeft < 0) return true;

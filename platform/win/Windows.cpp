@@ -8,11 +8,11 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <thread>
 #include <unistd.h>
 
+#include "platform/vb/Ascii.h"
 #include "platform/win/TestHooks.h"
 #include "platform/win/WindowTable.h"
 
@@ -46,11 +46,6 @@ struct ClassRecord {
 std::map<std::string, ClassRecord>& Classes() {
     static std::map<std::string, ClassRecord> c;
     return c;
-}
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
 }
 
 }  // namespace
@@ -230,7 +225,7 @@ uint32_t GetWindowThreadProcessId(HWND hWnd, uint32_t* processId) {
 
 BOOL RegisterClassA(const WNDCLASSA& wc) {
     if (!wc.lpszClassName || !*wc.lpszClassName) return FALSE;
-    auto key = detail::Lower(wc.lpszClassName);
+    auto key = vb::AsciiLower(wc.lpszClassName);
     auto& classes = detail::Classes();
     if (classes.count(key)) return FALSE;
     classes[key] = {wc.lpfnWndProc, wc.hInstance, wc.hCursor};
@@ -259,7 +254,7 @@ int32_t OrDefault(int32_t v, int32_t fallback) { return v == CW_USEDEFAULT ? fal
 HWND CreateWindowExA(uint32_t exStyle, const char* className, const char* windowName, uint32_t style, int32_t x,
                      int32_t y, int32_t width, int32_t height, HWND parent, int32_t menu, HINSTANCE instance,
                      void* param) {
-    const std::string cls = detail::Lower(className ? className : "");
+    const std::string cls = vb::AsciiLower(className ? className : "");
     if (cls == TOOLTIPS_CLASSA) return CreateToolTipWindow(exStyle, style, instance);
     auto& classes = detail::Classes();
     auto it = classes.find(cls);

@@ -209,15 +209,21 @@ TEST(wdToolBar, HoverGivesHandAndTooltipDisabledButtonsOnlyTheTooltip) {
     EXPECT_EQ(bar.ctl.MousePointer(), forms::vbDefault);
 }
 
-TEST(wdToolBar, DoubleClickRepeatsAPushButtonButNotAToggle) {
+TEST(wdToolBar, DoubleClickIsTwoPresses) {
     BarHost bar(600);
     FillLikeTheMainWindow(bar.ctl, Images());
     bar.DoubleClick(bar.X("keyNext"), bar.Y());
     EXPECT_EQ(bar.Take(), (Log{"keyNext", "keyNext"}));
 
-    // The first click completes the week; the double-click must not reopen it.
+    // A toggle switches on with the first click and off again with the second.
     bar.DoubleClick(bar.X("keyLock"), bar.Y());
-    EXPECT_EQ(bar.Take(), (Log{"keyLock"}));
+    EXPECT_EQ(bar.Take(), (Log{"keyLock", "keyLock"}));
+    EXPECT_FALSE(bar.ctl.value("keyLock"));
+    // One that was on switches off and on again.
+    bar.ctl.value("keyLock", true);
+    bar.Take();
+    bar.DoubleClick(bar.X("keyLock"), bar.Y());
+    EXPECT_EQ(bar.Take(), (Log{"keyLock", "keyLock"}));
     EXPECT_TRUE(bar.ctl.value("keyLock"));
 }
 

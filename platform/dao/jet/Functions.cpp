@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/dao/jet/JetSql.h"
+#include "platform/vb/Ascii.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Date.h"
 #include "platform/vb/Error.h"
@@ -56,17 +57,16 @@ void ResultText(sqlite3_context* ctx, const std::string& s) {
     sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
 
-// Runs one function body; a vb::Error becomes the statement's error in the
+// Runs one function body; its error becomes the statement's error in the
 // form ParseFunctionError reads back.
 template <class Body>
 void Guarded(sqlite3_context* ctx, Body&& body) {
     try {
         body();
-    } catch (const vb::Error& e) {
-        const std::string msg = kFunctionErrorPrefix + std::to_string(e.Number()) + ": " + e.Description();
-        sqlite3_result_error(ctx, msg.c_str(), -1);
     } catch (const std::exception& e) {
-        sqlite3_result_error(ctx, e.what(), -1);
+        const vb::Error error = vb::FromException(e);
+        const std::string msg = kFunctionErrorPrefix + std::to_string(error.Number()) + ": " + error.Description();
+        sqlite3_result_error(ctx, msg.c_str(), -1);
     }
 }
 
@@ -225,7 +225,7 @@ void TimeValue(sqlite3_context* ctx, int, sqlite3_value** argv) {
 bool IsDatePattern(const std::string& pattern) {
     bool dateToken = false;
     for (char c : pattern) {
-        const char l = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        const char l = vb::AsciiLower(c);
         if (l == '0' || l == '#') return false;
         if (l == 'd' || l == 'm' || l == 'y' || l == 'h' || l == 'n' || l == 's' || l == 'w' || l == 'q')
             dateToken = true;

@@ -83,7 +83,10 @@ TEST(VbStrings, TrimTouchesSpacesOnly) {
 
 TEST(VbStrings, SplitJoinReplace) {
     using V = std::vector<std::string>;
-    EXPECT_EQ(vb::Split("", ","), V{""});
+    EXPECT_EQ(vb::Split("", ","), V{});
+    EXPECT_EQ(vb::Split("", ""), V{});
+    EXPECT_EQ(vb::Split("", ",", vb::CompareMethod::Text), V{});
+    EXPECT_EQ(vb::Split(",", ","), (V{"", ""}));
     EXPECT_EQ(vb::Split("a,,b,", ","), (V{"a", "", "b", ""}));
     EXPECT_EQ(vb::Split("1-2|3", "|"), (V{"1-2", "3"}));
     EXPECT_EQ(vb::Split("a\r\nb", "\r\n"), (V{"a", "b"}));
