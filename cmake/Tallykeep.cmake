@@ -21,11 +21,42 @@ function(tk_library)
   tk_warnings(${A_NAME})
 endfunction()
 
+# tk_require_targets(<who> <targets>...): stops the configuration when one of
+# the targets does not exist. A test suite names what it tests this way, so a
+# library that went missing fails the build instead of quietly dropping the
+# suite (or the part of it that needed the library).
+function(tk_require_targets who)
+  set(missing)
+  foreach(t IN LISTS ARGN)
+    if(NOT TARGET ${t})
+      list(APPEND missing ${t})
+    endif()
+  endforeach()
+  if(missing)
+    message(FATAL_ERROR "${who} needs ${missing}, which the build does not define")
+  endif()
+endfunction()
+
+# The entries of a LIBS list that name targets of ours or imported ones
+# (plain linker names such as "dl" are left alone).
+function(tk_target_names out)
+  set(names)
+  foreach(l IN LISTS ARGN)
+    if(l MATCHES "^tk_|::|^Pewterkit$")
+      list(APPEND names ${l})
+    endif()
+  endforeach()
+  set(${out} ${names} PARENT_SCOPE)
+endfunction()
+
 # tk_test(NAME <target> SOURCES ... LIBS ... [QT])
 # A GoogleTest suite registered with CTest test by test. QT gives it a main
-# that starts a QApplication on the offscreen platform.
+# that starts a QApplication on the offscreen platform. Every library it names
+# must exist.
 function(tk_test)
   cmake_parse_arguments(A "QT" "NAME" "SOURCES;LIBS" ${ARGN})
+  tk_target_names(required ${A_LIBS})
+  tk_require_targets("test suite ${A_NAME}" ${required})
   add_executable(${A_NAME} ${A_SOURCES})
   target_include_directories(${A_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
   if(A_QT)
@@ -76,9 +107,12 @@ function(tk_glob_library)
   tk_library(NAME ${A_NAME} ${kind} SOURCES ${srcs} PUBLIC_LIBS ${libs})
 endfunction()
 
-# tk_glob_test(NAME <target> [QT] LIBS ...): one suite from every .cpp of the folder.
+# tk_glob_test(NAME <target> [QT] LIBS ...): one suite from every .cpp of the
+# folder; every library it names must exist.
 function(tk_glob_test)
   cmake_parse_arguments(A "QT" "NAME" "LIBS" ${ARGN})
+  tk_target_names(required ${A_LIBS})
+  tk_require_targets("test suite ${A_NAME}" ${required})
   tk_folder_sources(srcs libs ${A_LIBS})
   if(NOT srcs)
     return()

@@ -19,6 +19,7 @@
 #include "platform/gdi/Host.h"
 #include "platform/win/Window.h"
 #include "tests/controls/ControlHost.h"
+#include "tests/support/Screenshot.h"
 #include "tests/support/TestPaths.h"
 
 namespace chrometest {
@@ -66,8 +67,7 @@ struct Hosted : ctltest::Hosted<C> {
     }
     void Save(const std::string& name) {
         const QImage img = Grab();
-        img.scaled(img.width() * 2, img.height() * 2)
-            .save(QString::fromStdString((tktest::outputDir() / name).string()));
+        tktest::SaveScreenshot(img.scaled(img.width() * 2, img.height() * 2), name);
     }
 };
 

@@ -29,6 +29,7 @@
 #include "platform/forms/PictureBox.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/win/Window.h"
+#include "tests/support/Screenshot.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -204,7 +205,9 @@ TEST(Gallery, EveryChromeAndInputControlInAFewStates) {
     painter.drawImage(0, 0, shot);
     painter.drawImage(shot.width() + 16, 0, padShot);
     painter.end();
-    EXPECT_TRUE(sheet.save(QString::fromStdString((tktest::outputDir() / "controls-gallery.png").string())));
+    // The gap between the two pictures keeps the sheet's own grey.
+    tktest::SaveScreenshot(sheet, "controls-gallery.png",
+                           {{shot.width() + 8, 0, QColor(Qt::lightGray).rgb() & 0xFFFFFFu}});
     Mouse(g.toolbar, win::WM_LBUTTONUP, 0, 0);
     g.Unload();
 }

@@ -16,6 +16,7 @@
 #include "platform/forms/Host.h"
 #include "platform/win/Window.h"
 #include "tests/controls/ControlHost.h"
+#include "tests/support/Screenshot.h"
 #include "tests/support/TestPaths.h"
 
 namespace c2test {
@@ -83,7 +84,7 @@ inline void SaveSheet(const std::string& name, const std::vector<QImage>& shots)
             for (int xx = 0; xx < s.width(); ++xx) sheet.setPixel(x + xx, yy, s.pixel(xx, yy));
         x += s.width() + 8;
     }
-    sheet.save(QString::fromStdString((tktest::outputDir() / (name + ".png")).string()));
+    tktest::SaveScreenshot(sheet, name + ".png");
 }
 
 // The RGB value of a system colour as a Qt pixel.

@@ -24,6 +24,8 @@
 #include "platform/win/Host.h"
 #include "platform/win/Window.h"
 #include "tests/controls/ControlHost.h"
+#include "tests/fixtures/pool/PoolFixture.h"
+#include "tests/support/Screenshot.h"
 #include "tests/support/TestPaths.h"
 
 namespace listtest {
@@ -142,7 +144,7 @@ inline bool AddLogo(clsImages& images, const std::string& key, const std::vector
 
 // A copy of the season pool built beside the program (pkwPack.dat: the
 // 2023 schedule, teams and logos), opened as the program's pool for the
-// life of the object.
+// life of the object, with the query catalogue.
 class SeasonPool {
 public:
     SeasonPool() {
@@ -151,23 +153,16 @@ public:
             ADD_FAILURE() << "the season pack is missing (build the tk_pack target): " << pack;
             return;
         }
-        std::filesystem::copy_file(pack, dir_ / "season.fdb");
-        db_ = dao::DBEngine::DefaultWorkspace()->OpenDatabase((dir_ / "season.fdb").string(), false, false,
-                                                              ";pwd=" + modBase::DatabasePassword);
-        modBase::PoolDatabase = db_;
+        pool_ = std::make_unique<poolfixture::OpenPool>(poolfixture::Template{pack.string()});
         modBase::QueryCatalogue = std::make_shared<clsData>();
     }
-    ~SeasonPool() {
-        modBase::PoolDatabase.reset();
-        modBase::QueryCatalogue.reset();
-        if (db_) db_->Close();
-    }
-    bool Open() const { return db_ != nullptr; }
-    dao::Database& Db() { return *db_; }
+    ~SeasonPool() { modBase::QueryCatalogue.reset(); }
+    bool Open() const { return pool_ != nullptr; }
+    dao::Database& Db() { return pool_->db(); }
 
     // The teams' logos as "dbT" and the team ID.
     void AddLogos(clsImages& images) {
-        auto rs = db_->OpenRecordset("SELECT TeamID, Logo FROM tblTeams ORDER BY TeamID", dao::dbOpenDynaset,
+        auto rs = Db().OpenRecordset("SELECT TeamID, Logo FROM tblTeams ORDER BY TeamID", dao::dbOpenDynaset,
                                      dao::dbReadOnly);
         while (!rs->Eof()) {
             const vb::Variant logo = rs->Fields("Logo").Value();
@@ -184,8 +179,7 @@ public:
     }
 
 private:
-    tktest::ScratchDir dir_{"tk-lists"};
-    std::shared_ptr<dao::Database> db_;
+    std::unique_ptr<poolfixture::OpenPool> pool_;
 };
 
 // Grabs side by side, scaled up twice, saved under the test output folder.
@@ -222,8 +216,7 @@ inline void SaveSheet(const std::string& name, const std::vector<QImage>& shots)
             for (int xx = 0; xx < s.width(); ++xx) sheet.setPixel(x + xx, yy, s.pixel(xx, yy));
         x += s.width() + 8;
     }
-    sheet.scaled(sheet.width() * 2, sheet.height() * 2)
-        .save(QString::fromStdString((tktest::outputDir() / (name + ".png")).string()));
+    tktest::SaveScreenshot(sheet.scaled(sheet.width() * 2, sheet.height() * 2), name + ".png");
 }
 
 }  // namespace listtest

@@ -12,6 +12,7 @@
 #include "platform/gdi/Color.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/win/Window.h"
+#include "tests/support/Screenshot.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -55,10 +56,7 @@ protected:
     }
     void Save(const std::string& name) {
         QWidget* w = forms::WidgetOf(host.panel);
-        w->grab()
-            .toImage()
-            .scaled(w->width() * 2, w->height() * 2)
-            .save(QString::fromStdString((tktest::outputDir() / name).string()));
+        tktest::SaveScreenshot(w->grab().toImage().scaled(w->width() * 2, w->height() * 2), name);
     }
 
     CommentHost host;

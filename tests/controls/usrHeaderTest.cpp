@@ -14,6 +14,7 @@
 #include "platform/gdi/Color.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/vb/Date.h"
+#include "tests/support/Screenshot.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -21,10 +22,7 @@ namespace {
 int32_t Rgb(int32_t oleColour) { return gdi::TranslateColorOrMinusOne(oleColour); }
 
 void SaveWidget(QWidget* w, const std::string& name) {
-    w->grab()
-        .toImage()
-        .scaled(w->width() * 2, w->height() * 2)
-        .save(QString::fromStdString((tktest::outputDir() / name).string()));
+    tktest::SaveScreenshot(w->grab().toImage().scaled(w->width() * 2, w->height() * 2), name);
 }
 
 class BannerHost : public forms::Form {

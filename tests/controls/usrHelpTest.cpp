@@ -13,6 +13,7 @@
 #include "platform/gdi/Color.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/win/Window.h"
+#include "tests/support/Screenshot.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -57,10 +58,7 @@ protected:
     }
     void Save(const std::string& name) {
         QWidget* w = forms::WidgetOf(host.help);
-        w->grab()
-            .toImage()
-            .scaled(w->width() * 2, w->height() * 2)
-            .save(QString::fromStdString((tktest::outputDir() / name).string()));
+        tktest::SaveScreenshot(w->grab().toImage().scaled(w->width() * 2, w->height() * 2), name);
     }
     std::vector<std::string> Texts() {
         std::vector<std::string> texts;

@@ -179,20 +179,16 @@ TEST_F(WeekSelector, PicksFromTheDropDownList) {
 }
 
 TEST_F(WeekSelector, FailuresAreShownAndRaiseNothing) {
-    std::vector<std::string> shown;
-    modFile::SetMessagePresenter([&](const std::string& text, int32_t style, const std::string& title, int32_t) {
-        shown.push_back(text + "|" + std::to_string(style) + "|" + title);
-        return modFile::vbOK;
-    });
+    poolfixture::MessageLog shown;
     week.ListObject(nullptr);
     week.UpdateWeek(1);
     modBase::PoolDatabase.reset();
     week.ListObject(&list);
     week.UpdateWeek(1);
-    modFile::SetMessagePresenter({});
-    ASSERT_EQ(shown.size(), 2u);
-    for (const auto& s : shown) EXPECT_EQ(s.rfind("Error #91: ", 0), 0u) << s;
-    EXPECT_NE(shown[0].find("|48|Pickwarden"), std::string::npos) << shown[0];
+    ASSERT_EQ(shown.messages.size(), 2u);
+    for (const auto& text : shown.messages) EXPECT_EQ(text.rfind("Error #91: ", 0), 0u) << text;
+    EXPECT_EQ(shown.styles, (std::vector<int32_t>{modFile::vbExclamation, modFile::vbExclamation}));
+    EXPECT_EQ(shown.titles, (std::vector<std::string>{"Pickwarden", "Pickwarden"}));
     EXPECT_TRUE(Take().empty());
 }
 

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -280,6 +282,71 @@ TEST(CatalogueTexts, GamesByWeekAddsTheEntryConditionBeforeTheOrdering) {
     EXPECT_TRUE(entryOnly.ends_with(where + "7 AND tblGames.IsEntry=-1 " + ordering)) << entryOnly;
     EXPECT_TRUE(all.ends_with(where + "7 " + ordering)) << all;
     EXPECT_EQ(entryOnly.substr(0, entryOnly.find(where)), all.substr(0, all.find(where)));
+}
+
+// The translator's suite runs every query text from its own copy
+// (tests/fixtures/jet/catalogue.txt); the copy must stay what the catalogue
+// builds, argument for argument.
+std::map<std::string, std::string> FixtureTexts() {
+    std::ifstream in(tktest::sourceDir() / "tests" / "fixtures" / "jet" / "catalogue.txt");
+    std::map<std::string, std::string> texts;
+    for (std::string line; std::getline(in, line);) {
+        const size_t tab = line.find('\t');
+        if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
+        texts[line.substr(0, tab)] = line.substr(tab + 1);
+    }
+    return texts;
+}
+
+std::string Filled(std::string text, const std::string& argument, int32_t value) {
+    const std::string key = "{" + argument + "}";
+    for (size_t at; (at = text.find(key)) != std::string::npos;) text.replace(at, key.size(), std::to_string(value));
+    return text;
+}
+
+TEST(CatalogueTexts, TheTranslatorsCopyIsTheCatalogue) {
+    constexpr int32_t kArgument = 7;
+    struct Member {
+        const char* label;
+        const char* argument;  // "" for a text without one
+        std::function<std::string(int32_t)> text;
+    };
+    const clsData& c = kCatalogue;
+    const Member members[] = {
+        {"qryAwayResults", "GameID", [&](int32_t a) { return c.qryAwayResults(a); }},
+        {"qryHomeResults", "GameID", [&](int32_t a) { return c.qryHomeResults(a); }},
+        {"qryDivisions", "WeekID", [&](int32_t a) { return c.qryDivisions(a); }},
+        {"qryMemberPayments", "MemID", [&](int32_t a) { return c.qryMemberPayments(a); }},
+        {"qryMemberSeasonFinances", "", [&](int32_t) { return c.qryMemberSeasonFinances(); }},
+        {"qryGamesByWeek entry only", "WeekID", [&](int32_t a) { return c.qryGamesByWeek(a, true); }},
+        {"qryGamesByWeek", "WeekID", [&](int32_t a) { return c.qryGamesByWeek(a, false); }},
+        {"qryGameByID", "GameID", [&](int32_t a) { return c.qryGameByID(a); }},
+        {"qryMiscFees", "", [&](int32_t) { return c.qryMiscFees(); }},
+        {"qryRunAway", "WeekID", [&](int32_t a) { return c.qryRunAway(a); }},
+        {"qryRunHome", "WeekID", [&](int32_t a) { return c.qryRunHome(a); }},
+        {"qrySchedule", "", [&](int32_t) { return c.qrySchedule(); }},
+        {"qrySelections", "WeekID", [&](int32_t a) { return c.qrySelections(a); }},
+        {"qrySelectionStatus", "WeekID", [&](int32_t a) { return c.qrySelectionStatus(a); }},
+        {"qryStatistics", "MemID", [&](int32_t a) { return c.qryStatistics(a); }},
+        {"qryTeamSchedule", "TeamID", [&](int32_t a) { return c.qryTeamSchedule(a); }},
+        {"qryUpdateTimeZone", "Hours", [&](int32_t a) { return c.qryUpdateTimeZone(a); }},
+        {"qryPreviousLockedWeek", "WeekID", [&](int32_t a) { return c.qryPreviousLockedWeek(a); }},
+        {"qrySeasonStandings", "WeekID", [&](int32_t a) { return c.qrySeasonStandings(a); }},
+        {"qrySeasonFees", "", [&](int32_t) { return c.qrySeasonFees(); }},
+        {"qrySeasonWinnings", "WeekID", [&](int32_t a) { return c.qrySeasonWinnings(a); }},
+        {"qrySeasonFinances", "WeekID", [&](int32_t a) { return c.qrySeasonFinances(a); }},
+        {"qryWeekStandings", "WeekID", [&](int32_t a) { return c.qryWeekStandings(a); }},
+        {"qryWeekPayments", "WeekID", [&](int32_t a) { return c.qryWeekPayments(a); }},
+        {"qryWeekFinances", "WeekID", [&](int32_t a) { return c.qryWeekFinances(a); }},
+        {"qryAccounting", "", [&](int32_t) { return c.qryAccounting(); }},
+    };
+    const auto fixture = FixtureTexts();
+    for (const auto& m : members) {
+        SCOPED_TRACE(m.label);
+        const auto it = fixture.find(m.label);
+        ASSERT_NE(it, fixture.end()) << "the copy lacks " << m.label;
+        EXPECT_EQ(Filled(it->second, m.argument, kArgument), m.text(kArgument));
+    }
 }
 
 TEST(CatalogueTexts, NegativeArgumentsKeepTheirSign) {

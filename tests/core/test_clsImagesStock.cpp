@@ -13,6 +13,7 @@
 #include "core/clsImages.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Host.h"
+#include "tests/support/Screenshot.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -125,8 +126,7 @@ TEST_F(StockPack, SheetOfEveryImage) {
                    QString::fromStdString(lib_.ImageKey(i)));
     }
     p.end();
-    const auto out = tktest::outputDir() / "stock-images.png";
-    ASSERT_TRUE(sheet.save(QString::fromStdString(out.string())));
+    tktest::SaveScreenshot(sheet, "stock-images.png");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "mainwindow/frmNew.h"
 #include "platform/dao/Dao.h"
 #include "platform/vb/Error.h"
+#include "tests/fixtures/pool/PoolFixture.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -59,23 +60,13 @@ const std::map<std::string, ColumnList> kTables = {
     {"tblFees", {"FeeID", "Amount", "Description"}},
 };
 
-std::string shippedScript() { return (tktest::sourceDir() / "resources" / "pkwData.tkb").string(); }
+using poolfixture::AddRow;
+using poolfixture::MessageLog;
 
-// Collects what frmNew shows instead of printing it.
-class MessageCapture {
-public:
-    MessageCapture() {
-        modFile::SetMessagePresenter([this](const std::string& text, int32_t, const std::string&, int32_t) {
-            messages.push_back(text);
-            return modFile::vbOK;
-        });
-    }
-    ~MessageCapture() { modFile::SetMessagePresenter({}); }
-    std::vector<std::string> messages;
-};
+std::string shippedScript() { return poolfixture::SchemaScriptPath().string(); }
 
 std::shared_ptr<dao::Database> openPool(const std::string& path) {
-    return dao::DBEngine::Workspaces(0)->OpenDatabase(path, false, false, ";pwd=" + modBase::DatabasePassword);
+    return dao::DBEngine::Workspaces(0)->OpenDatabase(path, false, false, poolfixture::Connect());
 }
 
 vb::Variant valueOf(dao::Database& db, const std::string& sql) {
@@ -85,13 +76,6 @@ vb::Variant valueOf(dao::Database& db, const std::string& sql) {
 
 int32_t countOf(dao::Database& db, const std::string& table, const std::string& where = "") {
     return valueOf(db, "SELECT Count(*) FROM " + table + (where.empty() ? "" : " WHERE " + where)).ToLong();
-}
-
-void addRow(dao::Database& db, const std::string& table, const std::map<std::string, vb::Variant>& values) {
-    auto rs = db.OpenRecordset(table, dao::dbOpenTable);
-    rs->AddNew();
-    for (const auto& [column, value] : values) rs->Fields(column) = value;
-    rs->Update();
 }
 
 int32_t addWeek(dao::Database& db) {
@@ -130,7 +114,7 @@ TEST_F(NewPool, HasEveryTableAndColumn) {
 
 TEST_F(NewPool, SeeksWorkOnTheNamedIndexes) {
     const int32_t week = addWeek(*db_);
-    addRow(*db_, "tblPicks", {{"WeekID", week}, {"MemID", 1}});
+    AddRow(*db_, "tblPicks", {{"WeekID", week}, {"MemID", 1}});
 
     struct Case {
         std::string table, index;
@@ -178,17 +162,17 @@ TEST_F(NewPool, FirstRowsAndDefaults) {
     EXPECT_EQ(countOf(*db_, "tblSchedule",
                       "WeekID=" + std::to_string(week) + " AND IsWeekOpen=-1 AND IsNetworkOpen=-1 AND RunningOK=0"),
               1);
-    addRow(*db_, "tblTeams", {{"City", "A"}, {"Name", "Ants"}, {"Init", "A"}, {"Division", "D"}});
-    addRow(*db_, "tblTeams", {{"City", "B"}, {"Name", "Bees"}, {"Init", "B"}, {"Division", "D"}});
-    addRow(*db_, "tblGames", {{"WeekID", week}, {"AwayID", 1}, {"HomeID", 2}});
+    AddRow(*db_, "tblTeams", {{"City", "A"}, {"Name", "Ants"}, {"Init", "A"}, {"Division", "D"}});
+    AddRow(*db_, "tblTeams", {{"City", "B"}, {"Name", "Bees"}, {"Init", "B"}, {"Division", "D"}});
+    AddRow(*db_, "tblGames", {{"WeekID", week}, {"AwayID", 1}, {"HomeID", 2}});
     EXPECT_EQ(countOf(*db_, "tblGames", "IsEntry=-1 AND IsPlayed=0 AND TieGame=0 AND Spread=0 AND FavID=0"), 1);
 }
 
 TEST_F(NewPool, DuplicateNamesInAnyCaseAreRefused) {
-    addRow(*db_, "tblTeams", {{"City", "New York"}, {"Name", "Giants"}, {"Init", "NYG"}, {"Division", "East"}});
+    AddRow(*db_, "tblTeams", {{"City", "New York"}, {"Name", "Giants"}, {"Init", "NYG"}, {"Division", "East"}});
     struct Case {
         std::string table;
-        std::map<std::string, vb::Variant> row;
+        poolfixture::Row row;
     };
     const std::vector<Case> cases = {
         {"tblMembers", {{"Member", "POOL administrator"}}},
@@ -197,7 +181,7 @@ TEST_F(NewPool, DuplicateNamesInAnyCaseAreRefused) {
     };
     for (const auto& c : cases) {
         try {
-            addRow(*db_, c.table, c.row);
+            AddRow(*db_, c.table, c.row);
             ADD_FAILURE() << c.table << ": the duplicate was stored";
         } catch (const vb::Error& e) {
             EXPECT_EQ(e.Number(), dao::err::DuplicateKey) << c.table << ": " << e.Description();
@@ -208,20 +192,20 @@ TEST_F(NewPool, DuplicateNamesInAnyCaseAreRefused) {
 }
 
 TEST_F(NewPool, DeletingMemberTeamOrWeekTakesItsRows) {
-    addRow(*db_, "tblMembers", {{"Member", "Zoe"}});
-    addRow(*db_, "tblTeams", {{"City", "A"}, {"Name", "Ants"}, {"Init", "A"}, {"Division", "D"}});
-    addRow(*db_, "tblTeams", {{"City", "B"}, {"Name", "Bees"}, {"Init", "B"}, {"Division", "D"}});
-    addRow(*db_, "tblTeams", {{"City", "C"}, {"Name", "Cats"}, {"Init", "C"}, {"Division", "D"}});
+    AddRow(*db_, "tblMembers", {{"Member", "Zoe"}});
+    AddRow(*db_, "tblTeams", {{"City", "A"}, {"Name", "Ants"}, {"Init", "A"}, {"Division", "D"}});
+    AddRow(*db_, "tblTeams", {{"City", "B"}, {"Name", "Bees"}, {"Init", "B"}, {"Division", "D"}});
+    AddRow(*db_, "tblTeams", {{"City", "C"}, {"Name", "Cats"}, {"Init", "C"}, {"Division", "D"}});
     const int32_t week1 = addWeek(*db_), week2 = addWeek(*db_);
     for (int32_t week : {week1, week2}) {
         for (int32_t member : {1, 2})
             for (const char* table : {"tblPicks", "tblSeason", "tblWeek", "tblRunAway", "tblRunHome"})
-                addRow(*db_, table, {{"WeekID", week}, {"MemID", member}});
-        for (int32_t team : {1, 2, 3}) addRow(*db_, "tblResults", {{"TeamID", team}, {"WeekID", week}});
+                AddRow(*db_, table, {{"WeekID", week}, {"MemID", member}});
+        for (int32_t team : {1, 2, 3}) AddRow(*db_, "tblResults", {{"TeamID", team}, {"WeekID", week}});
     }
-    addRow(*db_, "tblGames", {{"WeekID", week1}, {"AwayID", 1}, {"HomeID", 2}});  // team 1 away
-    addRow(*db_, "tblGames", {{"WeekID", week2}, {"AwayID", 3}, {"HomeID", 1}});  // team 1 at home
-    addRow(*db_, "tblGames", {{"WeekID", week2}, {"AwayID", 2}, {"HomeID", 3}});
+    AddRow(*db_, "tblGames", {{"WeekID", week1}, {"AwayID", 1}, {"HomeID", 2}});  // team 1 away
+    AddRow(*db_, "tblGames", {{"WeekID", week2}, {"AwayID", 3}, {"HomeID", 1}});  // team 1 at home
+    AddRow(*db_, "tblGames", {{"WeekID", week2}, {"AwayID", 2}, {"HomeID", 3}});
 
     db_->Execute("DELETE FROM tblMembers WHERE MemID=2", dao::dbFailOnError);
     for (const char* table : {"tblPicks", "tblSeason", "tblWeek", "tblRunAway", "tblRunHome"}) {
@@ -311,7 +295,7 @@ protected:
         const std::string scriptPath = (scratch_ / "script.tkb").string();
         std::ofstream(scriptPath, std::ios::binary) << script;
         path_ = (scratch_ / ("pool" + std::to_string(++runs_) + ".fdb")).string();
-        MessageCapture capture;
+        MessageLog capture;
         frmNew form;
         form.SchemaScript(scriptPath);
         ScriptRun run;
@@ -421,7 +405,7 @@ TEST_F(ScriptRules, AnUnclosedTableIsReplacedByTheNextOne) {
 TEST_F(ScriptRules, MissingScriptFails) {
     frmNew form;
     form.SchemaScript((scratch_ / "absent.tkb").string());
-    MessageCapture capture;
+    MessageLog capture;
     EXPECT_FALSE(form.CreateSchema((scratch_ / "x.fdb").string()));
     ASSERT_EQ(capture.messages.size(), 1u);
     EXPECT_TRUE(capture.messages[0].starts_with("Error #53: ")) << capture.messages[0];

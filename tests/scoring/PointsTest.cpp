@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "core/modFile.h"
 #include "scoring/clsPoints.h"
+#include "tests/fixtures/pool/PoolFixture.h"
 
 namespace {
 
@@ -173,15 +173,13 @@ TEST(clsPoints, RankingKeys) {
 }
 
 TEST(clsPoints, MalformedCriteriaAreReported) {
-    std::vector<std::string> shown;
-    modFile::SetMessagePresenter([&](const std::string& text, int32_t style, const std::string& title, int32_t) {
-        shown.push_back(title + "|" + std::to_string(style) + "|" + text);
-        return modFile::vbOK;
-    });
+    poolfixture::MessageLog log;
     const auto games = Games({{1, 0, 0, 20, 21}}, false);
     const auto noDash = Score(Rules(false, 0, 0, false, "1-Y,2"), "[1=2,0]", games);
     const auto notANumber = Score(Rules(false, 0, 0, false, "x-Y"), "[1=2,0]", games);
-    modFile::SetMessagePresenter({});
+    std::vector<std::string> shown;
+    for (size_t i = 0; i < log.messages.size(); ++i)
+        shown.push_back(log.titles[i] + "|" + std::to_string(log.styles[i]) + "|" + log.messages[i]);
     EXPECT_FALSE(noDash.Succeeded());
     EXPECT_EQ(noDash.GamesWon(), 1);  // what was counted stays
     ASSERT_EQ(shown.size(), 2u);

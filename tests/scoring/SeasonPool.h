@@ -1,7 +1,8 @@
 #pragma once
 // A pool holding the 2023 season with its final scores and lines, built once
-// by the project's own season builder and copied fresh for every test, with
-// helpers to add members and pick sheets and to read back what was stored.
+// by the project's own season builder and copied fresh for every test (the
+// pool fixture's OpenPool), with helpers to add members and pick sheets and
+// to read back what was stored.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "core/modBase.h"
 #include "core/modFile.h"
 #include "platform/dao/Dao.h"
+#include "tests/fixtures/pool/PoolFixture.h"
 #include "tests/support/TestPaths.h"
 #include "tools/SeasonPack.h"
 
@@ -49,30 +51,30 @@ protected:
     static void TearDownTestSuite() { templateDir_.reset(); }
 
     void SetUp() override {
-        path_ = (dir_.path() / "pool.fdb").string();
-        std::filesystem::copy_file(templatePath_, path_);
         modBase::PoolWorkspace = dao::DBEngine::Workspaces(0);
-        modBase::PoolDatabase =
-            modBase::PoolWorkspace->OpenDatabase(path_, false, false, ";pwd=" + modBase::DatabasePassword);
+        pool_ = std::make_unique<poolfixture::OpenPool>(poolfixture::Template{templatePath_});
+        path_ = pool_->path();
         modBase::PoolOpen = true;
-        modFile::SetMessagePresenter([this](const std::string& text, int32_t, const std::string& title, int32_t) {
-            messages_.push_back(title + ": " + text);
-            return modFile::vbOK;
-        });
         weeks_ = WeekIDs();
     }
     void TearDown() override {
-        modFile::SetMessagePresenter({});
-        modBase::PoolDatabase->Close();
-        modBase::PoolDatabase.reset();
-        modBase::PoolOpen = false;
         // TK_KEEP_POOLS=1 keeps each test's pool in the output folder, to open
         // with the sqlcipher tool.
         if (const char* keep = std::getenv("TK_KEEP_POOLS"); keep && *keep == '1') {
             const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
             const auto kept = tktest::outputDir() / (std::string(info->name()) + ".fdb");
+            modBase::PoolDatabase->Close();
             std::filesystem::copy_file(path_, kept, std::filesystem::copy_options::overwrite_existing);
         }
+        pool_.reset();
+        modBase::PoolOpen = false;
+    }
+
+    // What the code showed, as "title: text".
+    std::vector<std::string> Messages() const {
+        std::vector<std::string> shown;
+        for (size_t i = 0; i < log_.messages.size(); ++i) shown.push_back(log_.titles[i] + ": " + log_.messages[i]);
+        return shown;
     }
 
     dao::Database& Db() { return *modBase::PoolDatabase; }
@@ -198,11 +200,11 @@ protected:
 
     static inline std::unique_ptr<tktest::ScratchDir> templateDir_;
     static inline std::string templatePath_;
-    tktest::ScratchDir dir_{"tk-scoring-pool"};
+    poolfixture::MessageLog log_;
+    std::unique_ptr<poolfixture::OpenPool> pool_;
     std::string path_;
     std::vector<int32_t> weeks_;
     std::map<std::string, int32_t> members_;
-    std::vector<std::string> messages_;
 };
 
 }  // namespace scoringtest

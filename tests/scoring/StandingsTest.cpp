@@ -96,7 +96,7 @@ protected:
 TEST_F(Standings, WeekOneStraightUp) {
     StraightUp();
     ASSERT_TRUE(Complete(1));
-    EXPECT_TRUE(messages_.empty()) << messages_.front();
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
     EXPECT_EQ(Ranked("tblWeek", 1), (Lines{"Alice 1 ---", "Bob 2 1", "Carol 2 1", "Dave 4 3"}));
 
     const auto alice = Row("tblWeek", 1, "Alice");
@@ -195,7 +195,7 @@ TEST_F(Standings, TiedGameUnderEachTieOption) {
 
 TEST_F(Standings, SeasonAndPayoutsAfterTwoWeeks) {
     CompleteBothWeeks();
-    EXPECT_TRUE(messages_.empty());
+    EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(Ranked("tblWeek", 2), (Lines{"Alice 1 ---", "Carol 2 1", "Erin 3 4", "Bob 4 14"}));
     EXPECT_DOUBLE_EQ(Row("tblWeek", 2, "Alice").winnings, 50.0);
     EXPECT_DOUBLE_EQ(Row("tblWeek", 2, "Carol").winnings, 30.0);
@@ -307,7 +307,7 @@ TEST_F(Standings, CriteriaOrders) {
         EXPECT_EQ(Ranked("tblWeek", 2), c.stored) << c.criteria;
         EXPECT_EQ(InMemory(2), c.inMemory.empty() ? c.stored : c.inMemory) << c.criteria;
     }
-    EXPECT_TRUE(messages_.empty());
+    EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(Standings, ForecastForcesTheTieBreakerBothWays) {
@@ -365,8 +365,8 @@ TEST_F(Standings, AFailedWriteStopsAndARerunRepairs) {
 
     CompleteWeekFlags(1);
     EXPECT_FALSE(clsResults().CalculateWeekStandings(Week(1), true));
-    ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_EQ(messages_[0].rfind("Pickwarden: Error #", 0), 0u) << messages_[0];
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].rfind("Pickwarden: Error #", 0), 0u) << Messages()[0];
     EXPECT_EQ(Row("tblWeek", 1, "Bob").pointsWon, 3);  // committed before the failure
     EXPECT_FALSE(Analysis(1, "Bob").empty());
     EXPECT_EQ(Row("tblWeek", 1, "Dave").gamesLost, 0);  // never reached
@@ -376,7 +376,7 @@ TEST_F(Standings, AFailedWriteStopsAndARerunRepairs) {
     // The forecast's home pass fails: its away table is filled but neither is ranked.
     AgainstTheLine(0);
     EXPECT_FALSE(clsResults().CalculateRunners(Week(2)));
-    EXPECT_EQ(messages_.size(), 2u);
+    EXPECT_EQ(Messages().size(), 2u);
     EXPECT_EQ(Row("tblRunAway", 2, "Erin").pointsWon, 10);
     EXPECT_TRUE(Ranked("tblRunAway", 2).empty());
 
@@ -396,8 +396,8 @@ TEST_F(Standings, ACorruptCriteriaListIsReportedNotGuessed) {
     SetOption("WeekStandings", "'1-Y,2'");
     CompleteWeekFlags(1);
     EXPECT_FALSE(clsResults().CalculateWeekStandings(Week(1), true));
-    ASSERT_FALSE(messages_.empty());
-    for (const auto& m : messages_) EXPECT_EQ(m, "Pickwarden: Error #9: Subscript out of range");
+    ASSERT_FALSE(Messages().empty());
+    for (const auto& m : Messages()) EXPECT_EQ(m, "Pickwarden: Error #9: Subscript out of range");
     // Every member's counters were still written; nobody was ranked by a guess.
     EXPECT_EQ(Row("tblWeek", 1, "Alice").pointsWon, 4);
     EXPECT_TRUE(Ranked("tblWeek", 1).empty());

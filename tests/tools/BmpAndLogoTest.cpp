@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/vb/Error.h"
+#include "tests/support/Screenshot.h"
 #include "tests/support/TestPaths.h"
 #include "tools/BmpFile.h"
 #include "tools/SeasonData.h"
@@ -90,7 +91,7 @@ TEST(TeamLogos, EveryTeamHasItsOwnSixteenBySixteenHelmet) {
         painter.drawImage(QRect(col * kCell + 4, row * kCell + 4, 16 * kScale, 16 * kScale), logo);
     }
     painter.end();
-    sheet.save(QString::fromStdString((tktest::outputDir() / "team-logos.png").string()));
+    tktest::SaveScreenshot(sheet, "team-logos.png");
 }
 
 }  // namespace

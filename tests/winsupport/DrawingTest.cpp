@@ -8,6 +8,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/win/Host.h"
+#include "tests/support/Screenshot.h"
 
 namespace {
 
@@ -117,10 +118,9 @@ TEST_F(Drawing, FillGradientAndMaskedImageLandOnThePixels) {
     dc->Blast(0, 0);
     gdi::ReleaseDC(w.hWnd, target);
     target = gdi::GetDC(w.hWnd);
-    if (QImage* shown = win::BackingImage(w.hWnd))
-        shown->copy(0, 0, 40, 24)
-            .scaled(160, 96)
-            .save(QString::fromStdString((tktest::outputDir() / "clsdc-drawing.png").string()));
+    const QImage* shown = win::BackingImage(w.hWnd);
+    ASSERT_NE(shown, nullptr);
+    tktest::SaveScreenshot(shown->copy(0, 0, 40, 24).scaled(160, 96), "clsdc-drawing.png");
 }
 
 TEST_F(Drawing, CoordinatePlusSizeBeyondTheRangeOverflowsAndDrawsNothing) {

@@ -7,6 +7,7 @@
 
 #include "platform/forms/Forms.h"
 #include "platform/forms/Host.h"
+#include "tests/support/Screenshot.h"
 #include "tests/support/TestPaths.h"
 
 using namespace forms;
@@ -275,9 +276,8 @@ TEST(FormLook, ADialogWithItsControlsDrawsOnItsBackColour) {
     dlg.BackColor(0x00C0C0C0);
     dlg.Show();
     const QImage shot = WidgetOf(dlg)->grab().toImage();
-    shot.save(QString::fromStdString((tktest::outputDir() / "forms-dialog.png").string()));
     EXPECT_EQ(shot.size(), QSize(320, 160));
-    EXPECT_EQ(shot.pixel(300, 150) & 0xFFFFFFu, 0xC0C0C0u);
+    tktest::SaveScreenshot(shot, "forms-dialog.png", {{300, 150, 0xC0C0C0u}});
     EXPECT_EQ(WidgetOf(optWeek)->pos(), QPoint(10, 20));
 }
 

@@ -10,6 +10,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Host.h"
 #include "platform/gdi/Gdi.h"
+#include "tests/support/Screenshot.h"
 #include "tests/support/TestPaths.h"
 
 using namespace forms;
@@ -242,7 +243,7 @@ TEST(UserControls, PaintsThroughItsDcInPixels) {
     sw.Colour(0xFF0000);  // blue, then repainted at once
     shot = surface->grab().toImage();
     EXPECT_EQ(Rgb(shot, 20, 10), 0x0000FFu);
-    shot.save(QString::fromStdString((tktest::outputDir() / "forms-usercontrol-swatch.png").string()));
+    tktest::SaveScreenshot(shot, "forms-usercontrol-swatch.png", {{0, 0, 0x000000u}, {20, 10, 0x0000FFu}});
 
     // A border takes its pixels from the client area.
     sw.BorderStyle(vbBorderSingle);

@@ -8,6 +8,7 @@
 #include "platform/win/Host.h"
 #include "platform/win/SysColor.h"
 #include "tests/platform/gdi/Surface.h"
+#include "tests/support/Screenshot.h"
 #include "tests/support/TestPaths.h"
 
 using namespace gdi;
@@ -104,6 +105,7 @@ TEST(WindowDc, SampleSheetPng) {
     SelectObject(s.dc, oldPen);
     DeleteObject(pen);
 
-    const auto path = tktest::outputDir() / "gdi-sample.png";
-    ASSERT_TRUE(ImageOf(s.dc)->save(QString::fromStdString(path.string())));
+    const uint32_t face = win::GetSysColor(win::COLOR_BTNFACE);
+    const uint32_t faceRgb = ((face & 0xFFu) << 16) | (face & 0xFF00u) | ((face >> 16) & 0xFFu);
+    tktest::SaveScreenshot(*ImageOf(s.dc), "gdi-sample.png", {{4, 4, faceRgb}, {236, 4, faceRgb}});
 }
