@@ -133,10 +133,11 @@ void RemoveEntries(com::Registry& reg) {
 using namespace Pewterkit;
 
 extern "C" com::HRESULT DllRegisterServer() {
-    const std::string path = OwnPath();
-    if (path.empty()) return com::SELFREG_E_CLASS;
+    const std::string own = OwnPath();
+    if (own.empty()) return com::SELFREG_E_CLASS;
     try {
         com::Registry reg;
+        const std::string path = reg.RecordedPath(own);
         RemoveEntries(reg);
         WriteTypeLibrary(reg, path);
         for (const auto& c : kClasses) WriteClass(reg, c, path);

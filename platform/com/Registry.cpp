@@ -8,6 +8,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/vb/Ascii.h"
 #include "platform/vb/Error.h"
 
 namespace com {
@@ -17,11 +18,7 @@ namespace {
 constexpr const char* kFileName = "registry.ini";
 constexpr const char* kHeader = "; Tallykeep component registry: classes and type libraries by identifier.";
 
-bool SameText(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
+bool SameText(std::string_view a, std::string_view b) { return vb::AsciiEqualsNoCase(a, b); }
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
@@ -46,6 +43,19 @@ void CheckStorable(std::string_view text, bool isKeyPart) {
     if (bad) throw vb::Error(vb::err::InvalidCall, "", vb::ErrorText(vb::err::InvalidCall));
 }
 
+std::filesystem::path AbsoluteNormal(const std::filesystem::path& p) {
+    std::error_code ec;
+    auto absolute = std::filesystem::absolute(p, ec);
+    return (ec ? p : absolute).lexically_normal();
+}
+
+// Links resolved too, so a folder reached through a link compares equal to itself.
+std::filesystem::path Canonical(const std::filesystem::path& p) {
+    std::error_code ec;
+    auto canonical = std::filesystem::weakly_canonical(AbsoluteNormal(p), ec);
+    return ec ? AbsoluteNormal(p) : canonical;
+}
+
 }  // namespace
 
 std::filesystem::path Registry::DefaultPath() {
@@ -57,6 +67,19 @@ std::filesystem::path Registry::DefaultPath() {
     auto config = EnvPath("XDG_CONFIG_HOME");
     if (config.empty()) config = EnvPath("HOME") / ".config";
     return config / "Tallykeep" / kFileName;
+}
+
+std::string Registry::RecordedPath(const std::filesystem::path& file) const {
+    const auto target = Canonical(file);
+    const auto relative = target.lexically_relative(Canonical(path_).parent_path());
+    const bool inside = !relative.empty() && *relative.begin() != "..";
+    return (inside ? relative : target).string();
+}
+
+std::filesystem::path Registry::ResolvedPath(std::string_view recorded) const {
+    const std::filesystem::path p(recorded);
+    if (p.empty() || p.is_absolute()) return p;
+    return (AbsoluteNormal(path_).parent_path() / p).lexically_normal();
 }
 
 Registry::Registry(std::filesystem::path path) : path_(std::move(path)) {

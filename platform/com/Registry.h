@@ -28,6 +28,14 @@ public:
 
     const std::filesystem::path& Path() const { return path_; }
 
+    // How a file (a server library) is recorded: relative to this file's
+    // folder when it lies in that folder or below, so that a program folder
+    // holding both still finds it after being copied or moved; absolute
+    // otherwise.
+    std::string RecordedPath(const std::filesystem::path& file) const;
+    // A recorded path as a file: a relative one counts from this file's folder.
+    std::filesystem::path ResolvedPath(std::string_view recorded) const;
+
     // Keys and value names compare without regard to letter case.
     std::optional<std::string> Value(std::string_view key, std::string_view name = kDefaultValue) const;
     bool HasKey(std::string_view key) const;

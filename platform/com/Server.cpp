@@ -45,6 +45,12 @@ void* OpenLibrary(const std::string& path) {
     return h;
 }
 
+// The library registered for a class, as a file path; "" when none is.
+std::string ServerPath(const Registry& reg, const CLSID& clsid) {
+    const auto recorded = reg.Value(ServerKey(clsid));
+    return recorded ? reg.ResolvedPath(*recorded).string() : std::string();
+}
+
 HRESULT LoadServer(const std::string& path, LoadedLibrary*& out) {
     auto& libs = Libraries();
     if (auto it = libs.find(path); it != libs.end()) {
@@ -77,11 +83,10 @@ std::string TypeLibKey(const Guid& libid, std::string_view version) {
 HRESULT CoGetClassObject(const CLSID& clsid, const IID& iid, void** out) {
     if (!out) return E_POINTER;
     *out = nullptr;
-    Registry reg;
-    auto path = reg.Value(ServerKey(clsid));
-    if (!path || path->empty()) return REGDB_E_CLASSNOTREG;
+    const std::string path = ServerPath(Registry(), clsid);
+    if (path.empty()) return REGDB_E_CLASSNOTREG;
     LoadedLibrary* lib = nullptr;
-    if (HRESULT hr = LoadServer(*path, lib); Failed(hr)) return hr;
+    if (HRESULT hr = LoadServer(path, lib); Failed(hr)) return hr;
     return lib->getClassObject(&clsid, &iid, out);
 }
 
@@ -94,7 +99,7 @@ HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, const IID& iid, vo
     if (it == cache.end()) {
         void* raw = nullptr;
         if (HRESULT hr = CoGetClassObject(clsid, IID_IClassFactory, &raw); Failed(hr)) return hr;
-        const std::string library = Registry().Value(ServerKey(clsid)).value_or("");
+        const std::string library = ServerPath(Registry(), clsid);
         it = cache.emplace(key, CachedFactory{library, Ptr<IClassFactory>::Attach(static_cast<IClassFactory*>(raw))})
                  .first;
     }
@@ -109,7 +114,7 @@ Ptr<IUnknown> CreateObjectRaw(const CLSID& clsid, const IID& iid) {
     if (hr == REGDB_E_CLASSNOTREG)
         what += " is not registered in " + Registry::DefaultPath().string();
     else if (hr == CO_E_DLLNOTFOUND || hr == CO_E_ERRORINDLL)
-        what += ": its library cannot be loaded (" + LastError() + ")";
+        what += ": its library " + ServerPath(Registry(), clsid) + " cannot be loaded (" + LastError() + ")";
     else if (hr == E_NOINTERFACE)
         what += " has no interface " + iid.ToString();
     ThrowForHResult(hr, what);

@@ -5,25 +5,30 @@
 #include <cstdlib>
 
 #include "platform/com/Registry.h"
+#include "tests/winsupport/LibraryClasses.h"
 
 namespace {
 
 using namespace Pewterkit;
 
+// The library the build registered, as a file.
+std::string BuildLibrary() {
+    const com::Registry build;
+    return build.ResolvedPath(build.Value(com::ServerKey(CLSID_clsDC)).value_or("")).string();
+}
+
 TEST(Registration, WritesEveryClassAndTheTypeLibraryAndTakesThemBack) {
-    const std::string library = com::Registry().Value(com::ServerKey(CLSID_clsDC)).value_or("");
+    const std::string library = BuildLibrary();
     ASSERT_FALSE(library.empty());
     const std::string buildRegistry = com::Registry::DefaultPath();
     tktest::ScratchDir dir("pk-reg");
     const auto scratch = dir / "registry.ini";
     ::setenv("TK_REGISTRY_FILE", scratch.c_str(), 1);
 
+    // A registry file away from the library records the library's full path.
     EXPECT_EQ(com::RegisterServer(library), com::S_OK);
     com::Registry reg(scratch);
-    const std::pair<com::CLSID, const char*> classes[] = {
-        {CLSID_clsBase, "clsBase"},   {CLSID_clsForm, "clsForm"},      {CLSID_clsScrollbar, "clsScrollbar"},
-        {CLSID_clsTimer, "clsTimer"}, {CLSID_clsTracks, "clsTracks"},  {CLSID_clsToolTip, "clsToolTip"},
-        {CLSID_clsDC, "clsDC"},       {CLSID_clsMetrics, "clsMetrics"}};
+    const auto& classes = pktest::kLibraryClasses;
     for (const auto& [clsid, name] : classes) {
         EXPECT_EQ(reg.Value(com::ServerKey(clsid)).value_or(""), library) << name;
         EXPECT_EQ(reg.Value(com::ClassKey(clsid)).value_or(""), name);

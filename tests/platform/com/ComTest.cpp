@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/com/Events.h"
@@ -109,6 +110,26 @@ TEST(Creation, UnregisteredClassFailsNamingClassAndRegistry) {
     }
 }
 
+// A library lying in the registry file's folder (or below it) is recorded
+// relative to that folder, so a copied or moved folder still finds its own.
+TEST(Registry, RecordsLibrariesBesideItRelativeToItsFolder) {
+    const com::Registry reg("/opt/tk/bin/registry.ini");
+    struct Case {
+        const char* file;
+        const char* recorded;
+    };
+    const Case cases[] = {{"/opt/tk/bin/libPewterkit.so", "libPewterkit.so"},
+                          {"/opt/tk/bin/lib/libPewterkit.so", "lib/libPewterkit.so"},
+                          {"/opt/tk/bin/../bin/libPewterkit.so", "libPewterkit.so"},
+                          {"/opt/tk/binaries/libPewterkit.so", "/opt/tk/binaries/libPewterkit.so"},
+                          {"/opt/tk/libPewterkit.so", "/opt/tk/libPewterkit.so"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(reg.RecordedPath(c.file), c.recorded);
+        EXPECT_EQ(reg.ResolvedPath(c.recorded), std::filesystem::path(c.file).lexically_normal());
+    }
+}
+
 TEST(Creation, LibraryThatCannotBeLoadedFailsWithTheLoadersReason) {
     tktest::ScratchDir dir("com-reg");
     RegistryFile env(dir / "registry.ini");
@@ -128,6 +149,23 @@ TEST(Creation, LibraryThatCannotBeLoadedFailsWithTheLoadersReason) {
         EXPECT_NE(e.Description().find("missing.so"), std::string::npos) << e.Description();
     }
     EXPECT_EQ(com::RegisterServer(dir / "notalib.so"), com::CO_E_DLLNOTFOUND);
+}
+
+TEST(Creation, AMissingLibraryRecordedRelativeNamesThePathTried) {
+    tktest::ScratchDir dir("com-reg");
+    RegistryFile env(dir / "registry.ini");
+    {
+        com::Registry reg;
+        reg.SetValue(com::ServerKey(kSomeClass), "@", "sub/gone.so");
+        reg.Save();
+    }
+    try {
+        com::CreateObjectRaw(kSomeClass, com::IID_IUnknown);
+        FAIL() << "created a class whose library is missing";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.Number(), com::kErrCantCreateObject);
+        EXPECT_NE(e.Description().find((dir / "sub" / "gone.so").string()), std::string::npos) << e.Description();
+    }
 }
 
 TEST(Errors, LibraryErrorsCarryTheObjectErrorBase) {
