@@ -123,8 +123,8 @@ void failStart(const std::exception& e) {
     ShowError(vb::FromException(e), modFile::vbCritical);
 }
 
-// Procedures that trap their own errors (the recent-file list, the look-ups)
-// show them in the message box from here on.
+// Procedures that trap their own errors and hand them to ReportError (the
+// recent-file list) show them in the message box from here on.
 void reportTrappedError(const vb::Error& e) { ShowError(e); }
 
 }  // namespace
