@@ -20,6 +20,10 @@
 
 using namespace mailtest;
 
+// The suite is named after its window; inside this namespace the window
+// itself is ::frmMail.
+namespace windowtest {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -56,7 +60,7 @@ private:
     std::string savedPath_;
 };
 
-class frmMail_ : public WindowTest {
+class frmMail : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
@@ -80,19 +84,19 @@ protected:
     }
     // Shows the dialog modal and presses Send while it is up; presses Close
     // on a status window that finished, and Cancel if the dialog stays open.
-    void ShowAndSend(frmMail& dialog, bool throughStatusWindow = false) {
-        frmMail* d = &dialog;
+    void ShowAndSend(::frmMail& dialog, bool throughStatusWindow = false) {
+        ::frmMail* d = &dialog;
         WhenReady([d] { return d->Visible(); }, [d] { d->cmdSend.Press(); });
         if (throughStatusWindow)
             WhenReady(
                 [] {
                     for (forms::Form* f : forms::Forms())
-                        if (auto* s = dynamic_cast<frmStatus*>(f)) return s->cmdClose.Enabled() && s->Visible();
+                        if (auto* s = dynamic_cast<::frmStatus*>(f)) return s->cmdClose.Enabled() && s->Visible();
                     return false;
                 },
                 [] {
                     for (forms::Form* f : forms::Forms())
-                        if (auto* s = dynamic_cast<frmStatus*>(f)) s->cmdClose.Press();
+                        if (auto* s = dynamic_cast<::frmStatus*>(f)) s->cmdClose.Press();
                 },
                 15000);
         dialog.Show(forms::vbModal);
@@ -104,9 +108,9 @@ private:
 
 }  // namespace
 
-TEST_F(frmMail_, RemembersAddressesAddsOthersAndShowsThem) {
+TEST_F(frmMail, RemembersAddressesAddsOthersAndShowsThem) {
     modBase::WriteIniValue(modBase::PoolIni::Settings::Recipients, "3,x,1,2", modBase::PoolIniPath);
-    frmMail dialog;
+    ::frmMail dialog;
     dialog.Load();
     dialog.PreloadAddresses();  // member 1 has no address; "x" matches nobody
     ASSERT_EQ(dialog.Recipients().size(), 2U);
@@ -139,12 +143,12 @@ TEST_F(frmMail_, RemembersAddressesAddsOthersAndShowsThem) {
     WhenReady(
         [] {
             for (forms::Form* f : forms::Forms())
-                if (auto* p = dynamic_cast<frmRecipients*>(f)) return p->Visible();
+                if (auto* p = dynamic_cast<::frmRecipients*>(f)) return p->Visible();
             return false;
         },
         [] {
             for (forms::Form* f : forms::Forms())
-                if (auto* p = dynamic_cast<frmRecipients*>(f)) {
+                if (auto* p = dynamic_cast<::frmRecipients*>(f)) {
                     p->lstMembers.ItemValue("mem3", false);
                     p->cmdSave.Press();
                 }
@@ -153,14 +157,36 @@ TEST_F(frmMail_, RemembersAddressesAddsOthersAndShowsThem) {
     ASSERT_EQ(dialog.Recipients().size(), 1U);
     EXPECT_EQ(dialog.txtSend.Text(), "bob@example.org");
     EXPECT_EQ(modBase::ReadIniValue(modBase::PoolIni::Settings::Recipients, modBase::PoolIniPath), "2");
+
+    // A caller that hides the box: the choice is used but not remembered.
+    dialog.HideSavedList(true);
+    bool boxShown = true;
+    WhenReady(
+        [] {
+            for (forms::Form* f : forms::Forms())
+                if (auto* p = dynamic_cast<::frmRecipients*>(f)) return p->Visible();
+            return false;
+        },
+        [&boxShown] {
+            for (forms::Form* f : forms::Forms())
+                if (auto* p = dynamic_cast<::frmRecipients*>(f)) {
+                    boxShown = p->chkSave.Visible();
+                    p->lstMembers.ItemValue("mem3", true);
+                    p->cmdSave.Press();
+                }
+        });
+    dialog.cmdList.Press();
+    EXPECT_FALSE(boxShown);
+    EXPECT_EQ(dialog.txtSend.Text(), "  alice@example.org ; bob@example.org");
+    EXPECT_EQ(modBase::ReadIniValue(modBase::PoolIni::Settings::Recipients, modBase::PoolIniPath), "2");
     dialog.Unload();
 }
 
-TEST_F(frmMail_, WithoutRecipientsSendRefusesAndStaysOpen) {
+TEST_F(frmMail, WithoutRecipientsSendRefusesAndStaysOpen) {
     Route("2");
     ScriptedPeer peer;
     Program(SMTP::Name, "Port", std::to_string(peer.port()));
-    frmMail dialog;
+    ::frmMail dialog;
     dialog.Load();
     dialog.Show();
     dialog.cmdSend.Press();
@@ -171,12 +197,12 @@ TEST_F(frmMail_, WithoutRecipientsSendRefusesAndStaysOpen) {
     dialog.Unload();
 }
 
-TEST_F(frmMail_, RoutesOtherThanOneAndTwoSendNothing) {
+TEST_F(frmMail, RoutesOtherThanOneAndTwoSendNothing) {
     for (const char* setting : {"", "0", "3", "-1"}) {
         SCOPED_TRACE(setting);
         FakeMailProgram program;
         if (*setting) Route(setting);
-        frmMail dialog;
+        ::frmMail dialog;
         dialog.Load();
         dialog.AddAddress("Bob", "bob@example.org");
         ShowAndSend(dialog);
@@ -187,7 +213,7 @@ TEST_F(frmMail_, RoutesOtherThanOneAndTwoSendNothing) {
     }
 }
 
-TEST_F(frmMail_, TheMailProgramGetsTheAddressLineSubjectBodyAndACopyOfTheFile) {
+TEST_F(frmMail, TheMailProgramGetsTheAddressLineSubjectBodyAndACopyOfTheFile) {
     Route("1");
     struct Case {
         std::vector<std::string> addresses;
@@ -198,7 +224,7 @@ TEST_F(frmMail_, TheMailProgramGetsTheAddressLineSubjectBodyAndACopyOfTheFile) {
          {Case{{"bob@example.org", "alice@example.org"}, true, "mailto:bob@example.org,alice@example.org"},
           Case{{"bob@example.org"}, false, "mailto:bob@example.org"}}) {
         FakeMailProgram program;
-        frmMail dialog;
+        ::frmMail dialog;
         dialog.Load();
         for (const auto& a : c.addresses) dialog.AddAddress("x", a);
         const std::string report = Report();
@@ -223,10 +249,10 @@ TEST_F(frmMail_, TheMailProgramGetsTheAddressLineSubjectBodyAndACopyOfTheFile) {
     }
 }
 
-TEST_F(frmMail_, WithoutAMailProgramTheErrorShowsAndTheDialogStaysOpen) {
+TEST_F(frmMail, WithoutAMailProgramTheErrorShowsAndTheDialogStaysOpen) {
     Route("1");
     FakeMailProgram none(false);
-    frmMail dialog;
+    ::frmMail dialog;
     dialog.Load();
     dialog.AddAddress("Bob", "bob@example.org");
     dialog.Show();
@@ -238,7 +264,7 @@ TEST_F(frmMail_, WithoutAMailProgramTheErrorShowsAndTheDialogStaysOpen) {
     dialog.Unload();
 }
 
-TEST_F(frmMail_, TheSmtpRouteSendsTheBodyAsTypedWithTheStoredLogin) {
+TEST_F(frmMail, TheSmtpRouteSendsTheBodyAsTypedWithTheStoredLogin) {
     Route("2");
     ScriptedPeer peer;
     Program(SMTP::Name, "Port", std::to_string(peer.port()));
@@ -246,7 +272,7 @@ TEST_F(frmMail_, TheSmtpRouteSendsTheBodyAsTypedWithTheStoredLogin) {
     Program(SMTP::Name, "ClearTextLogin", "1");
     Program(SMTP::Name, "LoginUser", "pooladmin");
     Program(SMTP::Name, "Password", modBase::EncodeText("stored pass"));
-    frmMail dialog;
+    ::frmMail dialog;
     dialog.Load();
     dialog.AddAddress("Bob", "bob@example.org");
     dialog.FileName(Report());
@@ -264,3 +290,5 @@ TEST_F(frmMail_, TheSmtpRouteSendsTheBodyAsTypedWithTheStoredLogin) {
     EXPECT_NE(data.find("Content-Type: text/plain;\r\n\tname=\"report.txt\""), std::string::npos);
     dialog.Unload();
 }
+
+}  // namespace windowtest

@@ -12,11 +12,15 @@
 
 using namespace mailtest;
 
+// The suite is named after its window; inside this namespace the window
+// itself is ::frmRecipients.
+namespace windowtest {
+
 namespace {
 
 namespace PoolSettings = modBase::PoolIni::Settings;
 
-class frmRecipients_ : public WindowTest {
+class frmRecipients : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
@@ -37,12 +41,12 @@ protected:
 
     // Loads a picker, lets `choose` act on it while it is shown, then presses
     // OK (or Cancel) and returns what GetRecipients gave.
-    bool Pick(std::string& list, const std::function<void(frmRecipients&)>& choose, bool ok = true,
-              const std::function<void(frmRecipients&)>& beforeShow = {}) {
-        auto picker = std::make_unique<frmRecipients>();
+    bool Pick(std::string& list, const std::function<void(::frmRecipients&)>& choose, bool ok = true,
+              const std::function<void(::frmRecipients&)>& beforeShow = {}) {
+        auto picker = std::make_unique<::frmRecipients>();
         picker->Load();
         if (beforeShow) beforeShow(*picker);
-        frmRecipients* p = picker.get();
+        ::frmRecipients* p = picker.get();
         WhenReady([p] { return p->Visible(); },
                   [p, choose, ok] {
                       if (choose) choose(*p);
@@ -58,7 +62,7 @@ private:
     std::unique_ptr<poolfixture::OpenPool> pool_;
 };
 
-std::vector<std::string> Keys(const frmRecipients& p) {
+std::vector<std::string> Keys(const ::frmRecipients& p) {
     std::vector<std::string> keys;
     for (int32_t i = 1; i <= p.lstMembers.ItemCount(); ++i) keys.push_back(p.lstMembers.ItemKey(i));
     return keys;
@@ -66,9 +70,9 @@ std::vector<std::string> Keys(const frmRecipients& p) {
 
 }  // namespace
 
-TEST_F(frmRecipients_, ListsMembersWithAnAddressAndTicksTheRememberedOnes) {
+TEST_F(frmRecipients, ListsMembersWithAnAddressAndTicksTheRememberedOnes) {
     Remember("3,99,x");
-    frmRecipients picker;
+    ::frmRecipients picker;
     picker.Load();
     EXPECT_EQ(Keys(picker), (std::vector<std::string>{"mem3", "mem2", "mem4"}));  // alice, Bob, Carol
     EXPECT_EQ(picker.lstMembers.ItemText("mem3"), "alice (alice@example.org)");
@@ -86,37 +90,39 @@ TEST_F(frmRecipients_, ListsMembersWithAnAddressAndTicksTheRememberedOnes) {
     picker.Unload();
 }
 
-TEST_F(frmRecipients_, OkReturnsTheTickedIdsInListOrderAndRemembersThem) {
+TEST_F(frmRecipients, OkReturnsTheTickedIdsInListOrderAndRemembersThem) {
     Remember("99");
     std::string list = "unchanged";
-    ASSERT_TRUE(Pick(list, [](frmRecipients& p) {
+    ASSERT_TRUE(Pick(list, [](::frmRecipients& p) {
         p.lstMembers.ItemValue("mem4", true);
         p.lstMembers.ItemValue("mem3", true);
     }));
     EXPECT_EQ(list, "3,4");
     EXPECT_EQ(Remembered(), "3,4");  // the vanished member 99 is dropped
 
-    ASSERT_TRUE(Pick(list, [](frmRecipients& p) {
+    ASSERT_TRUE(Pick(list, [](::frmRecipients& p) {
         for (const auto& key : Keys(p)) p.lstMembers.ItemValue(key, false);
     }));
     EXPECT_EQ(list, "");
     EXPECT_EQ(Remembered(), "");
 }
 
-TEST_F(frmRecipients_, CancelOrAnUntickedRememberBoxStoresNothing) {
+TEST_F(frmRecipients, CancelOrAnUntickedRememberBoxStoresNothing) {
     Remember("2");
     std::string list = "unchanged";
     EXPECT_FALSE(Pick(
-        list, [](frmRecipients& p) { p.lstMembers.ItemValue("mem3", true); }, false));
+        list, [](::frmRecipients& p) { p.lstMembers.ItemValue("mem3", true); }, false));
     EXPECT_EQ(list, "unchanged");
     EXPECT_EQ(Remembered(), "2");
 
     ASSERT_TRUE(Pick(
-        list, [](frmRecipients& p) { p.lstMembers.ItemValue("mem3", true); }, true,
-        [](frmRecipients& p) {
+        list, [](::frmRecipients& p) { p.lstMembers.ItemValue("mem3", true); }, true,
+        [](::frmRecipients& p) {
             p.chkSave.Value(forms::vbUnchecked);
             p.chkSave.Visible(false);
         }));
     EXPECT_EQ(list, "3,2");
     EXPECT_EQ(Remembered(), "2");
 }
+
+}  // namespace windowtest

@@ -15,15 +15,19 @@
 
 using namespace mailtest;
 
+// The suite is named after its window; inside this namespace the window
+// itself is ::frmStatus.
+namespace windowtest {
+
 namespace {
 
 namespace SMTP = modBase::ProgramIni::SMTP;
 
-class frmStatus_ : public WindowTest {
+class frmStatus : public WindowTest {
 protected:
     // Sends through a fresh window and presses Close once it may be pressed;
     // `atEnd` sees the window just before that.
-    void RunSend(frmStatus& form, const std::function<void(frmStatus&)>& atEnd = {}) {
+    void RunSend(::frmStatus& form, const std::function<void(::frmStatus&)>& atEnd = {}) {
         WhenReady([&] { return form.cmdClose.Enabled(); },
                   [&] {
                       if (atEnd) atEnd(form);
@@ -31,7 +35,7 @@ protected:
                   });
         form.Send();
     }
-    std::vector<std::string> Lines(const frmStatus& form) const {
+    std::vector<std::string> Lines(const ::frmStatus& form) const {
         std::vector<std::string> lines;
         for (int32_t i = 0; i < form.lstStatus.ListCount(); ++i) lines.push_back(form.lstStatus.List(i));
         return lines;
@@ -40,8 +44,8 @@ protected:
 
 }  // namespace
 
-TEST_F(frmStatus_, SettingsTakeStoredValuesForEmptyTextsAndMinusOne) {
-    frmStatus form;
+TEST_F(frmStatus, SettingsTakeStoredValuesForEmptyTextsAndMinusOne) {
+    ::frmStatus form;
     form.Load();
     form.Settings("", -1, false, "", "", -1, -1, -1, -1);
     auto v = form.SettingsValues();
@@ -77,14 +81,14 @@ TEST_F(frmStatus_, SettingsTakeStoredValuesForEmptyTextsAndMinusOne) {
     form.Unload();
 }
 
-TEST_F(frmStatus_, ASuccessfulSendListsItsStepsAndShowsOneHundredPercent) {
+TEST_F(frmStatus, ASuccessfulSendListsItsStepsAndShowsOneHundredPercent) {
     ScriptedPeer peer;
     Program(SMTP::Name, "Display", "Pool Office");
     Program(SMTP::Name, "Address", "pool@example.org");
     Program(SMTP::Name, "LoginUser", "stored");
     Program(SMTP::Name, "FormLeft", "1500");
     Program(SMTP::Name, "FormTop", "1200");
-    auto form = std::make_unique<frmStatus>();
+    auto form = std::make_unique<::frmStatus>();
     form->Load();
     form->Settings("127.0.0.1", -1, false, "", "", -1, 1, 5, peer.port());
     form->AddRecipient("Bob", "bob@example.org");
@@ -97,7 +101,7 @@ TEST_F(frmStatus_, ASuccessfulSendListsItsStepsAndShowsOneHundredPercent) {
     });
     std::string recipients, names, user;
     QImage shot;
-    RunSend(*form, [&](frmStatus& f) {
+    RunSend(*form, [&](::frmStatus& f) {
         recipients = f.Mailer()->Recipient();
         names = f.Mailer()->RecipientDisplayName();
         user = f.Mailer()->UserName();
@@ -114,6 +118,10 @@ TEST_F(frmStatus_, ASuccessfulSendListsItsStepsAndShowsOneHundredPercent) {
     EXPECT_EQ(lines[lines.size() - 2], "Operation completed successfully.");
     EXPECT_EQ(form->lblProgress.Caption(), "100%");
     EXPECT_FALSE(form->Sending());
+    form->lstStatus.ListIndex(0);
+    form->lstStatus.DblClick.Raise();  // shows a line too wide for the list
+    ASSERT_EQ(Messages().size(), 1U);
+    EXPECT_EQ(Messages()[0], "Connecting to Server...");
 
     Save(shot, "frmStatus-success");
     const QRect list = Area(form->lstStatus, *form);
@@ -130,10 +138,10 @@ TEST_F(frmStatus_, ASuccessfulSendListsItsStepsAndShowsOneHundredPercent) {
     EXPECT_NE(std::find(commands.begin(), commands.end(), "RCPT TO: <alice@example.org>"), commands.end());
 }
 
-TEST_F(frmStatus_, BadInputEndsAsOneLineAndNothingIsSent) {
+TEST_F(frmStatus, BadInputEndsAsOneLineAndNothingIsSent) {
     ScriptedPeer peer;
     Program(SMTP::Name, "Address", "nobody");
-    frmStatus form;
+    ::frmStatus form;
     form.Load();
     form.Settings("no such host!", -1, false, "", "", -1, 1, 5, 0);
     form.AddRecipient("Bob", "bob.example.org");
@@ -141,7 +149,7 @@ TEST_F(frmStatus_, BadInputEndsAsOneLineAndNothingIsSent) {
     form.Subject("Week 1");
     form.Message("x");
     QImage shot;
-    RunSend(form, [&](frmStatus& f) { shot = Shot(f); });
+    RunSend(form, [&](::frmStatus& f) { shot = Shot(f); });
     const auto lines = Lines(form);
     ASSERT_EQ(lines.size(), 1U);
     EXPECT_EQ(lines[0],
@@ -156,3 +164,5 @@ TEST_F(frmStatus_, BadInputEndsAsOneLineAndNothingIsSent) {
     EXPECT_EQ(Inked(shot, Area(form.lblProgress, form), At(shot, 2, 2)), 0);  // the percentage is empty
     form.Unload();
 }
+
+}  // namespace windowtest
