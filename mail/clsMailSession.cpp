@@ -1,6 +1,7 @@
 // The SMTP conversation: connecting with retries, the greeting, STARTTLS,
 // the login, the envelope, the data and QUIT; the replies as they arrive;
 // the waits, which let the event loop run; progress and the size estimate.
+#include <algorithm>
 #include <cctype>
 #include <initializer_list>
 #include <optional>
@@ -82,9 +83,14 @@ bool anyUnsafe(const std::vector<std::string>& items) {
     return false;
 }
 
+// The text after the first "@" (all of it without one), up to any character
+// that would end the command line early.
 std::string domainOf(const std::string& address) {
     const auto at = address.find('@');
-    return at == std::string::npos ? address : address.substr(at + 1);
+    std::string domain = at == std::string::npos ? address : address.substr(at + 1);
+    const auto bad = std::find_if(domain.begin(), domain.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; });
+    domain.erase(bad, domain.end());
+    return domain;
 }
 
 bool isContinuationLine(const std::string& line) {

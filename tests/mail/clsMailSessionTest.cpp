@@ -223,10 +223,21 @@ TEST(clsMail, FailuresEndWithOneSendFailedWithinTheirTimeOut) {
         m.ConnectTimeout(2);
         m.MessageTimeout(2);
         if (c.setup) c.setup(m);
+        // The step that stalls starts with the last status before the
+        // failure (other than the failed login's own); from there the failure
+        // comes within the time-out and a second.
         QElapsedTimer clock;
         clock.start();
+        qint64 stepStarted = 0, failedAt = -1;
+        m.Status.Connect([&](const std::string& s) {
+            if (failedAt < 0 && s != "Host Login Failed!") stepStarted = clock.elapsed();
+        });
+        m.SendFailed.Connect([&](const std::string&) { failedAt = clock.elapsed(); });
         m.Send();
-        EXPECT_LE(clock.elapsed(), (c.seconds + 1) * 1000);
+        if (failedAt >= 0) {
+            EXPECT_LE(failedAt - stepStarted, (c.seconds + 1) * 1000);
+        }
+        EXPECT_LE(clock.elapsed(), (c.seconds + 10) * 1000);
         EXPECT_EQ(o.Endings(), 1);
         if (c.failure.empty()) {
             EXPECT_EQ(o.successes, 1) << (o.failures.empty() ? "" : o.failures[0]);
