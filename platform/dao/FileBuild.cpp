@@ -71,7 +71,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr size_t kMaxNamePart = 80;   // keeps the temporary name within a file name's limit
+constexpr size_t kMaxNamePart = 80;  // keeps the temporary name within a file name's limit
 constexpr size_t kMaxHostPart = 32;
 constexpr const char* kBuildingTag = ".building-";
 constexpr const char* kUniqueTail = "-XXXXXX";
@@ -85,8 +85,8 @@ std::string HostPart() {
     if (::gethostname(host, sizeof host - 1) != 0) return "host";
     std::string clean;
     for (const char* c = host; *c && clean.size() < kMaxHostPart; ++c) {
-        const bool plain = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') ||
-                           *c == '.' || *c == '_';
+        const bool plain =
+            (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') || *c == '.' || *c == '_';
         clean += plain ? *c : '_';
     }
     return clean.empty() ? "host" : clean;
@@ -105,7 +105,9 @@ bool ProcessIsGone(const std::string& idText) {
     return id > 0 && ::kill(static_cast<pid_t>(id), 0) != 0 && errno == ESRCH;
 }
 
-std::string WithoutLeadingDots(const std::string& name) { return name.substr(std::min(name.find_first_not_of('.'), name.size())); }
+std::string WithoutLeadingDots(const std::string& name) {
+    return name.substr(std::min(name.find_first_not_of('.'), name.size()));
+}
 
 // Removes what builds of this target killed on this machine left behind,
 // also the files of builds nested in them (a build whose target was such a
@@ -204,8 +206,8 @@ FileBuild::FileBuild(const std::string& target, Replace replace)
     if (target.empty() || !fs::is_directory(targetPath.parent_path(), ec))
         Raise(err::InvalidPath, "'" + target_ + "' is not a valid path.");
     RemoveLeftovers(targetPath);
-    std::string name = (targetPath.parent_path() / BuildPrefix(targetPath)).string() +
-                       std::to_string(::getpid()) + kUniqueTail;
+    std::string name =
+        (targetPath.parent_path() / BuildPrefix(targetPath)).string() + std::to_string(::getpid()) + kUniqueTail;
     // mkostemp makes the file 0600 and never through an existing name or link.
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) RaiseForErrno(name);

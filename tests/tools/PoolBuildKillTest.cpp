@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <set>
 #include <string>
 #include <thread>
@@ -63,6 +64,7 @@ std::string poolSummary(const std::string& path) {
 
 struct BuildKind {
     const char* name;
+    friend void PrintTo(const BuildKind& kind, std::ostream* os) { *os << kind.name; }
     std::vector<std::string> Args(const std::string& target) const {
         if (std::string(name) == "season") return {BUILD_HELPER, "season", target};
         return {BUILD_HELPER, "new", target, (tktest::sourceDir() / "resources" / "pkwData.tkb").string()};

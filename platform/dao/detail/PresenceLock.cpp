@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <map>
 #include <mutex>
 
@@ -171,7 +172,9 @@ bool HeldByAnotherProcess(const std::string& databasePath) {
     // No descriptor of ours is open on it, so opening and closing one here
     // cannot drop any lock of this process.
     int fd = ::open(LockFileOf(databasePath).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    // A lock file this user may not read cannot tell: count the file as in
+    // use rather than replace or compact it under someone.
+    if (fd < 0) return errno == EACCES || errno == EPERM;
     bool held = OtherHolder(fd);
     ::close(fd);
     return held;

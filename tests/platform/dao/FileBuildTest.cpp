@@ -75,17 +75,20 @@ TEST_F(DaoFileBuild, AFailedOrUnfinishedBuildKeepsTheOldFileByteForByte) {
     };
     const std::vector<Case> cases = {
         {"never committed", [](dao::FileBuild& b) { BuildInto(b, "Bob"); }},
-        {"abandoned", [](dao::FileBuild& b) {
+        {"abandoned",
+         [](dao::FileBuild& b) {
              BuildInto(b, "Bob");
              b.Abandon();
              EXPECT_THROW(b.Commit(), vb::Error);
          }},
-        {"a build that throws", [](dao::FileBuild& b) {
+        {"a build that throws",
+         [](dao::FileBuild& b) {
              auto db = dao::DBEngine::Workspaces(0)->CreateDatabase(b.Path(), kLocale, dao::dbEncrypt);
              BuildSchema(*db);
              EXPECT_THROW(BuildSchema(*db), vb::Error);  // the tables exist already
          }},
-        {"committed while still open", [](dao::FileBuild& b) {
+        {"committed while still open",
+         [](dao::FileBuild& b) {
              auto db = dao::DBEngine::Workspaces(0)->CreateDatabase(b.Path(), kLocale, dao::dbEncrypt);
              BuildSchema(*db);
              EXPECT_EQ(ErrorOf([&] { b.Commit(); }), dao::err::FileInUse);
