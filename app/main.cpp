@@ -39,9 +39,8 @@ int main(int argc, char** argv) {
         argc, argv, [] { modBase::Main(); },
         [&mainWindow] {
             forms::Release(mainWindow);
-            // The program-wide objects draw through the window layer: let them go
-            // while the runtime still exists.
-            modBase::QueryCatalogue.reset();
-            modBase::ImageLibrary.reset();
+            // The pool and the program-wide objects use the window and database
+            // layers: close and release them while those still exist.
+            modBase::EndProgram();
         });
 }

@@ -82,6 +82,13 @@ inline StartupWindows Startup;
 // and leaves no window open, so the program ends.
 void Main();
 
+// The end of the run, called by the program's entry after the event loop and
+// before the window runtime goes: closes the open pool (PoolOpen false) and
+// releases the program-wide objects (ImageLibrary, QueryCatalogue,
+// PoolDatabase, PoolWorkspace), so none of them is left for the destruction
+// of statics, which runs in an order nobody chooses. Raises nothing.
+void EndProgram() noexcept;
+
 // Runs the first-run wizard when [Settings] RunSetup is exactly "Yes" or
 // Force is true, copies the season pack for a pool manager who asked for it
 // and records the choice. False when the wizard was cancelled or an error

@@ -3,9 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/clsData.h"
 #include "core/clsImages.h"
 #include "core/modBase.h"
 #include "core/modFile.h"
+#include "platform/dao/Dao.h"
 #include "platform/forms/Globals.h"
 #include "platform/shell/Folders.h"
 #include "platform/vb/Error.h"
@@ -75,13 +77,38 @@ bool showWizard(bool& IsManager, bool& Unpack, std::string& FileName) {
     return Startup.ShowProgramSetup(IsManager, Unpack, FileName);
 }
 
+dao::Workspace& poolWorkspace() {
+    if (!PoolWorkspace) PoolWorkspace = dao::DBEngine::Workspaces(0);
+    return *PoolWorkspace;
+}
+
+// The pack ships keyed with the built-in password; an installation with a
+// password of its own gets its pools keyed with that one.
+void keyWithInstallationPassword(const std::string& path) {
+    const std::string builtIn(DefaultDatabasePassword());
+    if (DatabasePassword == builtIn) return;
+    auto db = poolWorkspace().OpenDatabase(path, false, false, ";pwd=" + builtIn);
+    db->NewPassword(builtIn, DatabasePassword);
+    db->Close();
+}
+
+// The season pack becomes the new pool under a private temporary name beside
+// FileName and takes that name only when copied and keyed, so an interrupted
+// setup leaves FileName as it was.
+void unpackSeasonPack(const std::string& FileName) {
+    dao::FileBuild build(FileName, dao::FileBuild::Replace::Allowed);
+    shell::FileCopy(ProgramFolder + std::string(kSeasonPackName), build.Path());
+    keyWithInstallationPassword(build.Path());
+    build.Commit();
+}
+
 // Records a confirmed setup. RunSetup is written last, so a setup that
 // failed half-way is offered again at the next start.
 void applySetup(bool IsManager, bool Unpack, const std::string& FileName) {
     std::string_view client = kYes;
     if (IsManager) {
         if (Unpack) {
-            shell::FileCopy(ProgramFolder + std::string(kSeasonPackName), FileName);
+            unpackSeasonPack(FileName);
             AddRecentFile(FileName, true);
         }
         client = kNo;
@@ -142,6 +169,21 @@ void Main() {
     } catch (const std::exception& e) {
         failStart(e);
     }
+}
+
+void EndProgram() noexcept {
+    if (PoolDatabase) {
+        try {
+            PoolDatabase->Close();
+        } catch (...) {
+            // Closing can only give back reservations; the connection goes below.
+        }
+        PoolDatabase.reset();
+    }
+    PoolOpen = false;
+    QueryCatalogue.reset();
+    ImageLibrary.reset();
+    PoolWorkspace.reset();
 }
 
 bool RunProgramSetup(bool Force) {

@@ -70,6 +70,23 @@ std::string GetTeamInitials(int32_t TeamID);
 // "sysAdmin", "sysAssist", "sysNetuser", and "sysGeneric" for any other level.
 std::string SecurityImageKey(int32_t Level);
 
+// What opening a pool file reads before the pool is loaded.
+struct PoolFileCheck {
+    std::string Program;
+    int32_t Version = 0;
+    bool UseSecurity = false;
+    std::string PoolID;  // trimmed; "" for a pool never opened yet
+};
+
+// Opens FileName with the database password (shared, writable), reads its
+// options row and closes it again, changing nothing. Raises the database
+// layer's errors: those of the open (3024, 3044, 3051, 3343, ...), 3011 when
+// there is no tblVersion table (an empty file), and 3265 for a pool left half
+// built: no options row, or no member 1 (the Pool Administrator, whom the
+// open makes the user of a pool without security). Judging Program and
+// Version is the caller's.
+PoolFileCheck CheckPoolFile(const std::string& FileName);
+
 // The whole options record. After an error (shown) the fields read before the
 // failing column keep their values and the rest their zero values.
 PoolOptions ReadPoolOptions();

@@ -71,11 +71,19 @@ std::string frmNew::SchemaScript() const {
 }
 
 bool frmNew::CreateSchema(const std::string& Path) {
-    std::shared_ptr<dao::Database> db;
-    DatabaseCloser closer(db);
+    Building_.reset();  // an earlier build never initialised is abandoned
+    BuildingFor_.clear();
     try {
-        db = poolWorkspace().CreateDatabase(Path, std::string(dao::dbLangGeneral) + passwordConnect(), dao::dbEncrypt);
-        RunScript(*db);
+        auto build = std::make_unique<dao::FileBuild>(Path, dao::FileBuild::Replace::Allowed);
+        {
+            std::shared_ptr<dao::Database> db;
+            DatabaseCloser closer(db);
+            db = poolWorkspace().CreateDatabase(build->Path(), std::string(dao::dbLangGeneral) + passwordConnect(),
+                                                dao::dbEncrypt);
+            RunScript(*db);
+        }
+        Building_ = std::move(build);
+        BuildingFor_ = Path;
         return true;
     } catch (const std::exception& e) {
         modBase::ShowError(vb::FromException(e), modFile::vbCritical);
@@ -84,12 +92,20 @@ bool frmNew::CreateSchema(const std::string& Path) {
 }
 
 bool frmNew::InitializeDatabase(const std::string& Path) {
-    std::shared_ptr<dao::Database> db;
-    DatabaseCloser closer(db);
+    std::unique_ptr<dao::FileBuild> build;
+    if (Building_ && BuildingFor_ == Path) {
+        build = std::move(Building_);
+        BuildingFor_.clear();
+    }
     try {
-        db = poolWorkspace().OpenDatabase(Path, false, false, passwordConnect());
-        addOptionsRow(*db);
-        addAdministrator(*db);
+        {
+            std::shared_ptr<dao::Database> db;
+            DatabaseCloser closer(db);
+            db = poolWorkspace().OpenDatabase(build ? build->Path() : Path, false, false, passwordConnect());
+            addOptionsRow(*db);
+            addAdministrator(*db);
+        }
+        if (build) build->Commit();
         return true;
     } catch (const std::exception& e) {
         modBase::ShowError(vb::FromException(e), modFile::vbExclamation);

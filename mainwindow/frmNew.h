@@ -20,6 +20,7 @@
 
 namespace dao {
 class Database;
+class FileBuild;
 class TableDef;
 class Index;
 class Relation;
@@ -40,13 +41,20 @@ public:
     std::string SchemaScript() const;
     void SchemaScript(std::string path) { SchemaScript_ = std::move(path); }
 
-    // Creates the database file at Path and runs the schema script into it.
-    // False after showing "Error #n: ..." when any step fails; the caller
-    // then deletes the partly built file.
+    // Creates the database for Path and runs the schema script into it. The
+    // file is built under a private temporary name beside Path and stays
+    // there until InitializeDatabase(Path) has written its first rows: a pool
+    // never appears at Path half built. False after showing "Error #n: ..."
+    // when any step fails; the temporary file is gone and Path is as it was
+    // (absent, or an existing file untouched), so there is nothing to delete.
     bool CreateSchema(const std::string& Path);
 
-    // Opens the file at Path and writes the options row and member 1.
-    // False after showing "Error #n: ..." when any step fails.
+    // Writes the options row and member 1. After CreateSchema(Path) they go
+    // into the file being built, which then replaces Path (refused with
+    // "Error #3356: ..." while a copy of the program has Path open); for any
+    // other Path the existing file is opened and written. False after showing
+    // "Error #n: ..." when any step fails; Path is then as it was before
+    // CreateSchema.
     bool InitializeDatabase(const std::string& Path);
 
 private:
@@ -73,4 +81,7 @@ private:
 
     std::string FileName_;
     std::string SchemaScript_;
+    // The file CreateSchema built, waiting for its first rows, and the path it is for.
+    std::unique_ptr<dao::FileBuild> Building_;
+    std::string BuildingFor_;
 };

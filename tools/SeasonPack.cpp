@@ -267,16 +267,13 @@ std::string DefaultSchemaScript() { return TK_DEFAULT_SCHEMA_SCRIPT; }
 std::string DefaultSeasonDir() { return TK_DEFAULT_SEASON_DIR; }
 
 void BuildPool(const std::string& path, const Options& options) {
-    if (std::filesystem::exists(path))
+    if (!options.replaceExisting && std::filesystem::exists(path))
         throw vb::Error(dao::err::DatabaseExists, kSource, "The file " + path + " already exists.");
-    try {
-        createPool(path, orDefault(options.schemaScript, DefaultSchemaScript()));
-        fillPool(path, options, orDefault(options.seasonDir, DefaultSeasonDir()));
-    } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-        throw;
-    }
+    dao::FileBuild build(path,
+                         options.replaceExisting ? dao::FileBuild::Replace::Allowed : dao::FileBuild::Replace::Never);
+    createPool(build.Path(), orDefault(options.schemaScript, DefaultSchemaScript()));
+    fillPool(build.Path(), options, orDefault(options.seasonDir, DefaultSeasonDir()));
+    build.Commit();
 }
 
 }  // namespace SeasonPack

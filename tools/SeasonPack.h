@@ -15,13 +15,15 @@ namespace SeasonPack {
 
 struct Options {
     bool withResults = false;
-    std::string schemaScript;  // empty: resources/pkwData.tkb of the source tree
-    std::string seasonDir;     // empty: resources/season of the source tree
+    std::string schemaScript;      // empty: resources/pkwData.tkb of the source tree
+    std::string seasonDir;         // empty: resources/season of the source tree
+    bool replaceExisting = false;  // replace a file already at the path (else 3204)
 };
 
-// Builds a new pool at path, which must not exist yet. Raises vb::Error (the
+// Builds a new pool at path. The pool is built under a private temporary
+// name beside it and takes the path only when complete. Raises vb::Error (the
 // schema's own failure is also shown through modFile::ShowMessage); a failed
-// build leaves no file behind.
+// build leaves the path as it was (absent, or the old file untouched).
 void BuildPool(const std::string& path, const Options& options = {});
 
 std::string DefaultSchemaScript();

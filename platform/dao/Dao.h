@@ -4,5 +4,6 @@
 #include "platform/dao/Constants.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Errors.h"
+#include "platform/dao/FileBuild.h"
 #include "platform/dao/Objects.h"
 #include "platform/dao/Recordset.h"

@@ -134,6 +134,20 @@ void Database::AppendTable(TableDef& table) {
 
 void Database::AppendRelation(const Relation& relation) { detail::CreateRelationIn(Conn(), relation); }
 
+void Database::NewPassword(const std::string& oldPassword, const std::string& newPassword) {
+    constexpr int32_t kNotAValidPassword = 3031;
+    detail::Connection& conn = Conn();
+    if (conn.readOnly) Raise(err::ReadOnly);
+    if (oldPassword != conn.key) Raise(kNotAValidPassword, "Not a valid password.");
+    // An empty key would write the file in the clear.
+    if (newPassword.empty()) Raise(err::InvalidArgument);
+    if (conn.txn != detail::TxnOwner::None)
+        Raise(err::NotSupported, "The password cannot change inside a transaction.");
+    int rc = sqlite3_rekey(conn.db, newPassword.data(), static_cast<int>(newPassword.size()));
+    if (rc != SQLITE_OK) detail::RaiseSqlite(conn.db, rc);
+    conn.key = newPassword;
+}
+
 void Database::Close() {
     for (auto& weak : recordsets_)
         if (auto rs = weak.lock()) rs->Close();

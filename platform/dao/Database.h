@@ -71,6 +71,11 @@ public:
     // The stored text of a named query (3265 when there is none).
     std::string QueryDefSQL(std::string_view name) const;
 
+    // Re-encrypts the whole file with newPassword (3031 when oldPassword is
+    // not the one it was opened with; an empty new password is refused).
+    // Other copies must not have the file open: they keep the old key.
+    void NewPassword(const std::string& oldPassword, const std::string& newPassword);
+
     // Closes the database and every recordset opened from it.
     void Close();
 

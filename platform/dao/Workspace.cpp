@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/dao/Database.h"
+#include "platform/dao/FileBuild.h"
 #include "platform/dao/detail/Internal.h"
 
 namespace dao {
@@ -148,7 +149,9 @@ void DBEngine::CompactDatabase(const std::string& source, const std::string& des
     std::string srcPath = detail::AbsolutePath(source);
     std::string dstPath = detail::AbsolutePath(destination);
     std::error_code ec;
-    if (fs::exists(dstPath, ec)) Raise(err::DatabaseExists);
+    // The destination may be the caller's own file build, which it commits.
+    const bool intoCallersBuild = detail::IsReservedBuild(dstPath);
+    if (fs::exists(dstPath, ec) && !intoCallersBuild) Raise(err::DatabaseExists);
     if (!fs::is_directory(fs::path(dstPath).parent_path(), ec))
         Raise(err::InvalidPath, "'" + dstPath + "' is not a valid path.");
 
@@ -161,17 +164,14 @@ void DBEngine::CompactDatabase(const std::string& source, const std::string& des
     std::string dstKey = PasswordIfGiven(dstLocale).value_or(srcKey);  // encryption follows the source
     if (options & dbDecrypt) dstKey.clear();
     auto conn = detail::OpenConnection({srcPath, srcKey, false, false, false});
-    // The source connection may not create files, and an attached file opens
-    // with its flags: the (empty) destination is made first.
-    detail::CreateEmptyFile(dstPath);
-    try {
-        ExportInto(*conn, dstPath, dstKey);
-    } catch (...) {
-        conn.reset();
-        fs::remove(dstPath, ec);
-        fs::remove(dstPath + "-journal", ec);
-        throw;
-    }
+    // The copy is made whole under a private temporary name (which exists,
+    // empty: the source connection may not create files, and an attached
+    // file opens with its flags) and only then takes the destination's name.
+    std::optional<FileBuild> build;
+    if (!intoCallersBuild) build.emplace(dstPath, FileBuild::Replace::Never);
+    ExportInto(*conn, build ? build->Path() : dstPath, dstKey);
+    conn.reset();
+    if (build) build->Commit();
 }
 
 bool IsOpenedByAnotherProcess(const std::string& path) {

@@ -14,6 +14,7 @@
 
 #include "core/modBase.h"
 #include "core/modFile.h"
+#include "platform/dao/Dao.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Globals.h"
 #include "platform/shell/Dialogs.h"
@@ -363,6 +364,62 @@ TEST_F(StartupTest, TheDatabasePasswordIsASettingWithTheBuiltInDefault) {
     presetting(modBase::ProgramIni::Settings::DatabasePassword, "");
     modBase::Main();
     EXPECT_EQ(modBase::DatabasePassword, builtIn);
+}
+
+// --- the unpacked pool and the installation's database password ---------------------
+
+// The entries of a folder other than the pool and its lock file: what an
+// unpack must not leave behind.
+std::vector<std::string> strayEntries(const fs::path& folder, const std::string& pool) {
+    std::vector<std::string> stray;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name != pool && name != pool + ".lck" && name != "Vantrel") stray.push_back(name);
+    }
+    return stray;
+}
+
+int32_t openError(const fs::path& pool, const std::string& password) {
+    try {
+        auto db = dao::DBEngine::Workspaces(0)->OpenDatabase(pool.string(), false, false, ";pwd=" + password);
+        auto rs = db->OpenRecordset("tblVersion", dao::dbOpenTable, dao::dbReadOnly);
+        const bool ours = rs->Fields("Program").Value().ToString() == "Tallykeep";
+        db->Close();
+        return ours ? 0 : -1;
+    } catch (const vb::Error& e) {
+        return e.Number();
+    }
+}
+
+TEST_F(StartupTest, TheUnpackedPoolIsKeyedWithThePasswordSetting) {
+    fs::copy_file(tktest::binDir() / "pkwPack.dat", program_ / "pkwPack.dat", fs::copy_options::overwrite_existing);
+    presetting(modBase::ProgramIni::Settings::DatabasePassword, "ZXCVBN");
+    const fs::path pool = data_ / "chosen.fdb";
+    answer = {true, true, true, pool.string()};
+    modBase::Main();
+
+    EXPECT_TRUE(messages.empty()) << messages.front().text;
+    EXPECT_EQ(openError(pool, "ZXCVBN"), 0);
+    EXPECT_EQ(openError(pool, std::string(modBase::DefaultDatabasePassword())), dao::err::UnrecognizedFormat);
+    EXPECT_EQ(strayEntries(data_.path(), "chosen.fdb"), std::vector<std::string>{});
+    EXPECT_EQ(openError(program_ / "pkwPack.dat", std::string(modBase::DefaultDatabasePassword())), 0)
+        << "the shipped pack keeps the built-in key";
+}
+
+TEST_F(StartupTest, AFailedUnpackKeepsTheOldFileByteForByte) {
+    // The pack is no database, so keying it with the setting fails after the copy.
+    presetting(modBase::ProgramIni::Settings::DatabasePassword, "ZXCVBN");
+    const fs::path pool = data_ / "chosen.fdb";
+    writeFile(pool, "the pool that was there");
+    answer = {true, true, true, pool.string()};
+    modBase::Main();
+
+    ASSERT_EQ(messages.size(), 1U);
+    EXPECT_EQ(messages[0].text.rfind("Error #", 0), 0U) << messages[0].text;
+    expectNoWindow();
+    EXPECT_EQ(readFile(pool), "the pool that was there");
+    EXPECT_EQ(strayEntries(data_.path(), "chosen.fdb"), std::vector<std::string>{});
+    EXPECT_EQ(setting(modBase::ProgramIni::Settings::RunSetup), "Yes");
 }
 
 }  // namespace

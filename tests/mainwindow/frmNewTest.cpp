@@ -7,7 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -409,6 +412,63 @@ TEST_F(ScriptRules, MissingScriptFails) {
     EXPECT_FALSE(form.CreateSchema((scratch_ / "x.fdb").string()));
     ASSERT_EQ(capture.messages.size(), 1u);
     EXPECT_TRUE(capture.messages[0].starts_with("Error #53: ")) << capture.messages[0];
+}
+
+// ---- the file appears at its path only when whole ---------------------------------
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> folderNames(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(NewPoolFile, AppearsOnlyWhenWholeAndAFailureKeepsTheOldFile) {
+    tktest::ScratchDir dir("tk-newfile");
+    const std::string path = (dir / "pool.fdb").string();
+    const std::string scriptPath = (dir / "script.tkb").string();
+    std::ofstream(path, std::ios::binary) << "the old pool";
+    struct Case {
+        const char* what;
+        std::string script;
+        bool initialize;
+    };
+    const std::vector<Case> cases = {
+        {"a failing script line", std::string(kMinimalOptions) + "opentable:tblMore\naddtablefield:X:dbLong:::\n",
+         true},
+        {"no tblVersion for the first rows", "opentable:tblOther\naddtablefield:ID:dbLong:::-1:\nclosetable\n", true},
+        {"first rows never written", kMinimalOptions, false},
+    };
+    MessageCapture capture;
+    for (const auto& c : cases) {
+        std::ofstream(scriptPath, std::ios::binary) << c.script;
+        {
+            frmNew form;
+            form.SchemaScript(scriptPath);
+            if (form.CreateSchema(path) && c.initialize) {
+                EXPECT_FALSE(form.InitializeDatabase(path)) << c.what;
+            }
+        }
+        EXPECT_EQ(fileBytes(path), "the old pool") << c.what;
+        EXPECT_EQ(folderNames(dir.path()), (std::vector<std::string>{"pool.fdb", "script.tkb"}))
+            << c.what << ": the temporary file and its companions are gone";
+    }
+
+    std::ofstream(scriptPath, std::ios::binary) << kMinimalOptions;
+    frmNew form;
+    form.SchemaScript(scriptPath);
+    ASSERT_TRUE(form.CreateSchema(path));
+    EXPECT_EQ(fileBytes(path), "the old pool") << "nothing at the path before the first rows";
+    ASSERT_TRUE(form.InitializeDatabase(path));
+    auto db = openPool(path);
+    EXPECT_EQ(valueOf(*db, "SELECT Member FROM tblMembers WHERE MemID = 1").ToString(), "Pool Administrator");
+    db->Close();
 }
 
 }  // namespace

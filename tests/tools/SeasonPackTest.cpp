@@ -282,6 +282,8 @@ TEST(SeasonPackBuild, RefusesAnExistingFileAndLeavesNothingAfterAFailure) {
     const auto target = (dir / "new.fdb").string();
     EXPECT_THROW(SeasonPack::BuildPool(target, options), vb::Error);
     EXPECT_FALSE(std::filesystem::exists(target));
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename(), "existing.fdb") << "the failed build left its temporary files";
 }
 
 }  // namespace

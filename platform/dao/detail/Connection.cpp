@@ -105,6 +105,8 @@ void CreateEmptyFile(const std::string& path) {
     if (!fs::is_directory(parent, ec)) Raise(err::InvalidPath, Quoted(path) + " is not a valid path.");
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
     if (fd < 0) {
+        // A file build's own private temporary file is made for this.
+        if (errno == EEXIST && IsEmptyReservedBuild(path)) return;
         if (errno == EEXIST) Raise(err::DatabaseExists);
         if (errno == EACCES || errno == EROFS || errno == EPERM) Raise(err::FileLocked);
         Raise(err::DiskError);
@@ -160,8 +162,11 @@ std::shared_ptr<Connection> OpenConnection(const OpenRequest& request) {
         ApplyKey(conn->db, conn->key);
         ApplySettings(conn->db, conn->readOnly);
         if (created) EnsureBookkeeping(conn->db);
-        if (request.presenceLock && !conn->presence.Acquire(conn->path, PresenceLock::Mode::Shared))
+        if (request.presenceLock && !conn->presence.Acquire(conn->path, PresenceLock::Mode::Shared)) {
+            // Without the lock nobody could see this copy: refuse rather than open unseen.
+            if (conn->presence.LastFailureWasPermission()) Raise(err::FileLocked);
             Raise(err::FileInUse, "Could not use " + Quoted(conn->path) + "; file already in use.");
+        }
     } catch (...) {
         if (conn->db) sqlite3_close_v2(conn->db);
         conn->db = nullptr;

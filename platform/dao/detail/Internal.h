@@ -77,8 +77,15 @@ struct OpenRequest {
 std::shared_ptr<Connection> OpenConnection(const OpenRequest& request);
 void SetBusyTimeoutMs(int ms);
 // Creates a new empty file exclusively, so an existing one is never touched
-// (3204 when it exists, 3044 for a missing folder).
+// (3204 when it exists, 3044 for a missing folder). The still empty temporary
+// file of a FileBuild of this process counts as new.
 void CreateEmptyFile(const std::string& path);
+
+// The temporary files FileBuild has reserved in this process (absolute paths).
+void ReserveBuild(const std::string& path);
+void UnreserveBuild(const std::string& path);
+bool IsReservedBuild(const std::string& path);
+bool IsEmptyReservedBuild(const std::string& path);
 
 // The password of a connect text (";pwd=secret;..."), empty when none.
 std::string PasswordOf(std::string_view connect);

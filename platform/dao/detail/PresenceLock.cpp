@@ -1,8 +1,10 @@
 #include "platform/dao/detail/PresenceLock.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <map>
 #include <mutex>
 
@@ -11,10 +13,12 @@ namespace dao::detail {
 namespace {
 
 constexpr const char* kLockSuffix = ".lck";
-constexpr mode_t kLockFileMode = 0666;  // every user sharing the pool must be able to lock it
+constexpr mode_t kPermissionBits = 0777;
+constexpr mode_t kFallbackLockMode = 0600;  // the pool file cannot be looked at: keep the lock private
 
 struct Entry {
-    int fd = -1;  // -1: no lock file could be made (read-only folder)
+    int fd = -1;            // -1: the lock file can be neither made nor opened
+    bool writable = false;  // opened read-write (else read-only: shared holds only)
     int sharedHolds = 0;
     bool exclusive = false;
 };
@@ -24,9 +28,11 @@ struct Registry {
     std::map<std::string, Entry> entries;
 };
 
+// Never destroyed: a database still open when the program's statics go
+// (a global holding the pool) releases its hold here during exit.
 Registry& TheRegistry() {
-    static Registry registry;
-    return registry;
+    static Registry* const registry = new Registry;
+    return *registry;
 }
 
 bool SetLock(int fd, short type) {
@@ -49,23 +55,48 @@ bool OtherHolder(int fd) {
     return fl.l_type != F_UNLCK;
 }
 
-int OpenLockFile(const std::string& databasePath) {
-    std::string lockPath = LockFileOf(databasePath);
-    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kLockFileMode);
-    if (fd < 0) fd = ::open(lockPath.c_str(), O_RDWR | O_CLOEXEC);
-    return fd;
+// The lock file is shared by everyone who may open the pool, so it takes the
+// pool file's permission bits: whoever may write the pool may write the lock.
+mode_t LockModeFor(const std::string& databasePath) {
+    struct stat st {};
+    if (::stat(databasePath.c_str(), &st) != 0) return kFallbackLockMode;
+    return st.st_mode & kPermissionBits;
+}
+
+// A new lock file gets the pool's bits whatever the umask; an existing one of
+// ours is brought to them (older copies made it with the umask's bits).
+void MatchPoolMode(int fd, mode_t mode) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()) return;
+    if ((st.st_mode & kPermissionBits) != mode) ::fchmod(fd, mode);
+}
+
+// Read-write when this user may write the lock file; otherwise read-only,
+// which still carries a shared (read) lock that every other copy sees.
+void OpenLockFile(const std::string& databasePath, Entry& entry) {
+    const std::string lockPath = LockFileOf(databasePath);
+    const mode_t mode = LockModeFor(databasePath);
+    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, mode);
+    if (fd >= 0) {
+        MatchPoolMode(fd, mode);
+        entry.fd = fd;
+        entry.writable = true;
+        return;
+    }
+    entry.fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    entry.writable = false;
 }
 
 bool AcquireShared(Entry& entry) {
-    if (entry.exclusive) return false;
-    if (entry.fd >= 0 && entry.sharedHolds == 0 && !SetLock(entry.fd, F_RDLCK)) return false;
+    if (entry.exclusive || entry.fd < 0) return false;
+    if (entry.sharedHolds == 0 && !SetLock(entry.fd, F_RDLCK)) return false;
     ++entry.sharedHolds;
     return true;
 }
 
 bool AcquireExclusive(Entry& entry) {
-    if (entry.exclusive || entry.sharedHolds > 0) return false;
-    if (entry.fd >= 0 && !SetLock(entry.fd, F_WRLCK)) return false;
+    if (entry.exclusive || entry.sharedHolds > 0 || !entry.writable) return false;
+    if (!SetLock(entry.fd, F_WRLCK)) return false;
     entry.exclusive = true;
     return true;
 }
@@ -103,8 +134,9 @@ bool PresenceLock::Acquire(const std::string& databasePath, Mode mode) {
     auto& reg = TheRegistry();
     std::lock_guard guard(reg.lock);
     auto [it, added] = reg.entries.try_emplace(databasePath);
-    if (added) it->second.fd = OpenLockFile(databasePath);
+    if (added) OpenLockFile(databasePath, it->second);
     bool ok = mode == Mode::Shared ? AcquireShared(it->second) : AcquireExclusive(it->second);
+    permissionFailure_ = !ok && (it->second.fd < 0 || (mode == Mode::Exclusive && !it->second.writable));
     if (!ok) {
         CloseIfUnused(reg.entries, databasePath);
         return false;
@@ -140,7 +172,9 @@ bool HeldByAnotherProcess(const std::string& databasePath) {
     // No descriptor of ours is open on it, so opening and closing one here
     // cannot drop any lock of this process.
     int fd = ::open(LockFileOf(databasePath).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    // A lock file this user may not read cannot tell: count the file as in
+    // use rather than replace or compact it under someone.
+    if (fd < 0) return errno == EACCES || errno == EPERM;
     bool held = OtherHolder(fd);
     ::close(fd);
     return held;

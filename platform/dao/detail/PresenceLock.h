@@ -9,6 +9,11 @@
 // drops all of them, so each process keeps exactly one descriptor per lock
 // file, reference-counted in a registry; the lock is never put on the database
 // file itself (that would drop SQLite's own locks on it).
+//
+// The lock file takes the pool file's permission bits, so every user who may
+// write the pool may write the lock. A user who may only read it opens it
+// read-only and still holds a shared lock that everyone sees. A hold is never
+// granted without a real lock.
 #include <string>
 
 namespace dao::detail {
@@ -26,17 +31,21 @@ public:
     PresenceLock(const PresenceLock&) = delete;
     PresenceLock& operator=(const PresenceLock&) = delete;
 
-    // Shared: fails (returns false) only when another process holds the
-    // exclusive lock. Exclusive: fails when any other holder exists, in this
-    // process or another. A lock file that cannot be created (read-only
-    // folder) gives a hold without a lock: nothing can be shown there anyway.
+    // Shared: fails (returns false) when another process holds the exclusive
+    // lock, or when the lock file can be neither made nor opened. Exclusive:
+    // fails when any other holder exists, in this process or another, or when
+    // the lock file cannot be opened for writing.
     bool Acquire(const std::string& databasePath, Mode mode);
     void Release() noexcept;
     bool Held() const { return !path_.empty(); }
+    // After a failed Acquire: the lock file could not be used by this user
+    // (no permission), rather than being held by someone else.
+    bool LastFailureWasPermission() const { return permissionFailure_; }
 
 private:
     std::string path_;  // the database path this hold is registered under
     bool modeExclusive_ = false;
+    bool permissionFailure_ = false;
 };
 
 bool HeldByAnotherProcess(const std::string& databasePath);

@@ -4,6 +4,7 @@
 // its input.
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,6 +48,18 @@ public:
             if (::read(stdout_, &c, 1) != 1 || c == '\n') return line;
             line += c;
         }
+    }
+
+    // Sends one line to the child's input.
+    bool WriteLine(const std::string& line) {
+        const std::string text = line + "\n";
+        return stdin_ >= 0 && ::write(stdin_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    }
+
+    // Ends the child at once (SIGKILL: no handler, no clean-up) and waits for it.
+    void Kill() {
+        if (pid_ > 0) ::kill(pid_, SIGKILL);
+        Finish();
     }
 
     // Closes the child's input and waits for it; returns its exit status.

@@ -1,5 +1,8 @@
 // Two copies of the program on one pool file: waiting for each other's
 // transactions, the presence lock, and compaction.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 
@@ -94,6 +97,80 @@ TEST_F(DaoSharing, CompactionKeepsTheKeyTheDataAndTheIdentityCounter) {
 
     EXPECT_EQ(ErrorOf([&] { dao::DBEngine::CompactDatabase(path_, copy, kLocale, 0, kLocale); }),
               dao::err::DatabaseExists);
+}
+
+mode_t PermissionBits(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0;
+}
+
+TEST_F(DaoSharing, LockFileTakesThePoolFilesPermissionBits) {
+    for (mode_t mode : {0600, 0640, 0644, 0660, 0666}) {
+        fs::remove(path_ + ".lck");
+        fs::permissions(path_, static_cast<fs::perms>(mode));
+        auto db = Open();
+        EXPECT_EQ(PermissionBits(path_ + ".lck"), mode) << std::oct << mode;
+        db->Close();
+    }
+}
+
+// A second copy of the program run by another user: the test runs it as
+// "nobody", which only root may do.
+class DaoOtherUser : public PoolFixture {
+protected:
+    static constexpr const char* kRunUser = "/usr/sbin/runuser";
+    void SetUp() override {
+        if (::geteuid() != 0) GTEST_SKIP() << "starting a copy as another user needs root (runuser -u nobody)";
+        if (::access(kRunUser, X_OK) != 0) GTEST_SKIP() << "runuser is not installed";
+        PoolFixture::SetUp();
+        // nobody must be able to reach the pool's folder.
+        fs::permissions(dir_.path(), static_cast<fs::perms>(0755));
+    }
+    std::unique_ptr<ChildProcess> RunAsNobody(const std::string& access) {
+        return std::make_unique<ChildProcess>(
+            std::vector<std::string>{kRunUser, "-u", "nobody", "--", DAO_HELPER, "watch", path_, kPassword, access});
+    }
+};
+
+TEST_F(DaoOtherUser, EachCopySeesTheOther) {
+    struct Case {
+        mode_t poolMode;
+        const char* access;  // how nobody opens the pool
+    };
+    // 0666: nobody may write the pool, and so the lock file; 0644: nobody may
+    // only read both, and its read-only lock must still be seen.
+    for (const Case c : {Case{0666, "rw"}, Case{0644, "ro"}}) {
+        SCOPED_TRACE(c.access);
+        fs::remove(path_ + ".lck");
+        fs::permissions(path_, static_cast<fs::perms>(c.poolMode));
+        auto db = Open();
+        auto nobody = RunAsNobody(c.access);
+        ASSERT_EQ(nobody->ReadLine(), "ready");
+        EXPECT_TRUE(dao::IsOpenedByAnotherProcess(path_));
+        nobody->WriteLine("check");
+        EXPECT_EQ(nobody->ReadLine(), "other");
+
+        db->Close();
+        nobody->WriteLine("check");
+        EXPECT_EQ(nobody->ReadLine(), "alone");
+        EXPECT_TRUE(dao::IsOpenedByAnotherProcess(path_)) << "nobody still has it open";
+        EXPECT_EQ(
+            ErrorOf([&] { dao::DBEngine::CompactDatabase(path_, (dir_ / "copy.tkp").string(), kLocale, 0, kLocale); }),
+            dao::err::AlreadyOpened);
+        EXPECT_EQ(nobody->Finish(), 0);
+        EXPECT_FALSE(dao::IsOpenedByAnotherProcess(path_));
+    }
+}
+
+TEST_F(DaoOtherUser, NoLockFileNoOpen) {
+    // The lock file does not exist yet and nobody may not make it in this
+    // folder: nobody's open is refused instead of going unseen.
+    fs::remove(path_ + ".lck");
+    fs::permissions(path_, static_cast<fs::perms>(0644));
+    auto nobody = RunAsNobody("ro");
+    EXPECT_EQ(nobody->ReadLine(), "error " + std::to_string(dao::err::FileLocked));
+    nobody->Finish();
+    EXPECT_FALSE(fs::exists(path_ + ".lck"));
 }
 
 }  // namespace

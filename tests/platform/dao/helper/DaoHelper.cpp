@@ -6,6 +6,9 @@
 //                                              transaction, hold it <ms>, commit
 //   dao_helper exclusive <file> <password>     hold SQLite's exclusive lock
 //                                              (no reader gets in); wait for end of input
+//   dao_helper watch <file> <password> rw|ro   open it (read-write or read-only);
+//                                              answer every input line with "other"
+//                                              or "alone" (IsOpenedByAnotherProcess)
 //
 // Prints "ready" once the state is reached, "error <n>" on a failure.
 #define SQLITE_HAS_CODEC 1
@@ -33,6 +36,16 @@ int Hold(const std::string& file, const std::string& password) {
     auto db = dao::DBEngine::Workspaces(0)->OpenDatabase(file, false, false, ";pwd=" + password);
     Ready();
     WaitForEndOfInput();
+    db->Close();
+    return 0;
+}
+
+int Watch(const std::string& file, const std::string& password, bool readOnly) {
+    auto db = dao::DBEngine::Workspaces(0)->OpenDatabase(file, false, readOnly, ";pwd=" + password);
+    Ready();
+    std::string line;
+    while (std::getline(std::cin, line))
+        std::cout << (dao::IsOpenedByAnotherProcess(file) ? "other" : "alone") << std::endl;
     db->Close();
     return 0;
 }
@@ -69,6 +82,7 @@ int main(int argc, char** argv) {
         if (command == "hold") return Hold(argv[2], argv[3]);
         if (command == "txn" && argc >= 5) return Transaction(argv[2], argv[3], std::stoi(argv[4]));
         if (command == "exclusive") return Exclusive(argv[2], argv[3]);
+        if (command == "watch" && argc >= 5) return Watch(argv[2], argv[3], std::string(argv[4]) == "ro");
     } catch (const vb::Error& e) {
         std::cout << "error " << e.Number() << std::endl;
         return 3;

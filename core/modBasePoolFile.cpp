@@ -1,0 +1,62 @@
+// The checks a pool file passes before it becomes the open pool.
+#include <memory>
+
+#include "core/modBase.h"
+#include "platform/dao/Dao.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+
+namespace modBase {
+namespace {
+
+constexpr const char* kSource = "modBase.CheckPoolFile";
+constexpr int32_t kAdministratorID = 1;
+
+// A pool an older copy left half built is no pool: it is refused like a file
+// whose options table lacks a column.
+[[noreturn]] void RaiseHalfBuilt(const std::string& what) {
+    throw vb::Error(dao::err::ItemNotFound, kSource, "Item not found in this collection (" + what + ").");
+}
+
+PoolFileCheck ReadOptionsRow(dao::Database& db) {
+    auto rs = db.OpenRecordset("tblVersion", dao::dbOpenTable, dao::dbReadOnly);
+    if (rs->Eof()) RaiseHalfBuilt("the pool has no options row");
+    PoolFileCheck check;
+    const auto program = rs->Fields("Program").Value();
+    const auto version = rs->Fields("Version").Value();
+    const auto security = rs->Fields("UseSecurity").Value();
+    const auto poolID = rs->Fields("PoolID").Value();
+    check.Program = program.IsNull() ? std::string() : program.Text();
+    check.Version = version.IsNull() ? 0 : version.ToLong();
+    check.UseSecurity = !security.IsNull() && security.ToBool();
+    check.PoolID = poolID.IsNull() ? std::string() : vb::Trim(poolID.Text());
+    rs->Close();
+    return check;
+}
+
+void RequireAdministrator(dao::Database& db) {
+    auto rs = db.OpenRecordset("tblMembers", dao::dbOpenTable, dao::dbReadOnly);
+    rs->Index("PrimaryKey");
+    rs->Seek("=", kAdministratorID);
+    const bool missing = rs->NoMatch();
+    rs->Close();
+    if (missing) RaiseHalfBuilt("the pool has no Pool Administrator");
+}
+
+}  // namespace
+
+PoolFileCheck CheckPoolFile(const std::string& FileName) {
+    if (!PoolWorkspace) PoolWorkspace = dao::DBEngine::Workspaces(0);
+    auto db = PoolWorkspace->OpenDatabase(FileName, false, false, ";pwd=" + DatabasePassword);
+    try {
+        PoolFileCheck check = ReadOptionsRow(*db);
+        RequireAdministrator(*db);
+        db->Close();
+        return check;
+    } catch (...) {
+        db->Close();
+        throw;
+    }
+}
+
+}  // namespace modBase
