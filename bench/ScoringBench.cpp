@@ -40,11 +40,11 @@ template <class Call>
 void Measure(benchmark::State& state, const char* what, Call&& call) {
     auto& pool = BenchPool::Get(kMembers);
     for (auto _ : state) {
-        const int64_t commitsBefore = scoring::CommitCount();
+        const int64_t commitsBefore = scoring::StatementCount();
         const auto start = Clock::now();
         const bool ok = call(pool);
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        const int64_t commits = scoring::CommitCount() - commitsBefore;
+        const int64_t commits = scoring::StatementCount() - commitsBefore;
         const double commit = pool.CommitSeconds();
         state.SetIterationTime(seconds);
         state.counters["commits"] = static_cast<double>(commits);
