@@ -4,6 +4,7 @@
 // its input.
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,6 +48,11 @@ public:
             if (::read(stdout_, &c, 1) != 1 || c == '\n') return line;
             line += c;
         }
+    }
+
+    // Sends the child a signal (SIGKILL: it ends where it stands); Finish then reaps it.
+    void Kill(int signal = SIGKILL) {
+        if (pid_ > 0) ::kill(pid_, signal);
     }
 
     // Closes the child's input and waits for it; returns its exit status.
