@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <optional>
 
 #include "core/modBase.h"
 #include "core/modBasePool.h"
@@ -112,16 +111,10 @@ std::function<void(int64_t)>& StatementObserver() {
 }
 
 bool AsOneTransaction(const std::function<bool()>& computation) {
-    std::optional<dao::TransactionGuard> transaction;
     try {
-        transaction.emplace(PoolWorkspace());
-    } catch (const std::exception& e) {
-        ShowError(AsError(e));
-        return false;
-    }
-    if (!computation()) return false;  // what it wrote goes with the guard
-    try {
-        transaction->Commit();
+        dao::TransactionGuard transaction(PoolWorkspace());
+        if (!computation()) return false;  // what it wrote goes with the guard
+        transaction.Commit();
         return true;
     } catch (const std::exception& e) {
         ShowError(AsError(e));

@@ -23,7 +23,7 @@
 namespace {
 
 constexpr int kMembers = 200;
-constexpr int kWeeksBefore = 2;   // completed before the run
+constexpr int kWeeksBefore = 2;    // completed before the run
 constexpr int kWeekCompleted = 3;  // the week the killed copy completes
 constexpr unsigned kSeed = 11;
 constexpr int kMaxGuess = 60;
@@ -63,7 +63,8 @@ protected:
         for (const char* table : {"tblPicks", "tblSeason", "tblWeek", "tblRunAway", "tblRunHome"})
             Run(std::string("INSERT INTO ") + table +
                 " (WeekID, MemID) SELECT tblSchedule.WeekID, tblMembers.MemID FROM tblSchedule, tblMembers "
-                "WHERE tblMembers.MemID>" + existing);
+                "WHERE tblMembers.MemID>" +
+                existing);
         auto rs =
             Db().OpenRecordset("SELECT MemID, Member FROM tblMembers WHERE MemID>" + existing, dao::dbOpenSnapshot);
         for (; !rs->Eof(); rs->MoveNext()) members_[rs->Fields(1).Value().Text()] = rs->Fields(0).Value().ToLong();
@@ -71,9 +72,10 @@ protected:
 
     void WriteRandomPicks(int week, std::mt19937& random) {
         std::vector<int32_t> games;
-        auto rs = Db().OpenRecordset(
-            "SELECT GameID FROM tblGames WHERE IsEntry<>0 AND WeekID=" + std::to_string(Week(week)) + " ORDER BY GameID",
-            dao::dbOpenSnapshot);
+        auto rs =
+            Db().OpenRecordset("SELECT GameID FROM tblGames WHERE IsEntry<>0 AND WeekID=" + std::to_string(Week(week)) +
+                                   " ORDER BY GameID",
+                               dao::dbOpenSnapshot);
         for (; !rs->Eof(); rs->MoveNext()) games.push_back(rs->Fields(0).Value().ToLong());
         for (const auto& [name, id] : members_) {
             std::string selections;
@@ -165,9 +167,9 @@ TEST_F(CrashWhileCompleting, AKilledRunLeavesTheWeekAsBeforeOrAfterAndARerunComp
     ASSERT_NE(after, before_);
 
     struct Moment {
-        std::string stop;   // what the child is told
-        std::string line;   // what it says when it gets there
-        bool mayBeAfter;    // the kill may land after the commit
+        std::string stop;  // what the child is told
+        std::string line;  // what it says when it gets there
+        bool mayBeAfter;   // the kill may land after the commit
         bool mustBeAfter;
     };
     const auto at = [&](int64_t n) { return Moment{std::to_string(n), "at " + std::to_string(n), false, false}; };

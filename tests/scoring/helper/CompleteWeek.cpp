@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
         const auto beforeCommit = [&] {
             if (stop == "commit") std::cout << "committing" << std::endl;
         };
-        const bool ok = scoringtest::LockWeek(*modBase::PoolWorkspace, *modBase::PoolDatabase, std::stoi(argv[2]),
-                                              beforeCommit);
+        const bool ok =
+            scoringtest::LockWeek(*modBase::PoolWorkspace, *modBase::PoolDatabase, std::stoi(argv[2]), beforeCommit);
         if (ok && stop == "committed") {
             std::cout << "committed" << std::endl;
             WaitForEndOfInput();
