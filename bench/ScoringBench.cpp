@@ -7,10 +7,11 @@
 //   RecomputeSeason  recomputes from week 1 with every week completed: week 1
 //                    again and the season tables of all 18 weeks.
 //
-// Each statement the engine writes commits on its own, so the floor is the
-// number of commits times the cost of one commit on the same file; each run
-// prints its time, its commits, one commit's cost measured alongside, and the
-// ratio of the two (engine time / (commits x one commit)).
+// Each computation runs as one transaction. An engine that committed every
+// statement on its own would pay at least one commit per statement: each run
+// prints its time beside that old cost (its statement count x the cost of one
+// commit measured on the same file in the same run) and their ratio, which
+// for completing a week must stay at a fifth or below.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -35,34 +36,44 @@ constexpr int kMembers = 1000;
 using tkbench::BenchPool;
 using Clock = std::chrono::steady_clock;
 
-// Times one engine call and reports it against the commit floor.
+// Times one engine call and reports it against the cost of committing each
+// of its statements on its own; `limit` is the largest ratio accepted.
 template <class Call>
-void Measure(benchmark::State& state, const char* what, Call&& call) {
+void Measure(benchmark::State& state, const char* what, double limit, Call&& call) {
     auto& pool = BenchPool::Get(kMembers);
     for (auto _ : state) {
-        const int64_t commitsBefore = scoring::CommitCount();
+        const int64_t statementsBefore = scoring::StatementCount();
         const auto start = Clock::now();
         const bool ok = call(pool);
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        const int64_t commits = scoring::CommitCount() - commitsBefore;
+        const int64_t statements = scoring::StatementCount() - statementsBefore;
         const double commit = pool.CommitSeconds();
+        const double oldCost = static_cast<double>(statements) * commit;
+        const double ratio = seconds / oldCost;
         state.SetIterationTime(seconds);
-        state.counters["commits"] = static_cast<double>(commits);
+        state.counters["statements"] = static_cast<double>(statements);
         state.counters["commit_ms"] = commit * 1000.0;
-        state.counters["ratio"] = seconds / (static_cast<double>(commits) * commit);
-        if (!ok) state.SkipWithError("the engine reported an error");
-        std::cout << what << ": " << seconds << " s, " << commits << " commits, one commit " << commit * 1000.0
-                  << " ms, ratio " << seconds / (static_cast<double>(commits) * commit) << std::endl;
+        state.counters["old_cost_s"] = oldCost;
+        state.counters["ratio"] = ratio;
+        std::cout << what << ": " << seconds << " s in one transaction; old cost " << oldCost << " s (" << statements
+                  << " statements x one commit " << commit * 1000.0 << " ms); ratio " << ratio << std::endl;
+        if (!ok)
+            state.SkipWithError("the engine reported an error");
+        else if (ratio > limit)
+            state.SkipWithError("slower than the limit against the old cost");
     }
 }
 
+constexpr double kCompletionLimit = 0.2;  // at most a fifth of the old cost
+constexpr double kNoLimit = 1e9;
+
 void CompleteWeek(benchmark::State& state) {
-    Measure(state, "complete week 18",
+    Measure(state, "complete week 18", kCompletionLimit,
             [](BenchPool& pool) { return clsResults().CalculateWeekStandings(pool.Week(pool.Weeks()), true); });
 }
 
 void RecomputeSeason(benchmark::State& state) {
-    Measure(state, "recompute from week 1 (18 season tables)",
+    Measure(state, "recompute from week 1 (18 season tables)", kNoLimit,
             [](BenchPool& pool) { return clsResults().CalculateWeekStandings(pool.Week(1), true); });
 }
 

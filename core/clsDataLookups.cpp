@@ -16,26 +16,9 @@
 
 namespace {
 
-// Closes the recordset when the look-up leaves, on success and after an error alike.
-class OpenedRecordset {
-public:
-    explicit OpenedRecordset(std::shared_ptr<dao::Recordset> rs) : rs_(std::move(rs)) {}
-    ~OpenedRecordset() {
-        try {
-            if (rs_) rs_->Close();
-        } catch (...) {
-            // Closing an in-memory recordset cannot lose anything.
-        }
-    }
-    OpenedRecordset(const OpenedRecordset&) = delete;
-    OpenedRecordset& operator=(const OpenedRecordset&) = delete;
-    dao::Recordset* operator->() const { return rs_.get(); }
-
-    vb::Variant operator[](std::string_view column) const { return rs_->Fields(column).Value(); }
-
-private:
-    std::shared_ptr<dao::Recordset> rs_;
-};
+// A column of the recordset's current record. A recordset closes itself when
+// the last reference goes, so a look-up leaving by an error leaves nothing open.
+vb::Variant Column(const dao::Recordset& rs, std::string_view column) { return rs.Fields(column).Value(); }
 
 using modBase::OpenQuery;
 using modBase::Pool;
@@ -83,8 +66,8 @@ std::string Digits(int32_t value) {
 
 bool clsData::IsThisTheLastWeek(int32_t WeekID) {
     return Trapped(false, [&] {
-        OpenedRecordset rs(OpenQuery("SELECT MAX(WeekID) as MaxID FROM tblSchedule;"));
-        const vb::Variant maxID = rs["MaxID"];
+        const auto rs = OpenQuery("SELECT MAX(WeekID) as MaxID FROM tblSchedule;");
+        const vb::Variant maxID = Column(*rs, "MaxID");
         return !maxID.IsNull() && maxID == vb::Variant(WeekID);
     });
 }
@@ -101,9 +84,9 @@ std::string clsData::GetWeekDescription(int32_t WeekID) {
         "HAVING tblGames.WeekID=" +
         id + ";";
     return Trapped(std::string(), [&] {
-        OpenedRecordset rs(OpenQuery(sql));
-        return "Week #" + vb::Format(rs["WeekNum"], kWeekNumberPattern) + ": " + FormatDay(rs["StartDate"]) + " - " +
-               FormatDay(rs["EndDate"]);
+        const auto rs = OpenQuery(sql);
+        return "Week #" + vb::Format(Column(*rs, "WeekNum"), kWeekNumberPattern) + ": " +
+               FormatDay(Column(*rs, "StartDate")) + " - " + FormatDay(Column(*rs, "EndDate"));
     });
 }
 
@@ -118,15 +101,15 @@ int32_t clsData::CountRankingsInWeek(int32_t WeekID, int32_t Rank) {
         "HAVING (((tblWeek.WeekID)=" +
         Digits(WeekID) + "));";
     return Trapped(int32_t{0}, [&] {
-        OpenedRecordset rs(OpenQuery(sql));
-        return rs["RankCount"].ToLong();
+        const auto rs = OpenQuery(sql);
+        return Column(*rs, "RankCount").ToLong();
     });
 }
 
 int32_t clsData::GetNumRankingsPayingOut() {
     return PassedOver(int32_t{0}, [&] {
-        OpenedRecordset rs(OpenQuery("SELECT MAX(Rank) AS MaxRank FROM tblPayouts;"));
-        return rs["MaxRank"].ToLong();
+        const auto rs = OpenQuery("SELECT MAX(Rank) AS MaxRank FROM tblPayouts;");
+        return Column(*rs, "MaxRank").ToLong();
     });
 }
 
@@ -135,20 +118,20 @@ double clsData::GetRankingPayoutRange(int32_t StartRank, int32_t EndRank) {
         "SELECT SUM(tblPayouts.Payout) AS Total FROM tblPayouts WHERE tblPayouts.Rank>=" + Digits(StartRank) +
         " AND tblPayouts.Rank<=" + Digits(EndRank) + ";";
     return PassedOver(0.0, [&] {
-        OpenedRecordset rs(OpenQuery(sql));
-        return rs["Total"].ToDouble();
+        const auto rs = OpenQuery(sql);
+        return Column(*rs, "Total").ToDouble();
     });
 }
 
 bool clsData::GetTeamsPlaying(int32_t GameID, std::string& AwayInit, std::string& HomeInit) {
     return Trapped(false, [&] {
-        OpenedRecordset rs(Pool().OpenRecordset("tblGames", dao::dbOpenTable, dao::dbReadOnly));
+        const auto rs = Pool().OpenRecordset("tblGames", dao::dbOpenTable, dao::dbReadOnly);
         rs->Index("PrimaryKey");
         rs->Seek("=", GameID);
         dao::DBEngine::Idle(dao::dbFreeLocks);
         if (rs->NoMatch()) return false;
-        const int32_t awayID = rs["AwayID"].ToLong();
-        const int32_t homeID = rs["HomeID"].ToLong();
+        const int32_t awayID = Column(*rs, "AwayID").ToLong();
+        const int32_t homeID = Column(*rs, "HomeID").ToLong();
         AwayInit = modBase::GetTeamInitials(awayID);
         HomeInit = modBase::GetTeamInitials(homeID);
         return true;
@@ -163,7 +146,7 @@ int32_t clsData::CountGamesNotPlayed(int32_t WeekID) {
         "HAVING (((tblGames.WeekID)=" +
         Digits(WeekID) + ") AND ((tblGames.IsPlayed)=False) AND ((tblGames.IsEntry)=True));";
     return Trapped(int32_t{0}, [&] {
-        OpenedRecordset rs(OpenQuery(sql));
-        return rs["GameCount"].ToLong();
+        const auto rs = OpenQuery(sql);
+        return Column(*rs, "GameCount").ToLong();
     });
 }

@@ -9,6 +9,7 @@
 #include "core/modBasePool.h"
 #include "core/modFile.h"
 #include "platform/dao/Dao.h"
+#include "platform/dao/Transaction.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
 
@@ -18,34 +19,10 @@ namespace {
 constexpr int kSignificantDigits = 15;
 constexpr int kMoneyDecimals = 2;
 
-int64_t& Commits() {
-    static int64_t commits = 0;
-    return commits;
+int64_t& Statements() {
+    static int64_t statements = 0;
+    return statements;
 }
-
-// Rolls back unless committed, so a failed statement leaves nothing behind.
-class OwnTransaction {
-public:
-    explicit OwnTransaction(dao::Workspace& ws) : ws_(ws) { ws_.BeginTrans(); }
-    ~OwnTransaction() {
-        if (committed_) return;
-        try {
-            ws_.Rollback();
-        } catch (...) {
-            // The failure being reported is the statement's, not the rollback's.
-        }
-    }
-    OwnTransaction(const OwnTransaction&) = delete;
-    OwnTransaction& operator=(const OwnTransaction&) = delete;
-    void Commit() {
-        ws_.CommitTrans();
-        committed_ = true;
-    }
-
-private:
-    dao::Workspace& ws_;
-    bool committed_ = false;
-};
 
 dao::Workspace& PoolWorkspace() {
     if (!modBase::PoolWorkspace) throw vb::Error(vb::err::ObjectVariableNotSet);
@@ -118,13 +95,31 @@ std::vector<Criterion> ReadCriteria(std::string_view list, std::string_view when
 void RunAction(const std::string& sql) {
     auto& db = Pool();
     modBase::SqlText = sql;
-    OwnTransaction transaction(PoolWorkspace());
+    dao::TransactionGuard transaction(PoolWorkspace());
     db.Execute(sql, dao::dbFailOnError);
     transaction.Commit();
-    ++Commits();
+    ++Statements();
+    if (StatementObserver()) StatementObserver()(Statements());
 }
 
-int64_t CommitCount() { return Commits(); }
+int64_t StatementCount() { return Statements(); }
+
+std::function<void(int64_t)>& StatementObserver() {
+    static std::function<void(int64_t)> observer;
+    return observer;
+}
+
+bool AsOneTransaction(const std::function<bool()>& computation) {
+    try {
+        dao::TransactionGuard transaction(PoolWorkspace());
+        if (!computation()) return false;  // what it wrote goes with the guard
+        transaction.Commit();
+        return true;
+    } catch (const std::exception& e) {
+        ShowError(AsError(e));
+        return false;
+    }
+}
 
 double NumberOf(const vb::Variant& value) { return value.IsNull() || value.IsEmpty() ? 0.0 : value.ToDouble(); }
 

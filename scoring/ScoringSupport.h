@@ -1,8 +1,11 @@
 #pragma once
 // What the scoring classes share: the pool options they read, the one way an
-// action statement is run (its own workspace transaction, fail-on-error), the
-// criteria lists, the missing-record number, and numbers and texts written into SQL.
+// action statement is run (a nested level of the computation's workspace
+// transaction, fail-on-error), the criteria lists, the missing-record number,
+// and numbers and texts written into SQL.
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,10 +57,23 @@ std::vector<Criterion> ReadCriteria(std::string_view list, std::string_view when
 using modBase::OpenQuery;
 using modBase::Pool;
 // Runs one action statement with fail-on-error inside a workspace transaction
-// of its own; a failure rolls the transaction back and raises.
+// level of its own (nested in the computation's); a failure rolls that level
+// back and raises.
 void RunAction(const std::string& sql);
-// How many statements RunAction has committed in this process.
-int64_t CommitCount();
+// How many statements RunAction has run in this process.
+int64_t StatementCount();
+// Called with StatementCount after each statement RunAction ran, when set
+// (for measuring, and for tests that stop a run at a chosen statement).
+std::function<void(int64_t)>& StatementObserver();
+
+// Runs a computation that writes standings, forecasts or winnings as one
+// workspace transaction: a level nested in the caller's transaction when the
+// caller has one open (so the caller's own changes and the computation's
+// reach the file together, at the caller's commit), else a transaction of its
+// own. `computation` reports its own errors and says whether it completed;
+// when it did not, or the commit fails (shown here), nothing it wrote stays
+// and the result is false, so a later run starts from the pool as it was.
+bool AsOneTransaction(const std::function<bool()>& computation);
 
 // A field value as a number, Null and Empty reading as 0.
 double NumberOf(const vb::Variant& value);

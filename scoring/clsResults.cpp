@@ -150,8 +150,17 @@ bool clsResults::RankStandingsTable(int32_t WeekID, const std::string& Table) {
 }
 
 bool clsResults::CalculateWeekStandings(int32_t WeekID, bool RecomputeWinnings) {
-    // A member whose scoring failed was reported and written as scored, and the
-    // run goes on; a failed statement ends it.
+    return scoring::AsOneTransaction([&] { return WeekStandings(WeekID, RecomputeWinnings); });
+}
+
+bool clsResults::CalculateRunners(int32_t WeekID, const GameCollection* UserGames) {
+    return scoring::AsOneTransaction([&] { return Runners(WeekID, UserGames); });
+}
+
+bool clsResults::WeekStandings(int32_t WeekID, bool RecomputeWinnings) {
+    // A member whose scoring failed is reported and the run goes on, as after
+    // a failed ranking or season week; a failed statement ends it. Either way
+    // the run fails and nothing of it is kept.
     const RunOutcome scored = ScoreWeek(WeekID, modData::kRealResults, kWeekTable, true);
     if (scored == RunOutcome::Stopped) return false;
     bool ok = scored == RunOutcome::Completed;
@@ -168,7 +177,7 @@ bool clsResults::CalculateWeekStandings(int32_t WeekID, bool RecomputeWinnings) 
     return SeasonCascade(WeekID) && ok;
 }
 
-bool clsResults::CalculateRunners(int32_t WeekID, const GameCollection* UserGames) {
+bool clsResults::Runners(int32_t WeekID, const GameCollection* /*UserGames*/) {
     bool ok = true;
     for (const auto& [tieResult, table] :
          {std::pair{modData::kTieGameAwayWins, kRunAwayTable}, std::pair{modData::kTieGameHomeWins, kRunHomeTable}}) {

@@ -4,11 +4,15 @@
 // (tblWeek.Winnings) and the forecast for both outcomes of the week's
 // tie-breaker game (tblRunAway, tblRunHome).
 //
-// Every write is one action statement committed in a workspace transaction of
-// its own, so other copies sharing the pool see the rows fill in, and a failure
-// stops part-way keeping what was committed; running again rewrites every row.
-// Each public computation reports its own errors ("Error #n: ...") and says
-// whether it completed without one, so a caller can undo what depends on it.
+// Each public computation runs as one workspace transaction, every statement a
+// level nested in it: it is written whole or not at all, so neither a failure
+// nor a crash part-way leaves half-written standings, and running again
+// rewrites every row. Called inside a transaction of the caller's (the week
+// lock changes the week's flags and clears its ranks in the same transaction),
+// it becomes part of that transaction and reaches the file with the caller's
+// commit. Each reports its own errors ("Error #n: ...") and says whether it
+// completed without one; after false nothing it wrote stays, and a caller
+// that joined rolls its own changes back too.
 #include <cstdint>
 #include <string>
 
@@ -28,6 +32,8 @@ public:
 
 private:
     enum class RunOutcome { Completed, CompletedWithErrors, Stopped };
+    bool WeekStandings(int32_t WeekID, bool RecomputeWinnings);
+    bool Runners(int32_t WeekID, const GameCollection* UserGames);
     RunOutcome ScoreWeek(int32_t WeekID, int32_t TieResult, const std::string& Table, bool WithAnalysis);
     bool RankStandingsTable(int32_t WeekID, const std::string& Table);
     bool CalculateSeasonStandings(int32_t WeekID);

@@ -117,11 +117,17 @@ public:
 
     // One transaction over every database open in the workspace: each
     // connection takes the write lock (BEGIN IMMEDIATE) at its first statement
-    // inside it. CommitTrans / Rollback without BeginTrans raise 3034.
+    // inside it. BeginTrans inside a transaction opens a level nested in it
+    // (up to five levels; a sixth raises 3003): CommitTrans of an inner level
+    // hands its work to the level around it, Rollback of an inner level undoes
+    // only that level, and nothing reaches the file before the outermost
+    // CommitTrans. CommitTrans / Rollback without BeginTrans raise 3034.
     void BeginTrans();
     void CommitTrans();
     void Rollback();
     bool InTransaction() const;
+    // How many levels are open (0: no transaction).
+    int32_t TransactionLevel() const;
 
 private:
     friend class Database;

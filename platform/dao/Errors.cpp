@@ -21,6 +21,7 @@ struct ErrorText {
 constexpr ErrorText kTexts[] = {
     {err::Reserved, "Reserved error; there is no message for this error."},
     {err::InvalidArgument, "Invalid argument."},
+    {err::TooManyTransactions, "Could not start transaction; too many transactions already nested."},
     {err::TableExists, "Table already exists."},
     {err::ObjectNotFound,
      "The database engine could not find the object.  Make sure the object exists and that "

@@ -10,6 +10,7 @@ namespace dao {
 namespace err {
 inline constexpr int32_t Reserved = 3000;  // an engine failure with no closer number
 inline constexpr int32_t InvalidArgument = 3001;
+inline constexpr int32_t TooManyTransactions = 3003;
 inline constexpr int32_t TableExists = 3010;
 inline constexpr int32_t ObjectNotFound = 3011;  // a table that does not exist
 inline constexpr int32_t NoCurrentIndex = 3019;

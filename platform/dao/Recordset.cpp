@@ -10,6 +10,7 @@
 namespace dao {
 
 using detail::Bracket;
+using detail::ImplicitTransaction;
 using detail::JetType;
 using detail::RecordsetState;
 using detail::RsColumn;
@@ -410,20 +411,16 @@ void Recordset::AddNew() {
     if (autoColumn != s.columns.end()) {
         // The identity is reserved now, under the write lock, so the caller can
         // read it before Update; the lock is held until Update or CancelUpdate.
-        s.conn->BeginImplicit();
-        try {
-            Statement st(s.conn->db,
-                         "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = ?1), 0), "
-                         "coalesce((SELECT max(rowid) FROM " +
-                             Bracket(s.table) + "), 0)) + 1");
-            sqlite3_bind_text(st.get(), 1, s.table.c_str(), -1, SQLITE_TRANSIENT);
-            st.Step();
-            s.buffer[static_cast<size_t>(autoColumn - s.columns.begin())] =
-                vb::Variant(static_cast<int64_t>(sqlite3_column_int64(st.get(), 0)));
-        } catch (...) {
-            s.conn->RollbackImplicit();
-            throw;
-        }
+        ImplicitTransaction reservation(*s.conn, ImplicitTransaction::Start::Begin);
+        Statement st(s.conn->db,
+                     "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = ?1), 0), "
+                     "coalesce((SELECT max(rowid) FROM " +
+                         Bracket(s.table) + "), 0)) + 1");
+        sqlite3_bind_text(st.get(), 1, s.table.c_str(), -1, SQLITE_TRANSIENT);
+        st.Step();
+        s.buffer[static_cast<size_t>(autoColumn - s.columns.begin())] =
+            vb::Variant(static_cast<int64_t>(sqlite3_column_int64(st.get(), 0)));
+        reservation.Keep();
     }
     s.editMode = dbEditAdd;
 }
@@ -523,23 +520,19 @@ void Recordset::Update() {
     auto& s = *s_;
     if (s.editMode == dbEditNone) Raise(err::UpdateWithoutEdit);
     int32_t mode = s.editMode;
-    try {
-        s.conn->JoinWorkspaceTransaction();
-        if (mode == dbEditAdd) {
-            int64_t rowid = InsertBuffer(s);
-            s.conn->CommitImplicit();
-            StoreAdded(s, rowid);
-        } else {
-            UpdateBuffer(s);
-            StoreEdited(s);
-        }
-    } catch (...) {
-        // Nothing is written and no lock is kept waiting for a retry.
-        if (mode == dbEditAdd) s.conn->RollbackImplicit();
-        s.editMode = dbEditNone;
-        throw;
-    }
+    // A failed write leaves nothing written and no lock kept waiting for a retry.
     s.editMode = dbEditNone;
+    if (mode == dbEditAdd) {
+        ImplicitTransaction reservation(*s.conn, ImplicitTransaction::Start::Adopt);
+        s.conn->JoinWorkspaceTransaction();
+        int64_t rowid = InsertBuffer(s);
+        reservation.Commit();
+        StoreAdded(s, rowid);
+    } else {
+        s.conn->JoinWorkspaceTransaction();
+        UpdateBuffer(s);
+        StoreEdited(s);
+    }
     s.buffer.clear();
     s.changed.clear();
 }

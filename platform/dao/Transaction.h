@@ -1,6 +1,13 @@
 #pragma once
 // A workspace transaction that rolls back unless it was committed, so an
 // error or an early return anywhere inside leaves the pool as it was.
+//
+// Inside another transaction it is a level nested in it: committing hands its
+// work to the transaction around it, which alone writes it to the file, and a
+// rollback undoes this level only. A caller that wants a computation's writes
+// together with its own opens its guard first and commits after the call.
+#include <cstdint>
+
 #include "platform/dao/Database.h"
 
 namespace dao {
@@ -9,12 +16,15 @@ class TransactionGuard {
 public:
     explicit TransactionGuard(Workspace& workspace) : workspace_(workspace) {
         workspace_.BeginTrans();
+        level_ = workspace_.TransactionLevel();
         open_ = true;
     }
     ~TransactionGuard() {
         if (!open_) return;
         try {
-            workspace_.Rollback();
+            RollBackInnerLevels();
+            // Never an outer level, should this one have been ended by hand.
+            if (workspace_.TransactionLevel() == level_) workspace_.Rollback();
         } catch (...) {
             // A destructor never throws; the engine drops the transaction anyway.
         }
@@ -22,17 +32,26 @@ public:
     TransactionGuard(const TransactionGuard&) = delete;
     TransactionGuard& operator=(const TransactionGuard&) = delete;
 
+    // Levels begun inside and still open were never committed: they are
+    // rolled back first, so only committed work is handed on.
     void Commit() {
+        RollBackInnerLevels();
         workspace_.CommitTrans();
         open_ = false;
     }
     void Rollback() {
         open_ = false;
+        RollBackInnerLevels();
         workspace_.Rollback();
     }
 
 private:
+    void RollBackInnerLevels() {
+        while (workspace_.TransactionLevel() > level_) workspace_.Rollback();
+    }
+
     Workspace& workspace_;
+    int32_t level_ = 0;
     bool open_ = false;
 };
 

@@ -16,6 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kCompactAlias = "tk_compact";
+// How deep BeginTrans may nest, as on the platform the program was written for.
+constexpr int kMaxTransactionLevels = 5;
 
 std::string ShareKey(const std::string& path, bool readOnly) { return readOnly ? path + "\n(read-only)" : path; }
 
@@ -83,27 +85,28 @@ std::shared_ptr<Database> Workspace::CreateDatabase(const std::string& name, std
 
 void Workspace::BeginTrans() {
     RegisterErrorTexts();
-    if (s_->txn->active) Raise(err::NotSupported, "Nested transactions are not supported.");
-    s_->txn->active = true;
+    if (s_->txn->depth >= kMaxTransactionLevels) Raise(err::TooManyTransactions);
+    ++s_->txn->depth;
 }
 
 void Workspace::CommitTrans() {
-    if (!s_->txn->active) Raise(err::NoTransaction);
-    // A failed commit (another copy holding its lock past the time-out) keeps
-    // the transaction open, so the caller's handler can still roll it back.
-    for (auto& conn : s_->Live())
-        if (conn->txn == detail::TxnOwner::Workspace) conn->Commit();
-    s_->txn->active = false;
+    const int level = s_->txn->depth;
+    if (level == 0) Raise(err::NoTransaction);
+    // A failed commit keeps the level open, so the caller can still roll it back.
+    for (auto& conn : s_->Live()) conn->CommitLevel(level);
+    --s_->txn->depth;
 }
 
 void Workspace::Rollback() {
-    if (!s_->txn->active) Raise(err::NoTransaction);
-    for (auto& conn : s_->Live())
-        if (conn->txn == detail::TxnOwner::Workspace) conn->Rollback();
-    s_->txn->active = false;
+    const int level = s_->txn->depth;
+    if (level == 0) Raise(err::NoTransaction);
+    for (auto& conn : s_->Live()) conn->RollbackLevel(level);
+    --s_->txn->depth;
 }
 
-bool Workspace::InTransaction() const { return s_->txn->active; }
+bool Workspace::InTransaction() const { return s_->txn->depth > 0; }
+
+int32_t Workspace::TransactionLevel() const { return s_->txn->depth; }
 
 std::shared_ptr<Workspace> DBEngine::Workspaces(int32_t index) {
     if (index != 0) Raise(err::ItemNotFound);

@@ -24,6 +24,7 @@
 #include "scoring/clsRankings.h"
 #include "scoring/clsResults.h"
 #include "tests/scoring/SeasonPool.h"
+#include "tests/scoring/WeekLock.h"
 
 namespace {
 
@@ -58,11 +59,8 @@ protected:
         SetOption("UseRanking", "-1");
         SetOption("PushOption", std::to_string(pushOption));
     }
-    // Completes week n as the week lock does: flags first, then the standings.
-    bool Complete(int weekNumber) {
-        CompleteWeekFlags(weekNumber);
-        return clsResults().CalculateWeekStandings(Week(weekNumber), true);
-    }
+    // Completes week n as the week lock does: flags, ranks and standings in one transaction.
+    bool Complete(int weekNumber) { return scoringtest::LockWeek(*modBase::PoolWorkspace, Db(), Week(weekNumber)); }
     void CompleteBothWeeks() {
         StraightUp();
         ASSERT_TRUE(Complete(1));
@@ -352,35 +350,41 @@ TEST_F(Standings, InMemoryRankingOfAssumedResults) {
     EXPECT_TRUE(InMemory(2, &games).empty());
 }
 
-// A standings write that the database refuses ends the run part-way; what was
-// committed stays, the error is shown, the run says it failed, and the next run
-// rewrites everything.
-TEST_F(Standings, AFailedWriteStopsAndARerunRepairs) {
+// A standings write that the database refuses ends the run and undoes all of
+// it: the week lock's flags and cleared ranks, every row written before the
+// failure, alone or inside the caller's transaction. The error is shown, the
+// run says it failed, and the next run completes.
+TEST_F(Standings, AFailedWriteCommitsNothingAndARerunCompletes) {
     StraightUp();
+    ASSERT_TRUE(Complete(1));
     const std::string carol = std::to_string(Member("Carol"));
-    RawSql("CREATE TRIGGER refuseWeek BEFORE UPDATE ON tblWeek WHEN NEW.MemID=" + carol +
+    RawSql("CREATE TRIGGER refuseWeek BEFORE UPDATE OF PointsWon ON tblWeek WHEN NEW.MemID=" + carol +
            " BEGIN SELECT RAISE(ABORT, 'row locked'); END;"
-           "CREATE TRIGGER refuseHome BEFORE UPDATE ON tblRunHome WHEN NEW.MemID=" +
+           "CREATE TRIGGER refuseHome BEFORE UPDATE OF PointsWon ON tblRunHome WHEN NEW.MemID=" +
            carol + " BEGIN SELECT RAISE(ABORT, 'row locked'); END;");
+    const auto before = scoringtest::StoredStandings(Db());
 
-    CompleteWeekFlags(1);
-    EXPECT_FALSE(clsResults().CalculateWeekStandings(Week(1), true));
+    AgainstTheLine(0);
+    EXPECT_FALSE(Complete(2));  // Bob's row was written before Carol's was refused
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].rfind("Pickwarden: Error #", 0), 0u) << Messages()[0];
-    EXPECT_EQ(Row("tblWeek", 1, "Bob").pointsWon, 3);  // committed before the failure
-    EXPECT_FALSE(Analysis(1, "Bob").empty());
-    EXPECT_EQ(Row("tblWeek", 1, "Dave").gamesLost, 0);  // never reached
-    EXPECT_TRUE(Ranked("tblWeek", 1).empty());          // no ranking after the failure
-    EXPECT_TRUE(Ranked("tblSeason", 1).empty());
+    EXPECT_EQ(scoringtest::StoredStandings(Db()), before);
+    EXPECT_TRUE(modBase::IsWeekOpen(Week(2)));
 
-    // The forecast's home pass fails: its away table is filled but neither is ranked.
-    AgainstTheLine(0);
+    StraightUp();  // recomputing week 1 alone keeps its old standings
+    EXPECT_FALSE(clsResults().CalculateWeekStandings(Week(1), true));
+    EXPECT_FALSE(modBase::PoolWorkspace->InTransaction());
+    EXPECT_EQ(scoringtest::StoredStandings(Db()), before);
+
+    AgainstTheLine(0);  // the forecast's home pass fails: its away pass goes too
     EXPECT_FALSE(clsResults().CalculateRunners(Week(2)));
-    EXPECT_EQ(Messages().size(), 2u);
-    EXPECT_EQ(Row("tblRunAway", 2, "Erin").pointsWon, 10);
-    EXPECT_TRUE(Ranked("tblRunAway", 2).empty());
+    EXPECT_EQ(Messages().size(), 3u);
+    EXPECT_EQ(scoringtest::StoredStandings(Db()), before);
 
     RawSql("DROP TRIGGER refuseWeek; DROP TRIGGER refuseHome;");
+    ASSERT_TRUE(Complete(2));
+    EXPECT_EQ(Ranked("tblWeek", 2), (Lines{"Alice 1 ---", "Carol 2 1", "Erin 3 4", "Bob 4 14"}));
+    EXPECT_EQ(Ranked("tblSeason", 2), (Lines{"Alice 1 ---", "Carol 2 2", "Bob 3 15", "Dave 4 17"}));
     Run("DELETE FROM tblPayouts WHERE Rank=3");
     StraightUp();
     EXPECT_TRUE(clsResults().CalculateWeekStandings(Week(1), true));
@@ -389,18 +393,18 @@ TEST_F(Standings, AFailedWriteStopsAndARerunRepairs) {
     AgainstTheLine(0);
     EXPECT_TRUE(clsResults().CalculateRunners(Week(2)));
     EXPECT_EQ(Ranked("tblRunHome", 2), (Lines{"Alice 1 ---", "Carol 2 1", "Erin 3 4", "Bob 4 14"}));
+    EXPECT_EQ(Messages().size(), 3u);
 }
 
 TEST_F(Standings, ACorruptCriteriaListIsReportedNotGuessed) {
     StraightUp();
+    const auto before = scoringtest::StoredStandings(Db());
     SetOption("WeekStandings", "'1-Y,2'");
-    CompleteWeekFlags(1);
-    EXPECT_FALSE(clsResults().CalculateWeekStandings(Week(1), true));
+    EXPECT_FALSE(Complete(1));
     ASSERT_FALSE(Messages().empty());
     for (const auto& m : Messages()) EXPECT_EQ(m, "Pickwarden: Error #9: Subscript out of range");
-    // Every member's counters were still written; nobody was ranked by a guess.
-    EXPECT_EQ(Row("tblWeek", 1, "Alice").pointsWon, 4);
-    EXPECT_TRUE(Ranked("tblWeek", 1).empty());
+    // Nobody was ranked by a guess, and nothing of the failed run stays: the week is open again.
+    EXPECT_EQ(scoringtest::StoredStandings(Db()), before);
 }
 
 }  // namespace

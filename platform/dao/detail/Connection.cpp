@@ -181,11 +181,29 @@ std::shared_ptr<Connection> OpenConnection(const OpenRequest& request) {
     return conn;
 }
 
+namespace {
+
+std::string LevelName(int level) { return "tk_level_" + std::to_string(level); }
+
+// After a disk, memory or lock failure the engine may end a transaction on its
+// own; whatever runs after that must not go to the file outside it.
+[[noreturn]] void RaiseTransactionLost() {
+    Raise(err::NoTransaction,
+          "The transaction was ended by the database engine after an earlier error; roll it back and try again.");
+}
+
+}  // namespace
+
 void Connection::JoinWorkspaceTransaction() {
-    if (!workspaceTxn || !workspaceTxn->active) return;
-    if (txn == TxnOwner::Workspace) return;
+    const int depth = workspaceTxn ? workspaceTxn->depth : 0;
+    if (depth == 0) return;
+    if (txn == TxnOwner::Workspace && sqlite3_get_autocommit(db)) RaiseTransactionLost();
     if (txn == TxnOwner::None) Exec(db, readOnly ? "BEGIN" : "BEGIN IMMEDIATE");
-    txn = TxnOwner::Workspace;  // an AddNew's own transaction is taken over
+    if (txn != TxnOwner::Workspace) {
+        txn = TxnOwner::Workspace;  // an AddNew's own transaction is taken over
+        levels = 1;
+    }
+    for (; levels < depth; ++levels) Exec(db, "SAVEPOINT " + LevelName(levels + 1));
 }
 
 void Connection::BeginImplicit() {
@@ -201,22 +219,56 @@ void Connection::CommitImplicit() {
     txn = TxnOwner::None;
 }
 
-void Connection::RollbackImplicit() {
+void Connection::RollbackImplicit() noexcept {
     if (txn != TxnOwner::Implicit) return;
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     txn = TxnOwner::None;
 }
 
-void Connection::Commit() {
-    if (txn == TxnOwner::None) return;
+void Connection::CommitLevel(int level) {
+    if (txn != TxnOwner::Workspace || levels < level) return;
+    if (sqlite3_get_autocommit(db)) RaiseTransactionLost();  // the caller's rollback clears it
+    if (level > 1) {
+        Exec(db, "RELEASE " + LevelName(level));
+        levels = level - 1;
+        return;
+    }
+    // A failed commit (another copy reading past the time-out) keeps the
+    // transaction open, so that it can still be rolled back.
     Exec(db, "COMMIT");
     txn = TxnOwner::None;
+    levels = 0;
 }
 
-void Connection::Rollback() {
-    if (txn == TxnOwner::None) return;
+void Connection::RollbackLevel(int level) noexcept {
+    if (txn != TxnOwner::Workspace || levels < level) return;
+    if (level > 1) {
+        // A transaction the engine already ended stays marked until level 1
+        // ends, so the statements of the outer levels raise instead of
+        // running on their own.
+        const std::string name = LevelName(level);
+        sqlite3_exec(db, ("ROLLBACK TO " + name + "; RELEASE " + name).c_str(), nullptr, nullptr, nullptr);
+        levels = level - 1;
+        return;
+    }
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     txn = TxnOwner::None;
+    levels = 0;
+}
+
+Savepoint::Savepoint(Connection& conn, std::string name) : conn_(conn), name_(std::move(name)) {
+    conn_.JoinWorkspaceTransaction();
+    Exec(conn_.db, "SAVEPOINT " + name_);
+}
+
+Savepoint::~Savepoint() {
+    if (released_) return;
+    sqlite3_exec(conn_.db, ("ROLLBACK TO " + name_ + "; RELEASE " + name_).c_str(), nullptr, nullptr, nullptr);
+}
+
+void Savepoint::Release() {
+    Exec(conn_.db, "RELEASE " + name_);
+    released_ = true;
 }
 
 const jet::SchemaInfo& Connection::Schema() {

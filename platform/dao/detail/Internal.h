@@ -19,9 +19,10 @@ namespace dao::detail {
 
 using jet::JetType;
 
-// The workspace transaction flag, shared by the workspace and its connections.
+// The workspace transaction, shared by the workspace and its connections: how
+// many BeginTrans levels are open (0: none).
 struct TransactionFlag {
-    bool active = false;
+    int depth = 0;
 };
 
 // Who opened the transaction a connection is in.
@@ -45,16 +46,24 @@ struct Connection {
     PresenceLock presence;
     std::shared_ptr<TransactionFlag> workspaceTxn;
     TxnOwner txn = TxnOwner::None;
+    // The workspace levels this connection has joined: the first is its
+    // transaction, each deeper one a savepoint inside it.
+    int levels = 0;
 
     // Takes the write lock when the workspace has a transaction open and this
-    // connection has not joined it yet.
+    // connection has not joined it yet, and opens a savepoint for each level
+    // begun since. Raises when the engine dropped the transaction after an
+    // earlier error, so that nothing is written outside it.
     void JoinWorkspaceTransaction();
     // Starts a transaction of our own (AddNew's reservation) unless one is open.
     void BeginImplicit();
     void CommitImplicit();
-    void RollbackImplicit();
-    void Commit();
-    void Rollback();
+    void RollbackImplicit() noexcept;
+    // Ends a workspace level this connection joined (nothing when it did not):
+    // level 1 commits or rolls back the transaction, a deeper level releases
+    // its savepoint or rolls back to it.
+    void CommitLevel(int level);
+    void RollbackLevel(int level) noexcept;
 
     // The translator's view of the tables, read again when the schema changed.
     const jet::SchemaInfo& Schema();
@@ -75,6 +84,46 @@ struct OpenRequest {
     bool presenceLock = true;
 };
 std::shared_ptr<Connection> OpenConnection(const OpenRequest& request);
+
+// AddNew's own transaction (see Connection::BeginImplicit), rolled back when
+// the guard goes unless it was committed or kept open for Update.
+class ImplicitTransaction {
+public:
+    enum class Start { Begin, Adopt };  // Adopt: the one AddNew left open
+    ImplicitTransaction(Connection& conn, Start start) : conn_(conn) {
+        if (start == Start::Begin) conn_.BeginImplicit();
+    }
+    ~ImplicitTransaction() {
+        if (!done_) conn_.RollbackImplicit();
+    }
+    ImplicitTransaction(const ImplicitTransaction&) = delete;
+    ImplicitTransaction& operator=(const ImplicitTransaction&) = delete;
+    void Commit() {
+        conn_.CommitImplicit();
+        done_ = true;
+    }
+    void Keep() { done_ = true; }
+
+private:
+    Connection& conn_;
+    bool done_ = false;
+};
+
+// A savepoint on one connection (inside the workspace transaction when one is
+// open), rolled back to when the guard goes unless it was released.
+class Savepoint {
+public:
+    Savepoint(Connection& conn, std::string name);
+    ~Savepoint();
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
+    void Release();
+
+private:
+    Connection& conn_;
+    std::string name_;
+    bool released_ = false;
+};
 void SetBusyTimeoutMs(int ms);
 // Creates a new empty file exclusively, so an existing one is never touched
 // (3204 when it exists, 3044 for a missing folder). The still empty temporary

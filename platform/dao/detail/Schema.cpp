@@ -141,15 +141,9 @@ namespace {
 
 // Runs `change` inside a savepoint: all of it or nothing.
 void Atomically(Connection& conn, const std::function<void()>& change) {
-    conn.JoinWorkspaceTransaction();
-    Exec(conn.db, "SAVEPOINT tk_schema");
-    try {
-        change();
-        Exec(conn.db, "RELEASE tk_schema");
-    } catch (...) {
-        sqlite3_exec(conn.db, "ROLLBACK TO tk_schema; RELEASE tk_schema", nullptr, nullptr, nullptr);
-        throw;
-    }
+    Savepoint savepoint(conn, "tk_schema");
+    change();
+    savepoint.Release();
     conn.SchemaChanged();
 }
 

@@ -56,9 +56,9 @@ public:
         return stdin_ >= 0 && ::write(stdin_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     }
 
-    // Ends the child at once (SIGKILL: no handler, no clean-up) and waits for it.
-    void Kill() {
-        if (pid_ > 0) ::kill(pid_, SIGKILL);
+    // Ends the child at once (SIGKILL: no handler, no clean-up) and reaps it.
+    void Kill(int signal = SIGKILL) {
+        if (pid_ > 0) ::kill(pid_, signal);
         Finish();
     }
 

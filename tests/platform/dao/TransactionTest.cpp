@@ -1,4 +1,6 @@
-// The workspace transaction and Execute's fail-on-error option.
+// The workspace transaction, its nested levels and their guard, and
+// Execute's fail-on-error option.
+#include "platform/dao/Transaction.h"
 #include "tests/platform/dao/DaoTestUtil.h"
 
 namespace daotest {
@@ -27,6 +29,104 @@ TEST_F(DaoTransaction, RollbackUndoesEveryDatabaseOfTheWorkspace) {
     EXPECT_EQ(CountRows(*second, "SELECT * FROM tblMembers"), 0);
     EXPECT_EQ(ErrorOf([&] { ws().CommitTrans(); }), dao::err::NoTransaction);
     EXPECT_EQ(ErrorOf([&] { ws().Rollback(); }), dao::err::NoTransaction);
+}
+
+// The names in tblMembers, in key order.
+std::vector<std::string> Names(dao::Database& db) {
+    std::vector<std::string> names;
+    auto rs = db.OpenRecordset("SELECT Member FROM tblMembers ORDER BY MemID", dao::dbOpenSnapshot);
+    for (; !rs->Eof(); rs->MoveNext()) names.push_back(rs->Fields(0).Value().Text());
+    return names;
+}
+using Names_ = std::vector<std::string>;
+
+TEST_F(DaoTransaction, InnerLevelsAreSavepointsOfTheOuterTransaction) {
+    auto db = Open();
+    std::string secondPath = (dir_ / "second.tkp").string();
+    {
+        auto second = ws().CreateDatabase(secondPath, kLocale, dao::dbEncrypt);
+        BuildSchema(*second);
+    }
+    auto second = ws().OpenDatabase(secondPath, false, false, kConnect);
+    // Another copy's view of the file: it sees only what the outermost commit wrote.
+    dao::Workspace other;
+    auto outside = other.OpenDatabase(path_, false, true, kConnect);
+
+    // A committed inner level goes with its outer level's rollback.
+    ws().BeginTrans();
+    AddMember(*db, "Outer");
+    ws().BeginTrans();
+    AddMember(*db, "Inner");
+    AddMember(*second, "Joined inside");  // a file first written at the inner level
+    ws().CommitTrans();
+    EXPECT_EQ(Names(*db), (Names_{"Outer", "Inner"}));
+    EXPECT_TRUE(Names(*outside).empty());
+    ws().Rollback();
+    EXPECT_TRUE(Names(*db).empty());
+    EXPECT_TRUE(Names(*second).empty());
+
+    // A rolled-back inner level keeps the outer level's work, before and after it.
+    ws().BeginTrans();
+    AddMember(*db, "Before");
+    ws().BeginTrans();
+    db->Execute("UPDATE tblMembers SET Winnings = 7", dao::dbFailOnError);
+    AddMember(*db, "Undone");
+    AddMember(*second, "Undone too");
+    ws().Rollback();
+    AddMember(*db, "After");
+    ws().CommitTrans();
+    EXPECT_EQ(Names(*outside), (Names_{"Before", "After"}));
+    EXPECT_EQ(CountRows(*db, "SELECT * FROM tblMembers WHERE Winnings = 0"), 2);
+    EXPECT_TRUE(Names(*second).empty());
+    EXPECT_FALSE(ws().InTransaction());
+}
+
+TEST_F(DaoTransaction, FiveLevelsNestAndASixthIsRefused) {
+    auto db = Open();
+    for (int level = 1; level <= 5; ++level) {
+        ws().BeginTrans();
+        AddMember(*db, "Level " + std::to_string(level));
+    }
+    EXPECT_EQ(ErrorOf([&] { ws().BeginTrans(); }), dao::err::TooManyTransactions);
+    EXPECT_EQ(ws().TransactionLevel(), 5);
+    ws().Rollback();  // level 5
+    ws().CommitTrans();
+    ws().Rollback();  // level 3 takes level 4's work with it
+    ws().CommitTrans();
+    ws().CommitTrans();
+    EXPECT_EQ(Names(*db), (Names_{"Level 1", "Level 2"}));
+    EXPECT_EQ(ErrorOf([&] { ws().CommitTrans(); }), dao::err::NoTransaction);
+}
+
+TEST_F(DaoTransaction, GuardsNestAndRollBackWhatTheyDidNotCommit) {
+    auto db = Open();
+    {
+        dao::TransactionGuard outer(ws());
+        AddMember(*db, "Kept");
+        {
+            dao::TransactionGuard inner(ws());
+            AddMember(*db, "Dropped");
+        }  // left without Commit: only the inner work goes
+        {
+            dao::TransactionGuard inner(ws());
+            AddMember(*db, "Handed on");
+            ws().BeginTrans();  // a level left open inside is undone, never committed
+            AddMember(*db, "Left open");
+            inner.Commit();
+        }
+        EXPECT_EQ(ws().TransactionLevel(), 1);
+        outer.Commit();
+    }
+    EXPECT_EQ(Names(*db), (Names_{"Kept", "Handed on"}));
+    {
+        dao::TransactionGuard outer(ws());
+        dao::TransactionGuard inner(ws());
+        AddMember(*db, "Never");
+        ws().BeginTrans();
+        inner.Commit();
+    }
+    EXPECT_FALSE(ws().InTransaction());
+    EXPECT_EQ(Names(*db), (Names_{"Kept", "Handed on"}));
 }
 
 TEST_F(DaoTransaction, RecordPositionedBeforeBeginTransIsEditedInsideIt) {
