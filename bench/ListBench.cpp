@@ -114,8 +114,8 @@ void FillTree(wdTree& tree) {
         const std::string branch = "grp" + std::to_string(b);
         tree.AddNode(branch, "", "Rule group " + std::to_string(b), "sysFlag");
         for (int l = 1; l <= kLeavesPerBranch; ++l)
-            tree.AddNode(branch + "_" + std::to_string(l), branch, "Rule " + std::to_string(l) + " of group " +
-                                                                       std::to_string(b), {},
+            tree.AddNode(branch + "_" + std::to_string(l), branch,
+                         "Rule " + std::to_string(l) + " of group " + std::to_string(b), {},
                          l % 2 ? wdTree::CheckNode : wdTree::OptionNode);
     }
     tree.AutoRefresh(true);
@@ -132,8 +132,8 @@ void TreeExpand(benchmark::State& state) {
         const double cpu = ThreadSeconds() - cpuStart;
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(cpu);
-        std::cout << "tree expand " << kBranches << " branches: " << seconds * 1000.0 << " ms (working "
-                  << cpu * 1000.0 << " ms)" << std::endl;
+        std::cout << "tree expand " << kBranches << " branches: " << seconds * 1000.0 << " ms (working " << cpu * 1000.0
+                  << " ms)" << std::endl;
     }
 }
 

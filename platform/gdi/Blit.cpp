@@ -33,26 +33,6 @@ uint8_t CodeOf(uint32_t rop) { return static_cast<uint8_t>((rop >> 16) & 0xFF); 
 bool UsesSource(uint8_t code) { return ((code >> 2) & 0x33) != (code & 0x33); }
 bool UsesPattern(uint8_t code) { return ((code >> 4) & 0x0F) != (code & 0x0F); }
 
-// The codes the system's drawing uses, spelled out; any other goes through
-// the truth table. Each gives the same bits as Ternary.
-uint32_t Apply(uint8_t code, uint32_t p, uint32_t s, uint32_t d) {
-    switch (code) {
-        case 0xCC: return s;                  // SRCCOPY
-        case 0xEE: return s | d;              // SRCPAINT
-        case 0x88: return s & d;              // SRCAND
-        case 0x66: return s ^ d;              // SRCINVERT
-        case 0x44: return s & ~d & kRgbBits;  // SRCERASE
-        case 0x33: return ~s & kRgbBits;      // NOTSRCCOPY
-        case 0xF0: return p;                  // PATCOPY
-        case 0x5A: return p ^ d;              // PATINVERT
-        case 0x55: return ~d & kRgbBits;      // DSTINVERT
-        case 0x00: return 0;                  // BLACKNESS
-        case 0xFF: return kRgbBits;           // WHITENESS
-        case 0xB8: return ((p ^ d) & s) ^ p;  // the pattern where the source is 0
-        default: return Ternary(code, p, s, d);
-    }
-}
-
 // What a source pixel is worth on the destination: monochrome to colour
 // takes the destination's text colour for black and background for white;
 // colour to monochrome gives white where the pixel is the source's
@@ -205,24 +185,11 @@ void CopyRows(QImage& img, const QRect& r, const SourceMap& src) {
     }
 }
 
-// One raster operation over a destination rectangle, reading the source
-// through `conversion` when the operation uses one.
-BOOL RasterOp(DcRecord& dst, uint32_t rop, const SourceMap& src, const SourceConversion* conversion) {
-    QImage* img = Surface(dst);
-    if (!img) return FALSE;
-    const uint8_t code = CodeOf(rop);
-    const bool dstMono = IsMono(dst);
-    const PatternSource pattern(dst, UsesPattern(code) ? FindAs<BrushObj>(dst.brush) : nullptr);
-    const QRect r = Clip(*img, src.target.normalized());
-    if (r.isEmpty()) {
-        Shown(dst);
-        return TRUE;
-    }
-    if (src.image && code == CodeOf(SRCCOPY) && conversion->Same() && src.OneToOne()) {
-        CopyRows(*img, r, src);
-        Shown(dst);
-        return TRUE;
-    }
+// The operation `op` (pattern, source, destination) over the clipped
+// rectangle r, pixel by pixel.
+template <class Op>
+void Combine(QImage& img, const QRect& r, const SourceMap& src, const SourceConversion* conversion,
+             const PatternSource& pattern, bool dstMono, Op op) {
     const std::vector<int> columns = src.image ? SourceColumns(src, r) : std::vector<int>();
     for (int y = r.top(); y <= r.bottom(); ++y) {
         const QRgb* in = nullptr;
@@ -231,7 +198,7 @@ BOOL RasterOp(DcRecord& dst, uint32_t rop, const SourceMap& src, const SourceCon
             if (sy < 0 || sy >= src.image->height()) continue;
             in = reinterpret_cast<const QRgb*>(src.image->constScanLine(sy));
         }
-        auto* line = reinterpret_cast<QRgb*>(img->scanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
         for (int i = 0; i < r.width(); ++i) {
             const int x = r.left() + i;
             uint32_t s = 0;
@@ -240,9 +207,46 @@ BOOL RasterOp(DcRecord& dst, uint32_t rop, const SourceMap& src, const SourceCon
                 if (sx < 0) continue;
                 s = (*conversion)(in[sx]);
             }
-            uint32_t v = Apply(code, pattern.At(x, y, line[x]), s, line[x] & kRgbBits);
+            uint32_t v = op(pattern.At(x, y, line[x]), s, line[x] & kRgbBits) & kRgbBits;
             if (dstMono) v = v ? kRgbBits : 0;
             line[x] = 0xFF000000u | v;
+        }
+    }
+}
+
+// The codes the system's drawing uses are spelled out, so that each runs
+// its own loop; any other goes through the truth table.
+template <class... Args>
+void CombineByCode(uint8_t code, Args&&... args) {
+    using V = uint32_t;
+    switch (code) {
+        case 0xEE: return Combine(args..., [](V, V s, V d) { return s | d; });                // SRCPAINT
+        case 0x88: return Combine(args..., [](V, V s, V d) { return s & d; });                // SRCAND
+        case 0x66: return Combine(args..., [](V, V s, V d) { return s ^ d; });                // SRCINVERT
+        case 0xCC: return Combine(args..., [](V, V s, V) { return s; });                      // SRCCOPY
+        case 0x44: return Combine(args..., [](V, V s, V d) { return s & ~d; });               // SRCERASE
+        case 0x33: return Combine(args..., [](V, V s, V) { return ~s; });                     // NOTSRCCOPY
+        case 0xF0: return Combine(args..., [](V p, V, V) { return p; });                      // PATCOPY
+        case 0x5A: return Combine(args..., [](V p, V, V d) { return p ^ d; });                // PATINVERT
+        case 0x55: return Combine(args..., [](V, V, V d) { return ~d; });                     // DSTINVERT
+        case 0xB8: return Combine(args..., [](V p, V s, V d) { return ((p ^ d) & s) ^ p; });  // pattern where s is 0
+        default: return Combine(args..., [code](V p, V s, V d) { return Ternary(code, p, s, d); });
+    }
+}
+
+// One raster operation over a destination rectangle, reading the source
+// through `conversion` when the operation uses one.
+BOOL RasterOp(DcRecord& dst, uint32_t rop, const SourceMap& src, const SourceConversion* conversion) {
+    QImage* img = Surface(dst);
+    if (!img) return FALSE;
+    const uint8_t code = CodeOf(rop);
+    const QRect r = Clip(*img, src.target.normalized());
+    if (!r.isEmpty()) {
+        if (src.image && code == CodeOf(SRCCOPY) && conversion->Same() && src.OneToOne()) {
+            CopyRows(*img, r, src);
+        } else {
+            const PatternSource pattern(dst, UsesPattern(code) ? FindAs<BrushObj>(dst.brush) : nullptr);
+            CombineByCode(code, *img, r, src, conversion, pattern, IsMono(dst));
         }
     }
     Shown(dst);

@@ -24,15 +24,20 @@ bool Scrollable(const ScrollBarState& s) {
 
 UINT MessageOf(int bar) { return bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL; }
 
+// Shows the state on the Qt bar, touching only what differs: a list filled
+// row by row sets its range once per row.
 void SyncBar(ScrollBarState& s) {
     if (!s.bar) return;
-    const QSignalBlocker block(s.bar);
-    s.bar->setRange(s.min, MaxPos(s));
-    s.bar->setPageStep(static_cast<int>(std::max<uint32_t>(s.page, 1)));
-    s.bar->setValue(s.pos);
-    s.bar->setSliderPosition(s.pos);
-    s.bar->setEnabled(s.enabled);
-    s.bar->setVisible(s.visible);
+    QScrollBar& bar = *s.bar;
+    const QSignalBlocker block(&bar);
+    const int top = MaxPos(s);
+    if (bar.minimum() != s.min || bar.maximum() != top) bar.setRange(s.min, top);
+    const int page = static_cast<int>(std::max<uint32_t>(s.page, 1));
+    if (bar.pageStep() != page) bar.setPageStep(page);
+    if (bar.value() != s.pos) bar.setValue(s.pos);
+    if (bar.sliderPosition() != s.pos) bar.setSliderPosition(s.pos);
+    bar.setEnabled(s.enabled);
+    bar.setVisible(s.visible);
 }
 
 void Send(HWND hWnd, int bar, int code, int pos) {
