@@ -281,6 +281,54 @@ TEST(FormLook, ADialogWithItsControlsDrawsOnItsBackColour) {
     EXPECT_EQ(WidgetOf(optWeek)->pos(), QPoint(10, 20));
 }
 
+// The darkest pixel of a widget's picture: the ink of its text.
+QRgb Darkest(QWidget* w) {
+    const QImage shot = w->grab().toImage();
+    QRgb darkest = 0xFFFFFFFFu;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (qGray(shot.pixel(x, y)) < qGray(darkest)) darkest = shot.pixel(x, y);
+    return darkest;
+}
+
+// Disabled, a caption or a text box's text is drawn in the grey-text colour
+// (no darker than it), enabled in its own colour.
+TEST(FormLook, DisabledCaptionsAndTextsAreGrey) {
+    frmDialog dlg;
+    dlg.ScaleMode(vbPixels);
+    dlg.Move(0, 0, 240 * kTwipsPerPixel, 120 * kTwipsPerPixel);
+    Label lblOn(dlg, "lblOn");
+    lblOn.Caption("Enabled");
+    lblOn.Move(8, 8, 100, 17);
+    Label lblOff(dlg, "lblOff");
+    lblOff.Caption("Disabled");
+    lblOff.ForeColor(0x000080);  // its own colour gives way to the grey too
+    lblOff.Move(8, 32, 100, 17);
+    lblOff.Enabled(false);
+    CheckBox chkOff(dlg, "chkOff");
+    chkOff.Caption("Disabled");
+    chkOff.Move(120, 32, 100, 20);
+    chkOff.Enabled(false);
+    dlg.txtName.Move(8, 60, 100, 21);
+    dlg.txtName.Text("Pat");
+    dlg.txtName.Enabled(false);
+    dlg.cmdOK.Move(120, 60, 72, 24);
+    dlg.cmdOK.Enabled(false);
+    dlg.Show();
+    const QImage shot = WidgetOf(dlg)->grab().toImage();
+    shot.save(QString::fromStdString((tktest::outputDir() / "forms-disabled.png").string()));
+    const QColor grey = QColorOf(vbGrayText);
+    EXPECT_LT(qGray(Darkest(WidgetOf(lblOn))), qGray(grey.rgb()) / 2) << "enabled text is dark";
+    const QRgb ink = Darkest(WidgetOf(lblOff));
+    EXPECT_GE(qGray(ink), qGray(grey.rgb()) - 2) << "the disabled caption draws darker than the grey-text colour";
+    EXPECT_LE(qGray(ink), qGray(grey.rgb()) + 40) << "the disabled caption shows no text";
+    // The others have darker frames; the colour their text takes is the grey.
+    const std::pair<Control*, QPalette::ColorRole> texts[] = {
+        {&chkOff, QPalette::WindowText}, {&dlg.txtName, QPalette::Text}, {&dlg.cmdOK, QPalette::ButtonText}};
+    for (const auto& [off, role] : texts)
+        EXPECT_EQ(WidgetOf(*off)->palette().color(QPalette::Disabled, role), grey) << off->Name();
+}
+
 TEST(FormErrors, RefusedCallsRaiseTheirNumbers) {
     frmDialog dlg;
     auto number = [](auto&& call) {
