@@ -4,9 +4,15 @@
 #include <QKeyEvent>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/forms/Forms.h"
 #include "platform/forms/Host.h"
+#include "platform/forms/detail/FrameHints.h"
 #include "tests/support/TestPaths.h"
 
 using namespace forms;
@@ -327,6 +333,41 @@ TEST(FormLook, DisabledCaptionsAndTextsAreGrey) {
         {&chkOff, QPalette::WindowText}, {&dlg.txtName, QPalette::Text}, {&dlg.cmdOK, QPalette::ButtonText}};
     for (const auto& [off, role] : texts)
         EXPECT_EQ(WidgetOf(*off)->palette().color(QPalette::Disabled, role), grey) << off->Name();
+}
+
+// Without a control box the window manager is asked for a title and a
+// border, to move (and size, with a sizable border) the window, and nothing
+// else: no menu, close, minimise or maximise. On an X11 display the hints
+// are read back from the shown form's window.
+TEST(FormLook, WithoutAControlBoxTheFrameHasNoButtons) {
+    using detail::FrameHints;
+    constexpr uint32_t kFunctionsAndDecorations = 0x3, kMove = 0x4, kResize = 0x2;
+    constexpr uint32_t kBorder = 0x2, kResizeEdges = 0x4, kTitle = 0x8;
+    EXPECT_EQ(detail::HintsWithoutControlBox(false),
+              (FrameHints{kFunctionsAndDecorations, kMove, kBorder | kTitle, 0, 0}));
+    EXPECT_EQ(detail::HintsWithoutControlBox(true),
+              (FrameHints{kFunctionsAndDecorations, kMove | kResize, kBorder | kTitle | kResizeEdges, 0, 0}));
+
+    frmDialog dlg;
+    dlg.BorderStyle(vbFixedSingle);
+    dlg.ControlBox(false);
+    dlg.Show();
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection()) GTEST_SKIP() << "no X11 display: the hints were not written";
+    xcb_connection_t* c = x11->connection();
+    const char* name = "_MOTIF_WM_HINTS";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 15, name), nullptr);
+    ASSERT_NE(atom, nullptr);
+    const auto window = static_cast<xcb_window_t>(WidgetOf(dlg)->window()->winId());
+    xcb_get_property_reply_t* prop =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, atom->atom, atom->atom, 0, 5), nullptr);
+    std::free(atom);
+    ASSERT_NE(prop, nullptr);
+    ASSERT_EQ(xcb_get_property_value_length(prop), 20);
+    FrameHints shown{};
+    std::memcpy(shown.data(), xcb_get_property_value(prop), sizeof shown);
+    std::free(prop);
+    EXPECT_EQ(shown, detail::HintsWithoutControlBox(false));
 }
 
 TEST(FormErrors, RefusedCallsRaiseTheirNumbers) {
