@@ -19,6 +19,7 @@
 #include "platform/win/Window.h"
 #include "tests/controls/ControlHost.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/Shots.h"
 
 namespace l2test {
 
@@ -62,10 +63,7 @@ inline void SaveGrab(const forms::Control& c, const std::string& name) {
     Settle();
     QWidget* w = forms::WidgetOf(c);
     if (!w) return;
-    w->grab()
-        .toImage()
-        .scaled(w->width() * 2, w->height() * 2)
-        .save(QString::fromStdString((tktest::outputDir() / (name + ".png")).string()));
+    tktest::SavePicture(w->grab().toImage().scaled(w->width() * 2, w->height() * 2), name + ".png");
 }
 
 // Adds a 16x16 image from 0x00RRGGBB pixels; white counts as transparent.

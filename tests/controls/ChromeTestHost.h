@@ -20,6 +20,7 @@
 #include "platform/win/Window.h"
 #include "tests/controls/ControlHost.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/Shots.h"
 
 namespace chrometest {
 
@@ -66,8 +67,7 @@ struct Hosted : ctltest::Hosted<C> {
     }
     void Save(const std::string& name) {
         const QImage img = Grab();
-        img.scaled(img.width() * 2, img.height() * 2)
-            .save(QString::fromStdString((tktest::outputDir() / name).string()));
+        tktest::SavePicture(img.scaled(img.width() * 2, img.height() * 2), name);
     }
 };
 

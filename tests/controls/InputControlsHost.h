@@ -17,6 +17,7 @@
 #include "platform/win/Window.h"
 #include "tests/controls/ControlHost.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/Shots.h"
 
 namespace c2test {
 
@@ -79,11 +80,12 @@ inline void SaveSheet(const std::string& name, const std::vector<QImage>& shots)
     sheet.fill(Qt::white);
     int x = 0;
     for (const auto& s : shots) {
+        tktest::ExpectNotBlank(s, name);
         for (int yy = 0; yy < s.height(); ++yy)
             for (int xx = 0; xx < s.width(); ++xx) sheet.setPixel(x + xx, yy, s.pixel(xx, yy));
         x += s.width() + 8;
     }
-    sheet.save(QString::fromStdString((tktest::outputDir() / (name + ".png")).string()));
+    tktest::SavePicture(sheet, name + ".png");
 }
 
 // The RGB value of a system colour as a Qt pixel.
