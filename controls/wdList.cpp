@@ -92,7 +92,7 @@ void wdList::SetOptionValue(int32_t position) {
 
 int32_t wdList::ResolveImage(std::string& key) const {
     if (key.empty()) return 0;
-    const int32_t position = images_ ? images_->ReturnIndex(key) : 0;
+    const int32_t position = imageLookup_.IndexOf(key);
     if (position == 0) key.clear();
     return position;
 }
@@ -319,7 +319,10 @@ void wdList::Font(const forms::Font& value) {
     RepaintIfAuto();
 }
 
-void wdList::ImageClass(std::shared_ptr<clsImages> ActiveImageClass) { images_ = std::move(ActiveImageClass); }
+void wdList::ImageClass(std::shared_ptr<clsImages> ActiveImageClass) {
+    images_ = std::move(ActiveImageClass);
+    imageLookup_.Attach(images_);
+}
 
 // ---- life and saved settings ---------------------------------------------------------------------------
 
@@ -399,6 +402,7 @@ void wdList::UserControl_Terminate() {
     current_ = 0;
     items_.clear();
     images_.reset();
+    imageLookup_.Attach(nullptr);
     scrollEvents_.Disconnect();
     scrollSink_.Reset();
     lstScroll.Reset();

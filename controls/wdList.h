@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/ImageLookup.h"
 #include "platform/com/Events.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/UserControl.h"
@@ -208,6 +209,7 @@ private:
     int16_t lastButton_ = 0;
     int16_t lastShift_ = 0;
     std::shared_ptr<clsImages> images_;
+    mutable ImageLookup imageLookup_;  // a cache of the library's positions
     int16_t style_ = StylePlain;
     int16_t border_ = BorderSunken;
     bool multiSelect_ = false;

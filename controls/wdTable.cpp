@@ -40,12 +40,19 @@ std::optional<T> Converted(const std::optional<vb::Variant>& v, T (vb::Variant::
 
 // ---- look-ups ------------------------------------------------------------------------------------
 
-// A linear scan over keys kept in their compared form.
+// The first row whose key, in its compared form, equals the key's.
 int32_t wdTable::ReturnIndex(const std::string& Key) const {
-    const std::string wanted = LookupForm(Key);
-    for (size_t i = 0; i < rows_.size(); ++i)
-        if (rows_[i].LookupKey == wanted) return static_cast<int32_t>(i + 1);
-    return 0;
+    if (lastRow_ >= 0 && Key == lastKey_) return lastRow_;
+    const auto it = firstRowOf_.find(LookupForm(Key));
+    lastKey_ = Key;
+    lastRow_ = it == firstRowOf_.end() ? 0 : it->second;
+    return lastRow_;
+}
+
+void wdTable::IndexRows() {
+    firstRowOf_.clear();
+    for (size_t i = 0; i < rows_.size(); ++i) firstRowOf_.try_emplace(rows_[i].LookupKey, static_cast<int32_t>(i + 1));
+    ForgetLastKey();
 }
 
 std::string wdTable::ReturnKey(int32_t Index) const {
@@ -105,7 +112,11 @@ void wdTable::AddRow(const std::string& Key, bool Selectable) {
     row.Key = Key;
     row.LookupKey = LookupForm(Key);
     row.Selectable = Selectable;
+    // Rows tend to share a shape: room for as many cells as the row before.
+    if (!rows_.empty()) row.Cells.reserve(rows_.back().Cells.size());
+    firstRowOf_.try_emplace(row.LookupKey, RowCount() + 1);
     rows_.push_back(std::move(row));
+    ForgetLastKey();
     RecalcScroll();
 }
 
@@ -132,6 +143,7 @@ void wdTable::DeleteRow(const vb::Variant& IndexKey) {
     const int32_t r = Resolve(IndexKey);
     if (r < 1 || r > RowCount()) return;
     rows_.erase(rows_.begin() + (r - 1));
+    IndexRows();
     bool raise = false;
     // The current row follows its row when one above it goes.
     if (r < currentRow_)
@@ -149,6 +161,7 @@ void wdTable::DeleteRow(const vb::Variant& IndexKey) {
 void wdTable::Clear() {
     currentRow_ = 0;
     rows_.clear();
+    IndexRows();
     tableWidth_ = 0;
     if (!autoRefresh_) return;
     RecalcScroll();
@@ -222,7 +235,7 @@ void wdTable::FormatCell(const vb::Variant& IndexKey, int32_t Cell, std::optiona
     if (auto v = Converted(Alignment, &vb::Variant::ToInteger)) c->Alignment = *v;
     if (Image && images_) {
         const std::string key = Image->Text();
-        if (const int32_t index = images_->ReturnIndex(key)) {
+        if (const int32_t index = imageLookup_.IndexOf(key)) {
             c->ImageIndex = index;
             c->ImageKey = key;
         }
@@ -238,7 +251,10 @@ void wdTable::FormatCell(const vb::Variant& IndexKey, int32_t Cell, std::optiona
 
 // ---- properties --------------------------------------------------------------------------------------
 
-void wdTable::ImageClass(std::shared_ptr<clsImages> ActiveImageClass) { images_ = std::move(ActiveImageClass); }
+void wdTable::ImageClass(std::shared_ptr<clsImages> ActiveImageClass) {
+    images_ = std::move(ActiveImageClass);
+    imageLookup_.Attach(images_);
+}
 
 void wdTable::Border(bool value) {
     BorderStyle(value ? forms::vbBorderSingle : forms::vbBorderNone);
@@ -361,6 +377,7 @@ void wdTable::UserControl_ExitFocus() {
 void wdTable::UserControl_Terminate() {
     if (!rows_.empty() || currentRow_) Clear();
     images_.reset();
+    imageLookup_.Attach(nullptr);
     scrollEvents_.Disconnect();
     scrollSink_.Reset();
     ScrollBars.Reset();

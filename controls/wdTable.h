@@ -17,9 +17,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "controls/ImageLookup.h"
 #include "platform/com/Events.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/UserControl.h"
@@ -169,6 +171,8 @@ private:
     };
 
     // Look-ups.
+    void IndexRows();
+    void ForgetLastKey() const { lastRow_ = -1; }
     int32_t Resolve(const vb::Variant& IndexKey) const;
     Row* RowOf(const vb::Variant& IndexKey);
     const Row* RowOf(const vb::Variant& IndexKey) const;
@@ -222,6 +226,12 @@ private:
     int32_t backColor_ = 0;  // RGB
     int32_t textColor_ = 0;  // RGB
     std::shared_ptr<clsImages> images_;
+    ImageLookup imageLookup_;
+    // The first row of each compared key form, and the last key looked up
+    // with its row: a fill addresses one row many times in a row.
+    std::unordered_map<std::string, int32_t> firstRowOf_;
+    mutable std::string lastKey_;
+    mutable int32_t lastRow_ = -1;
     com::Ptr<com::EventSink> scrollSink_;
     com::EventConnection scrollEvents_;
 };

@@ -9,6 +9,7 @@ PACKAGES=(
   clang-format                   # the layout check of scripts/test.sh
   # libraries
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  libxcb1-dev                    # the frame hints of a form without a control box
   libsqlcipher-dev libcurl4-openssl-dev
   # run time
   media-types                    # /etc/mime.types: content types of mail attachments

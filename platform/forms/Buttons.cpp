@@ -16,13 +16,8 @@ namespace forms {
 namespace {
 
 void SetPaletteColors(QWidget* w, int32_t back, int32_t fore) {
-    if (!w) return;
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, QColorOf(back));
-    p.setColor(QPalette::Button, QColorOf(back));
-    p.setColor(QPalette::WindowText, QColorOf(fore));
-    p.setColor(QPalette::ButtonText, QColorOf(fore));
-    w->setPalette(p);
+    detail::SetColours(w, {QPalette::Window, QPalette::Button}, back, {QPalette::WindowText, QPalette::ButtonText},
+                       fore);
 }
 
 }  // namespace

@@ -78,6 +78,7 @@ void Control::Attach(QWidget* widget, bool ownerDrawn, const std::string& classN
     // Installed after the window layer's filter, so it runs first.
     if (ownerDrawn) widget->installEventFilter(new detail::KeyStop(widget, detail::KeyStop::FromFocusedDescendant));
     outer->setFont(QFontOf(font_));
+    if (!ownerDrawn) detail::GreyWhenDisabled(widget);
     outer->setVisible(visible_);
 }
 

@@ -19,6 +19,7 @@
 #include "platform/forms/Host.h"
 #include "platform/forms/UserControl.h"
 #include "platform/forms/detail/FormImpl.h"
+#include "platform/forms/detail/FrameHints.h"
 #include "platform/forms/detail/Internal.h"
 #include "platform/gdi/Host.h"
 #include "platform/vb/Error.h"
@@ -368,6 +369,7 @@ void Form::ApplyWindowFlags() {
         w->setMinimumSize(0, 0);
         w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
+    if (!controlBox_ && borderStyle_ != vbBSNone) detail::AskForFrameWithoutButtons(w, !impl_->fixedSize);
 }
 
 void Form::PlaceForShow(win::HWND owner) {

@@ -3,6 +3,7 @@
 #include <QGroupBox>
 
 #include "platform/forms/Host.h"
+#include "platform/forms/detail/Internal.h"
 
 namespace forms {
 
@@ -31,10 +32,7 @@ void Frame::ApplyFont() { Control::ApplyFont(); }
 void Frame::ApplyColors() {
     QWidget* w = WindowWidget();
     if (!w) return;
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, QColorOf(BackColor()));
-    p.setColor(QPalette::WindowText, QColorOf(ForeColor()));
-    w->setPalette(p);
+    detail::SetColours(w, {QPalette::Window}, BackColor(), {QPalette::WindowText}, ForeColor());
 }
 
 void Frame::CopyFrom(const Control& source) {

@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "platform/forms/Host.h"
+#include "platform/forms/detail/Internal.h"
 
 namespace forms {
 namespace {
@@ -105,10 +106,7 @@ void Label::ApplyFont() {
 void Label::ApplyColors() {
     QLabel* l = Q(WindowWidget());
     if (!l) return;
-    QPalette p = l->palette();
-    p.setColor(QPalette::Window, QColorOf(BackColor()));
-    p.setColor(QPalette::WindowText, QColorOf(ForeColor()));
-    l->setPalette(p);
+    detail::SetColours(l, {QPalette::Window}, BackColor(), {QPalette::WindowText}, ForeColor());
     l->setAutoFillBackground(backStyle_ == vbOpaque);
 }
 

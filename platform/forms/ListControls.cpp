@@ -22,11 +22,7 @@ int CompareNoCase(const std::string& a, const std::string& b) {
 }
 
 void SetListColors(QWidget* w, int32_t back, int32_t fore) {
-    if (!w) return;
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, QColorOf(back));
-    p.setColor(QPalette::Text, QColorOf(fore));
-    w->setPalette(p);
+    detail::SetColours(w, {QPalette::Base}, back, {QPalette::Text}, fore);
 }
 
 }  // namespace

@@ -142,6 +142,27 @@ void BorderFrame::Place() {
     if (inner_) inner_->setGeometry(contentsRect());
 }
 
+namespace {
+constexpr QPalette::ColorRole kTextRoles[] = {QPalette::WindowText, QPalette::ButtonText, QPalette::Text};
+}  // namespace
+
+void GreyWhenDisabled(QWidget* w) {
+    if (!w) return;
+    QPalette p = w->palette();
+    for (QPalette::ColorRole role : kTextRoles) p.setColor(QPalette::Disabled, role, QColorOf(vbGrayText));
+    w->setPalette(p);
+}
+
+void SetColours(QWidget* w, std::initializer_list<QPalette::ColorRole> backRoles, int32_t back,
+                std::initializer_list<QPalette::ColorRole> textRoles, int32_t fore) {
+    if (!w) return;
+    QPalette p = w->palette();
+    for (QPalette::ColorRole role : backRoles) p.setColor(role, QColorOf(back));
+    for (QPalette::ColorRole role : textRoles) p.setColor(role, QColorOf(fore));
+    w->setPalette(p);
+    GreyWhenDisabled(w);
+}
+
 }  // namespace detail
 
 std::vector<Form*> Forms() { return detail::LoadedForms(); }

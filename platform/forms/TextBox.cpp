@@ -204,10 +204,7 @@ void TextBox::ApplyFont() { Control::ApplyFont(); }
 void TextBox::ApplyColors() {
     QWidget* w = WindowWidget();
     if (!w) return;
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, QColorOf(BackColor()));
-    p.setColor(QPalette::Text, QColorOf(ForeColor()));
-    w->setPalette(p);
+    detail::SetColours(w, {QPalette::Base}, BackColor(), {QPalette::Text}, ForeColor());
 }
 
 void TextBox::CopyFrom(const Control& source) {

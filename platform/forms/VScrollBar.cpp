@@ -8,6 +8,7 @@
 
 #include "platform/forms/detail/Internal.h"
 #include "platform/vb/Error.h"
+#include "platform/win/Host.h"
 
 namespace forms {
 namespace {
@@ -17,6 +18,7 @@ QScrollBar* Bar(QWidget* w) { return static_cast<QScrollBar*>(w); }
 VScrollBar::VScrollBar(ControlContainer& container, std::string name, int16_t index)
     : StandardControl(container, std::move(name), index) {
     auto* b = new QScrollBar(Qt::Vertical);
+    win::ClassicScrollBarLook(b);
     Attach(b, false, "ThunderVScrollBar");
     ApplyRange();
     QObject::connect(b, &QScrollBar::actionTriggered, [this, b](int action) {

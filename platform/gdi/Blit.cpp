@@ -3,6 +3,7 @@
 // every ternary operation (pattern, source, destination) gives the
 // platform's pixels.
 #include <algorithm>
+#include <vector>
 
 #include "platform/gdi/GdiTable.h"
 #include "platform/win/SysColor.h"
@@ -36,12 +37,33 @@ bool UsesPattern(uint8_t code) { return ((code >> 4) & 0x0F) != (code & 0x0F); }
 // takes the destination's text colour for black and background for white;
 // colour to monochrome gives white where the pixel is the source's
 // background colour.
-uint32_t SourceValue(QRgb px, bool srcMono, const DcRecord& src, bool dstMono, const DcRecord& dst) {
-    const uint32_t rgb = px & kRgbBits;
-    if (srcMono && !dstMono) return (rgb ? ToQRgb(dst.bkColor) : ToQRgb(dst.textColor)) & kRgbBits;
-    if (!srcMono && dstMono) return rgb == (ToQRgb(src.bkColor) & kRgbBits) ? kRgbBits : 0;
-    return rgb;
-}
+class SourceConversion {
+public:
+    SourceConversion(bool srcMono, const DcRecord& src, bool dstMono, const DcRecord& dst)
+        : kind_(srcMono && !dstMono   ? Kind::MonoToColour
+                : !srcMono && dstMono ? Kind::ColourToMono
+                                      : Kind::Same),
+          black_(ToQRgb(dst.textColor) & kRgbBits),
+          white_(ToQRgb(dst.bkColor) & kRgbBits),
+          srcBackground_(ToQRgb(src.bkColor) & kRgbBits) {}
+    bool Same() const { return kind_ == Kind::Same; }
+    uint32_t operator()(QRgb px) const {
+        const uint32_t rgb = px & kRgbBits;
+        switch (kind_) {
+            case Kind::MonoToColour: return rgb ? white_ : black_;
+            case Kind::ColourToMono: return rgb == srcBackground_ ? kRgbBits : 0;
+            case Kind::Same: break;
+        }
+        return rgb;
+    }
+
+private:
+    enum class Kind { Same, MonoToColour, ColourToMono };
+    Kind kind_;
+    uint32_t black_;
+    uint32_t white_;
+    uint32_t srcBackground_;
+};
 
 QRect Clip(const QImage& img, const QRect& r) { return r.intersected(img.rect()); }
 
@@ -100,26 +122,131 @@ using namespace detail;
 
 namespace {
 
-// One raster operation over a destination rectangle; `sourceAt` gives the
-// source pixel for a destination pixel (or false to leave it alone).
-template <class SourceAt>
-BOOL RasterOp(DcRecord& dst, const QRect& target, uint32_t rop, SourceAt sourceAt) {
+// Where a blit reads: the destination rectangle maps onto the source
+// rectangle, stretched or shrunk by whole pixels.
+struct SourceMap {
+    const QImage* image = nullptr;  // nullptr: the operation reads no source
+    QRect target;
+    QRect from;
+    int Column(int dx) const {
+        return from.left() + static_cast<int>(static_cast<int64_t>(dx - target.left()) * from.width() / target.width());
+    }
+    int Row(int dy) const {
+        return from.top() + static_cast<int>(static_cast<int64_t>(dy - target.top()) * from.height() / target.height());
+    }
+    bool OneToOne() const { return target.size() == from.size(); }
+};
+
+// The pattern value at a pixel: the brush's colour, the destination for a
+// null brush, 0 without a brush.
+class PatternSource {
+public:
+    PatternSource(const DcRecord& dc, const BrushObj* brush)
+        : dc_(dc),
+          brush_(brush),
+          solid_(brush && brush->kind == BrushKind::Solid),
+          colour_(solid_ ? ToQRgb(brush->color) & kRgbBits : 0) {}
+    uint32_t At(int x, int y, QRgb destination) const {
+        if (!brush_) return 0;
+        if (solid_) return colour_;
+        QRgb px;
+        if (!BrushPixel(dc_, *brush_, x, y, &px)) px = destination;  // a null brush leaves the pixel
+        return px & kRgbBits;
+    }
+
+private:
+    const DcRecord& dc_;
+    const BrushObj* brush_;
+    bool solid_;
+    uint32_t colour_;
+};
+
+// For each column of the clipped destination, the source column it reads;
+// -1 where that lies outside the source (the destination pixel stays).
+std::vector<int> SourceColumns(const SourceMap& src, const QRect& r) {
+    std::vector<int> columns(static_cast<size_t>(r.width()));
+    for (int i = 0; i < r.width(); ++i) {
+        const int sx = src.Column(r.left() + i);
+        columns[static_cast<size_t>(i)] = sx >= 0 && sx < src.image->width() ? sx : -1;
+    }
+    return columns;
+}
+
+// A plain copy between surfaces of one kind: whole runs of pixels.
+void CopyRows(QImage& img, const QRect& r, const SourceMap& src) {
+    const QRect from = QRect(src.Column(r.left()), src.Row(r.top()), r.width(), r.height());
+    const QRect inside = from.intersected(src.image->rect());
+    const int dx = r.left() - from.left();
+    const int dy = r.top() - from.top();
+    for (int sy = inside.top(); sy <= inside.bottom(); ++sy) {
+        const auto* in = reinterpret_cast<const QRgb*>(src.image->constScanLine(sy)) + inside.left();
+        auto* out = reinterpret_cast<QRgb*>(img.scanLine(sy + dy)) + inside.left() + dx;
+        for (int i = 0; i < inside.width(); ++i) out[i] = 0xFF000000u | in[i];
+    }
+}
+
+// The operation `op` (pattern, source, destination) over the clipped
+// rectangle r, pixel by pixel.
+template <class Op>
+void Combine(QImage& img, const QRect& r, const SourceMap& src, const SourceConversion* conversion,
+             const PatternSource& pattern, bool dstMono, Op op) {
+    const std::vector<int> columns = src.image ? SourceColumns(src, r) : std::vector<int>();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const QRgb* in = nullptr;
+        if (src.image) {
+            const int sy = src.Row(y);
+            if (sy < 0 || sy >= src.image->height()) continue;
+            in = reinterpret_cast<const QRgb*>(src.image->constScanLine(sy));
+        }
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int i = 0; i < r.width(); ++i) {
+            const int x = r.left() + i;
+            uint32_t s = 0;
+            if (in) {
+                const int sx = columns[static_cast<size_t>(i)];
+                if (sx < 0) continue;
+                s = (*conversion)(in[sx]);
+            }
+            uint32_t v = op(pattern.At(x, y, line[x]), s, line[x] & kRgbBits) & kRgbBits;
+            if (dstMono) v = v ? kRgbBits : 0;
+            line[x] = 0xFF000000u | v;
+        }
+    }
+}
+
+// The codes the system's drawing uses are spelled out, so that each runs
+// its own loop; any other goes through the truth table.
+template <class... Args>
+void CombineByCode(uint8_t code, Args&&... args) {
+    using V = uint32_t;
+    switch (code) {
+        case 0xEE: return Combine(args..., [](V, V s, V d) { return s | d; });                // SRCPAINT
+        case 0x88: return Combine(args..., [](V, V s, V d) { return s & d; });                // SRCAND
+        case 0x66: return Combine(args..., [](V, V s, V d) { return s ^ d; });                // SRCINVERT
+        case 0xCC: return Combine(args..., [](V, V s, V) { return s; });                      // SRCCOPY
+        case 0x44: return Combine(args..., [](V, V s, V d) { return s & ~d; });               // SRCERASE
+        case 0x33: return Combine(args..., [](V, V s, V) { return ~s; });                     // NOTSRCCOPY
+        case 0xF0: return Combine(args..., [](V p, V, V) { return p; });                      // PATCOPY
+        case 0x5A: return Combine(args..., [](V p, V, V d) { return p ^ d; });                // PATINVERT
+        case 0x55: return Combine(args..., [](V, V, V d) { return ~d; });                     // DSTINVERT
+        case 0xB8: return Combine(args..., [](V p, V s, V d) { return ((p ^ d) & s) ^ p; });  // pattern where s is 0
+        default: return Combine(args..., [code](V p, V s, V d) { return Ternary(code, p, s, d); });
+    }
+}
+
+// One raster operation over a destination rectangle, reading the source
+// through `conversion` when the operation uses one.
+BOOL RasterOp(DcRecord& dst, uint32_t rop, const SourceMap& src, const SourceConversion* conversion) {
     QImage* img = Surface(dst);
     if (!img) return FALSE;
     const uint8_t code = CodeOf(rop);
-    const bool dstMono = IsMono(dst);
-    const BrushObj* brush = UsesPattern(code) ? FindAs<BrushObj>(dst.brush) : nullptr;
-    const QRect r = Clip(*img, target.normalized());
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(img->scanLine(y));
-        for (int x = r.left(); x <= r.right(); ++x) {
-            uint32_t s = 0;
-            if (UsesSource(code) && !sourceAt(x, y, &s)) continue;
-            QRgb p = 0;
-            if (brush && !BrushPixel(dst, *brush, x, y, &p)) p = line[x];  // a null brush leaves the pixel
-            uint32_t v = Ternary(code, p & kRgbBits, s, line[x] & kRgbBits);
-            if (dstMono) v = v ? kRgbBits : 0;
-            line[x] = 0xFF000000u | v;
+    const QRect r = Clip(*img, src.target.normalized());
+    if (!r.isEmpty()) {
+        if (src.image && code == CodeOf(SRCCOPY) && conversion->Same() && src.OneToOne()) {
+            CopyRows(*img, r, src);
+        } else {
+            const PatternSource pattern(dst, UsesPattern(code) ? FindAs<BrushObj>(dst.brush) : nullptr);
+            CombineByCode(code, *img, r, src, conversion, pattern, IsMono(dst));
         }
     }
     Shown(dst);
@@ -138,32 +265,32 @@ BOOL StretchBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, H
     auto* dst = FindDc(dest);
     if (!dst) return FALSE;
     if (width < 0 || height < 0 || widthSrc < 0 || heightSrc < 0) throw win::Unsupported("StretchBlt: mirrored blits");
-    const uint8_t code = CodeOf(rop);
-    if (!UsesSource(code))
-        return RasterOp(*dst, QRect(x, y, width, height), rop, [](int, int, uint32_t*) { return true; });
+    SourceMap map;
+    map.target = QRect(x, y, width, height);
+    if (!UsesSource(CodeOf(rop))) return RasterOp(*dst, rop, map, nullptr);
     auto* s = FindDc(src);
     if (!s) return FALSE;
     const QImage* srcImg = Surface(*s);
     if (!srcImg || widthSrc == 0 || heightSrc == 0) return FALSE;
-    // A copy, so that blitting a surface onto itself reads the old pixels.
-    const QImage source = srcImg->copy();
-    const bool srcMono = IsMono(*s);
-    const bool dstMono = IsMono(*dst);
-    auto sourceAt = [&](int dx, int dy, uint32_t* out) {
-        const int sx = xSrc + static_cast<int>(static_cast<int64_t>(dx - x) * widthSrc / width);
-        const int sy = ySrc + static_cast<int>(static_cast<int64_t>(dy - y) * heightSrc / height);
-        if (!source.rect().contains(sx, sy)) return false;
-        *out = SourceValue(source.pixel(sx, sy), srcMono, *s, dstMono, *dst);
-        return true;
-    };
-    return RasterOp(*dst, QRect(x, y, width, height), rop, sourceAt);
+    // Blitting a surface onto itself reads the old pixels, from a copy.
+    QImage own;
+    if (srcImg == Surface(*dst)) {
+        own = srcImg->copy();
+        srcImg = &own;
+    }
+    map.image = srcImg;
+    map.from = QRect(xSrc, ySrc, widthSrc, heightSrc);
+    const SourceConversion conversion(IsMono(*s), *s, IsMono(*dst), *dst);
+    return RasterOp(*dst, rop, map, &conversion);
 }
 
 BOOL PatBlt(HDC hdc, int32_t x, int32_t y, int32_t width, int32_t height, uint32_t rop) {
     auto* dc = FindDc(hdc);
     if (!dc) return FALSE;
     if (UsesSource(CodeOf(rop))) return FALSE;  // no source in a pattern blit
-    return RasterOp(*dc, QRect(x, y, width, height), rop, [](int, int, uint32_t*) { return true; });
+    SourceMap map;
+    map.target = QRect(x, y, width, height);
+    return RasterOp(*dc, rop, map, nullptr);
 }
 
 int FillRect(HDC hdc, const RECT* rc, HBRUSH brush) {

@@ -277,19 +277,19 @@ BOOL DrawStateA(HDC hdc, HBRUSH brush, void* callback, int32_t lParam, int32_t w
         for (int sy = 0; sy < std::min(h, src.height()); ++sy)
             for (int sx = 0; sx < std::min(w, src.width()); ++sx) Put(*img, x + sx, y + sy, src.pixel(sx, sy));
     } else if (style == DSS_DISABLED) {
-        // Embossed: the dark pixels of the picture as a highlight one pixel
-        // down and right, then as shadow in place; light pixels stay unseen.
-        constexpr int kDarkBelow = 128 * 3;
-        auto dark = [&](int sx, int sy) {
-            const QRgb p = src.pixel(sx, sy);
-            return qRed(p) + qGreen(p) + qBlue(p) < kDarkBelow;
-        };
+        // Embossed, as the platform draws a disabled picture: the picture
+        // goes to monochrome against the background colour of a fresh
+        // surface (white), so every other pixel, light or dark, belongs to
+        // the shape. The shape is drawn as a highlight one pixel down and
+        // right, then as shadow in place.
+        constexpr QRgb kBackground = 0xFFFFFF;
+        auto inShape = [&](int sx, int sy) { return (src.pixel(sx, sy) & 0xFFFFFF) != kBackground; };
         for (int pass = 0; pass < 2; ++pass) {
             const int off = pass == 0 ? 1 : 0;
             const QRgb c = Sys(pass == 0 ? win::COLOR_BTNHIGHLIGHT : win::COLOR_BTNSHADOW);
             for (int sy = 0; sy < std::min(h, src.height()); ++sy)
                 for (int sx = 0; sx < std::min(w, src.width()); ++sx)
-                    if (dark(sx, sy)) Put(*img, x + sx + off, y + sy + off, c);
+                    if (inShape(sx, sy)) Put(*img, x + sx + off, y + sy + off, c);
         }
     } else {
         throw win::Unsupported("DrawStateA: state " + std::to_string(style));

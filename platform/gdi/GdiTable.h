@@ -2,6 +2,8 @@
 // Internal: the tables of device contexts and drawing objects. Only the
 // drawing layer's own sources include this.
 #include <QFont>
+#include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 #include <memory>
 #include <variant>
@@ -29,9 +31,28 @@ struct PenObj {
     COLORREF color = 0;
 };
 
+// A font as Qt resolves it, with its metrics and the widths of the texts
+// measured in it. Fonts made from equal records share one face, so resolving
+// a face and measuring a text are paid once, however often a caller creates
+// and deletes the same font.
+class FontFace {
+public:
+    explicit FontFace(const QFont& font) : font_(font), metrics_(font_) {}
+    const QFont& Font() const { return font_; }
+    const QFontMetrics& Metrics() const { return metrics_; }
+    int Width(const QString& text) const;
+
+private:
+    static constexpr qsizetype kMaxRemembered = 4096;
+    QFont font_;
+    QFontMetrics metrics_;
+    mutable QHash<QString, int> widths_;
+};
+
 struct FontObj {
     LOGFONTA lf;
-    QFont font;
+    std::shared_ptr<const FontFace> face;
+    const QFont& font() const { return face->Font(); }
 };
 
 using Object = std::variant<BitmapObj, BrushObj, PenObj, FontObj>;

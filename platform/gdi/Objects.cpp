@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <unordered_map>
 
 #include "platform/gdi/GdiTable.h"
 #include "platform/win/Host.h"
@@ -85,6 +86,22 @@ QFont MakeFont(const LOGFONTA& lf) {
     return f;
 }
 
+// The record's fields that make the face: a face name is compared up to its
+// terminator, whatever bytes follow it.
+std::string FaceKey(const LOGFONTA& lf) {
+    LOGFONTA key = lf;
+    const size_t len = strnlen(lf.lfFaceName, LF_FACESIZE);
+    std::fill(key.lfFaceName + len, key.lfFaceName + LF_FACESIZE, '\0');
+    return std::string(reinterpret_cast<const char*>(&key), sizeof key);
+}
+
+std::shared_ptr<const FontFace> FaceOf(const LOGFONTA& lf) {
+    static std::unordered_map<std::string, std::shared_ptr<const FontFace>> faces;
+    auto [it, added] = faces.try_emplace(FaceKey(lf));
+    if (added) it->second = std::make_shared<const FontFace>(MakeFont(lf));
+    return it->second;
+}
+
 void MakeStock(Tables& t) {
     auto solid = [](COLORREF c) { return BrushObj{BrushKind::Solid, c, {}, false}; };
     std::map<int, Object> stock = {
@@ -102,12 +119,12 @@ void MakeStock(Tables& t) {
     lf.lfHeight = -kDefaultPixelHeight;
     lf.lfWeight = FW_NORMAL;
     std::strncpy(lf.lfFaceName, "MS Sans Serif", LF_FACESIZE - 1);
-    stock[DEFAULT_GUI_FONT] = FontObj{lf, MakeFont(lf)};
+    stock[DEFAULT_GUI_FONT] = FontObj{lf, FaceOf(lf)};
     LOGFONTA sys = lf;
     sys.lfWeight = FW_BOLD;
     sys.lfHeight = -13;
     std::strncpy(sys.lfFaceName, "System", LF_FACESIZE - 1);
-    stock[SYSTEM_FONT] = FontObj{sys, MakeFont(sys)};
+    stock[SYSTEM_FONT] = FontObj{sys, FaceOf(sys)};
     for (auto& [index, obj] : stock) t.objects[kStockBase + index] = ObjectRecord{std::move(obj), true, 0};
     QImage one(1, 1, QImage::Format_RGB32);
     one.fill(Qt::white);
@@ -177,6 +194,14 @@ QImage ColorFromBits(int32_t width, int32_t height, const void* bits) {
 }
 
 }  // namespace
+
+int FontFace::Width(const QString& text) const {
+    if (auto it = widths_.constFind(text); it != widths_.constEnd()) return *it;
+    if (widths_.size() >= kMaxRemembered) widths_.clear();
+    const int width = metrics_.horizontalAdvance(text);
+    widths_.insert(text, width);
+    return width;
+}
 
 DcRecord* FindDc(HDC hdc) {
     auto& t = T();
@@ -349,7 +374,7 @@ HPEN CreatePen(int style, int32_t width, COLORREF color) {
 
 HFONT CreateFontIndirectA(const LOGFONTA* lf) {
     if (!lf) return 0;
-    return Add(FontObj{*lf, MakeFont(*lf)});
+    return Add(FontObj{*lf, FaceOf(*lf)});
 }
 
 HGDIOBJ GetStockObject(int index) {

@@ -40,8 +40,9 @@ QImage* SurfaceOf(HDC hdc, DcRecord** dcOut) {
 int CellHeight(const QFontMetrics& fm) { return fm.ascent() + fm.descent(); }
 
 // Draws one run with its top-left corner at (x, y) in the DC's colours.
-void DrawRun(QPainter& p, const DcRecord& dc, const QFontMetrics& fm, int x, int y, const TextRun& run) {
-    const int width = fm.horizontalAdvance(run.text);
+void DrawRun(QPainter& p, const DcRecord& dc, const FontFace& face, int x, int y, const TextRun& run) {
+    const QFontMetrics& fm = face.Metrics();
+    const int width = face.Width(run.text);
     if (dc.bkMode == OPAQUE) p.fillRect(QRect(x, y, width, CellHeight(fm)), ToQColor(dc.bkColor));
     p.setPen(ToQColor(dc.textColor));
     p.drawText(QPoint(x, y + fm.ascent()), run.text);
@@ -54,7 +55,7 @@ void DrawRun(QPainter& p, const DcRecord& dc, const QFontMetrics& fm, int x, int
 }
 
 void SetupPainter(QPainter& p, const DcRecord& dc) {
-    p.setFont(FontOf(dc).font);
+    p.setFont(FontOf(dc).font());
     p.setRenderHint(QPainter::TextAntialiasing, true);
 }
 
@@ -192,15 +193,15 @@ BOOL TextOutA(HDC hdc, int32_t x, int32_t y, const std::string& text, int count)
     if (!img) return FALSE;
     QPainter p(img);
     SetupPainter(p, *dc);
-    const QFontMetrics fm(p.font());
-    const int32_t escapement = FontOf(*dc).lf.lfEscapement;
+    const FontObj& font = FontOf(*dc);
+    const int32_t escapement = font.lf.lfEscapement;
     if (escapement != 0) {
         p.translate(x, y);
         p.rotate(-escapement / static_cast<double>(kTenthsPerDegree));
         x = 0;
         y = 0;
     }
-    DrawRun(p, *dc, fm, x, y, TextRun{Chars(text, count), -1});
+    DrawRun(p, *dc, *font.face, x, y, TextRun{Chars(text, count), -1});
     p.end();
     Shown(*dc);
     return TRUE;
@@ -213,14 +214,15 @@ int DrawTextA(HDC hdc, const std::string& text, int count, RECT* rc, UINT format
     QImage* img = SurfaceOf(hdc, &dc);
     if (!img || !rc) return 0;
     if (format & DT_PREFIXONLY) throw win::Unsupported("DrawTextA: DT_PREFIXONLY");
-    const QFontMetrics fm(FontOf(*dc).font);
+    const FontFace& face = *FontOf(*dc).face;
+    const QFontMetrics& fm = face.Metrics();
     const int width = rc->right - rc->left;
     std::vector<TextRun> lines = LayoutLines(Chars(text, count), format, fm, width);
     const int lineHeight = CellHeight(fm);
     const int height = lineHeight * static_cast<int>(lines.size());
     if (format & DT_CALCRECT) {
         int widest = 0;
-        for (const auto& line : lines) widest = std::max(widest, fm.horizontalAdvance(line.text));
+        for (const auto& line : lines) widest = std::max(widest, face.Width(line.text));
         rc->right = rc->left + widest;
         rc->bottom = rc->top + height;
         return height;
@@ -237,13 +239,13 @@ int DrawTextA(HDC hdc, const std::string& text, int count, RECT* rc, UINT format
     SetupPainter(p, *dc);
     if (!(format & DT_NOCLIP)) p.setClipRect(QRect(QPoint(rc->left, rc->top), QPoint(rc->right - 1, rc->bottom - 1)));
     for (const auto& line : lines) {
-        const int w = fm.horizontalAdvance(line.text);
+        const int w = face.Width(line.text);
         int x = rc->left;
         if (format & DT_CENTER)
             x = rc->left + (width - w) / 2;
         else if (format & DT_RIGHT)
             x = rc->right - w;
-        DrawRun(p, *dc, fm, x, y, line);
+        DrawRun(p, *dc, face, x, y, line);
         y += lineHeight;
     }
     p.end();
@@ -256,9 +258,9 @@ int DrawTextA(HDC hdc, const std::string& text, int count, RECT* rc, UINT format
 BOOL GetTextExtentPoint32A(HDC hdc, const std::string& text, int count, SIZE* size) {
     auto* dc = FindDc(hdc);
     if (!dc || !size) return FALSE;
-    const QFontMetrics fm(FontOf(*dc).font);
-    size->cx = fm.horizontalAdvance(Chars(text, count));
-    size->cy = CellHeight(fm);
+    const FontFace& face = *FontOf(*dc).face;
+    size->cx = face.Width(Chars(text, count));
+    size->cy = CellHeight(face.Metrics());
     return TRUE;
 }
 
@@ -266,12 +268,12 @@ BOOL GetTextMetricsA(HDC hdc, TEXTMETRICA* tm) {
     auto* dc = FindDc(hdc);
     if (!dc || !tm) return FALSE;
     const FontObj& font = FontOf(*dc);
-    const QFontMetrics fm(font.font);
+    const QFontMetrics& fm = font.face->Metrics();
     *tm = TEXTMETRICA{};
     tm->tmAscent = fm.ascent();
     tm->tmDescent = fm.descent();
     tm->tmHeight = CellHeight(fm);
-    tm->tmInternalLeading = std::max(0, tm->tmHeight - font.font.pixelSize());
+    tm->tmInternalLeading = std::max(0, tm->tmHeight - font.font().pixelSize());
     tm->tmExternalLeading = std::max(0, fm.leading());
     tm->tmAveCharWidth = fm.averageCharWidth();
     tm->tmMaxCharWidth = fm.maxWidth();

@@ -4,6 +4,7 @@
 // widget of a handle, and the window's backing image that device contexts
 // draw into.
 #include <QImage>
+#include <QScrollBar>
 #include <QWidget>
 
 #include "platform/win/Window.h"
@@ -39,6 +40,10 @@ void FlushBacking(HWND hWnd);
 // The part of the client area waiting for WM_PAINT (empty when none); the
 // window counts as painted afterwards.
 RECT TakeUpdateRect(HWND hWnd);
+
+// Gives a scroll bar the platform's look: a raised thumb in the button face
+// over a checkered track in the scroll-bar colour, so the thumb stands out.
+void ClassicScrollBarLook(QScrollBar* bar);
 
 // Places a dialog over its owner: left = owner width / 2 - dialog width / 2 +
 // owner left (top likewise), halves to even, not held on the screen. With

@@ -2,7 +2,11 @@
 // right and bottom edges. The bars never move themselves: a user action
 // becomes WM_VSCROLL / WM_HSCROLL and the window's procedure sets the
 // position, as with the platform's bars.
+#include <QApplication>
 #include <QEvent>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -24,15 +28,20 @@ bool Scrollable(const ScrollBarState& s) {
 
 UINT MessageOf(int bar) { return bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL; }
 
+// Shows the state on the Qt bar, touching only what differs: a list filled
+// row by row sets its range once per row.
 void SyncBar(ScrollBarState& s) {
     if (!s.bar) return;
-    const QSignalBlocker block(s.bar);
-    s.bar->setRange(s.min, MaxPos(s));
-    s.bar->setPageStep(static_cast<int>(std::max<uint32_t>(s.page, 1)));
-    s.bar->setValue(s.pos);
-    s.bar->setSliderPosition(s.pos);
-    s.bar->setEnabled(s.enabled);
-    s.bar->setVisible(s.visible);
+    QScrollBar& bar = *s.bar;
+    const QSignalBlocker block(&bar);
+    const int top = MaxPos(s);
+    if (bar.minimum() != s.min || bar.maximum() != top) bar.setRange(s.min, top);
+    const int page = static_cast<int>(std::max<uint32_t>(s.page, 1));
+    if (bar.pageStep() != page) bar.setPageStep(page);
+    if (bar.value() != s.pos) bar.setValue(s.pos);
+    if (bar.sliderPosition() != s.pos) bar.setSliderPosition(s.pos);
+    bar.setEnabled(s.enabled);
+    bar.setVisible(s.visible);
 }
 
 void Send(HWND hWnd, int bar, int code, int pos) {
@@ -68,6 +77,22 @@ private:
     HWND hWnd_;
 };
 
+QColor SysQColor(int index) {
+    const COLORREF c = GetSysColor(index);
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+// The drawing style of the classic look, one for every bar; made again if
+// the application (which owns it) was replaced.
+QStyle* ClassicStyle() {
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = QStyleFactory::create(QStringLiteral("Windows"));
+        if (style) style->setParent(qApp);
+    }
+    return style;
+}
+
 }  // namespace
 
 void AttachScrollBar(WindowRecord& rec, int bar) {
@@ -76,6 +101,7 @@ void AttachScrollBar(WindowRecord& rec, int bar) {
     auto* qbar = new QScrollBar(bar == SB_VERT ? Qt::Vertical : Qt::Horizontal, rec.widget);
     qbar->setTracking(false);
     qbar->setFocusPolicy(Qt::NoFocus);
+    ClassicScrollBarLook(qbar);
     qbar->installEventFilter(new BarWheelFilter(rec.handle, qbar));
     const HWND h = rec.handle;
     QObject::connect(qbar, &QAbstractSlider::actionTriggered, [h, bar](int action) {
@@ -120,6 +146,23 @@ void LayoutScrollBars(WindowRecord& rec) {
 }
 
 }  // namespace detail
+
+void ClassicScrollBarLook(QScrollBar* bar) {
+    if (!bar) return;
+    if (QStyle* style = detail::ClassicStyle()) bar->setStyle(style);
+    QPalette p = bar->palette();
+    p.setColor(QPalette::Button, detail::SysQColor(COLOR_BTNFACE));      // the thumb and the arrows' faces
+    p.setColor(QPalette::Light, detail::SysQColor(COLOR_BTNHIGHLIGHT));  // raised edges, track checks
+    p.setColor(QPalette::Midlight, detail::SysQColor(COLOR_3DLIGHT));
+    p.setColor(QPalette::Mid, detail::SysQColor(COLOR_BTNSHADOW));
+    p.setColor(QPalette::Dark, detail::SysQColor(COLOR_BTNSHADOW));
+    p.setColor(QPalette::Shadow, detail::SysQColor(COLOR_3DDKSHADOW));
+    p.setColor(QPalette::Window, detail::SysQColor(COLOR_SCROLLBAR));  // the track
+    p.setColor(QPalette::Base, detail::SysQColor(COLOR_SCROLLBAR));
+    p.setColor(QPalette::ButtonText, detail::SysQColor(COLOR_BTNTEXT));  // the arrows
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, detail::SysQColor(COLOR_GRAYTEXT));
+    bar->setPalette(p);
+}
 
 using detail::Find;
 using detail::ScrollBarState;

@@ -212,6 +212,7 @@ inline void SaveSheet(const std::string& name, const std::vector<QImage>& shots)
     sheet.fill(Qt::white);
     int x = 0;
     for (const auto& s : shots) {
+        tktest::CheckPicture(s, name);
         for (int yy = 0; yy < s.height(); ++yy)
             for (int xx = 0; xx < s.width(); ++xx) sheet.setPixel(x + xx, yy, s.pixel(xx, yy));
         x += s.width() + 8;

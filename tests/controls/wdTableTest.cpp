@@ -241,6 +241,27 @@ TEST_F(Table, SelectingAndDeletingRows) {
     EXPECT_TRUE(Take().empty());
 }
 
+// Keys that compare equal: the first row from the top answers, also after
+// rows come and go around it.
+TEST_F(Table, TheFirstOfEqualKeysAnswersAfterRowsComeAndGo) {
+    tbl.AddRow("dup");
+    tbl.AddRow(" DUP ");
+    tbl.AddRow("other");
+    EXPECT_EQ(tbl.ReturnIndex("Dup"), 1);
+    tbl.AddRow("dup");  // a later equal key never takes over
+    EXPECT_EQ(tbl.ReturnIndex("dup"), 1);
+    tbl.DeleteRow("dup");
+    EXPECT_EQ(tbl.ReturnIndex("dup"), 1);  // " DUP " moved up
+    EXPECT_EQ(tbl.ReturnKey(1), " DUP ");
+    tbl.DeleteRow(1);
+    EXPECT_EQ(tbl.ReturnIndex("dup"), 2);
+    EXPECT_EQ(tbl.ReturnIndex("other"), 1);
+    tbl.Clear();
+    EXPECT_EQ(tbl.ReturnIndex("other"), 0);
+    tbl.AddRow("other");
+    EXPECT_EQ(tbl.ReturnIndex("other"), 1);
+}
+
 // ---- what cells look like -------------------------------------------------------------------
 
 class TableCells : public Table {

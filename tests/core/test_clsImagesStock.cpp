@@ -14,6 +14,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Host.h"
 #include "tests/support/Screenshot.h"
+#include "platform/win/SysColor.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -100,6 +101,36 @@ QImage Drawn(const clsImages& lib, int32_t index, int32_t back, int32_t method) 
     gdi::DeleteDC(dc);
     gdi::DeleteObject(bitmap);
     return copy;
+}
+
+// Disabled, an image keeps its whole shape, pale pixels included: every pixel
+// that is not white is the shadow colour, and a white pixel below and right
+// of one is the highlight; the rest shows the background.
+TEST_F(StockPack, DisabledImagesKeepTheirShape) {
+    const auto rgb = [](int index) {
+        const gdi::COLORREF c = win::GetSysColor(index);
+        return static_cast<uint32_t>(gdi::GetRValue(c)) << 16 | static_cast<uint32_t>(gdi::GetGValue(c)) << 8 |
+               static_cast<uint32_t>(gdi::GetBValue(c));
+    };
+    const uint32_t shadow = rgb(win::COLOR_BTNSHADOW);
+    const uint32_t highlight = rgb(win::COLOR_BTNHIGHLIGHT);
+    const uint32_t face = rgb(win::COLOR_BTNFACE);
+    for (int32_t i = 1; i <= lib_.ImageCount(); ++i) {
+        const clsBitmap& item = lib_.Item(i);
+        const QImage disabled = Drawn(lib_, i, kButtonFace, clsImages::kDrawDisabled);
+        const auto inShape = [&](int x, int y) {
+            return x >= 0 && y >= 0 && PixelAt(item.ImageDC(), x, y) != 0xFFFFFFu;
+        };
+        int shaded = 0;
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                const uint32_t want = inShape(x, y) ? shadow : inShape(x - 1, y - 1) ? highlight : face;
+                ASSERT_EQ(disabled.pixel(x, y) & 0xFFFFFFu, want) << item.Key() << " at " << x << "," << y;
+                shaded += inShape(x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(shaded, kSize * kSize / 8) << item.Key() << " disabled is nearly empty";
+    }
 }
 
 // Each image on white, on a dark colour, disabled over the button face, and

@@ -2,6 +2,8 @@
 // Internal: helpers the runtime's sources share.
 #include <QFrame>
 #include <QImage>
+#include <QPalette>
+#include <initializer_list>
 #include <cmath>
 
 #include "platform/forms/Control.h"
@@ -23,6 +25,15 @@ void Guarded(const char* what, F&& work) {
         qWarning("%s: %s", what, e.what());
     }
 }
+
+// The widget's texts in the system's grey-text colour while it is
+// disabled, as the system's controls draw a disabled caption or text.
+void GreyWhenDisabled(QWidget* w);
+
+// A standard control's colours on its widget: the back colour in
+// `backRoles` and the fore colour in `textRoles`; disabled, the texts stay grey.
+void SetColours(QWidget* w, std::initializer_list<QPalette::ColorRole> backRoles, int32_t back,
+                std::initializer_list<QPalette::ColorRole> textRoles, int32_t fore);
 
 // Pixels from a scaled value: nearest, halves to even.
 inline int ToPixel(float v) { return static_cast<int>(std::nearbyint(v)); }

@@ -123,6 +123,12 @@ std::string MapCase(std::string_view s, char32_t (*map)(char32_t)) {
     std::string out;
     out.reserve(s.size());
     for (size_t i = 0; i < s.size();) {
+        const auto byte = static_cast<unsigned char>(s[i]);
+        if (byte < 0x80) {  // the common case, without decoding
+            out += static_cast<char>(map(byte));
+            ++i;
+            continue;
+        }
         const size_t start = i;
         const char32_t cp = DecodeNext(s, i);
         // A stray byte is copied as it is rather than widened to U+FFFD.

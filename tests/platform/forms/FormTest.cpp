@@ -4,10 +4,16 @@
 #include <QKeyEvent>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/forms/Forms.h"
 #include "platform/forms/Host.h"
 #include "tests/support/Screenshot.h"
+#include "platform/forms/detail/FrameHints.h"
 #include "tests/support/TestPaths.h"
 
 using namespace forms;
@@ -279,6 +285,89 @@ TEST(FormLook, ADialogWithItsControlsDrawsOnItsBackColour) {
     EXPECT_EQ(shot.size(), QSize(320, 160));
     tktest::SaveScreenshot(shot, "forms-dialog.png", {{300, 150, 0xC0C0C0u}});
     EXPECT_EQ(WidgetOf(optWeek)->pos(), QPoint(10, 20));
+}
+
+// The darkest pixel of a widget's picture: the ink of its text.
+QRgb Darkest(QWidget* w) {
+    const QImage shot = w->grab().toImage();
+    QRgb darkest = 0xFFFFFFFFu;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (qGray(shot.pixel(x, y)) < qGray(darkest)) darkest = shot.pixel(x, y);
+    return darkest;
+}
+
+// Disabled, a caption or a text box's text is drawn in the grey-text colour
+// (no darker than it), enabled in its own colour.
+TEST(FormLook, DisabledCaptionsAndTextsAreGrey) {
+    frmDialog dlg;
+    dlg.ScaleMode(vbPixels);
+    dlg.Move(0, 0, 240 * kTwipsPerPixel, 120 * kTwipsPerPixel);
+    Label lblOn(dlg, "lblOn");
+    lblOn.Caption("Enabled");
+    lblOn.Move(8, 8, 100, 17);
+    Label lblOff(dlg, "lblOff");
+    lblOff.Caption("Disabled");
+    lblOff.ForeColor(0x000080);  // its own colour gives way to the grey too
+    lblOff.Move(8, 32, 100, 17);
+    lblOff.Enabled(false);
+    CheckBox chkOff(dlg, "chkOff");
+    chkOff.Caption("Disabled");
+    chkOff.Move(120, 32, 100, 20);
+    chkOff.Enabled(false);
+    dlg.txtName.Move(8, 60, 100, 21);
+    dlg.txtName.Text("Pat");
+    dlg.txtName.Enabled(false);
+    dlg.cmdOK.Move(120, 60, 72, 24);
+    dlg.cmdOK.Enabled(false);
+    dlg.Show();
+    const QImage shot = WidgetOf(dlg)->grab().toImage();
+    shot.save(QString::fromStdString((tktest::outputDir() / "forms-disabled.png").string()));
+    const QColor grey = QColorOf(vbGrayText);
+    EXPECT_LT(qGray(Darkest(WidgetOf(lblOn))), qGray(grey.rgb()) / 2) << "enabled text is dark";
+    const QRgb ink = Darkest(WidgetOf(lblOff));
+    EXPECT_GE(qGray(ink), qGray(grey.rgb()) - 2) << "the disabled caption draws darker than the grey-text colour";
+    EXPECT_LE(qGray(ink), qGray(grey.rgb()) + 40) << "the disabled caption shows no text";
+    // The others have darker frames; the colour their text takes is the grey.
+    const std::pair<Control*, QPalette::ColorRole> texts[] = {
+        {&chkOff, QPalette::WindowText}, {&dlg.txtName, QPalette::Text}, {&dlg.cmdOK, QPalette::ButtonText}};
+    for (const auto& [off, role] : texts)
+        EXPECT_EQ(WidgetOf(*off)->palette().color(QPalette::Disabled, role), grey) << off->Name();
+}
+
+// Without a control box the window manager is asked for a title and a
+// border, to move (and size, with a sizable border) the window, and nothing
+// else: no menu, close, minimise or maximise. On an X11 display the hints
+// are read back from the shown form's window.
+TEST(FormLook, WithoutAControlBoxTheFrameHasNoButtons) {
+    using detail::FrameHints;
+    constexpr uint32_t kFunctionsAndDecorations = 0x3, kMove = 0x4, kResize = 0x2;
+    constexpr uint32_t kBorder = 0x2, kResizeEdges = 0x4, kTitle = 0x8;
+    EXPECT_EQ(detail::HintsWithoutControlBox(false),
+              (FrameHints{kFunctionsAndDecorations, kMove, kBorder | kTitle, 0, 0}));
+    EXPECT_EQ(detail::HintsWithoutControlBox(true),
+              (FrameHints{kFunctionsAndDecorations, kMove | kResize, kBorder | kTitle | kResizeEdges, 0, 0}));
+
+    frmDialog dlg;
+    dlg.BorderStyle(vbFixedSingle);
+    dlg.ControlBox(false);
+    dlg.Show();
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection()) GTEST_SKIP() << "no X11 display: the hints were not written";
+    xcb_connection_t* c = x11->connection();
+    const char* name = "_MOTIF_WM_HINTS";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 15, name), nullptr);
+    ASSERT_NE(atom, nullptr);
+    const auto window = static_cast<xcb_window_t>(WidgetOf(dlg)->window()->winId());
+    xcb_get_property_reply_t* prop =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, atom->atom, atom->atom, 0, 5), nullptr);
+    std::free(atom);
+    ASSERT_NE(prop, nullptr);
+    ASSERT_EQ(xcb_get_property_value_length(prop), 20);
+    FrameHints shown{};
+    std::memcpy(shown.data(), xcb_get_property_value(prop), sizeof shown);
+    std::free(prop);
+    EXPECT_EQ(shown, detail::HintsWithoutControlBox(false));
 }
 
 TEST(FormErrors, RefusedCallsRaiseTheirNumbers) {

@@ -283,14 +283,25 @@ TEST(RasterOps, StretchBltScalesNearestPixel) {
     EXPECT_THROW(StretchBlt(to.dc, 0, 0, -4, 2, from.dc, 0, 0, 2, 1, SRCCOPY), win::Unsupported);
 }
 
-TEST(Controls, DisabledStateEmbossesTheDarkPixels) {
-    Surface picture(3, 1);
+// Every pixel that is not white belongs to the embossed shape, a pale one as
+// much as a black one; white leaves the target alone.
+TEST(Controls, DisabledStateEmbossesEveryPixelButTheBackground) {
+    constexpr COLORREF kPale = 0xF0F0F0;
+    constexpr COLORREF kYellow = 0x00FFFF;
+    Surface picture(4, 1);
     SetPixel(picture.dc, 0, 0, kBlack);
-    Surface target(5, 3, kBlue);
+    SetPixel(picture.dc, 1, 0, kPale);
+    SetPixel(picture.dc, 2, 0, kYellow);  // pixel 3 stays white
+    Surface target(7, 3, kBlue);
     SelectObject(picture.dc, picture.oldBitmap);  // the bitmap may be drawn while not selected too
     EXPECT_EQ(DrawStateA(target.dc, 0, nullptr, picture.bitmap, 0, 1, 1, 0, 0, DST_BITMAP | DSS_DISABLED), TRUE);
-    EXPECT_EQ(target.at(1, 1), win::GetSysColor(win::COLOR_BTNSHADOW));
-    EXPECT_EQ(target.at(2, 2), win::GetSysColor(win::COLOR_BTNHIGHLIGHT));
-    EXPECT_EQ(target.at(2, 1), kBlue) << "light pixels leave the target alone";
+    const COLORREF shadow = win::GetSysColor(win::COLOR_BTNSHADOW);
+    const COLORREF highlight = win::GetSysColor(win::COLOR_BTNHIGHLIGHT);
+    EXPECT_EQ(target.at(1, 1), shadow);
+    EXPECT_EQ(target.at(2, 1), shadow);
+    EXPECT_EQ(target.at(3, 1), shadow);
+    EXPECT_EQ(target.at(4, 1), kBlue) << "white leaves the target alone";
+    EXPECT_EQ(target.at(4, 2), highlight) << "the yellow pixel's highlight, one down and right";
+    EXPECT_EQ(target.at(5, 2), kBlue);
     picture.oldBitmap = SelectObject(picture.dc, picture.bitmap);
 }

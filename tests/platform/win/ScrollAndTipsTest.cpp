@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QScrollBar>
 #include <QWheelEvent>
 
 #include "tests/platform/win/Recorder.h"
+#include "tests/support/TestPaths.h"
 
 using namespace win;
 using wintest::Recorder;
@@ -61,6 +63,38 @@ TEST(ScrollBars, InfoRoundTripAndPositionLimits) {
     SetScrollInfo(w.hwnd, SB_VERT, &si, TRUE);
     EXPECT_EQ(Read(w.hwnd, SB_VERT).nPage, 111u) << "the page is held within the range";
     EXPECT_EQ(Read(w.hwnd, SB_VERT).nPos, 0);
+}
+
+// The thumb is a raised button face with a dark edge over a checkered track
+// of the scroll-bar colour and white, so it stands out.
+TEST(ScrollBars, TheThumbStandsOutFromItsTrack) {
+    Recorder rec;
+    TestWindow w(rec, 120, 200);
+    auto si = Info(SIF_RANGE | SIF_PAGE | SIF_POS, 0, 199, 100, 0);  // the thumb fills the top half
+    SetScrollInfo(w.hwnd, SB_VERT, &si, TRUE);
+    w.widget->show();
+    QScrollBar* bar = BarOf(w.widget, Qt::Vertical);
+    ASSERT_NE(bar, nullptr);
+    const QImage shot = bar->grab().toImage();
+    shot.save(QString::fromStdString((tktest::outputDir() / "win-scrollbar.png").string()));
+    const auto rgb = [](int index) {
+        const COLORREF c = GetSysColor(index);
+        return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+    };
+    const int arrow = GetSystemMetrics(SM_CYVSCROLL);
+    const int mid = shot.width() / 2;
+    const int trackHeight = shot.height() - 2 * arrow;
+    const int thumbMiddle = arrow + trackHeight / 4;
+    const int trackMiddle = arrow + trackHeight * 3 / 4;
+    EXPECT_EQ(shot.pixel(mid, thumbMiddle), rgb(COLOR_BTNFACE)) << "the thumb's face";
+    EXPECT_EQ(shot.pixel(shot.width() - 1, thumbMiddle), rgb(COLOR_3DDKSHADOW)) << "the thumb's dark edge";
+    const QRgb a = shot.pixel(mid, trackMiddle);
+    const QRgb b = shot.pixel(mid + 1, trackMiddle);
+    EXPECT_NE(a, b) << "the track is checkered";
+    for (QRgb track : {a, b}) {
+        EXPECT_TRUE(track == rgb(COLOR_SCROLLBAR) || track == rgb(COLOR_BTNHIGHLIGHT)) << std::hex << track;
+        EXPECT_NE(track, rgb(COLOR_BTNFACE));
+    }
 }
 
 TEST(ScrollBars, ShownBarTakesClientSpaceAndUnneededBarGoes) {

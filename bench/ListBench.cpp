@@ -1,0 +1,155 @@
+// The list box and the tree at the sizes their users give them, on a shown
+// window (offscreen unless a display is named).
+//
+//   ListPaint    repaints a full page of a check-style list box whose rows
+//                carry an image: every visible row through the one surface.
+//   ListAdds     adds 1,000 items with AutoRefresh on, each add repainting
+//                the visible rows as the list box does.
+//   TreeExpand   expands 50 branches of a tree one after another, with the
+//                tree's own pauses of its scroll animation. "working" is the
+//                thread's processor time, which leaves those pauses out.
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <QApplication>
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "controls/wdList.h"
+#include "controls/wdTree.h"
+#include "core/clsImages.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Globals.h"
+
+namespace {
+
+constexpr int kPageRows = 20;
+constexpr float kListWidth = 300;
+constexpr float kListHeight = kPageRows * wdList::kRowHeight + 4;  // the rows and a raised border's inset
+constexpr int kAdds = 1000;
+constexpr int kBranches = 50;
+constexpr int kLeavesPerBranch = 4;
+constexpr float kTreeWidth = 300;
+constexpr float kTreeHeight = 400;
+constexpr float kTwips = 15;
+
+const char* const kImages[] = {"sysCheck", "sysClose", "sysFlag"};
+
+using Clock = std::chrono::steady_clock;
+
+double ThreadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+class BenchForm : public forms::Form {
+public:
+    BenchForm() : forms::Form("frmBench") {
+        ScaleMode(forms::vbPixels);
+        Move(0, 0, (kListWidth + kTreeWidth + 60) * kTwips, (kTreeHeight + 60) * kTwips);
+        list.Move(10, 10, kListWidth, kListHeight);
+        tree.Move(kListWidth + 30, 10, kTreeWidth, kTreeHeight);
+        Show();
+        images = std::make_shared<clsImages>();
+        if (!images->OpenFile(std::string(TK_BENCH_BIN_DIR) + "/pkwTools.img"))
+            std::cerr << "no image pack in " << TK_BENCH_BIN_DIR << ": the rows show no images\n";
+        list.ImageClass(images);
+        list.Style(wdList::StyleCheck);
+        tree.ImageClass(images);
+    }
+    ~BenchForm() override { Unload(); }
+    wdList list{*this, "lstRecipients"};
+    wdTree tree{*this, "treRules"};
+    std::shared_ptr<clsImages> images;
+};
+
+BenchForm* host = nullptr;
+
+void AddItems(wdList& list, int count) {
+    for (int i = 1; i <= count; ++i)
+        list.AddItem("dbM" + std::to_string(i), "Member " + std::to_string(i) + " <member@example.org>",
+                     kImages[i % 3]);
+}
+
+void ListPaint(benchmark::State& state) {
+    wdList& list = host->list;
+    list.AutoRefresh(false);
+    list.Clear();
+    AddItems(list, kPageRows * 2);
+    list.AutoRefresh(true);
+    list.SelectItem("dbM3");
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        list.Refresh();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        std::cout << "list box repaint of " << kPageRows << " rows: " << seconds * 1000.0 << " ms" << std::endl;
+    }
+}
+
+void ListAdds(benchmark::State& state) {
+    wdList& list = host->list;
+    for (auto _ : state) {
+        list.Clear();
+        list.AutoRefresh(true);
+        const auto start = Clock::now();
+        const double cpuStart = ThreadSeconds();
+        AddItems(list, kAdds);
+        const double cpu = ThreadSeconds() - cpuStart;
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        std::cout << "list box " << kAdds << " adds with AutoRefresh on: " << seconds * 1000.0 << " ms (working "
+                  << cpu * 1000.0 << " ms)" << std::endl;
+    }
+}
+
+void FillTree(wdTree& tree) {
+    tree.AutoRefresh(false);
+    tree.Clear();
+    for (int b = 1; b <= kBranches; ++b) {
+        const std::string branch = "grp" + std::to_string(b);
+        tree.AddNode(branch, "", "Rule group " + std::to_string(b), "sysFlag");
+        for (int l = 1; l <= kLeavesPerBranch; ++l)
+            tree.AddNode(branch + "_" + std::to_string(l), branch,
+                         "Rule " + std::to_string(l) + " of group " + std::to_string(b), {},
+                         l % 2 ? wdTree::CheckNode : wdTree::OptionNode);
+    }
+    tree.AutoRefresh(true);
+    tree.Refresh();
+}
+
+void TreeExpand(benchmark::State& state) {
+    wdTree& tree = host->tree;
+    for (auto _ : state) {
+        FillTree(tree);
+        const auto start = Clock::now();
+        const double cpuStart = ThreadSeconds();
+        for (int b = 1; b <= kBranches; ++b) tree.ExpandTree("grp" + std::to_string(b));
+        const double cpu = ThreadSeconds() - cpuStart;
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(cpu);
+        std::cout << "tree expand " << kBranches << " branches: " << seconds * 1000.0 << " ms (working " << cpu * 1000.0
+                  << " ms)" << std::endl;
+    }
+}
+
+BENCHMARK(ListPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(ListAdds)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(TreeExpand)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    BenchForm form;
+    host = &form;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
