@@ -1,7 +1,6 @@
 #include "scoring/ScoringSupport.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -15,8 +14,6 @@
 namespace scoring {
 namespace {
 
-constexpr int kSignificantDigits = 15;
-constexpr int kMoneyDecimals = 2;
 constexpr const char* kSource = "Tallykeep";
 
 int64_t& Commits() {
@@ -51,12 +48,6 @@ private:
 dao::Workspace& PoolWorkspace() {
     if (!modBase::PoolWorkspace) throw vb::Error(vb::err::ObjectVariableNotSet);
     return *modBase::PoolWorkspace;
-}
-
-std::string ToChars(double value, std::chars_format format, int precision) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
-    return std::string(buffer, result.ptr);
 }
 
 }  // namespace
@@ -130,28 +121,6 @@ int64_t CommitCount() { return Commits(); }
 double NumberOf(const vb::Variant& value) { return value.IsNull() || value.IsEmpty() ? 0.0 : value.ToDouble(); }
 
 int32_t WholeOf(const vb::Variant& value) { return value.IsNull() || value.IsEmpty() ? 0 : value.ToLong(); }
-
-// ---- SQL literals ----------------------------------------------------------------
-
-std::string SqlInteger(int64_t value) { return std::to_string(value); }
-
-std::string SqlDouble(double value) {
-    if (!std::isfinite(value)) return "0";
-    if (value == 0.0) return "0";
-    // Fixed notation with as many decimals as 15 significant digits need.
-    const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
-    const int decimals = std::max(0, kSignificantDigits - 1 - magnitude);
-    std::string text = ToChars(value, std::chars_format::fixed, decimals);
-    if (text.find('.') != std::string::npos) {
-        while (text.back() == '0') text.pop_back();
-        if (text.back() == '.') text.pop_back();
-    }
-    return text;
-}
-
-std::string SqlMoney(double value) { return ToChars(value, std::chars_format::fixed, kMoneyDecimals); }
-
-std::string SqlQuoted(std::string_view text) { return "'" + vb::Replace(text, "'", "''") + "'"; }
 
 // ---- Errors ----------------------------------------------------------------------
 

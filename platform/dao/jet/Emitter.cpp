@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 
+#include "platform/dao/SqlLiteral.h"
 #include "platform/dao/jet/Errors.h"
 #include "platform/dao/jet/Lexer.h"
 
@@ -60,15 +61,6 @@ bool IsNumeric(VT t) { return t == VT::Bool || t == VT::Int || t == VT::Double |
 bool IsTextLike(VT t) { return t == VT::Text || t == VT::Unknown; }
 
 std::string Bracket(std::string_view name) { return "[" + std::string(name) + "]"; }
-
-std::string QuoteString(std::string_view s) {
-    std::string out = "'";
-    for (char c : s) {
-        if (c == '\'') out += '\'';
-        out += c;
-    }
-    return out + "'";
-}
 
 std::string Upper(std::string_view s) {
     std::string out(s);
@@ -225,9 +217,9 @@ private:
                 const bool integer = e.text.find_first_of(".eE") == std::string::npos;
                 return Value{e.text, integer ? VT::Int : VT::Double, JetType::Unknown, false};
             }
-            case ExprKind::String: return Value{QuoteString(e.text), VT::Text, JetType::Unknown, false};
+            case ExprKind::String: return Value{sql::Text(e.text), VT::Text, JetType::Unknown, false};
             case ExprKind::Null: return Value{"NULL", VT::Null, JetType::Unknown, false};
-            case ExprKind::Boolean: return Value{e.boolValue ? "-1" : "0", VT::Bool, JetType::Unknown, false};
+            case ExprKind::Boolean: return Value{sql::Boolean(e.boolValue), VT::Bool, JetType::Unknown, false};
             case ExprKind::Column: return Column(e, scope);
             case ExprKind::Star: ThrowSyntax("*");
             case ExprKind::Unary: return Unary(e, scope);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/dao/Errors.h"
 #include "platform/dao/jet/JetSql.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Date.h"
@@ -262,8 +263,6 @@ constexpr Registration kFunctions[] = {
     {"jet_format", 2, Format}, {"jet_format", 3, Format},
 };
 
-constexpr int32_t kRegistrationFailed = 3001;  // "Invalid argument."
-
 }  // namespace
 
 void RegisterFunctions(sqlite3* db) {
@@ -271,7 +270,7 @@ void RegisterFunctions(sqlite3* db) {
         const int rc = sqlite3_create_function_v2(db, r.name, r.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, r.fn,
                                                   nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)
-            throw vb::Error(kRegistrationFailed, "DAO.Database",
+            throw vb::Error(dao::err::InvalidArgument, "DAO.Database",
                             std::string("Cannot register the query function ") + r.name + ": " + sqlite3_errstr(rc));
     }
 }
