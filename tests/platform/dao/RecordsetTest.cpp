@@ -317,5 +317,52 @@ TEST_F(DaoTableWindow, EditsAndDeletesAfterASeekKeepTheOrder) {
     EXPECT_EQ(KeyOf(*rs), Key("2", 7));
 }
 
+// Jet stores any non-zero number written into a Yes/No field as True (-1).
+TEST_F(DaoRecordset, NonZeroNumbersInYesNoFieldsStoreTrue) {
+    auto db = Open();
+    AddMember(*db, "Ann");
+    AddPick(*db, 1, 1, 0);
+    struct Case {
+        vb::Variant value;
+        const char* text;
+        int stored;
+    };
+    const std::vector<Case> cases = {
+        {vb::Variant(int32_t{1}), "1", -1}, {vb::Variant(int32_t{5}), "5", -1}, {vb::Variant(-3.0), "-3", -1},
+        {vb::Variant(0.25), "0.25", -1},    {vb::Variant(int32_t{0}), "0", 0},  {vb::Variant(true), "True", -1},
+    };
+    const std::vector<std::string> statements = {
+        "UPDATE tblMembers SET Active = {v}",
+        "UPDATE tblMembers LEFT JOIN tblPicks ON tblMembers.MemID = tblPicks.MemID SET tblMembers.Active = {v}",
+        "INSERT INTO tblSchedule (IsWeekOpen) VALUES ({v})",
+        "INSERT INTO tblSchedule (IsWeekOpen) SELECT {v} FROM tblMembers",
+    };
+    auto stored = [&](const std::string& sql) {
+        auto rs = db->OpenRecordset(sql, dao::dbOpenSnapshot);
+        return static_cast<int>(rs->Fields(0).Value().ToLong());
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto members = db->OpenRecordset("tblMembers", dao::dbOpenTable);
+        members->Edit();
+        members->Fields("Active") = c.value;
+        members->Update();
+        EXPECT_EQ(stored("SELECT Active FROM tblMembers"), c.stored) << "Edit / Update";
+
+        for (const auto& statement : statements) {
+            SCOPED_TRACE(statement);
+            std::string sql = statement;
+            sql.replace(sql.find("{v}"), 3, c.text);
+            db->Execute("DELETE FROM tblSchedule", dao::dbFailOnError);
+            db->Execute(sql, dao::dbFailOnError);
+            const bool intoSchedule = sql.rfind("INSERT", 0) == 0;
+            EXPECT_EQ(stored(intoSchedule ? "SELECT IsWeekOpen FROM tblSchedule" : "SELECT Active FROM tblMembers"),
+                      c.stored);
+        }
+    }
+    // Text still has to read as a Yes/No value.
+    EXPECT_NE(ErrorOf([&] { db->Execute("UPDATE tblMembers SET Active = 'maybe'", dao::dbFailOnError); }), 0);
+}
+
 }  // namespace
 }  // namespace daotest
