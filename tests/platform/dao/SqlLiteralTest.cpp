@@ -48,8 +48,8 @@ TEST_F(DaoSqlLiteral, WhatIsWrittenIsWhatIsStored) {
                 dao::dbFailOnError);
     db->Execute("INSERT INTO tblSchedule (StartDate) VALUES (" + dao::sql::Date(vb::Date(45179.5)) + ")",
                 dao::dbFailOnError);
-    auto members = db->OpenRecordset("SELECT * FROM tblMembers WHERE Member = " + dao::sql::Text(name),
-                                     dao::dbOpenSnapshot);
+    auto members =
+        db->OpenRecordset("SELECT * FROM tblMembers WHERE Member = " + dao::sql::Text(name), dao::dbOpenSnapshot);
     ASSERT_EQ(members->RecordCount(), 1);
     EXPECT_FALSE(members->Fields("Active").Value().ToBool());
     EXPECT_NEAR(members->Fields("Winnings").Value().ToDouble(), winnings, 1e-15);
