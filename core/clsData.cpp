@@ -3,18 +3,9 @@
 // blank included): the Jet translator in platform/dao parses them as they are.
 #include "core/clsData.h"
 
-#include <charconv>
+#include "platform/dao/SqlLiteral.h"
 
-namespace {
-
-// An argument as plain decimal digits with a leading "-" when negative.
-std::string Num(int32_t value) {
-    char buffer[16];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
-}  // namespace
+namespace sql = dao::sql;
 
 std::string clsData::qryAwayResults(int32_t GameID) const {
     return std::string(
@@ -36,7 +27,7 @@ std::string clsData::qryAwayResults(int32_t GameID) const {
                "tblResults.DivTie = "
                "IIf([IsPlayed],IIf([tblAway.Division]=[tblHome.Division],IIf([AwayScore]=[HomeScore],1,0),0),0) "
                "WHERE (((tblGames.GameID)=") +
-           Num(GameID) + "));";
+           sql::Integer(GameID) + "));";
 }
 
 std::string clsData::qryHomeResults(int32_t GameID) const {
@@ -58,7 +49,7 @@ std::string clsData::qryHomeResults(int32_t GameID) const {
                "tblResults.DivTie = "
                "IIf([IsPlayed],IIf([tblHome.Division]=[tblAway.Division],IIf([HomeScore]=[AwayScore],1,0),0),0) "
                "WHERE (((tblGames.GameID)=") +
-           Num(GameID) + "));";
+           sql::Integer(GameID) + "));";
 }
 
 std::string clsData::qryDivisions(int32_t WeekID) const {
@@ -73,7 +64,7 @@ std::string clsData::qryDivisions(int32_t WeekID) const {
                "(Sum([Win])+Sum([Loss])+Sum([Tie])),0) AS RecPerc "
                "FROM tblTeams LEFT JOIN tblResults ON tblTeams.TeamID = tblResults.TeamID "
                "WHERE (((tblResults.WeekID)<=") +
-           Num(WeekID) +
+           sql::Integer(WeekID) +
            " Or (tblResults.WeekID) Is Null)) "
            "GROUP BY tblTeams.TeamID, tblTeams.Division, Trim([City]) & ' ' & Trim([Name]), Trim([City]) & ' ' & "
            "Trim([Name]) "
@@ -94,7 +85,7 @@ std::string clsData::qryMemberPayments(int32_t MemID) const {
                "LEFT JOIN ((SELECT tblGames.WeekID, MIN(tblGames.Date) AS StartDate, Max(tblGames.Date) AS EndDate "
                "FROM tblGames GROUP BY tblGames.WeekID) AS qryDates) ON tblSchedule.WeekID = qryDates.WeekID "
                "WHERE tblPicks.MemID=") +
-           Num(MemID) + " And tblWeek.MemID=" + Num(MemID) +
+           sql::Integer(MemID) + " And tblWeek.MemID=" + sql::Integer(MemID) +
            " "
            "ORDER BY tblSchedule.WeekID;";
 }
@@ -128,7 +119,7 @@ std::string clsData::qryGamesByWeek(int32_t WeekID, bool EntryOnly) const {
                "FROM (tblGames LEFT JOIN tblTeams AS AwayTeam ON tblGames.AwayID = AwayTeam.TeamID) LEFT JOIN tblTeams "
                "AS HomeTeam ON tblGames.HomeID = HomeTeam.TeamID "
                "WHERE tblGames.WeekID = ") +
-           Num(WeekID) + " " + (EntryOnly ? "AND tblGames.IsEntry=-1 " : "") +
+           sql::Integer(WeekID) + " " + (EntryOnly ? "AND tblGames.IsEntry=-1 " : "") +
            "ORDER BY tblGames.Date, tblGames.Time, tblGames.GameID;";
 }
 
@@ -151,7 +142,7 @@ std::string clsData::qryGameByID(int32_t GameID) const {
                "FROM (tblGames LEFT JOIN tblTeams AS AwayTeam ON tblGames.AwayID = AwayTeam.TeamID) LEFT JOIN tblTeams "
                "AS HomeTeam ON tblGames.HomeID = HomeTeam.TeamID "
                "WHERE tblGames.GameID = ") +
-           Num(GameID);
+           sql::Integer(GameID);
 }
 
 std::string clsData::qryMiscFees() const { return std::string("SELECT * FROM tblFees ORDER BY FeeID;"); }
@@ -163,7 +154,7 @@ std::string clsData::qryRunAway(int32_t WeekID) const {
                "tblRunAway.GamesLost, tblRunAway.GamesPerc, tblRunAway.TieDiff, tblRunAway.Trail "
                "FROM tblRunAway LEFT JOIN tblMembers ON tblRunAway.MemID = tblMembers.MemID "
                "WHERE (((tblRunAway.WeekID)=") +
-           Num(WeekID) +
+           sql::Integer(WeekID) +
            ") AND ((tblRunAway.Rank)>0)) "
            "ORDER BY tblRunAway.Rank, tblMembers.Member;";
 }
@@ -175,7 +166,7 @@ std::string clsData::qryRunHome(int32_t WeekID) const {
                "tblRunHome.GamesLost, tblRunHome.GamesPerc, tblRunHome.TieDiff, tblRunHome.Trail "
                "FROM tblRunHome LEFT JOIN tblMembers ON tblRunHome.MemID = tblMembers.MemID "
                "WHERE (((tblRunHome.WeekID)=") +
-           Num(WeekID) +
+           sql::Integer(WeekID) +
            ") AND ((tblRunHome.Rank)>0)) "
            "ORDER BY tblRunHome.Rank, tblMembers.Member;";
 }
@@ -197,13 +188,13 @@ std::string clsData::qrySelections(int32_t WeekID) const {
                "SELECT tblMembers.MemID, IIf(IsNull([Rank]) Or [Rank]=0,99999,[Rank]) AS MemRank, tblMembers.Member, "
                "tblPicks.NumSelections, tblPicks.Selections, tblPicks.TiePoints "
                "FROM (tblMembers LEFT JOIN ((SELECT tblSeason.WeekID, tblSeason.MemID, tblSeason.Rank FROM ((SELECT ") +
-           Num(WeekID) + " As CurrentWeekID, Max(IIf([WeekID]<" + Num(WeekID) +
-           ",[WeekID],0)) AS PreviousWeek FROM tblSchedule GROUP BY " + Num(WeekID) +
+           sql::Integer(WeekID) + " As CurrentWeekID, Max(IIf([WeekID]<" + sql::Integer(WeekID) +
+           ",[WeekID],0)) AS PreviousWeek FROM tblSchedule GROUP BY " + sql::Integer(WeekID) +
            ") AS qryPreviousWeekID) LEFT JOIN tblSeason on qryPreviousWeekID.PreviousWeek = tblSeason.WeekID) AS "
            "qryPreviousRank) ON tblMembers.MemID = qryPreviousRank.MemID) LEFT JOIN tblPicks ON tblMembers.MemID = "
            "tblPicks.MemID "
            "WHERE (((tblPicks.NumSelections)>0) AND ((tblPicks.WeekID)=" +
-           Num(WeekID) +
+           sql::Integer(WeekID) +
            ")) "
            "ORDER BY IIf(IsNull([Rank]) Or [Rank]=0,99999,[Rank]), tblMembers.Member;";
 }
@@ -216,7 +207,7 @@ std::string clsData::qrySelectionStatus(int32_t WeekID) const {
                "IsComplete, NumSelections, NumGamesInList "
                "FROM (tblMembers LEFT JOIN ((SELECT DISTINCTROW tblPicks.MemID, tblPicks.WeekID, "
                "tblPicks.NumSelections FROM tblPicks WHERE tblPicks.WeekID = ") +
-           Num(WeekID) +
+           sql::Integer(WeekID) +
            ") AS tmpStatus) "
            "ON tblMembers.MemID = tmpStatus.MemID) "
            "LEFT JOIN tblSchedule ON tblSchedule.WeekID = tmpStatus.WeekID "
@@ -236,7 +227,7 @@ std::string clsData::qryStatistics(int32_t MemID) const {
                "FROM (tblSchedule LEFT JOIN tblWeek ON tblSchedule.WeekID = tblWeek.WeekID) LEFT JOIN tblSeason ON "
                "tblSchedule.WeekID = tblSeason.WeekID "
                "WHERE tblWeek.MemID=") +
-           Num(MemID) + " AND tblSeason.MemID=" + Num(MemID) +
+           sql::Integer(MemID) + " AND tblSeason.MemID=" + sql::Integer(MemID) +
            " "
            "ORDER BY tblSchedule.WeekID;";
 }
@@ -252,22 +243,24 @@ std::string clsData::qryTeamSchedule(int32_t TeamID) const {
                "(SELECT DISTINCTROW tblGames.WeekID, tblGames.GameID,  tblGames.Date, tblGames.Time, 0 AS Road, "
                "tblGames.AwayID AS TeamID, tblGames.IsPlayed, tblGames.HomeScore AS TeamScore, tblGames.AwayScore AS "
                "OtherScore FROM tblGames WHERE tblGames.HomeID = ") +
-           Num(TeamID) +
+           sql::Integer(TeamID) +
            " "
            "UNION SELECT DISTINCTROW tblGames.WeekID, tblGames.GameID, tblGames.Date, tblGames.Time, -1 AS Road, "
            "tblGames.HomeID AS TeamID, tblGames.IsPlayed, tblGames.AwayScore AS TeamScore, tblGames.HomeScore AS "
            "OtherScore  FROM tblGames WHERE tblGames.AwayID = " +
-           Num(TeamID) +
+           sql::Integer(TeamID) +
            ") AS qryOpponents "
            "ON tblSchedule.WeekID = qryOpponents.WeekID) LEFT JOIN tblTeams ON qryOpponents.TeamID = tblTeams.TeamID;";
 }
 
 std::string clsData::qryUpdateTimeZone(int32_t Hours) const {
-    return std::string("UPDATE DISTINCTROW tblGames SET tblGames.[Date] = IIf(Hour([Time])+") + Num(Hours) +
-           ">23,[Date]+1,IIf(Hour([Time])+" + Num(Hours) + "<0,[Date]-1,[Date])), tblGames.[Time] = IIf(Hour([Time])+" +
-           Num(Hours) + ">23,TimeValue(Str((Hour([Time])+" + Num(Hours) +
-           ")-24) & ':' & Str(Minute([Time]))),IIf(Hour([Time])+" + Num(Hours) + "<0,TimeValue(Str((Hour([Time])+" +
-           Num(Hours) + ")+24) & ':' & Str(Minute([Time]))),TimeValue(Str(Hour([Time])+" + Num(Hours) +
+    return std::string("UPDATE DISTINCTROW tblGames SET tblGames.[Date] = IIf(Hour([Time])+") + sql::Integer(Hours) +
+           ">23,[Date]+1,IIf(Hour([Time])+" + sql::Integer(Hours) +
+           "<0,[Date]-1,[Date])), tblGames.[Time] = IIf(Hour([Time])+" + sql::Integer(Hours) +
+           ">23,TimeValue(Str((Hour([Time])+" + sql::Integer(Hours) +
+           ")-24) & ':' & Str(Minute([Time]))),IIf(Hour([Time])+" + sql::Integer(Hours) +
+           "<0,TimeValue(Str((Hour([Time])+" + sql::Integer(Hours) +
+           ")+24) & ':' & Str(Minute([Time]))),TimeValue(Str(Hour([Time])+" + sql::Integer(Hours) +
            ") & ':' & Str(Minute([Time])))))"
            "WHERE ((([tblGames].[Time]) Is Not Null));";
 }
@@ -277,7 +270,7 @@ std::string clsData::qryPreviousLockedWeek(int32_t WeekID) const {
                "SELECT Max(qryPreviousWeeks.WeekID) AS MaxOfWeekID "
                "FROM ((SELECT tblSchedule.WeekID, tblSchedule.IsWeekOpen FROM tblSchedule WHERE tblSchedule.WeekID "
                "<= ") +
-           Num(WeekID) +
+           sql::Integer(WeekID) +
            ") AS qryPreviousWeeks) "
            "GROUP BY qryPreviousWeeks.IsWeekOpen "
            "HAVING qryPreviousWeeks.IsWeekOpen=False;";
@@ -290,13 +283,13 @@ std::string clsData::qrySeasonStandings(int32_t WeekID) const {
                "tblSeason.PointsWon, tblSeason.PointsLost, tblSeason.PointsPerc, tblSeason.GamesWon, "
                "tblSeason.GamesLost, tblSeason.GamesPerc, tblSeason.TieAverage, tblSeason.Trail "
                "FROM (tblMembers LEFT JOIN ((SELECT tblSeason.WeekID, tblSeason.MemID, tblSeason.Rank FROM ((SELECT ") +
-           Num(WeekID) + " As CurrentWeekID, Max(IIf([WeekID]<" + Num(WeekID) +
-           ",[WeekID],0)) AS PreviousWeek FROM tblSchedule GROUP BY " + Num(WeekID) +
+           sql::Integer(WeekID) + " As CurrentWeekID, Max(IIf([WeekID]<" + sql::Integer(WeekID) +
+           ",[WeekID],0)) AS PreviousWeek FROM tblSchedule GROUP BY " + sql::Integer(WeekID) +
            ") AS qryPreviousWeekID) LEFT JOIN tblSeason on qryPreviousWeekID.PreviousWeek = tblSeason.WeekID) AS "
            "qryPreviousRank) ON tblMembers.MemID = qryPreviousRank.MemID) LEFT JOIN tblSeason ON tblMembers.MemID = "
            "tblSeason.MemID "
            "WHERE (((tblSeason.WeekID)=" +
-           Num(WeekID) +
+           sql::Integer(WeekID) +
            ") AND ((tblSeason.Rank)>0)) "
            "ORDER BY tblSeason.Rank, tblMembers.Member;";
 }
@@ -315,7 +308,7 @@ std::string clsData::qrySeasonWinnings(int32_t WeekID) const {
                "tblMembers.Paid, tblMembers.SeasonPlayer, tblMembers.PlaysFree, tblMembers.Winnings "
                "FROM tblSeason LEFT JOIN tblMembers ON tblSeason.MemID = tblMembers.MemID "
                "WHERE tblSeason.WeekID=") +
-           Num(WeekID) +
+           sql::Integer(WeekID) +
            " AND tblSeason.Rank>0 "
            "ORDER BY tblSeason.Rank, tblMembers.Member;";
 }
@@ -327,7 +320,7 @@ std::string clsData::qrySeasonFinances(int32_t WeekID) const {
                "tblMembers.Paid, tblMembers.SeasonPlayer, tblMembers.PlaysFree, tblMembers.Winnings "
                "FROM tblSeason LEFT JOIN tblMembers ON tblSeason.MemID = tblMembers.MemID "
                "WHERE tblSeason.WeekID=") +
-           Num(WeekID) +
+           sql::Integer(WeekID) +
            " "
            "ORDER BY IIF(tblSeason.Rank=0,999999,tblSeason.Rank), tblMembers.Member;";
 }
@@ -339,7 +332,7 @@ std::string clsData::qryWeekStandings(int32_t WeekID) const {
                "tblWeek.GamesPerc, tblWeek.TieDiff, tblWeek.TieUnderTotal AS TieUnder, tblWeek.Trail, tblWeek.Winnings "
                "FROM tblWeek LEFT JOIN tblMembers ON tblWeek.MemID = tblMembers.MemID "
                "WHERE (((tblWeek.WeekID)=") +
-           Num(WeekID) +
+           sql::Integer(WeekID) +
            ") AND ((tblWeek.Rank)>0)) "
            "ORDER BY tblWeek.Rank, tblMembers.Member;";
 }
@@ -349,7 +342,7 @@ std::string clsData::qryWeekPayments(int32_t WeekID) const {
                "SELECT tblMembers.MemID, tblMembers.Member, tblMembers.Security, tblPicks.Paid, tblPicks.NumSelections "
                "FROM tblPicks LEFT JOIN tblMembers ON tblPicks.MemID = tblMembers.MemID "
                "WHERE tblPicks.WeekID=") +
-           Num(WeekID) +
+           sql::Integer(WeekID) +
            " AND tblMembers.PlaysFree=False "
            " "
            "ORDER BY tblMembers.Member";
@@ -363,7 +356,7 @@ std::string clsData::qryWeekFinances(int32_t WeekID) const {
                "FROM (tblWeek LEFT JOIN tblMembers ON tblWeek.MemID = tblMembers.MemID) "
                "LEFT JOIN tblPicks ON tblWeek.MemID=tblPicks.MemID "
                "WHERE tblWeek.WeekID=") +
-           Num(WeekID) + " AND tblPicks.WeekID=" + Num(WeekID) +
+           sql::Integer(WeekID) + " AND tblPicks.WeekID=" + sql::Integer(WeekID) +
            " "
            "ORDER BY IIF(tblWeek.Rank=0,999999,tblWeek.Rank), tblMembers.Member;";
 }

@@ -1,6 +1,5 @@
 // The catalogue's look-ups: each opens one read-only recordset on the open
 // pool, reads one value, closes the recordset and returns.
-#include <charconv>
 #include <exception>
 #include <memory>
 #include <string>
@@ -11,10 +10,13 @@
 #include "core/modBasePool.h"
 #include "core/modFile.h"
 #include "platform/dao/Dao.h"
+#include "platform/dao/SqlLiteral.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
 
 namespace {
+
+namespace sql = dao::sql;
 
 // A column of the recordset's current record. A recordset closes itself when
 // the last reference goes, so a look-up leaving by an error leaves nothing open.
@@ -55,13 +57,6 @@ std::string FormatDay(const vb::Variant& v) {
     return v.IsNull() ? std::string() : vb::Format(v.ToDate(), kWeekDayPattern);
 }
 
-// A number as plain decimal digits, never through the process locale.
-std::string Digits(int32_t value) {
-    char buffer[16];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
 }  // namespace
 
 bool clsData::IsThisTheLastWeek(int32_t WeekID) {
@@ -73,7 +68,7 @@ bool clsData::IsThisTheLastWeek(int32_t WeekID) {
 }
 
 std::string clsData::GetWeekDescription(int32_t WeekID) {
-    const std::string id = Digits(WeekID);
+    const std::string id = sql::Integer(WeekID);
     const std::string sql =
         "SELECT tblGames.WeekID, qrySchedule.WeekNum, Min(tblGames.Date) AS StartDate, Max(tblGames.Date) AS EndDate "
         "FROM tblGames LEFT JOIN ((SELECT " +
@@ -95,11 +90,11 @@ int32_t clsData::CountRankingsInWeek(int32_t WeekID, int32_t Rank) {
         "SELECT tblWeek.WeekID, Count(tblWeek.MemID) AS RankCount "
         "FROM tblWeek "
         "WHERE (((tblWeek.Rank)=" +
-        Digits(Rank) +
+        sql::Integer(Rank) +
         ")) "
         "GROUP BY tblWeek.WeekID "
         "HAVING (((tblWeek.WeekID)=" +
-        Digits(WeekID) + "));";
+        sql::Integer(WeekID) + "));";
     return Trapped(int32_t{0}, [&] {
         const auto rs = OpenQuery(sql);
         return Column(*rs, "RankCount").ToLong();
@@ -115,8 +110,8 @@ int32_t clsData::GetNumRankingsPayingOut() {
 
 double clsData::GetRankingPayoutRange(int32_t StartRank, int32_t EndRank) {
     const std::string sql =
-        "SELECT SUM(tblPayouts.Payout) AS Total FROM tblPayouts WHERE tblPayouts.Rank>=" + Digits(StartRank) +
-        " AND tblPayouts.Rank<=" + Digits(EndRank) + ";";
+        "SELECT SUM(tblPayouts.Payout) AS Total FROM tblPayouts WHERE tblPayouts.Rank>=" + sql::Integer(StartRank) +
+        " AND tblPayouts.Rank<=" + sql::Integer(EndRank) + ";";
     return PassedOver(0.0, [&] {
         const auto rs = OpenQuery(sql);
         return Column(*rs, "Total").ToDouble();
@@ -144,7 +139,7 @@ int32_t clsData::CountGamesNotPlayed(int32_t WeekID) {
         "FROM tblGames "
         "GROUP BY tblGames.WeekID, tblGames.IsPlayed, tblGames.IsEntry "
         "HAVING (((tblGames.WeekID)=" +
-        Digits(WeekID) + ") AND ((tblGames.IsPlayed)=False) AND ((tblGames.IsEntry)=True));";
+        sql::Integer(WeekID) + ") AND ((tblGames.IsPlayed)=False) AND ((tblGames.IsEntry)=True));";
     return Trapped(int32_t{0}, [&] {
         const auto rs = OpenQuery(sql);
         return Column(*rs, "GameCount").ToLong();

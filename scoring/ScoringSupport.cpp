@@ -1,7 +1,6 @@
 #include "scoring/ScoringSupport.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -16,9 +15,6 @@
 namespace scoring {
 namespace {
 
-constexpr int kSignificantDigits = 15;
-constexpr int kMoneyDecimals = 2;
-
 int64_t& Statements() {
     static int64_t statements = 0;
     return statements;
@@ -27,12 +23,6 @@ int64_t& Statements() {
 dao::Workspace& PoolWorkspace() {
     if (!modBase::PoolWorkspace) throw vb::Error(vb::err::ObjectVariableNotSet);
     return *modBase::PoolWorkspace;
-}
-
-std::string ToChars(double value, std::chars_format format, int precision) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
-    return std::string(buffer, result.ptr);
 }
 
 }  // namespace
@@ -116,7 +106,7 @@ bool AsOneTransaction(const std::function<bool()>& computation) {
         transaction.Commit();
         return true;
     } catch (const std::exception& e) {
-        ShowError(AsError(e));
+        modBase::ShowError(vb::FromException(e));
         return false;
     }
 }
@@ -124,27 +114,5 @@ bool AsOneTransaction(const std::function<bool()>& computation) {
 double NumberOf(const vb::Variant& value) { return value.IsNull() || value.IsEmpty() ? 0.0 : value.ToDouble(); }
 
 int32_t WholeOf(const vb::Variant& value) { return value.IsNull() || value.IsEmpty() ? 0 : value.ToLong(); }
-
-// ---- SQL literals ----------------------------------------------------------------
-
-std::string SqlInteger(int64_t value) { return std::to_string(value); }
-
-std::string SqlDouble(double value) {
-    if (!std::isfinite(value)) return "0";
-    if (value == 0.0) return "0";
-    // Fixed notation with as many decimals as 15 significant digits need.
-    const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
-    const int decimals = std::max(0, kSignificantDigits - 1 - magnitude);
-    std::string text = ToChars(value, std::chars_format::fixed, decimals);
-    if (text.find('.') != std::string::npos) {
-        while (text.back() == '0') text.pop_back();
-        if (text.back() == '.') text.pop_back();
-    }
-    return text;
-}
-
-std::string SqlMoney(double value) { return ToChars(value, std::chars_format::fixed, kMoneyDecimals); }
-
-std::string SqlQuoted(std::string_view text) { return "'" + vb::Replace(text, "'", "''") + "'"; }
 
 }  // namespace scoring

@@ -1,8 +1,8 @@
 #pragma once
 // What the scoring classes share: the pool options they read, the one way an
 // action statement is run (a nested level of the computation's workspace
-// transaction, fail-on-error), the criteria lists, the missing-record number,
-// and numbers and texts written into SQL.
+// transaction, fail-on-error) and the criteria lists. Values written into SQL
+// go through platform/dao/SqlLiteral.h.
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -79,18 +79,6 @@ bool AsOneTransaction(const std::function<bool()>& computation);
 double NumberOf(const vb::Variant& value);
 int32_t WholeOf(const vb::Variant& value);
 
-// ---- SQL literals (never through the process locale) -----------------------------
-
-std::string SqlInteger(int64_t value);
-// Up to 15 significant digits, "." as the decimal point, no exponent.
-std::string SqlDouble(double value);
-// A money amount with two decimals.
-std::string SqlMoney(double value);
-// A text between single quotes, quotes inside doubled.
-std::string SqlQuoted(std::string_view text);
-
 // ---- Errors ----------------------------------------------------------------------
-
-inline constexpr int32_t kNoCurrentRecord = 3021;
 
 }  // namespace scoring

@@ -5,6 +5,7 @@
 
 #include "core/modBase.h"
 #include "platform/dao/Dao.h"
+#include "platform/dao/SqlLiteral.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
@@ -100,7 +101,7 @@ void clsPoints::CalculatePoints(int32_t MemID, const std::string& Selections, co
 
 void clsPoints::Fail(const std::exception& e) {
     const vb::Error error = vb::FromException(e);
-    if (error.Number() == scoring::kNoCurrentRecord) return;
+    if (error.Number() == dao::err::NoCurrentRecord) return;
     Succeeded_ = false;
     modBase::ShowError(error, modFile::vbExclamation, modFile::ProductTitle);
 }
@@ -108,8 +109,8 @@ void clsPoints::Fail(const std::exception& e) {
 void clsPoints::ReadPickSheet(int32_t WeekID, int32_t MemID, std::string& selections, vb::Variant& tiePoints) {
     // One row by its key; the table's PrimaryKey index serves the look-up.
     auto rs =
-        scoring::OpenQuery("SELECT Selections, TiePoints FROM tblPicks WHERE WeekID=" + scoring::SqlInteger(WeekID) +
-                           " AND MemID=" + scoring::SqlInteger(MemID) + ";");
+        scoring::OpenQuery("SELECT Selections, TiePoints FROM tblPicks WHERE WeekID=" + dao::sql::Integer(WeekID) +
+                           " AND MemID=" + dao::sql::Integer(MemID) + ";");
     if (!rs->Eof()) {
         selections = vb::Trim(rs->Fields("Selections").Value().Text());
         tiePoints = rs->Fields("TiePoints").Value();

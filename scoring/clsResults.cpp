@@ -10,12 +10,13 @@
 #include "core/modBase.h"
 #include "core/modBasePool.h"
 #include "platform/dao/Dao.h"
+#include "platform/dao/SqlLiteral.h"
 #include "scoring/StandingsRanking.h"
 #include "scoring/clsPoints.h"
 
 namespace {
 
-using scoring::SqlInteger;
+namespace sql = dao::sql;
 
 constexpr const char* kWeekTable = "tblWeek";
 constexpr const char* kRunAwayTable = "tblRunAway";
@@ -37,14 +38,14 @@ struct PickSheet {
 };
 
 std::string RowKey(int32_t WeekID, int32_t MemID) {
-    return " WHERE WeekID=" + SqlInteger(WeekID) + " AND MemID=" + SqlInteger(MemID) + ";";
+    return " WHERE WeekID=" + sql::Integer(WeekID) + " AND MemID=" + sql::Integer(MemID) + ";";
 }
 
 // Every member's pick sheet of the week, read once for the whole run.
 std::unordered_map<int32_t, PickSheet> ReadPickSheets(int32_t WeekID) {
     std::unordered_map<int32_t, PickSheet> sheets;
     auto rs = scoring::OpenQuery(
-        "SELECT MemID, Selections, TiePoints FROM tblPicks WHERE WeekID=" + SqlInteger(WeekID) + ";");
+        "SELECT MemID, Selections, TiePoints FROM tblPicks WHERE WeekID=" + sql::Integer(WeekID) + ";");
     for (; !rs->Eof(); rs->MoveNext())
         sheets[scoring::WholeOf(rs->Fields("MemID").Value())] = {rs->Fields("Selections").Value().Text(),
                                                                  rs->Fields("TiePoints").Value()};
@@ -64,8 +65,8 @@ std::vector<int32_t> ReadMemberIDs() {
 
 std::string CountersSql(const std::string& table, int32_t WeekID, const clsPoints& p) {
     const bool decided = p.GamesWon() + p.GamesLost() >= 1;
-    auto whole = [&](int32_t v) { return SqlInteger(decided ? v : 0); };
-    auto fraction = [&](double v) { return scoring::SqlDouble(decided ? v : 0.0); };
+    auto whole = [&](int32_t v) { return sql::Integer(decided ? v : 0); };
+    auto fraction = [&](double v) { return sql::Number(decided ? v : 0.0); };
     return "UPDATE " + table + " SET PointsWon=" + whole(p.PointsWon()) + ", PointsLost=" + whole(p.PointsLost()) +
            ", PointsPerc=" + fraction(p.PointsPercentage()) + ", GamesWon=" + whole(p.GamesWon()) +
            ", GamesLost=" + whole(p.GamesLost()) + ", GamesPerc=" + fraction(p.GamesPercentage()) +
@@ -74,14 +75,14 @@ std::string CountersSql(const std::string& table, int32_t WeekID, const clsPoint
 }
 
 std::string AnalysisSql(int32_t WeekID, const clsPoints& p) {
-    return "UPDATE tblPicks SET Analysis=" + scoring::SqlQuoted(p.AnalysisString()) + RowKey(WeekID, p.MemberID());
+    return "UPDATE tblPicks SET Analysis=" + sql::Text(p.AnalysisString()) + RowKey(WeekID, p.MemberID());
 }
 
 std::string RankedRowsSql(const std::string& table, int32_t WeekID, const std::vector<scoring::Criterion>& criteria) {
     std::string sql = "SELECT " + table + ".WeekID, " + table + ".MemID";
     for (const auto& column : WeekColumns()) sql += ", " + table + "." + column;
     sql += ", tblMembers.Member FROM " + table + " LEFT JOIN tblMembers ON " + table + ".MemID = tblMembers.MemID" +
-           " WHERE " + table + ".WeekID=" + SqlInteger(WeekID) + " AND " + table + ".GamesWon+" + table +
+           " WHERE " + table + ".WeekID=" + sql::Integer(WeekID) + " AND " + table + ".GamesWon+" + table +
            ".GamesLost>0 ORDER BY ";
     for (const auto& c : criteria)
         if (c.Active && c.Number >= 1 && c.Number <= modBase::WeekTieRuleCount)
@@ -94,7 +95,7 @@ void PassingNoRecord(const std::function<void()>& step) {
     try {
         step();
     } catch (const vb::Error& e) {
-        if (e.Number() != scoring::kNoCurrentRecord) throw;
+        if (e.Number() != dao::err::NoCurrentRecord) throw;
     }
 }
 
@@ -137,12 +138,12 @@ clsResults::RunOutcome clsResults::ScoreWeek(int32_t WeekID, int32_t TieResult, 
 
 bool clsResults::RankStandingsTable(int32_t WeekID, const std::string& Table) {
     return Reported([&] {
-        scoring::RunAction("UPDATE " + Table + " SET Rank=0, Trail=''" + " WHERE WeekID=" + SqlInteger(WeekID) + ";");
+        scoring::RunAction("UPDATE " + Table + " SET Rank=0, Trail=''" + " WHERE WeekID=" + sql::Integer(WeekID) + ";");
         const auto criteria = scoring::ReadCriteria(scoring::PoolText("WeekStandings"), modBase::DefaultWeekStandings);
         auto rows = scoring::OpenQuery(RankedRowsSql(Table, WeekID, criteria));
         scoring::RankRows(*rows, WeekColumns(), criteria, scoring::WeekTrail, [&](const scoring::RankedRow& row) {
-            scoring::RunAction("UPDATE " + Table + " SET Rank=" + SqlInteger(row.Rank) +
-                               ", Trail=" + scoring::SqlQuoted(row.Trail) + RowKey(WeekID, row.MemID));
+            scoring::RunAction("UPDATE " + Table + " SET Rank=" + sql::Integer(row.Rank) +
+                               ", Trail=" + sql::Text(row.Trail) + RowKey(WeekID, row.MemID));
         });
         rows->Close();
         return true;
@@ -167,7 +168,7 @@ bool clsResults::WeekStandings(int32_t WeekID, bool RecomputeWinnings) {
     ok = RankStandingsTable(WeekID, kWeekTable) && ok;
     if (modBase::IsWeekOpen(WeekID)) {
         const bool cleared = Reported([&] {
-            scoring::RunAction("UPDATE tblWeek SET Winnings=0 WHERE WeekID=" + SqlInteger(WeekID) + ";");
+            scoring::RunAction("UPDATE tblWeek SET Winnings=0 WHERE WeekID=" + sql::Integer(WeekID) + ";");
             return true;
         });
         if (!cleared) return false;

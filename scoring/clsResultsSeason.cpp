@@ -6,12 +6,13 @@
 
 #include "core/modBase.h"
 #include "platform/dao/Dao.h"
+#include "platform/dao/SqlLiteral.h"
 #include "scoring/StandingsRanking.h"
 #include "scoring/clsResults.h"
 
 namespace {
 
-using scoring::SqlInteger;
+namespace sql = dao::sql;
 
 // The query's columns, season criterion n at n - 1.
 const std::vector<std::string>& SeasonColumns() {
@@ -47,7 +48,7 @@ std::string SeasonSql(int32_t WeekID, const std::vector<scoring::Criterion>& cri
         " AS SeasonGamesPerc, Avg(tblWeek.TieDiff) AS SeasonTieAverage "
         "FROM tblWeek LEFT JOIN tblMembers ON tblWeek.MemID = tblMembers.MemID "
         "WHERE tblWeek.WeekID<=" +
-        SqlInteger(WeekID) +
+        sql::Integer(WeekID) +
         " AND tblWeek.Rank>0 AND tblMembers.SeasonPlayer=-1 "
         "GROUP BY tblWeek.MemID, tblMembers.Member ORDER BY ";
     for (const auto& c : criteria)
@@ -57,12 +58,11 @@ std::string SeasonSql(int32_t WeekID, const std::vector<scoring::Criterion>& cri
 
 std::string SeasonRowSql(int32_t WeekID, const scoring::RankedRow& row) {
     const auto& v = row.Values;
-    return "UPDATE tblSeason SET Rank=" + SqlInteger(row.Rank) + ", Trail=" + scoring::SqlQuoted(row.Trail) +
-           ", TieAverage=" + scoring::SqlDouble(v[6]) + ", PointsWon=" + scoring::SqlDouble(v[0]) +
-           ", PointsLost=" + scoring::SqlDouble(v[1]) + ", PointsPerc=" + scoring::SqlDouble(v[2]) +
-           ", GamesWon=" + scoring::SqlDouble(v[3]) + ", GamesLost=" + scoring::SqlDouble(v[4]) +
-           ", GamesPerc=" + scoring::SqlDouble(v[5]) + " WHERE WeekID=" + SqlInteger(WeekID) +
-           " AND MemID=" + SqlInteger(row.MemID) + ";";
+    return "UPDATE tblSeason SET Rank=" + sql::Integer(row.Rank) + ", Trail=" + sql::Text(row.Trail) +
+           ", TieAverage=" + sql::Number(v[6]) + ", PointsWon=" + sql::Number(v[0]) +
+           ", PointsLost=" + sql::Number(v[1]) + ", PointsPerc=" + sql::Number(v[2]) +
+           ", GamesWon=" + sql::Number(v[3]) + ", GamesLost=" + sql::Number(v[4]) + ", GamesPerc=" + sql::Number(v[5]) +
+           " WHERE WeekID=" + sql::Integer(WeekID) + " AND MemID=" + sql::Integer(row.MemID) + ";";
 }
 
 // The completed weeks from WeekID on, in the schedule's stored order.
@@ -83,7 +83,7 @@ std::vector<int32_t> CompletedWeeksFrom(int32_t WeekID) {
 
 bool clsResults::CalculateSeasonStandings(int32_t WeekID) {
     try {
-        scoring::RunAction("UPDATE tblSeason SET Rank=0, Trail='' WHERE WeekID=" + SqlInteger(WeekID) + ";");
+        scoring::RunAction("UPDATE tblSeason SET Rank=0, Trail='' WHERE WeekID=" + sql::Integer(WeekID) + ";");
         const auto criteria =
             scoring::ReadCriteria(scoring::PoolText("SeasonStandings"), modBase::DefaultSeasonStandings);
         auto rows = scoring::OpenQuery(SeasonSql(WeekID, criteria));

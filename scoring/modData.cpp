@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/dao/Dao.h"
+#include "platform/dao/SqlLiteral.h"
 #include "platform/vb/Date.h"
 #include "scoring/ScoringSupport.h"
 
@@ -18,7 +19,7 @@ std::string WeekGamesSql(int32_t WeekID) {
            "FROM (tblGames INNER JOIN tblTeams AS A ON tblGames.AwayID = A.TeamID) "
            "INNER JOIN tblTeams AS H ON tblGames.HomeID = H.TeamID "
            "WHERE tblGames.WeekID=" +
-           scoring::SqlInteger(WeekID) +
+           dao::sql::Integer(WeekID) +
            " AND tblGames.IsEntry<>0 "
            "ORDER BY tblGames.Date, tblGames.Time, tblGames.GameID;";
 }

@@ -10,9 +10,6 @@ namespace dao {
 
 namespace {
 
-constexpr int32_t kCannotExecuteSelect = 3065;
-constexpr int32_t kInvalidOperation = 3219;
-
 // Failures of single rows, which Execute without dbFailOnError passes over.
 bool IsRowFailure(int32_t number) {
     switch (number) {
@@ -23,8 +20,7 @@ bool IsRowFailure(int32_t number) {
         case err::FieldTooSmall:
         case err::ValidationRule:
         case err::CurrentlyLocked:
-        case 3349:  // numeric overflow
-            return true;
+        case err::NumericOverflow: return true;
         default: return false;
     }
 }
@@ -74,7 +70,7 @@ std::shared_ptr<Recordset> Database::OpenRecordset(std::string_view source, int3
             if (LooksLikeName(source))
                 Raise(err::ObjectNotFound,
                       "The database engine could not find the object '" + std::string(source) + "'.");
-            Raise(kInvalidOperation, "Invalid operation: a query cannot be opened as a table.");
+            Raise(err::InvalidOperation, "Invalid operation: a query cannot be opened as a table.");
         }
         if (LooksLikeName(source))
             Raise(err::InputTableNotFound,
@@ -88,7 +84,7 @@ std::shared_ptr<Recordset> Database::OpenRecordset(std::string_view source, int3
 void Database::Execute(std::string_view sql, int32_t options) {
     auto& conn = Conn();
     jet::Translation t = jet::Translate(sql, conn.Schema());
-    if (t.isSelect) Raise(kCannotExecuteSelect);
+    if (t.isSelect) Raise(err::CannotExecuteSelect);
     bool failOnError = (options & dbFailOnError) != 0;
     recordsAffected_ = 0;
     conn.JoinWorkspaceTransaction();

@@ -26,7 +26,7 @@ constexpr ErrorText kTexts[] = {
     {err::ObjectNotFound,
      "The database engine could not find the object.  Make sure the object exists and that "
      "you spell its name and the path name correctly."},
-    {3012, "Object already exists."},
+    {err::ObjectExists, "Object already exists."},
     {err::NoCurrentIndex, "Operation invalid without a current index."},
     {err::UpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit."},
     {err::NoCurrentRecord, "No current record."},
@@ -49,16 +49,16 @@ constexpr ErrorText kTexts[] = {
      "The database engine cannot open or write to the file.  It is already opened exclusively "
      "by another user, or you need permission to view and write its data."},
     {err::TooFewParameters, "Too few parameters. Expected 1."},
-    {3065, "Cannot execute a select query."},
+    {err::CannotExecuteSelect, "Cannot execute a select query."},
     {err::SyntaxError, "Syntax error (missing operator) in query expression."},
     {err::InputTableNotFound, "The database engine cannot find the input table or query."},
-    {3079, "The specified field could refer to more than one table listed in the FROM clause."},
-    {3085, "Undefined function in expression."},
-    {3128, "Specify the table containing the records you want to delete."},
+    {err::AmbiguousField, "The specified field could refer to more than one table listed in the FROM clause."},
+    {err::UndefinedFunction, "Undefined function in expression."},
+    {err::NoDeleteTable, "Specify the table containing the records you want to delete."},
     {err::InvalidStatement, "Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'."},
     {err::SyntaxErrorFrom, "Syntax error in FROM clause."},
     {err::SyntaxErrorInsert, "Syntax error in INSERT INTO statement."},
-    {3141,
+    {err::SyntaxErrorSelect,
      "The SELECT statement includes a reserved word or an argument name that is "
      "misspelled or missing, or the punctuation is incorrect."},
     {err::SyntaxErrorUpdate, "Syntax error in UPDATE statement."},
@@ -73,10 +73,10 @@ constexpr ErrorText kTexts[] = {
     {err::TableInUse,
      "The database engine could not lock the table because it is already in use by another "
      "person or process."},
-    {3219, "Invalid operation."},
+    {err::InvalidOperation, "Invalid operation."},
     {err::NotSupported, "Operation is not supported for this type of object."},
     {err::CurrentlyLocked, "Could not update; currently locked by another user."},
-    {3264, "No field defined--cannot append TableDef or Index."},
+    {err::NoFields, "No field defined--cannot append TableDef or Index."},
     {err::ItemNotFound, "Item not found in this collection."},
     {err::IndexExists, "Index already exists."},
     {err::NullNotAllowed,
@@ -84,14 +84,14 @@ constexpr ErrorText kTexts[] = {
      "set to True.  Enter a value in this field."},
     {err::ZeroLengthNotAllowed, "Field cannot be a zero-length string."},
     {err::ValidationRule, "One or more values are prohibited by the validation rule set for the field."},
-    {3349, "Numeric field overflow."},
+    {err::NumericOverflow, "Numeric field overflow."},
     {err::UnrecognizedFormat, "Unrecognized database format."},
     {err::AlreadyOpened,
      "You attempted to open a database that is already opened exclusively by another user, or "
      "the database could not be locked."},
     {err::ObjectInvalid, "Object invalid or no longer set."},
     {err::DataTypeConversion, "Data type conversion error."},
-    {3800, "Not an index in this table."},
+    {err::NotAnIndex, "Not an index in this table."},
 };
 
 }  // namespace

@@ -57,7 +57,7 @@ void IndexCollection::Append(std::shared_ptr<Index> index) {
     if (!index) Raise(err::InvalidArgument);
     for (const auto& existing : items_)
         if (detail::SameName(existing->Name(), index->Name())) Raise(err::IndexExists);
-    if (index->Fields.Count() == 0) Raise(3264);
+    if (index->Fields.Count() == 0) Raise(err::NoFields);
     for (const auto& f : index->Fields.Items())
         if (!owner_.Fields.Find(f->Name()))
             Raise(err::ItemNotFound, "Item not found in this collection: '" + f->Name() + "'.");

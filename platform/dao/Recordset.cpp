@@ -42,16 +42,6 @@ std::string JoinColumns(const std::vector<std::string>& columns, std::string_vie
     return out;
 }
 
-// Table recordsets read in the order of the current index, else of the
-// primary key, else of storage (row id): the order the program relies on for
-// "the member table's order" and the payouts' order of insertion.
-std::string TableOrder(const RecordsetState& s) {
-    std::optional<detail::IndexInfo> order = s.index;
-    if (!order) order = detail::PrimaryIndex(s.conn->db, s.table);
-    if (!order || order->columns.empty()) return "rowid";
-    return JoinColumns(order->columns, "") + ", rowid";
-}
-
 std::vector<vb::Variant> ReadRow(sqlite3_stmt* st, const std::vector<RsColumn>& columns, int first) {
     std::vector<vb::Variant> row;
     row.reserve(columns.size());
@@ -60,21 +50,181 @@ std::vector<vb::Variant> ReadRow(sqlite3_stmt* st, const std::vector<RsColumn>& 
     return row;
 }
 
-void LoadTableRows(RecordsetState& s) {
-    Statement st(s.conn->db, "SELECT rowid, * FROM " + Bracket(s.table) + " ORDER BY " + TableOrder(s));
-    s.rows.clear();
-    s.rowids.clear();
-    while (st.Step()) {
-        s.rowids.push_back(sqlite3_column_int64(st.get(), 0));
-        s.rows.push_back(ReadRow(st.get(), s.columns, 1));
-    }
-}
-
 std::optional<std::vector<vb::Variant>> ReadTableRow(RecordsetState& s, int64_t rowid) {
     Statement st(s.conn->db, "SELECT * FROM " + Bracket(s.table) + " WHERE rowid = ?1");
     sqlite3_bind_int64(st.get(), 1, rowid);
     if (!st.Step()) return std::nullopt;
     return ReadRow(st.get(), s.columns, 0);
+}
+
+// ---- The window of a table recordset --------------------------------------
+
+// Most table recordsets are opened for one look-up, so the first read takes
+// one row; each later read of the window doubles, up to a limit.
+constexpr size_t kFirstFetch = 1;
+constexpr size_t kSecondFetch = 64;
+constexpr size_t kLargestFetch = 4096;
+constexpr int64_t kNoLimit = -1;
+
+// Table recordsets read in the order of the current index, else of the
+// primary key, else of storage (row id): the order the program relies on for
+// "the member table's order" and the payouts' order of insertion. The row id
+// ends every order, so no two rows tie.
+void SetOrder(RecordsetState& s) {
+    std::optional<detail::IndexInfo> order = s.index;
+    if (!order) order = detail::PrimaryIndex(s.conn->db, s.table);
+    s.orderColumns = order ? order->columns : std::vector<std::string>{};
+    s.orderOrdinals.clear();
+    for (const auto& name : s.orderColumns) {
+        auto column = std::find_if(s.columns.begin(), s.columns.end(),
+                                   [&](const RsColumn& c) { return detail::SameName(c.name, name); });
+        if (column == s.columns.end()) Raise(err::Reserved, "The index of '" + s.table + "' names a missing field.");
+        s.orderOrdinals.push_back(static_cast<size_t>(column - s.columns.begin()));
+    }
+}
+
+std::string OrderBy(const RecordsetState& s, bool descending) {
+    const std::string direction = descending ? " DESC" : "";
+    std::string out = JoinColumns(s.orderColumns, direction);
+    return out + (out.empty() ? "" : ", ") + "rowid" + direction;
+}
+
+// A condition on the rows after (or before) one row of the window in the
+// order, and the values it binds.
+struct KeyCondition {
+    std::string sql;
+    std::vector<vb::Variant> values;
+};
+
+// After a key without Nulls, a row value, (c1, c2, rowid) > (?, ?, ?), which
+// the index serves directly: rows with a Null key all sort before it. Other
+// keys, and every key going backwards (where those rows count), need the
+// spelled-out form, Null sorting first:
+// c1 > v1 OR (c1 IS v1 AND (c2 > v2 OR (c2 IS v2 AND rowid > r))).
+KeyCondition Beyond(const RecordsetState& s, size_t row, bool after) {
+    KeyCondition out;
+    for (size_t ordinal : s.orderOrdinals) out.values.push_back(s.rows[row][ordinal]);
+    out.values.push_back(vb::Variant(s.rowids[row]));
+    const std::string op = after ? " > " : " < ";
+    const bool anyNull =
+        std::any_of(out.values.begin(), out.values.end(), [](const vb::Variant& v) { return v.IsNull(); });
+    auto param = [](size_t i) { return "?" + std::to_string(i + 1); };
+    if (after && !anyNull) {
+        std::string names, params;
+        for (size_t i = 0; i < out.values.size(); ++i) {
+            names += (i ? ", " : "") + (i < s.orderColumns.size() ? Bracket(s.orderColumns[i]) : "rowid");
+            params += (i ? ", " : "") + param(i);
+        }
+        out.sql = "(" + names + ")" + op + "(" + params + ")";
+        return out;
+    }
+    out.sql = "rowid" + op + param(s.orderColumns.size());
+    for (size_t i = s.orderColumns.size(); i-- > 0;) {
+        const std::string column = Bracket(s.orderColumns[i]);
+        std::string strict;
+        if (out.values[i].IsNull()) {
+            strict = after ? column + " IS NOT NULL" : "0";
+        } else {
+            strict = after ? column + op + param(i) : "(" + column + op + param(i) + " OR " + column + " IS NULL)";
+        }
+        out.sql = "(" + strict + " OR (" + column + " IS " + param(i) + " AND " + out.sql + "))";
+    }
+    return out;
+}
+
+struct Fetched {
+    std::vector<std::vector<vb::Variant>> rows;
+    std::vector<int64_t> rowids;
+};
+
+// Up to `limit` rows of the table in its order (kNoLimit: all), optionally
+// only those beyond a key; descending reads come back in table order.
+Fetched Fetch(RecordsetState& s, const KeyCondition* beyond, bool descending, int64_t limit) {
+    s.conn->JoinWorkspaceTransaction();
+    std::string sql = "SELECT rowid, * FROM " + Bracket(s.table);
+    const size_t bound = beyond ? beyond->values.size() : 0;
+    if (beyond) sql += " WHERE " + beyond->sql;
+    sql += " ORDER BY " + OrderBy(s, descending) + " LIMIT ?" + std::to_string(bound + 1);
+    Statement st(s.conn->db, sql);
+    for (size_t i = 0; i < bound; ++i) detail::BindValue(st.get(), static_cast<int>(i + 1), beyond->values[i]);
+    sqlite3_bind_int64(st.get(), static_cast<int>(bound + 1), limit);
+    Fetched out;
+    while (st.Step()) {
+        out.rowids.push_back(sqlite3_column_int64(st.get(), 0));
+        out.rows.push_back(ReadRow(st.get(), s.columns, 1));
+    }
+    if (descending) {
+        std::reverse(out.rows.begin(), out.rows.end());
+        std::reverse(out.rowids.begin(), out.rowids.end());
+    }
+    return out;
+}
+
+int64_t GrowFetch(RecordsetState& s) {
+    const size_t now = s.nextFetch;
+    s.nextFetch = std::min(now * 2, kLargestFetch);
+    return static_cast<int64_t>(now);
+}
+
+void ReplaceWindow(RecordsetState& s, Fetched fetched, bool atFirst, bool atLast) {
+    s.rows = std::move(fetched.rows);
+    s.rowids = std::move(fetched.rowids);
+    s.windowAtFirst = atFirst;
+    s.windowAtLast = atLast;
+    s.nextFetch = kSecondFetch;
+}
+
+void ReadFirstWindow(RecordsetState& s) {
+    Fetched f = Fetch(s, nullptr, false, kFirstFetch);
+    const bool atLast = f.rows.size() < kFirstFetch;
+    ReplaceWindow(s, std::move(f), true, atLast);
+}
+
+void ReadLastWindow(RecordsetState& s) {
+    Fetched f = Fetch(s, nullptr, true, static_cast<int64_t>(kSecondFetch));
+    const bool atFirst = f.rows.size() < kSecondFetch;
+    ReplaceWindow(s, std::move(f), atFirst, true);
+}
+
+// Reads the rows after the window's last one onto its end.
+void ExtendAfter(RecordsetState& s) {
+    if (s.rows.empty()) return ReadFirstWindow(s);
+    const KeyCondition beyond = Beyond(s, s.rows.size() - 1, true);
+    const int64_t limit = GrowFetch(s);
+    Fetched f = Fetch(s, &beyond, false, limit);
+    s.windowAtLast = static_cast<int64_t>(f.rows.size()) < limit;
+    std::move(f.rows.begin(), f.rows.end(), std::back_inserter(s.rows));
+    s.rowids.insert(s.rowids.end(), f.rowids.begin(), f.rowids.end());
+}
+
+// Reads the rows before the window's first one onto its front; returns how
+// many, by which the positions in the window moved.
+size_t ExtendBefore(RecordsetState& s) {
+    if (s.rows.empty()) {
+        ReadLastWindow(s);
+        s.pos = s.rows.size();
+        return s.rows.size();
+    }
+    const KeyCondition beyond = Beyond(s, 0, false);
+    const int64_t limit = GrowFetch(s);
+    Fetched f = Fetch(s, &beyond, true, limit);
+    s.windowAtFirst = static_cast<int64_t>(f.rows.size()) < limit;
+    const size_t count = f.rows.size();
+    s.rows.insert(s.rows.begin(), std::make_move_iterator(f.rows.begin()), std::make_move_iterator(f.rows.end()));
+    s.rowids.insert(s.rowids.begin(), f.rowids.begin(), f.rowids.end());
+    s.pos += count;
+    return count;
+}
+
+// Reads the whole table into the window (FindFirst searches every row),
+// keeping the position on the row it was on.
+void ReadWholeTable(RecordsetState& s) {
+    if (s.windowAtFirst && s.windowAtLast) return;
+    std::optional<int64_t> anchor;
+    if (s.pos < s.rowids.size()) anchor = s.rowids[s.pos];
+    ReplaceWindow(s, Fetch(s, nullptr, false, kNoLimit), true, true);
+    auto it = anchor ? std::find(s.rowids.begin(), s.rowids.end(), *anchor) : s.rowids.end();
+    s.pos = static_cast<size_t>(it - s.rowids.begin());
 }
 
 void PositionAtStart(RecordsetState& s) {
@@ -100,15 +250,16 @@ std::shared_ptr<Recordset> OpenTableRecordset(std::shared_ptr<Connection> conn, 
     s->table = table;
     for (auto& c : TableColumns(s->conn->db, table))
         s->columns.push_back({c.name, table, c.type, c.autoIncrement, c.defaultValue});
-    s->conn->JoinWorkspaceTransaction();
-    LoadTableRows(*s);
+    SetOrder(*s);
+    ReadFirstWindow(*s);
     PositionAtStart(*s);
     return std::make_shared<Recordset>(std::move(s));
 }
 
 std::shared_ptr<Recordset> OpenQueryRecordset(std::shared_ptr<Connection> conn, std::string_view jetSql, int32_t type) {
     jet::Translation t = jet::Translate(jetSql, conn->Schema());
-    if (!t.isSelect) Raise(3219, "Invalid operation: an action query cannot be opened as a recordset.");
+    if (!t.isSelect)
+        Raise(err::InvalidOperation, "Invalid operation: an action query cannot be opened as a recordset.");
     auto s = std::make_unique<RecordsetState>();
     s->conn = std::move(conn);
     s->type = type;
@@ -190,6 +341,7 @@ void Recordset::Close() {
     s_->closed = true;
     s_->rows.clear();
     s_->rowids.clear();
+    s_->seekStatement.reset();
     s_->conn.reset();
 }
 
@@ -207,53 +359,57 @@ bool Recordset::Bof() const {
 
 int32_t Recordset::RecordCount() const {
     CheckOpen(*s_);
-    return static_cast<int32_t>(s_->rows.size());
+    const auto& s = *s_;
+    if (s.windowAtFirst && s.windowAtLast) return static_cast<int32_t>(s.rows.size());
+    s.conn->JoinWorkspaceTransaction();
+    return static_cast<int32_t>(detail::QueryInt(s.conn->db, "SELECT count(*) FROM " + Bracket(s.table)));
 }
 
 void Recordset::MoveFirst() {
     CheckOpen(*s_);
-    if (s_->rows.empty()) Raise(err::NoCurrentRecord);
-    s_->pos = 0;
-    s_->bof = s_->eof = s_->lost = false;
+    auto& s = *s_;
+    if (!s.windowAtFirst) ReadFirstWindow(s);
+    if (s.rows.empty()) Raise(err::NoCurrentRecord);
+    s.pos = 0;
+    s.bof = s.eof = s.lost = false;
 }
 
 void Recordset::MoveLast() {
     CheckOpen(*s_);
-    if (s_->rows.empty()) Raise(err::NoCurrentRecord);
-    s_->pos = s_->rows.size() - 1;
-    s_->bof = s_->eof = s_->lost = false;
+    auto& s = *s_;
+    if (!s.windowAtLast) ReadLastWindow(s);
+    if (s.rows.empty()) Raise(err::NoCurrentRecord);
+    s.pos = s.rows.size() - 1;
+    s.bof = s.eof = s.lost = false;
 }
 
 void Recordset::MoveNext() {
     CheckOpen(*s_);
     auto& s = *s_;
     if (s.eof) Raise(err::NoCurrentRecord);
-    if (s.bof) {
-        s.pos = 0;
-    } else if (s.lost) {
-        // After a Delete the next row has moved into the current slot.
-    } else {
-        ++s.pos;
-    }
+    if (s.bof && !s.windowAtFirst) ReadFirstWindow(s);
+    // After a Delete the next row has moved into the current slot.
+    size_t next = s.bof ? 0 : (s.lost ? s.pos : s.pos + 1);
+    if (next >= s.rows.size() && !s.windowAtLast) ExtendAfter(s);
     s.bof = s.lost = false;
-    if (s.pos >= s.rows.size()) {
-        s.pos = s.rows.size();
-        s.eof = true;
-    }
+    s.pos = std::min(next, s.rows.size());
+    s.eof = s.pos == s.rows.size();
 }
 
 void Recordset::MovePrevious() {
     CheckOpen(*s_);
     auto& s = *s_;
     if (s.bof) Raise(err::NoCurrentRecord);
+    if (s.eof && !s.windowAtLast) ReadLastWindow(s);
     if (s.eof) s.pos = s.rows.size();
     s.eof = s.lost = false;
-    if (s.pos == 0 || s.rows.empty()) {
-        s.pos = 0;
+    s.pos = std::min(s.pos, s.rows.size());
+    if (s.pos == 0 && !s.windowAtFirst) ExtendBefore(s);
+    if (s.pos == 0) {
         s.bof = true;
         return;
     }
-    s.pos = std::min(s.pos, s.rows.size()) - 1;
+    --s.pos;
 }
 
 // ---- Index and Seek -------------------------------------------------------
@@ -266,11 +422,11 @@ const std::string& Recordset::Index() const {
 void Recordset::Index(std::string_view name) {
     CheckTable(*s_);
     auto info = detail::FindIndex(s_->conn->db, s_->table, name);
-    if (!info) Raise(3800, "'" + std::string(name) + "' is not an index in this table.");
+    if (!info) Raise(err::NotAnIndex, "'" + std::string(name) + "' is not an index in this table.");
     s_->index = std::move(info);
     s_->indexName = s_->index->name;
-    s_->conn->JoinWorkspaceTransaction();
-    LoadTableRows(*s_);
+    SetOrder(*s_);
+    ReadFirstWindow(*s_);
     PositionAtStart(*s_);
 }
 
@@ -279,6 +435,18 @@ namespace {
 struct SeekPlan {
     std::string comparison;
     std::string direction;
+};
+
+// Resets a kept statement however the call leaves, so no read lock stays.
+class StatementReset {
+public:
+    explicit StatementReset(Statement& statement) : statement_(statement) {}
+    StatementReset(const StatementReset&) = delete;
+    StatementReset& operator=(const StatementReset&) = delete;
+    ~StatementReset() { statement_.Reset(); }
+
+private:
+    Statement& statement_;
 };
 
 SeekPlan PlanFor(std::string_view comparison) {
@@ -309,7 +477,7 @@ std::string SeekSql(const RecordsetState& s, const SeekPlan& plan, size_t keyCou
         for (size_t i = 0; i < keyCount; ++i) params += (i ? ", ?" : "?") + std::to_string(i + 1);
         where = "(" + JoinColumns(cols, "") + ") " + plan.comparison + " (" + params + ")";
     }
-    return "SELECT rowid FROM " + Bracket(s.table) + " WHERE " + where + " ORDER BY " +
+    return "SELECT rowid, * FROM " + Bracket(s.table) + " WHERE " + where + " ORDER BY " +
            JoinColumns(s.index->columns, plan.direction) + ", rowid" + plan.direction + " LIMIT 1";
 }
 
@@ -324,24 +492,27 @@ void Recordset::Seek(std::string_view comparison, const std::vector<vb::Variant>
     if (s.editMode != dbEditNone) CancelUpdate();
 
     s.conn->JoinWorkspaceTransaction();
-    Statement st(s.conn->db, SeekSql(s, plan, keys.size()));
+    std::string sql = SeekSql(s, plan, keys.size());
+    if (!s.seekStatement || sql != s.seekSql) {
+        s.seekStatement = std::make_unique<Statement>(s.conn->db, sql);
+        s.seekSql = std::move(sql);
+    }
+    Statement& st = *s.seekStatement;
+    const StatementReset reset(st);
     for (size_t i = 0; i < keys.size(); ++i)
         detail::BindValue(st.get(), static_cast<int>(i + 1),
                           detail::CoerceForColumn(keys[i], ColumnType(s, s.index->columns[i])));
-    std::optional<int64_t> found;
-    if (st.Step()) found = sqlite3_column_int64(st.get(), 0);
-
-    // Read the table again, so the found row and its neighbours are current.
-    LoadTableRows(s);
     s.bof = s.eof = false;
-    s.lost = true;
-    s.noMatch = true;
-    if (!found) return;
-    auto it = std::find(s.rowids.begin(), s.rowids.end(), *found);
-    if (it == s.rowids.end()) return;
-    s.pos = static_cast<size_t>(it - s.rowids.begin());
-    s.lost = false;
-    s.noMatch = false;
+    s.noMatch = !st.Step();
+    s.lost = s.noMatch;
+    if (s.noMatch) return;
+    // The window becomes the found row alone; moving on reads its neighbours
+    // by key, so the index order continues from it.
+    Fetched found;
+    found.rowids.push_back(sqlite3_column_int64(st.get(), 0));
+    found.rows.push_back(ReadRow(st.get(), s.columns, 1));
+    ReplaceWindow(s, std::move(found), false, false);
+    s.pos = 0;
 }
 
 bool Recordset::NoMatch() const {
@@ -383,11 +554,13 @@ void FindAndPosition(RecordsetState& s, std::string_view criteria, size_t start)
 
 void Recordset::FindFirst(std::string_view criteria) {
     CheckOpen(*s_);
+    ReadWholeTable(*s_);
     FindAndPosition(*s_, criteria, 0);
 }
 
 void Recordset::FindNext(std::string_view criteria) {
     CheckOpen(*s_);
+    ReadWholeTable(*s_);
     size_t start = s_->bof ? 0 : (s_->lost ? s_->pos : s_->pos + 1);
     FindAndPosition(*s_, criteria, start);
 }
@@ -493,7 +666,10 @@ void UpdateBuffer(RecordsetState& s) {
     if (sqlite3_changes(s.conn->db) == 0) Raise(err::RecordDeleted);
 }
 
+// A window that reaches the table's end shows the added row last, as it was
+// read at open; any other window reads it in its place when it gets there.
 void StoreAdded(RecordsetState& s, int64_t rowid) {
+    if (!s.windowAtLast) return;
     auto row = ReadTableRow(s, rowid);
     if (!row) return;
     bool wasEof = s.eof;
@@ -543,6 +719,10 @@ void Recordset::Delete() {
     auto& s = *s_;
     if (s.editMode != dbEditNone) CancelUpdate();
     s.conn->JoinWorkspaceTransaction();
+    // The window keeps a row on each side of the gap, so moving on from it
+    // reads on by key.
+    if (s.pos + 1 == s.rows.size() && !s.windowAtLast) ExtendAfter(s);
+    if (s.pos == 0 && !s.windowAtFirst) ExtendBefore(s);
     Statement st(s.conn->db, "DELETE FROM " + Bracket(s.table) + " WHERE rowid = ?1");
     sqlite3_bind_int64(st.get(), 1, s.rowids[s.pos]);
     st.Run();

@@ -1,11 +1,14 @@
 #pragma once
-// A recordset: every row is read when it opens (no statement or read lock
-// outlives the call), then moved over, sought and edited in memory; writes
-// go straight to the table by row id.
+// A recordset. No statement or read lock outlives a call: a dynaset or
+// snapshot of SQL text reads every row when it opens; a table recordset
+// (dbOpenTable) reads its rows as it moves, a window at a time, each read one
+// short statement. Writes go straight to the table by row id.
 //
-// Table recordsets (dbOpenTable) read the table in key (stored) order, or in
-// the order of the index set with Index(); Seek looks up a key of that index.
-// Dynasets and snapshots of SQL text are read-only here.
+// Table recordsets read the table in key (stored) order, or in the order of
+// the index set with Index(); Seek looks up a key of that index through the
+// index itself, and moves after it go on in that order. Opening a large table
+// to seek in it reads one row, not the table. Dynasets and snapshots of SQL
+// text are read-only here.
 //
 // EOF and BOF are spelled Eof() and Bof(): EOF is a macro of the C library.
 #include <cstdint>
@@ -37,7 +40,8 @@ public:
 
     bool Eof() const;
     bool Bof() const;
-    // The number of rows (exact at any time, since the rows are read at open).
+    // The number of rows: those read at open for SQL text, the table's rows
+    // for a table recordset.
     int32_t RecordCount() const;
     // 3021 when the recordset is empty, and for MoveNext at EOF / MovePrevious at BOF.
     void MoveFirst();

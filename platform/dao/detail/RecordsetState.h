@@ -1,6 +1,13 @@
 #pragma once
-// What a recordset holds: its rows, read completely at open, and its position
-// and edit buffer.
+// What a recordset holds: its rows, its position and its edit buffer.
+//
+// A query recordset reads every row when it opens. A table recordset reads its
+// rows lazily, a window at a time in the order of its current index: `rows`
+// holds consecutive rows of that order, and `windowAtFirst` / `windowAtLast`
+// tell whether the window reaches the table's first / last row. Moving past
+// either end of the window reads the next stretch by key, after the last row
+// or before the first one ("keyset" reading), so each read is one short
+// statement that holds no lock once it returns.
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,8 +41,15 @@ struct RecordsetState {
     std::vector<std::vector<vb::Variant>> rows;
     std::vector<int64_t> rowids;  // table recordsets
 
-    // Position: row `pos` is current unless at BOF/EOF or `lost` (after a
-    // Delete or a Seek that found nothing).
+    // Table recordsets: the order (index columns, then the row id) and the window.
+    std::vector<std::string> orderColumns;
+    std::vector<size_t> orderOrdinals;  // positions of orderColumns in `columns`
+    bool windowAtFirst = true;
+    bool windowAtLast = true;
+    size_t nextFetch = 0;  // rows the next extension of the window reads
+
+    // Position: row `pos` of the window is current unless at BOF/EOF or
+    // `lost` (after a Delete or a Seek that found nothing).
     size_t pos = 0;
     bool bof = true;
     bool eof = true;
@@ -46,6 +60,11 @@ struct RecordsetState {
     std::vector<vb::Variant> buffer;
     std::vector<bool> changed;
     int64_t editRowid = 0;
+
+    // The last Seek's statement, kept prepared for the next Seek of the same
+    // form; it is reset after each use, so it holds no lock between calls.
+    std::string seekSql;
+    std::unique_ptr<Statement> seekStatement;
 };
 
 std::shared_ptr<Recordset> OpenTableRecordset(std::shared_ptr<Connection> conn, const std::string& table,

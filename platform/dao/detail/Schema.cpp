@@ -11,17 +11,14 @@
 #include <charconv>
 #include <functional>
 
+#include "platform/dao/SqlLiteral.h"
 #include "platform/dao/detail/Internal.h"
 
 namespace dao::detail {
 
 namespace {
 
-constexpr int32_t kInvalidFieldType = 3259;
-constexpr int32_t kObjectExists = 3012;
-constexpr int32_t kPrimaryKeyExists = 3283;
-constexpr int32_t kRelationWithoutFields = 3366;
-constexpr int32_t kNoFields = 3264;
+constexpr int32_t kDefaultTextSize = 255;
 
 std::string Trimmed(std::string_view text) {
     size_t b = text.find_first_not_of(" \t");
@@ -30,26 +27,17 @@ std::string Trimmed(std::string_view text) {
     return std::string(text.substr(b, e - b + 1));
 }
 
-std::string SqlQuoted(std::string_view text) {
-    std::string out = "'";
-    for (char c : text) {
-        out += c;
-        if (c == '\'') out += '\'';
-    }
-    return out + "'";
-}
-
 bool IsNumber(const std::string& text) {
     double v = 0;
     auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     return ec == std::errc() && p == text.data() + text.size();
 }
 
-std::optional<int> BooleanWord(const std::string& text) {
+std::optional<bool> BooleanWord(const std::string& text) {
     for (const char* w : {"True", "Yes", "On"})
-        if (SameName(text, w)) return -1;
+        if (SameName(text, w)) return true;
     for (const char* w : {"False", "No", "Off"})
-        if (SameName(text, w)) return 0;
+        if (SameName(text, w)) return false;
     return std::nullopt;
 }
 
@@ -58,12 +46,12 @@ std::optional<int> BooleanWord(const std::string& text) {
 std::string DefaultLiteral(const Field& f) {
     std::string text = Trimmed(f.DefaultValue());
     if (text.empty()) return {};
-    if (auto b = BooleanWord(text)) return std::to_string(*b);
+    if (auto b = BooleanWord(text)) return sql::Boolean(*b);
     if (IsNumber(text)) {
         if (f.Type() == dbBoolean) {
             double v = 0;
             std::from_chars(text.data(), text.data() + text.size(), v);
-            return v != 0 ? "-1" : "0";
+            return sql::Boolean(v != 0);
         }
         return text;
     }
@@ -74,7 +62,7 @@ std::string DefaultLiteral(const Field& f) {
             inner += text[i];
             if (text[i] == q && text[i + 1] == q) ++i;
         }
-        return SqlQuoted(inner);
+        return sql::Text(inner);
     }
     Raise(err::InvalidArgument, "Invalid default value '" + text + "' for the field '" + f.Name() + "'.");
 }
@@ -96,9 +84,9 @@ std::string TypeClause(const Field& f) {
         case dbSingle:
         case dbDouble: return "DOUBLE";
         case dbDate: return "DATETIME DOUBLE";
-        case dbText: return "TEXT(" + std::to_string(f.Size() > 0 ? f.Size() : 255) + ") COLLATE NOCASE";
+        case dbText: return "TEXT(" + sql::Integer(f.Size() > 0 ? f.Size() : kDefaultTextSize) + ") COLLATE NOCASE";
         case dbMemo: return "LONGTEXT COLLATE NOCASE";
-        default: Raise(kInvalidFieldType, "Invalid field data type for the field '" + f.Name() + "'.");
+        default: Raise(err::InvalidFieldType, "Invalid field data type for the field '" + f.Name() + "'.");
     }
 }
 
@@ -115,7 +103,7 @@ std::string ColumnDefinition(const Field& f) {
     if (f.Required()) def += " NOT NULL";
     if (!dflt.empty()) def += " DEFAULT " + dflt;
     if (f.Type() == dbText && f.Size() > 0)
-        def += Constraint("SIZE", f.Name(), "length(" + name + ") <= " + std::to_string(f.Size()));
+        def += Constraint("SIZE", f.Name(), "length(" + name + ") <= " + sql::Integer(f.Size()));
     if ((f.Type() == dbText || f.Type() == dbMemo) && !f.AllowZeroLength())
         def += Constraint("AZL", f.Name(), name + " <> ''");
     return def;
@@ -277,7 +265,7 @@ bool RelationExists(sqlite3* db, const std::string& name) {
 }  // namespace
 
 void CreateTableIn(Connection& conn, const TableDef& table) {
-    if (table.Fields.Count() == 0) Raise(kNoFields);
+    if (table.Fields.Count() == 0) Raise(err::NoFields);
     std::string columns;
     int autoNumbers = 0;
     for (const auto& f : table.Fields.Items()) {
@@ -299,11 +287,12 @@ void CreateIndexIn(Connection& conn, const std::string& tableName, const Index& 
         EnsureBookkeeping(conn.db);
         std::string table = RequireTable(conn.db, tableName);
         if (FindIndex(conn.db, table, index.Name())) Raise(err::IndexExists);
-        if (index.Primary() && PrimaryIndex(conn.db, table)) Raise(kPrimaryKeyExists, "Primary key already exists.");
+        if (index.Primary() && PrimaryIndex(conn.db, table))
+            Raise(err::PrimaryKeyExists, "Primary key already exists.");
         auto tableColumns = TableColumns(conn.db, table);
         std::vector<std::string> cols;
         for (const auto& f : index.Fields.Items()) cols.push_back(RequireColumn(tableColumns, f->Name()));
-        if (cols.empty()) Raise(kNoFields);
+        if (cols.empty()) Raise(err::NoFields);
 
         bool onRowid = cols.size() == 1 &&
                        std::any_of(tableColumns.begin(), tableColumns.end(),
@@ -327,10 +316,11 @@ void CreateIndexIn(Connection& conn, const std::string& tableName, const Index& 
 }
 
 void CreateRelationIn(Connection& conn, const Relation& rel) {
-    if (rel.Fields.Count() == 0) Raise(kRelationWithoutFields, "Cannot append a relation with no fields defined.");
+    if (rel.Fields.Count() == 0) Raise(err::RelationWithoutFields, "Cannot append a relation with no fields defined.");
     Atomically(conn, [&] {
         EnsureBookkeeping(conn.db);
-        if (RelationExists(conn.db, rel.Name())) Raise(kObjectExists, "Object '" + rel.Name() + "' already exists.");
+        if (RelationExists(conn.db, rel.Name()))
+            Raise(err::ObjectExists, "Object '" + rel.Name() + "' already exists.");
         std::string parent = RequireTable(conn.db, rel.Table());
         std::string child = RequireTable(conn.db, rel.ForeignTable());
         auto parentColumns = TableColumns(conn.db, parent);
@@ -362,7 +352,7 @@ void CreateQueryIn(Connection& conn, const std::string& name, std::string_view j
         EnsureBookkeeping(conn.db);
         Statement exists(conn.db, std::string("SELECT 1 FROM ") + kQueryTable + " WHERE name=?1");
         sqlite3_bind_text(exists.get(), 1, name.c_str(), -1, SQLITE_TRANSIENT);
-        if (exists.Step()) Raise(kObjectExists, "Object '" + name + "' already exists.");
+        if (exists.Step()) Raise(err::ObjectExists, "Object '" + name + "' already exists.");
         Statement st(conn.db, std::string("INSERT INTO ") + kQueryTable + " (name, sql) VALUES (?1, ?2)");
         sqlite3_bind_text(st.get(), 1, name.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(st.get(), 2, jetSql.data(), static_cast<int>(jetSql.size()), SQLITE_TRANSIENT);

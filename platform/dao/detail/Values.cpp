@@ -13,8 +13,6 @@ namespace dao::detail {
 
 namespace {
 
-constexpr int32_t kNumericOverflow = 3349;
-
 std::string Upper(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -143,7 +141,7 @@ vb::Variant CoerceForColumn(const vb::Variant& value, JetType type) {
             case JetType::Boolean: return vb::Variant(value.ToBool());
             case JetType::Byte: {
                 int16_t v = value.ToInteger();
-                if (v < 0 || v > UINT8_MAX) Raise(kNumericOverflow, "Numeric field overflow.");
+                if (v < 0 || v > UINT8_MAX) Raise(err::NumericOverflow, "Numeric field overflow.");
                 return vb::Variant(v);
             }
             case JetType::Integer: return vb::Variant(value.ToInteger());
@@ -157,7 +155,7 @@ vb::Variant CoerceForColumn(const vb::Variant& value, JetType type) {
             default: return value;
         }
     } catch (const vb::Error& e) {
-        if (e.Number() == vb::err::Overflow) Raise(kNumericOverflow, "Numeric field overflow.");
+        if (e.Number() == vb::err::Overflow) Raise(err::NumericOverflow, "Numeric field overflow.");
         if (e.Number() == vb::err::TypeMismatch || e.Number() == vb::err::InvalidUseOfNull)
             Raise(err::DataTypeConversion);
         throw;

@@ -8,7 +8,9 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <utility>
 
+#include "platform/dao/SqlLiteral.h"
 #include "platform/dao/jet/Errors.h"
 #include "platform/dao/jet/Lexer.h"
 
@@ -61,15 +63,6 @@ bool IsTextLike(VT t) { return t == VT::Text || t == VT::Unknown; }
 
 std::string Bracket(std::string_view name) { return "[" + std::string(name) + "]"; }
 
-std::string QuoteString(std::string_view s) {
-    std::string out = "'";
-    for (char c : s) {
-        if (c == '\'') out += '\'';
-        out += c;
-    }
-    return out + "'";
-}
-
 std::string Upper(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -80,6 +73,15 @@ std::string Upper(std::string_view s) {
 Value AsValue(Value v) {
     if (!v.cond) return v;
     return Value{"(-" + v.sql + ")", VT::Bool, JetType::Unknown, false};
+}
+
+// A value written into a column. Jet stores any non-zero number written into
+// a Yes/No field as True (-1) and zero as False; SQLite would store the number
+// as it is and fail the field's check.
+std::string Stored(const Value& v, JetType column) {
+    const Value value = AsValue(v);
+    if (column != JetType::Boolean || value.type == VT::Bool) return value.sql;
+    return "jet_yesno(" + value.sql + ")";
 }
 
 Value Cond(std::string sql) { return Value{std::move(sql), VT::Bool, JetType::Unknown, true}; }
@@ -225,9 +227,9 @@ private:
                 const bool integer = e.text.find_first_of(".eE") == std::string::npos;
                 return Value{e.text, integer ? VT::Int : VT::Double, JetType::Unknown, false};
             }
-            case ExprKind::String: return Value{QuoteString(e.text), VT::Text, JetType::Unknown, false};
+            case ExprKind::String: return Value{sql::Text(e.text), VT::Text, JetType::Unknown, false};
             case ExprKind::Null: return Value{"NULL", VT::Null, JetType::Unknown, false};
-            case ExprKind::Boolean: return Value{e.boolValue ? "-1" : "0", VT::Bool, JetType::Unknown, false};
+            case ExprKind::Boolean: return Value{sql::Boolean(e.boolValue), VT::Bool, JetType::Unknown, false};
             case ExprKind::Column: return Column(e, scope);
             case ExprKind::Star: ThrowSyntax("*");
             case ExprKind::Unary: return Unary(e, scope);
@@ -284,6 +286,8 @@ private:
         Value a = AsValue(Expression(*e.args[0], scope));
         Value b = AsValue(Expression(*e.args[1], scope));
         if (op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=") {
+            UnindexedYesNo(*e.args[0], *e.args[1], a);
+            UnindexedYesNo(*e.args[1], *e.args[0], b);
             // Jet compares text without regard to case.
             const bool text = a.type == VT::Text || b.type == VT::Text;
             return Cond("(" + a.sql + " " + op + " " + b.sql + (text ? " COLLATE NOCASE" : "") + ")");
@@ -295,6 +299,15 @@ private:
         if (op == "MOD") return Value{"jet_mod(" + a.sql + ", " + b.sql + ")", VT::Int, JetType::Unknown, false};
         if (op == "^") return Value{"jet_pow(" + a.sql + ", " + b.sql + ")", VT::Double, JetType::Unknown, false};
         ThrowSyntax(op);
+    }
+
+    // A Yes/No column compared with a constant is written +[column], which
+    // SQLite never looks up through an index: two values never narrow a
+    // search, and such a term can turn the planner from a covering index to
+    // one that reads every row (the pool ledger's payments of the week).
+    static void UnindexedYesNo(const Expr& column, const Expr& other, Value& v) {
+        const bool constant = IsNumberConstant(other) || other.kind == ExprKind::Boolean;
+        if (column.kind == ExprKind::Column && v.exact == JetType::Boolean && constant) v.sql = "+" + v.sql;
     }
 
     // Text + text concatenates (Null propagating, as || does); numbers add; a
@@ -474,6 +487,8 @@ private:
     // ---- SELECT ------------------------------------------------------------
 
     SelectResult Select(const SelectStmt& s, const Scope* outer) {
+        // The column types of an INSERT are for this SELECT's items only.
+        const std::vector<JetType>* insertTypes = std::exchange(insertTypes_, nullptr);
         SelectResult out;
         std::vector<Scope> scopes;
         scopes.reserve(s.cores.size());
@@ -483,7 +498,7 @@ private:
                                 (i == 0 && s.cores.size() > 1 && !s.unionAll[0]);
             scopes.emplace_back();
             scopes.back().outer = outer;
-            SelectResult core = Core(s.cores[i], scopes.back(), dedupe);
+            SelectResult core = Core(s.cores[i], scopes.back(), dedupe, insertTypes);
             out.sql += core.sql;
             if (i == 0) {
                 out.columns = std::move(core.columns);
@@ -532,13 +547,13 @@ private:
         return false;
     }
 
-    SelectResult Core(const SelectCore& c, Scope& scope, bool dedupe) {
+    SelectResult Core(const SelectCore& c, Scope& scope, bool dedupe, const std::vector<JetType>* insertTypes) {
         std::string from;
         for (size_t i = 0; i < c.from.size(); ++i) from += (i ? ", " : "") + From(*c.from[i], scope);
 
         SelectResult out;
         std::vector<std::string> itemSql;
-        Items(c, scope, dedupe, itemSql, out.columns);
+        Items(c, scope, dedupe, insertTypes, itemSql, out.columns);
 
         out.sql = c.distinct ? "SELECT DISTINCT " : "SELECT ";
         for (size_t i = 0; i < itemSql.size(); ++i) out.sql += (i ? ", " : "") + itemSql[i];
@@ -561,8 +576,9 @@ private:
         bool aliased = false;
     };
 
-    void Items(const SelectCore& c, const Scope& scope, bool dedupe, std::vector<std::string>& sql,
-               std::vector<ResultColumn>& columns) {
+    // The select list; an INSERT's SELECT writes its items as `insertTypes` store them.
+    void Items(const SelectCore& c, const Scope& scope, bool dedupe, const std::vector<JetType>* insertTypes,
+               std::vector<std::string>& sql, std::vector<ResultColumn>& columns) {
         std::vector<PendingItem> items;
         int exprNumber = kFirstExprNumber;
         for (const auto& item : c.items) {
@@ -585,9 +601,12 @@ private:
             items.push_back(std::move(p));
         }
         NameRepeatedColumns(items);
-        for (auto& p : items) {
+        if (insertTypes && insertTypes->size() != items.size()) insertTypes = nullptr;  // refused by the caller
+        for (size_t i = 0; i < items.size(); ++i) {
+            const PendingItem& p = items[i];
             const bool collate = dedupe && !p.plainColumn && p.value.type == VT::Text;
-            sql.push_back(p.value.sql + (collate ? " COLLATE NOCASE" : "") + " AS " + Bracket(p.name));
+            const std::string value = insertTypes ? Stored(p.value, (*insertTypes)[i]) : p.value.sql;
+            sql.push_back(value + (collate ? " COLLATE NOCASE" : "") + " AS " + Bracket(p.name));
             columns.push_back(ResultColumn{p.name, ToJet(p.value)});
         }
     }
@@ -717,7 +736,7 @@ private:
     }
 
     // The target column of SET q.c or SET c among the sources in scope.
-    const Source* SetTarget(const Assignment& a, const Scope& scope, std::string& column) {
+    const Source* SetTarget(const Assignment& a, const Scope& scope, std::string& column, JetType& type) {
         const Source* target = nullptr;
         if (!a.qualifier.empty()) {
             target = FindSource(&scope, a.qualifier);
@@ -733,9 +752,11 @@ private:
         if (!c) {
             Unknown(a.qualifier.empty() ? a.column : a.qualifier + "." + a.column);
             column = a.column;
+            type = JetType::Unknown;
             return target;
         }
         column = c->name;
+        type = c->type;
         return target;
     }
 
@@ -746,8 +767,9 @@ private:
         std::string sets;
         for (size_t i = 0; i < st.sets.size(); ++i) {
             std::string column;
-            SetTarget(st.sets[i], scope, column);
-            sets += (i ? ", " : "") + Bracket(column) + " = " + AsValue(Expression(*st.sets[i].value, scope)).sql;
+            JetType type = JetType::Unknown;
+            SetTarget(st.sets[i], scope, column, type);
+            sets += (i ? ", " : "") + Bracket(column) + " = " + Stored(Expression(*st.sets[i].value, scope), type);
         }
         std::string tail = " SET " + sets;
         if (st.where) tail += " WHERE " + Expression(*st.where, scope).sql;
@@ -776,10 +798,11 @@ private:
         const std::string targetName = targetItem->alias.empty() ? t->name : targetItem->alias;
         for (const auto& a : st.sets) {
             std::string column;
-            const Source* s = SetTarget(a, scope, column);
+            JetType type = JetType::Unknown;
+            const Source* s = SetTarget(a, scope, column, type);
             if (s && !EqualsNoCase(s->name, targetName)) ThrowNotUpdatable();
             columns.push_back(Bracket(column));
-            values.push_back(AsValue(Expression(*a.value, scope)).sql);
+            values.push_back(Stored(Expression(*a.value, scope), type));
         }
         const std::string where = st.where ? Expression(*st.where, scope).sql : std::string();
         const std::string table = Bracket(t->name);
@@ -845,23 +868,28 @@ private:
         const TableInfo* t = schema_.FindTable(st.table);
         if (!t) ThrowUnknownTable(st.table);
         std::string cols;
+        std::vector<JetType> types;
         for (size_t i = 0; i < st.columns.size(); ++i) {
             const ColumnInfo* c = t->FindColumn(st.columns[i]);
             if (!c) ThrowUnknownInsertField(st.columns[i]);
             cols += (i ? ", " : "") + Bracket(c->name);
+            types.push_back(c->type);
         }
+        if (st.columns.empty())
+            for (const auto& c : t->columns) types.push_back(c.type);
         std::string tail = " INTO " + Bracket(t->name) + (cols.empty() ? "" : " (" + cols + ")");
-        const size_t fields = st.columns.empty() ? t->columns.size() : st.columns.size();
         if (st.select) {
+            insertTypes_ = &types;
             SelectResult r = Select(*st.select, nullptr);
-            if (r.columns.size() != fields) ThrowValueCountMismatch();
+            insertTypes_ = nullptr;
+            if (r.columns.size() != types.size()) ThrowValueCountMismatch();
             tail += " " + r.sql;
         } else {
-            if (st.values.size() != fields) ThrowValueCountMismatch();
+            if (st.values.size() != types.size()) ThrowValueCountMismatch();
             Scope none;
             std::string values;
             for (size_t i = 0; i < st.values.size(); ++i)
-                values += (i ? ", " : "") + AsValue(Expression(*st.values[i], none)).sql;
+                values += (i ? ", " : "") + Stored(Expression(*st.values[i], none), types[i]);
             tail += " VALUES (" + values + ")";
         }
         out.sql = "INSERT" + tail;
@@ -874,6 +902,9 @@ private:
     bool aliasesToTable_ = false;
     const FromItem* renamedItem_ = nullptr;
     std::string renamedTo_;
+    // The column types an INSERT ... SELECT writes, for the items of its
+    // outermost SELECT (sub-selects see none).
+    const std::vector<JetType>* insertTypes_ = nullptr;
     int subqueryNumber_ = 0;
 };
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/dao/Errors.h"
 #include "platform/dao/jet/JetSql.h"
 #include "platform/vb/Ascii.h"
 #include "platform/vb/Conversion.h"
@@ -26,6 +27,8 @@ namespace {
 constexpr const char* kFunctionErrorPrefix = "jet error ";
 constexpr double kSecondsPerDay = 86400.0;
 constexpr double kInt64Limit = 9.2233720368547758e18;
+constexpr sqlite3_int64 kTrue = -1;
+constexpr sqlite3_int64 kFalse = 0;
 
 bool IsNull(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
 
@@ -118,6 +121,16 @@ void Add(sqlite3_context* ctx, int, sqlite3_value** argv) {
         if (whole) return ResultNumber(ctx, sum);
         sqlite3_result_double(ctx, sum);
     });
+}
+
+// A number written into a Yes/No field: any non-zero number is True (-1), zero
+// False. Any other value goes on as it is, for the field's own check to judge.
+void YesNo(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    switch (sqlite3_value_type(argv[0])) {
+        case SQLITE_INTEGER: return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]) != 0 ? kTrue : kFalse);
+        case SQLITE_FLOAT: return sqlite3_result_int64(ctx, sqlite3_value_double(argv[0]) != 0.0 ? kTrue : kFalse);
+        default: return sqlite3_result_value(ctx, argv[0]);
+    }
 }
 
 void Div(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -259,10 +272,8 @@ constexpr Registration kFunctions[] = {
     {"jet_cat", -1, Cat},      {"jet_add", 2, Add},       {"jet_div", 2, Div},       {"jet_idiv", 2, IntDiv},
     {"jet_mod", 2, Mod},       {"jet_pow", 2, Pow},       {"jet_int", 1, Int},       {"jet_chr", 1, Chr},
     {"jet_str", 1, Str},       {"jet_hour", 1, Hour},     {"jet_minute", 1, Minute}, {"jet_timevalue", 1, TimeValue},
-    {"jet_format", 2, Format}, {"jet_format", 3, Format},
+    {"jet_format", 2, Format}, {"jet_format", 3, Format}, {"jet_yesno", 1, YesNo},
 };
-
-constexpr int32_t kRegistrationFailed = 3001;  // "Invalid argument."
 
 }  // namespace
 
@@ -271,7 +282,7 @@ void RegisterFunctions(sqlite3* db) {
         const int rc = sqlite3_create_function_v2(db, r.name, r.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, r.fn,
                                                   nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)
-            throw vb::Error(kRegistrationFailed, "DAO.Database",
+            throw vb::Error(dao::err::InvalidArgument, "DAO.Database",
                             std::string("Cannot register the query function ") + r.name + ": " + sqlite3_errstr(rc));
     }
 }

@@ -121,7 +121,7 @@ void ClearTranslationCache();
 
 // Registers the functions the emitted SQL calls (jet_cat, jet_add, jet_div,
 // jet_int, jet_format, jet_str, jet_chr, jet_hour, jet_minute, jet_timevalue,
-// jet_idiv, jet_mod) on one connection. Call it right after opening, before
+// jet_idiv, jet_mod, jet_yesno) on one connection. Call it right after opening, before
 // any translated statement runs. Throws vb::Error (3000-range) on failure.
 void RegisterFunctions(sqlite3* db);
 

@@ -34,20 +34,20 @@ public:
         Statement st;
         try {
             if (IsWord("SELECT")) {
-                kind_ = jeterr::SyntaxInSelect;
+                kind_ = err::SyntaxErrorSelect;
                 st.kind = StatementKind::Select;
                 st.select = Select();
             } else if (AcceptWord("UPDATE")) {
-                kind_ = jeterr::SyntaxInUpdate;
+                kind_ = err::SyntaxErrorUpdate;
                 Update(st);
             } else if (AcceptWord("DELETE")) {
-                kind_ = jeterr::SyntaxInSelect;
+                kind_ = err::SyntaxErrorSelect;
                 Delete(st);
             } else if (AcceptWord("INSERT")) {
-                kind_ = jeterr::SyntaxInInsert;
+                kind_ = err::SyntaxErrorInsert;
                 Insert(st);
             } else {
-                ThrowStatement(jeterr::InvalidStatement);
+                ThrowStatement(err::InvalidStatement);
             }
             Finish();
         } catch (const ParseFailure& f) {
@@ -193,7 +193,7 @@ private:
         if (AcceptWord("FROM")) {
             // Jet names a malformed FROM clause of a SELECT on its own.
             const int32_t outer = kind_;
-            if (kind_ == jeterr::SyntaxInSelect) kind_ = jeterr::SyntaxInFrom;
+            if (kind_ == err::SyntaxErrorSelect) kind_ = err::SyntaxErrorFrom;
             c.from = FromList();
             kind_ = outer;
         }
@@ -648,7 +648,7 @@ private:
     size_t nesting_ = 0;
     size_t lastExprStart_ = kNone;  // the last whole expression read, for "missing operator"
     size_t lastExprEnd_ = kNone;    // token index just past it
-    int32_t kind_ = jeterr::SyntaxInSelect;
+    int32_t kind_ = err::SyntaxErrorSelect;
 };
 
 }  // namespace

@@ -2,6 +2,9 @@
 // the engine errors the program passes over or reports.
 #include "tests/platform/dao/DaoTestUtil.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace daotest {
 namespace {
 
@@ -188,6 +191,177 @@ TEST_F(DaoRecordset, ClosedObjectsRaiseInsteadOfCrashing) {
     EXPECT_EQ(ErrorOf([&] { db->OpenRecordset("tblMissing"); }), dao::err::ObjectInvalid);
     auto db2 = Open();
     EXPECT_EQ(ErrorOf([&] { db2->OpenRecordset("tblMissing", dao::dbOpenTable); }), dao::err::ObjectNotFound);
+}
+
+// ---- Table recordsets read by window --------------------------------------
+
+// More picks than the first reads of a table recordset take, a few of them
+// with no week (Null keys sort first), added out of key order.
+class DaoTableWindow : public PoolFixture {
+protected:
+    static constexpr int kMembers = 30;
+    static constexpr int kWeeks = 5;
+
+    void SetUp() override {
+        PoolFixture::SetUp();
+        db_ = Open();
+        for (int m = 1; m <= kMembers; ++m) AddMember(*db_, "Member " + std::to_string(m));
+        for (int w = kWeeks; w >= 1; --w)
+            db_->Execute("INSERT INTO tblPicks (WeekID, MemID, NumSelections) SELECT " + std::to_string(w) +
+                             ", MemID, MemID FROM tblMembers",
+                         dao::dbFailOnError);
+        db_->Execute("INSERT INTO tblPicks (MemID) VALUES (3)", dao::dbFailOnError);
+        db_->Execute("INSERT INTO tblPicks (MemID) VALUES (2)", dao::dbFailOnError);
+    }
+
+    using Key = std::pair<std::string, int32_t>;  // WeekID as text ("Null"), MemID
+
+    static Key KeyOf(dao::Recordset& rs) {
+        const vb::Variant week = rs.Fields("WeekID").Value();
+        return {week.IsNull() ? "Null" : week.ToString(), rs.Fields("MemID").Value().ToLong()};
+    }
+
+    // The keys in index order as SQLite sorts them.
+    std::vector<Key> Expected() {
+        auto rs = db_->OpenRecordset("SELECT WeekID, MemID FROM tblPicks ORDER BY WeekID, MemID", dao::dbOpenSnapshot);
+        std::vector<Key> keys;
+        for (; !rs->Eof(); rs->MoveNext()) keys.push_back(KeyOf(*rs));
+        return keys;
+    }
+
+    static std::vector<Key> Forward(dao::Recordset& rs) {
+        std::vector<Key> keys;
+        for (; !rs.Eof(); rs.MoveNext()) keys.push_back(KeyOf(rs));
+        return keys;
+    }
+
+    static std::vector<Key> Backward(dao::Recordset& rs) {
+        std::vector<Key> keys;
+        for (; !rs.Bof(); rs.MovePrevious()) keys.push_back(KeyOf(rs));
+        std::reverse(keys.begin(), keys.end());
+        return keys;
+    }
+
+    std::shared_ptr<dao::Recordset> Picks() {
+        auto rs = db_->OpenRecordset("tblPicks", dao::dbOpenTable);
+        rs->Index("PrimaryKey");
+        return rs;
+    }
+
+    std::shared_ptr<dao::Database> db_;
+};
+
+TEST_F(DaoTableWindow, WalksTheWholeIndexOrderBothWays) {
+    const auto expected = Expected();
+    ASSERT_EQ(expected.size(), static_cast<size_t>(kMembers * kWeeks + 2));
+    auto rs = Picks();
+    EXPECT_EQ(rs->RecordCount(), static_cast<int32_t>(expected.size()));
+    EXPECT_EQ(Forward(*rs), expected);
+    rs->MoveLast();
+    EXPECT_EQ(Backward(*rs), expected);
+    EXPECT_EQ(ErrorOf([&] { rs->MovePrevious(); }), dao::err::NoCurrentRecord);
+}
+
+TEST_F(DaoTableWindow, MovesAfterASeekGoOnInIndexOrder) {
+    const auto expected = Expected();
+    struct Case {
+        const char* comparison;
+        std::vector<vb::Variant> keys;
+        Key found;
+    };
+    const std::vector<Case> cases = {
+        {"=", {3, 17}, {"3", 17}}, {">=", {3, 99}, {"4", 1}}, {">", {2, 30}, {"3", 1}},
+        {"<", {3, 1}, {"2", 30}},  {"<=", {1, 1}, {"1", 1}},  {"=", {4}, {"4", 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.comparison) + " " + c.found.first + "," + std::to_string(c.found.second));
+        const auto at = static_cast<size_t>(std::find(expected.begin(), expected.end(), c.found) - expected.begin());
+        ASSERT_LT(at, expected.size());
+        auto rs = Picks();
+        rs->Seek(c.comparison, c.keys);
+        ASSERT_FALSE(rs->NoMatch());
+        EXPECT_EQ(KeyOf(*rs), c.found);
+        EXPECT_EQ(Forward(*rs), std::vector<Key>(expected.begin() + static_cast<long>(at), expected.end()));
+        rs->Seek(c.comparison, c.keys);
+        EXPECT_EQ(Backward(*rs), std::vector<Key>(expected.begin(), expected.begin() + static_cast<long>(at) + 1));
+    }
+}
+
+TEST_F(DaoTableWindow, EditsAndDeletesAfterASeekKeepTheOrder) {
+    auto rs = Picks();
+    rs->Seek("=", 2, 30);
+    rs->Edit();
+    rs->Fields("NumSelections") = 99;
+    rs->Update();
+    EXPECT_EQ(rs->Fields("NumSelections").Value().ToLong(), 99);
+
+    // Deleting the last row of the window: the next row is read by key.
+    rs->Delete();
+    rs->MoveNext();
+    EXPECT_EQ(KeyOf(*rs), Key("3", 1));
+    rs->MovePrevious();
+    EXPECT_EQ(KeyOf(*rs), Key("2", 29));
+    EXPECT_EQ(CountRows(*db_, "SELECT * FROM tblPicks WHERE WeekID = 2 AND MemID = 30"), 0);
+
+    // A row added after the open is read when the walk gets to it.
+    db_->Execute("INSERT INTO tblPicks (WeekID, MemID, NumSelections) VALUES (9, 1, 7)", dao::dbFailOnError);
+    rs->MoveLast();
+    EXPECT_EQ(KeyOf(*rs), Key("9", 1));
+    EXPECT_EQ(rs->RecordCount(), kMembers * kWeeks + 2);
+
+    // FindFirst searches every row and FindNext goes on from there.
+    rs->FindFirst("NumSelections = 7");
+    ASSERT_FALSE(rs->NoMatch());
+    EXPECT_EQ(KeyOf(*rs), Key("1", 7));
+    rs->FindNext("NumSelections = 7");
+    EXPECT_EQ(KeyOf(*rs), Key("2", 7));
+}
+
+// Jet stores any non-zero number written into a Yes/No field as True (-1).
+TEST_F(DaoRecordset, NonZeroNumbersInYesNoFieldsStoreTrue) {
+    auto db = Open();
+    AddMember(*db, "Ann");
+    AddPick(*db, 1, 1, 0);
+    struct Case {
+        vb::Variant value;
+        const char* text;
+        int stored;
+    };
+    const std::vector<Case> cases = {
+        {vb::Variant(int32_t{1}), "1", -1}, {vb::Variant(int32_t{5}), "5", -1}, {vb::Variant(-3.0), "-3", -1},
+        {vb::Variant(0.25), "0.25", -1},    {vb::Variant(int32_t{0}), "0", 0},  {vb::Variant(true), "True", -1},
+    };
+    const std::vector<std::string> statements = {
+        "UPDATE tblMembers SET Active = {v}",
+        "UPDATE tblMembers LEFT JOIN tblPicks ON tblMembers.MemID = tblPicks.MemID SET tblMembers.Active = {v}",
+        "INSERT INTO tblSchedule (IsWeekOpen) VALUES ({v})",
+        "INSERT INTO tblSchedule (IsWeekOpen) SELECT {v} FROM tblMembers",
+    };
+    auto stored = [&](const std::string& sql) {
+        auto rs = db->OpenRecordset(sql, dao::dbOpenSnapshot);
+        return static_cast<int>(rs->Fields(0).Value().ToLong());
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto members = db->OpenRecordset("tblMembers", dao::dbOpenTable);
+        members->Edit();
+        members->Fields("Active") = c.value;
+        members->Update();
+        EXPECT_EQ(stored("SELECT Active FROM tblMembers"), c.stored) << "Edit / Update";
+
+        for (const auto& statement : statements) {
+            SCOPED_TRACE(statement);
+            std::string sql = statement;
+            sql.replace(sql.find("{v}"), 3, c.text);
+            db->Execute("DELETE FROM tblSchedule", dao::dbFailOnError);
+            db->Execute(sql, dao::dbFailOnError);
+            const bool intoSchedule = sql.rfind("INSERT", 0) == 0;
+            EXPECT_EQ(stored(intoSchedule ? "SELECT IsWeekOpen FROM tblSchedule" : "SELECT Active FROM tblMembers"),
+                      c.stored);
+        }
+    }
+    // Text still has to read as a Yes/No value.
+    EXPECT_NE(ErrorOf([&] { db->Execute("UPDATE tblMembers SET Active = 'maybe'", dao::dbFailOnError); }), 0);
 }
 
 }  // namespace

@@ -50,8 +50,8 @@ TEST(JetCatalogue, OrIgnoreFormPassesOverRowsThatFail) {
     EXPECT_NO_THROW(db.Query(t.sqlOrIgnore));
     EXPECT_EQ(db.Query("SELECT Count(*) FROM tblPicks WHERE WeekID = 5"), (jettest::Rows{{"5"}}));
 
-    const auto u = dao::jet::Translate("UPDATE tblMembers SET Paid=1 WHERE MemID<3", db.Schema());
-    EXPECT_THROW(db.Query(u.sql), std::runtime_error);  // a boolean holds -1 or 0 only
+    const auto u = dao::jet::Translate("UPDATE tblMembers SET Paid='maybe' WHERE MemID<3", db.Schema());
+    EXPECT_THROW(db.Query(u.sql), std::runtime_error);  // a Yes/No field holds -1 or 0 only
     EXPECT_NO_THROW(db.Query(u.sqlOrIgnore));
     EXPECT_EQ(db.Query("SELECT Paid FROM tblMembers WHERE MemID<3 ORDER BY MemID"), (jettest::Rows{{"0"}, {"-1"}}));
 }
