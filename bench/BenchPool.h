@@ -52,6 +52,8 @@ public:
     }
 
     dao::Database& Db() { return *modBase::PoolDatabase; }
+    // The pool file, for a benchmark that opens it itself.
+    const std::string& Path() const { return path_; }
 
 private:
     explicit BenchPool(int members) : members_(members) {

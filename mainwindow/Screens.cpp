@@ -89,9 +89,7 @@ scrPlaceholder::scrPlaceholder(forms::ControlContainer& container, std::string n
 
 scrPlaceholder::~scrPlaceholder() = default;
 
-std::string scrPlaceholder::NoticeFor(const std::string& title) {
-    return "The " + title + " screen is not built yet.";
-}
+std::string scrPlaceholder::NoticeFor(const std::string& title) { return "The " + title + " screen is not built yet."; }
 
 void scrPlaceholder::LoadScreen(int32_t WeekID, const std::string& WeekDescription) {
     ++loads_;

@@ -127,19 +127,18 @@ void frmLogin::LoadMembers(const std::string& FileName) {
         lstUsers.AddItem(vb::Trim(rs->Fields("Member").Value().Text()));
         lstUsers.ItemData(lstUsers.NewIndex(), id);
         const vb::Variant security = rs->Fields("Security").Value();
-        candidates_.push_back({id, security.IsNull() ? 0 : security.ToLong(),
-                               vb::Trim(rs->Fields("Password").Value().Text())});
+        candidates_.push_back(
+            {id, security.IsNull() ? 0 : security.ToLong(), vb::Trim(rs->Fields("Password").Value().Text())});
     }
     rs->Close();
 }
 
 void frmLogin::SelectRemembered() {
     const std::string& ini = modBase::PoolIniPath;
-    const int32_t lastUser = vb::CLng(vb::Val(modBase::ReadIniValue(section_, PoolSection::LastUserID.Key,
-                                                                      PoolSection::LastUserID.Default, ini)));
-    const bool remember =
-        vb::Val(modBase::ReadIniValue(section_, PoolSection::RememberPassword.Key, PoolSection::RememberPassword.Default,
-                                      ini)) != 0;
+    const int32_t lastUser = vb::CLng(
+        vb::Val(modBase::ReadIniValue(section_, PoolSection::LastUserID.Key, PoolSection::LastUserID.Default, ini)));
+    const bool remember = vb::Val(modBase::ReadIniValue(section_, PoolSection::RememberPassword.Key,
+                                                        PoolSection::RememberPassword.Default, ini)) != 0;
     for (int32_t i = 0; i < lstUsers.ListCount(); ++i) {
         if (lstUsers.ItemData(i) != lastUser) continue;
         lstUsers.ListIndex(i);

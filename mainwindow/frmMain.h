@@ -121,7 +121,7 @@ private:
     enum class FileCheck { Passed, Refused };
     FileCheck CheckPoolFile(const std::string& FileName, bool& UseSecurity, bool& IsNew);
     bool OpenChecked(const std::string& FileName);
-    bool HandleOpenError(const vb::Error& e, const std::string& FileName, bool& Retry, bool Result);
+    bool HandleOpenError(const vb::Error& e, const std::string& FileName, bool Result);
     bool LoginUser(const std::string& FileName, bool UseSecurity);
     void LoadPool(const std::string& FileName);
     void BuildMenu();

@@ -30,7 +30,7 @@ constexpr int32_t kInvalidPicture = 481;
 
 // The helmet: one 16-bit row per line, the highest bit leftmost, 1 = inside.
 constexpr uint16_t kHelmetRows[kSide] = {0x0FC0, 0x3FF0, 0x7FF8, 0x7FFC, 0xFFFC, 0xFFFE, 0xFFFE, 0xFFE0,
-                                          0xFFE0, 0xFFE0, 0x7FFF, 0x1FFF, 0x0FF3, 0x07DB, 0x000F, 0x0007};
+                                         0xFFE0, 0xFFE0, 0x7FFF, 0x1FFF, 0x0FF3, 0x07DB, 0x000F, 0x0007};
 
 std::string logoKey(int32_t TeamID) { return kLogoPrefix + std::to_string(TeamID); }
 

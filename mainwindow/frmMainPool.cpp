@@ -119,8 +119,7 @@ bool isAdministrator() { return modBase::CurrentSecurity == 0; }
 bool frmMain::OpenDB(std::string FileName) {
     if (modBase::PoolOpen) ClosePool();
     if (FileName.empty()) {
-        FileName =
-            modFile::ShowOpenDialog(hWnd(), kOpenTitle, modBase::DataFolder, kFilterName, kFilterExtension);
+        FileName = modFile::ShowOpenDialog(hWnd(), kOpenTitle, modBase::DataFolder, kFilterName, kFilterExtension);
         if (FileName.empty()) return false;
     }
     forms::Screen.MousePointer(forms::vbHourglass);
@@ -143,10 +142,7 @@ bool frmMain::OpenChecked(const std::string& FileName) {
             const vb::Error e = vb::FromException(ex);
             const bool damaged = e.Number() == kErrDamaged || e.Number() == kErrNotDatabase;
             // One repair per open: a file still damaged after it is refused.
-            if (!damaged || repaired) {
-                bool retry = false;
-                return HandleOpenError(e, FileName, retry, false);
-            }
+            if (!damaged || repaired) return HandleOpenError(e, FileName, false);
             repaired = true;
             if (!RepairDatabase(FileName)) {
                 showError(kNotPoolFormat, modFile::vbCritical);
@@ -162,14 +158,12 @@ bool frmMain::OpenChecked(const std::string& FileName) {
         picHeader_Resize();
         if (isNew && isAdministrator()) RunSetupForNewPool();
     } catch (const std::exception& ex) {
-        bool retry = false;
-        return HandleOpenError(vb::FromException(ex), FileName, retry, true);
+        return HandleOpenError(vb::FromException(ex), FileName, true);
     }
     return true;
 }
 
-bool frmMain::HandleOpenError(const vb::Error& e, const std::string& FileName, bool& Retry, bool Result) {
-    Retry = false;
+bool frmMain::HandleOpenError(const vb::Error& e, const std::string& FileName, bool Result) {
     switch (e.Number()) {
         case vb::err::DeviceUnavailable:
         case kErrFileNotFound:
@@ -198,9 +192,9 @@ frmMain::FileCheck frmMain::CheckPoolFile(const std::string& FileName, bool& Use
         }
         const vb::Variant version = rs->Fields("Version").Value();
         if (version.IsNull() || vb::Val(version.Text()) != modBase::SeasonYear) {
-            showError("This is an incompatible database to use with the " + std::to_string(modBase::SeasonYear) +
-                          " version",
-                      modFile::vbCritical);
+            showError(
+                "This is an incompatible database to use with the " + std::to_string(modBase::SeasonYear) + " version",
+                modFile::vbCritical);
             return FileCheck::Refused;
         }
         UseSecurity = flagOf(rs->Fields("UseSecurity").Value());
@@ -287,8 +281,7 @@ void frmMain::BuildMenu() {
 void frmMain::BuildToolbar() {
     const int32_t weekWidth = vb::CLng(static_cast<double>(weekSelector.TextWidth(kWeekSample) + kWeekPlaceExtra));
     usrToolbar.Clear();
-    usrToolbar.AddButton("keyPrev", wdToolBar::kPush, "sysPrevious", "Previous",
-                         "Go to previous week in the schedule");
+    usrToolbar.AddButton("keyPrev", wdToolBar::kPush, "sysPrevious", "Previous", "Go to previous week in the schedule");
     usrToolbar.AddButton("keyWeek", wdToolBar::kPlaceholder, "", "", "", "", weekWidth, kWeekPlaceHeight);
     usrToolbar.AddButton("keyNext", wdToolBar::kPush, "sysNext", "Next", "Go to the next week in the schedule");
     usrToolbar.AddButton("gap02", wdToolBar::kSeparator);

@@ -67,9 +67,12 @@ struct AttemptCase {
 
 TEST_F(frmLoginTest, PasswordsMatchWithoutRegardToCaseOrSurroundingBlanks) {
     const AttemptCase cases[] = {
-        {"Pool Administrator", "Secret", true}, {"Pool Administrator", "sECRET", true},
-        {"Pool Administrator", "  secret ", true}, {"Pool Administrator", "Secrets", false},
-        {"Pool Administrator", "", false},        {"Bob", "", true},
+        {"Pool Administrator", "Secret", true},
+        {"Pool Administrator", "sECRET", true},
+        {"Pool Administrator", "  secret ", true},
+        {"Pool Administrator", "Secrets", false},
+        {"Pool Administrator", "", false},
+        {"Bob", "", true},
         {"Bob", "x", false},
     };
     for (const auto& c : cases) {
@@ -107,8 +110,8 @@ TEST_F(frmLoginTest, NoChoiceIsNotCountedAndTheThirdWrongPasswordEndsIt) {
     EXPECT_FALSE(ok);
     EXPECT_TRUE(visibleAfterTwo);
     EXPECT_EQ(attempts, 3);
-    EXPECT_EQ(messages, (std::vector<std::string>{"A member needs to be selected from the list.", kWrong, kWrong,
-                                                  kWrong}));
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{"A member needs to be selected from the list.", kWrong, kWrong, kWrong}));
 }
 
 TEST_F(frmLoginTest, ARememberedLoginComesBackAndUntickingForgetsThePassword) {

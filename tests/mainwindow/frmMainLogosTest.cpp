@@ -73,8 +73,8 @@ int logoCount(const clsImages& images) {
 struct LogoCase {
     const char* name;
     std::string bytes;
-    std::optional<uint32_t> topLeft;      // the image's pixel (0, 0)
-    std::optional<uint32_t> lastInside;   // its pixel (15, 15)
+    std::optional<uint32_t> topLeft;     // the image's pixel (0, 0)
+    std::optional<uint32_t> lastInside;  // its pixel (15, 15)
 };
 
 class frmMainLogos : public frmMainTest {};

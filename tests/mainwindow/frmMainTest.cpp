@@ -144,7 +144,9 @@ TEST_F(frmMainOpenRefused, EveryBadFileGetsItsMessageStaysAsItWasAndLeavesNoPool
              WriteBytes(dir("text.fdb"), "just some text\n");
              return dir("text.fdb");
          },
-         [](const std::string&) { return std::vector<std::string>{kRepairFailedStart, kNotPoolFormat}; }},
+         [](const std::string&) {
+             return std::vector<std::string>{kRepairFailedStart, kNotPoolFormat};
+         }},
         {"EmptyFile",
          [&](frmMainTest&, const std::string&) {
              WriteBytes(dir("empty.fdb"), "");
@@ -157,7 +159,9 @@ TEST_F(frmMainOpenRefused, EveryBadFileGetsItsMessageStaysAsItWasAndLeavesNoPool
              modBase::DatabasePassword = "ZZZZZZ";
              return p;
          },
-         [](const std::string&) { return std::vector<std::string>{kRepairFailedStart, kNotPoolFormat}; }},
+         [](const std::string&) {
+             return std::vector<std::string>{kRepairFailedStart, kNotPoolFormat};
+         }},
         {"Folder",
          [&](frmMainTest&, const std::string&) {
              std::filesystem::create_directory(dir("folder.fdb"));
@@ -245,7 +249,7 @@ TEST_F(frmMainTest, ANewPoolGetsAnIDItsSettingsFileAndTheSetupOnce) {
 
 TEST_F(frmMainTest, OnlyThePoolIDShapeTheProgramGivesNamesASettingsFile) {
     const std::pair<const char*, bool> ids[] = {
-        {"ABCDEF20230901120000GHIJKL", true}, {"../../../.config/autostart/x", false},
+        {"ABCDEF20230901120000GHIJKL", true},  {"../../../.config/autostart/x", false},
         {"abcdef20230901120000ghijkl", false}, {"ABCDEF2023090112000GHIJKLM", false},
         {"ABCDEF20230901120000GHIJK", false},  {"", false}};
     for (const auto& [id, valid] : ids) EXPECT_EQ(frmMain::IsValidPoolID(id), valid) << id;
@@ -269,8 +273,8 @@ struct LevelCase {
 };
 
 TEST_F(frmMainTest, EachLevelGetsItsMenuAndToolbar) {
-    const std::vector<std::string> everyone = {"keyPool",    "keyGames",      "keyEntry", "keyPicks",
-                                               "keyForecast", "keyPredict",   "keyStandings"};
+    const std::vector<std::string> everyone = {"keyPool",     "keyGames",   "keyEntry",    "keyPicks",
+                                               "keyForecast", "keyPredict", "keyStandings"};
     auto menuFor = [&](bool admin) {
         std::vector<std::string> keys = everyone;
         if (admin) keys.push_back("keyAccounting");
@@ -280,7 +284,9 @@ TEST_F(frmMainTest, EachLevelGetsItsMenuAndToolbar) {
         return keys;
     };
     const std::vector<LevelCase> cases = {
-        {"Pool Administrator", 0, menuFor(true),
+        {"Pool Administrator",
+         0,
+         menuFor(true),
          {"keyPrev", "keyWeek", "keyNext", "keyPicks", "keyLock", "keySetup", "keyRefresh"}},
         {"alice", 1, menuFor(false), {"keyPrev", "keyWeek", "keyNext", "keyRefresh"}},
         {"Bob", 2, menuFor(false), {"keyPrev", "keyWeek", "keyNext", "keyRefresh"}},
@@ -421,8 +427,8 @@ TEST_F(frmMainTest, WeekChangesSetTheTogglesFromTheFlagsAnotherCopyWrote) {
 
     m.weekSelector.SelectNextWeek();
     // Another copy of the program locks the first week's picks and completes it.
-    Execute(path, "UPDATE tblSchedule SET IsNetworkOpen=False, IsWeekOpen=False WHERE WeekID=" +
-                      std::to_string(first) + ";");
+    Execute(path,
+            "UPDATE tblSchedule SET IsNetworkOpen=False, IsWeekOpen=False WHERE WeekID=" + std::to_string(first) + ";");
     m.weekSelector.SelectPrevWeek();
     EXPECT_TRUE(m.usrToolbar.value("keyPicks"));
     EXPECT_TRUE(m.usrToolbar.value("keyLock"));

@@ -65,8 +65,8 @@ TEST_F(frmMainWeekLocks, LockingAndOpeningThePicksWritesTheFlagOnly) {
 
 TEST_F(frmMainWeekLocks, ThePicksOfACompletedWeekStayLocked) {
     frmMain& m = OpenSeason();
-    Execute(path, "UPDATE tblSchedule SET IsWeekOpen=False, IsNetworkOpen=False WHERE WeekID=" +
-                      std::to_string(week) + ";");
+    Execute(path,
+            "UPDATE tblSchedule SET IsWeekOpen=False, IsNetworkOpen=False WHERE WeekID=" + std::to_string(week) + ";");
     m.usrToolbar_ButtonPressed("keyRefresh");
     ASSERT_TRUE(m.usrToolbar.value("keyPicks"));
     Click(m, "keyPicks");
@@ -78,8 +78,8 @@ TEST_F(frmMainWeekLocks, ThePicksOfACompletedWeekStayLocked) {
 
 TEST_F(frmMainWeekLocks, ReopeningAWeekLeavesThePicksLocked) {
     frmMain& m = OpenSeason();
-    Execute(path, "UPDATE tblSchedule SET IsWeekOpen=False, IsNetworkOpen=False WHERE WeekID=" +
-                      std::to_string(week) + ";");
+    Execute(path,
+            "UPDATE tblSchedule SET IsWeekOpen=False, IsNetworkOpen=False WHERE WeekID=" + std::to_string(week) + ";");
     m.usrToolbar_ButtonPressed("keyRefresh");
     Click(m, "keyLock");
     EXPECT_TRUE(Flag("IsWeekOpen"));
@@ -94,8 +94,7 @@ TEST_F(frmMainWeekLocks, AFailedCompletionLeavesTheWeekOpenWithItsOldRows) {
     Execute(path, "UPDATE tblWeek SET Rank=7, Trail='kept' WHERE WeekID=" + w + ";");
     // The season rows cannot be changed: the step after the flags and the
     // week rows fails.
-    RawSql(path,
-           "CREATE TRIGGER refuse BEFORE UPDATE ON tblSeason BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    RawSql(path, "CREATE TRIGGER refuse BEFORE UPDATE ON tblSeason BEGIN SELECT RAISE(ABORT, 'refused'); END;");
     Click(m, "keyLock");
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].substr(0, 7), "Error #");

@@ -47,8 +47,9 @@ protected:
 
 TEST(frmNewDialog, ATypedNameWithoutExtensionGetsFdb) {
     const std::pair<const char*, const char*> cases[] = {
-        {"/p/pool", "/p/pool.fdb"},     {"/p/pool.abc", "/p/pool.abc"}, {"/p/pool.x", "/p/pool.x"},
-        {"/p/pool.abcde", "/p/pool.abcde.fdb"}, {"/a.b/x", "/a.b/x"},   {"ab", "ab.fdb"},
+        {"/p/pool", "/p/pool.fdb"}, {"/p/pool.abc", "/p/pool.abc"},
+        {"/p/pool.x", "/p/pool.x"}, {"/p/pool.abcde", "/p/pool.abcde.fdb"},
+        {"/a.b/x", "/a.b/x"},       {"ab", "ab.fdb"},
     };
     for (const auto& [typed, target] : cases) EXPECT_EQ(frmNewDialog::TargetPath(typed), target) << typed;
 }
