@@ -159,4 +159,7 @@ private:
     std::optional<Placement> placement_;
     bool syncingToggles_ = false;
     bool toggleRunning_ = false;
+    // When the last toggle action ended (the platform's tick count), so that
+    // the second click of a double-click, which arrives after it, is ignored.
+    std::optional<uint32_t> toggleEnded_;
 };

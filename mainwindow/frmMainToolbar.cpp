@@ -12,6 +12,7 @@
 #include "platform/forms/Constants.h"
 #include "platform/forms/Globals.h"
 #include "platform/vb/Error.h"
+#include "platform/win/Window.h"
 #include "scoring/clsResults.h"
 
 namespace {
@@ -21,6 +22,9 @@ constexpr const char* kOnlyAdminLockWeek = "Only pool administrators can lock a 
 constexpr const char* kOnlyAdminLockPicks = "Only pool administrators can lock the picks.";
 constexpr const char* kPicksOfLockedWeek = "You can't unlock the picks if the week is already locked.";
 constexpr const char* kWeekNotFound = "Unable to locate the week information in the database.";
+// The platform's double-click time: a toggle press this soon after the last
+// toggle action ended is the second click of a double-click.
+constexpr uint32_t kDoubleClickMs = 500;
 
 void message(const char* text, int32_t icon) {
     forms::Screen.MousePointer(forms::vbDefault);
@@ -28,6 +32,15 @@ void message(const char* text, int32_t icon) {
 }
 
 bool isAdministrator() { return modBase::CurrentSecurity == 0; }
+
+template <class Step>
+void ignoringErrors(Step&& step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+        // The toggles keep what they show; the next week change sets them again.
+    }
+}
 
 dao::Workspace& workspace() {
     if (!modBase::PoolWorkspace) throw vb::Error(vb::err::ObjectVariableNotSet);
@@ -64,14 +77,22 @@ void frmMain::usrToolbar_ButtonPressed(const std::string& Key) {
     } else if (Key == "keyNext") {
         weekSelector.SelectNextWeek();
     } else if (Key == "keyPicks" || Key == "keyLock") {
-        // A press that arrives while a toggle's action still runs (a second
-        // click of a double-click) would undo it at once.
-        if (syncingToggles_ || toggleRunning_) return;
-        const Running running(toggleRunning_);
-        if (Key == "keyPicks")
-            SetPicksLocked(usrToolbar.value(Key));
-        else
-            SetWeekLocked(usrToolbar.value(Key));
+        if (syncingToggles_) return;
+        // A press that arrives while a toggle's action runs, or right after
+        // it (the second click of a double-click), would undo it at once.
+        const bool tooSoon = toggleEnded_ && win::GetTickCount() - *toggleEnded_ < kDoubleClickMs;
+        if (toggleRunning_ || tooSoon) {
+            if (!toggleRunning_) ignoringErrors([&] { SetTogglesFromWeek(weekSelector.WeekID()); });
+            return;
+        }
+        {
+            const Running running(toggleRunning_);
+            if (Key == "keyPicks")
+                SetPicksLocked(usrToolbar.value(Key));
+            else
+                SetWeekLocked(usrToolbar.value(Key));
+        }
+        toggleEnded_ = win::GetTickCount();
     } else if (Key == "keySetup") {
         if (isAdministrator())
             ShowPoolSetup();

@@ -3,11 +3,16 @@
 // leaves the week as it was, and the level check inside each action.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "tests/mainwindow/MainWindowHost.h"
 
 namespace {
 
 using namespace mwtest;
+
+constexpr int kClickGapMs = 550;
 
 class frmMainWeekLocks : public frmMainTest {
 protected:
@@ -24,8 +29,10 @@ protected:
         return Value(path, std::string("SELECT ") + column + " FROM tblSchedule WHERE WeekID=" + std::to_string(week))
             .ToBool();
     }
-    // What the user does on a toggle: flips it, and the toolbar raises the press.
+    // What the user does on a toggle: flips it, and the toolbar raises the
+    // press. Clicks are further apart than a double-click.
     static void Click(frmMain& m, const char* key) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kClickGapMs));
         const bool on = !m.usrToolbar.value(key);
         m.usrToolbar.value(key, on);
         if (!on) m.usrToolbar_ButtonPressed(key);
@@ -60,6 +67,17 @@ TEST_F(frmMainWeekLocks, LockingAndOpeningThePicksWritesTheFlagOnly) {
     Click(m, "keyPicks");
     EXPECT_TRUE(Flag("IsNetworkOpen"));
     EXPECT_EQ(m.usrToolbar.Image("keyPicks"), "sysQuestion");
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+TEST_F(frmMainWeekLocks, TheSecondClickOfADoubleClickIsIgnored) {
+    frmMain& m = OpenSeason();
+    Click(m, "keyPicks");
+    // The double-click's second press follows at once.
+    m.usrToolbar.value("keyPicks", false);
+    m.usrToolbar_ButtonPressed("keyPicks");
+    EXPECT_FALSE(Flag("IsNetworkOpen"));
+    EXPECT_TRUE(m.usrToolbar.value("keyPicks"));
     EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
