@@ -73,7 +73,8 @@ private:
         Fill();
     }
     ~BenchPool() {
-        modBase::PoolDatabase->Close();
+        // A benchmark that opened the file itself may have closed the pool.
+        if (modBase::PoolDatabase) modBase::PoolDatabase->Close();
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
     }

@@ -5,7 +5,7 @@
 //
 //   keyed open   one open of the file with its key and the close, alone
 //   OpenDB       the whole open (checks, loading, toolbar, menu, logos,
-//                weeks, the screen), less its two keyed opens = the window's work
+//                weeks, the screen), less its keyed open = the window's work
 //   week change  one step to the next or previous week (toggles read from
 //                the week's flags, the shown screen reloaded)
 #include <QApplication>
@@ -33,7 +33,8 @@ constexpr int kMembers = 1000;
 constexpr int kKeyedOpens = 20;
 constexpr int kPoolOpens = 10;
 constexpr int kWeekChanges = 100;
-constexpr int kKeyedOpensPerOpenDB = 2;  // the checks and the open database (no login)
+// The checks key the file; the open database shares their connection (no login).
+constexpr int kKeyedOpensPerOpenDB = 1;
 constexpr double kWindowBudgetMs = 50;
 constexpr double kWeekChangeBudgetMs = 16;
 
@@ -80,6 +81,8 @@ int main(int argc, char** argv) {
     if (!modBase::ImageLibrary->OpenFile(std::string(TK_BENCH_BIN_DIR) + "/pkwTools.img"))
         std::fprintf(stderr, "no image pack in %s\n", TK_BENCH_BIN_DIR);
 
+    // Timed while nothing else has the file open, so each one keys it afresh.
+    const double keyed = keyedOpenMs(path);
     auto main = std::make_unique<frmMain>();
     main->Show(forms::vbModeless);
     QApplication::processEvents();
@@ -87,7 +90,6 @@ int main(int argc, char** argv) {
     main->OpenDB(path);
     main->RefreshScreen("keyStandings");
 
-    const double keyed = keyedOpenMs(path);
     std::vector<double> opens;
     for (int i = 0; i < kPoolOpens; ++i) {
         const auto start = Clock::now();

@@ -224,8 +224,8 @@ void frmMain::SetUpControls() {
     actionMenu.Move(0, kHeaderHeight, kMenuWidth, 0);
     statusBar.Move(0, ScaleHeight() - kStatusDesignHeight, ScaleWidth(), kStatusDesignHeight);
 
-    weekList.Visible(false);
     weekList.Border(wdList::BorderRaised);
+    HideWeekList();
 
     for (forms::PictureBox* box : {&picLoad, &picDraw, &picMask, &TextBox}) {
         box->Visible(false);
@@ -408,14 +408,22 @@ void frmMain::wdWeek_RequestListOpen() {
     });
     ignoringErrors([this] {
         weekList.SelectItem(kWeekItemPrefix + std::to_string(weekSelector.WeekID()));
+        weekList.AutoRefresh(true);
         weekList.Visible(true);
         weekList.ZOrder(forms::vbBringToFront);
         weekList.SetFocus();
     });
 }
 
+// The selector refills the list at every reload of the weeks: while nobody
+// sees it, it is not repainted for each row.
+void frmMain::HideWeekList() {
+    weekList.Visible(false);
+    weekList.AutoRefresh(false);
+}
+
 void frmMain::wdWeek_RequestListClose() {
-    ignoringErrors([this] { weekList.Visible(false); });
+    ignoringErrors([this] { HideWeekList(); });
     ignoringErrors([this] { weekSelector.SetFocus(); });
 }
 
@@ -423,7 +431,7 @@ void frmMain::wdList_KeyPress(int16_t& KeyAscii) {
     if (KeyAscii != kEnter) return;
     KeyAscii = 0;
     ignoringErrors([this] {
-        weekList.Visible(false);
+        HideWeekList();
         weekSelector.UpdateWeek(modBase::KeyToID(weekList.CurrentItem()));
     });
     ignoringErrors([this] { weekSelector.SetFocus(); });

@@ -32,6 +32,10 @@
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/TextBox.h"
 
+namespace dao {
+class Database;
+}  // namespace dao
+
 class frmMain : public forms::Form {
 public:
     frmMain();
@@ -116,10 +120,12 @@ private:
     void PlaceScreen(ScreenControl& screen);
     void SetTogglesFromWeek(int32_t WeekID);
     void wdWeek_WeekUpdated();
+    void HideWeekList();
 
     // frmMainPool.cpp
     enum class FileCheck { Passed, Refused };
-    FileCheck CheckPoolFile(const std::string& FileName, bool& UseSecurity, bool& IsNew);
+    FileCheck CheckPoolFile(const std::string& FileName, bool& UseSecurity, bool& IsNew,
+                            std::shared_ptr<dao::Database>& Checked);
     bool OpenChecked(const std::string& FileName);
     bool HandleOpenError(const vb::Error& e, const std::string& FileName, bool Result);
     bool LoginUser(const std::string& FileName, bool UseSecurity);

@@ -80,6 +80,8 @@ public:
     ClosingDatabase(const ClosingDatabase&) = delete;
     ClosingDatabase& operator=(const ClosingDatabase&) = delete;
     dao::Database* operator->() const { return db_.get(); }
+    // Hands the open database over instead of closing it.
+    std::shared_ptr<dao::Database> Release() { return std::move(db_); }
 
 private:
     std::shared_ptr<dao::Database> db_;
@@ -133,10 +135,21 @@ bool frmMain::OpenChecked(const std::string& FileName) {
     bool useSecurity = false;
     bool isNew = false;
     bool repaired = false;
+    // The checked file stays open until the pool is loaded: the login and the
+    // open database then share its connection instead of keying the file again.
+    std::shared_ptr<dao::Database> checked;
+    struct KeepUntilLoaded {
+        std::shared_ptr<dao::Database>& db;
+        ~KeepUntilLoaded() {
+            try {
+                if (db) db->Close();
+            } catch (...) {}
+        }
+    } keep{checked};
     for (;;) {
         try {
             workspace();
-            if (CheckPoolFile(FileName, useSecurity, isNew) == FileCheck::Refused) return false;
+            if (CheckPoolFile(FileName, useSecurity, isNew, checked) == FileCheck::Refused) return false;
             break;
         } catch (const std::exception& ex) {
             const vb::Error e = vb::FromException(ex);
@@ -180,7 +193,8 @@ bool frmMain::HandleOpenError(const vb::Error& e, const std::string& FileName, b
     }
 }
 
-frmMain::FileCheck frmMain::CheckPoolFile(const std::string& FileName, bool& UseSecurity, bool& IsNew) {
+frmMain::FileCheck frmMain::CheckPoolFile(const std::string& FileName, bool& UseSecurity, bool& IsNew,
+                                          std::shared_ptr<dao::Database>& Checked) {
     ClosingDatabase db(workspace().OpenDatabase(FileName, false, false, connectText()));
     std::string poolID;
     {
@@ -214,6 +228,7 @@ frmMain::FileCheck frmMain::CheckPoolFile(const std::string& FileName, bool& Use
     }
     modBase::CurrentPoolID = poolID;
     modBase::PoolIniPath = modBase::DataFolder + poolID + ".ini";
+    Checked = db.Release();
     return FileCheck::Passed;
 }
 

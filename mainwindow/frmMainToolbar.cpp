@@ -71,7 +71,7 @@ private:
 }  // namespace
 
 void frmMain::usrToolbar_ButtonPressed(const std::string& Key) {
-    if (weekList.Visible()) weekList.Visible(false);
+    if (weekList.Visible()) HideWeekList();
     if (Key == "keyPrev") {
         weekSelector.SelectPrevWeek();
     } else if (Key == "keyNext") {
