@@ -52,6 +52,8 @@ public:
     }
 
     dao::Database& Db() { return *modBase::PoolDatabase; }
+    // The pool file, for a benchmark that opens it itself.
+    const std::string& Path() const { return path_; }
 
 private:
     explicit BenchPool(int members) : members_(members) {
@@ -71,7 +73,8 @@ private:
         Fill();
     }
     ~BenchPool() {
-        modBase::PoolDatabase->Close();
+        // A benchmark that opened the file itself may have closed the pool.
+        if (modBase::PoolDatabase) modBase::PoolDatabase->Close();
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
     }

@@ -75,6 +75,8 @@ usrHeader::usrHeader(forms::ControlContainer& container, std::string name, int16
 
 usrHeader::~usrHeader() = default;
 
+forms::PicturePtr usrHeader::LogoPicture(gdi::HDC like) { return MakeLogoPicture(like); }
+
 void usrHeader::Title(const std::string& value) {
     title_ = value;
     PropertyChanged("Title");

@@ -32,6 +32,9 @@ public:
     static constexpr const char* kTitleSuffix = " Office Pool";
     static constexpr int32_t kLogoWidth = 324;
     static constexpr int32_t kLogoHeight = 64;
+    // The maker's logo as a picture of its own, drawn compatible with `like`
+    // (the main window shows the same logo in its header).
+    static forms::PicturePtr LogoPicture(gdi::HDC like);
     // Room under the logo for the long name.
     static constexpr int32_t kNameLineHeight = 24;
 

@@ -273,6 +273,13 @@ inline std::function<void(const vb::Error&)> ReportError;
 void ShowError(const vb::Error& e, int32_t icon = modFile::vbExclamation,
                const std::string& title = modFile::ProductTitle);
 
+// Copies every team (City, Name, Init, Division, Logo) of the pool file
+// SourcePath into the pool file TargetPath, each row in a transaction of its
+// own; a row a unique index refuses is left out. Sources of a version below 5
+// are refused. True when every source row was gone through; false after a
+// refusal or an error, each shown. The pointer stays the hourglass for the caller.
+bool ImportTeamsFromDB(const std::string& TargetPath, const std::string& SourcePath);
+
 // ---- 3. Text scrambler -------------------------------------------------------
 
 // Three decimal digits per character (at least ten characters: shorter texts

@@ -1,23 +1,171 @@
 #pragma once
-// The program's main window. For now it is a plain window with the product
-// name as its title and a line saying that the pool screens are still to
-// come; it already owns the program-wide objects it must hold (the query
-// catalogue while loaded, the image library released when it unloads), and
-// the program lives as long as it.
+// The program's main window: a header band with the pool title, the toolbar
+// (with the week selector on it) and the maker's logo; the action menu down
+// the left; the status bar along the bottom; the week selector's drop-down
+// list; and every screen as a hidden child, one shown at a time right of the
+// menu. It opens, loads and closes pool files, keeps the teams' logos in the
+// image library and locks and completes weeks from its toolbar.
+//
+// Implementation, by topic:
+//   frmMain.cpp         loading, placement, layout, menu clicks, week changes,
+//                       the drop-down list, closing and unloading
+//   frmMainPool.cpp     opening, loading and closing a pool; pool IDs
+//   frmMainRepair.cpp   repairing a damaged pool file
+//   frmMainLogos.cpp    team logos in the image library
+//   frmMainToolbar.cpp  the toolbar's buttons and the week locks
+//   frmMainArt.cpp      the program icon and the maker's logo
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "controls/wdList.h"
+#include "controls/wdMenu.h"
+#include "controls/wdStatus.h"
+#include "controls/wdToolBar.h"
+#include "controls/wdWeek.h"
+#include "mainwindow/Screens.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Label.h"
+#include "platform/forms/PictureBox.h"
+#include "platform/forms/TextBox.h"
+
+namespace dao {
+class Database;
+}  // namespace dao
 
 class frmMain : public forms::Form {
 public:
     frmMain();
     ~frmMain() override;
 
-    forms::Label lblNotice{*this, "lblNotice"};
+    // ---- controls (names as the window knows them) ----
+    forms::PictureBox picHeader{*this, "picHeader"};
+    forms::Label lblTitle{picHeader, "lblTitle"};
+    forms::Label lblName{picHeader, "lblName"};
+    forms::PictureBox picLogo{picHeader, "picLogo"};
+    wdToolBar usrToolbar{picHeader, "usrToolbar"};
+    wdWeek weekSelector{usrToolbar, "wdWeek"};
+    wdMenu actionMenu{*this, "wdMenu"};
+    wdList weekList{*this, "wdList"};
+    wdStatus statusBar{*this, "wdStatus"};
+    forms::PictureBox picLoad{*this, "picLoad"};
+    forms::PictureBox picDraw{*this, "picDraw"};
+    forms::PictureBox picMask{*this, "picMask"};
+    forms::PictureBox TextBox{*this, "TextBox"};
+    forms::TextBox txtWrap{TextBox, "txtWrap"};
+
+    // Every screen, in the order of the key table; the one named, or nullptr.
+    const std::vector<std::unique_ptr<ScreenControl>>& Screens() const { return screens_; }
+    ScreenControl* Screen(const std::string& ScreenName) const;
+    // The screen now shown, nullptr when none.
+    ScreenControl* ShownScreen() const;
+
+    // ---- public members ----
+    // Shows the screen of a menu key; an empty key reloads the shown screen.
+    void RefreshScreen(const std::string& SelectMenu);
+    // Opens a pool file (empty: ask for one); true when it was opened and loaded.
+    bool OpenDB(std::string FileName);
+    // Makes or replaces the image "dbT" & TeamID from a logo's bitmap bytes.
+    bool AddTeamLogo(int32_t TeamID, const std::string& Logo);
+    // Lays the header out (also after a pool is loaded).
+    void picHeader_Resize();
+
+    // The pool setup dialog; until it is built it says so and returns false.
+    // Tests replace it to answer as the dialog would.
+    static std::function<bool(int32_t WeekID)> SetupPool;
+
+    // For the toolbar actions' callers and checks.
+    void usrToolbar_ButtonPressed(const std::string& Key);
+    void SetPicksLocked(bool Locked);
+    void SetWeekLocked(bool Locked);
+    void ShowPoolSetup();
+    bool SyncingToggles() const { return syncingToggles_; }
+
+    // The weeks' drop-down list and the week change, as their events run them.
+    void wdWeek_RequestListOpen();
+    void wdWeek_RequestListClose();
+    void wdWeek_WeekChanged(int32_t NewWeekID);
+    void wdList_KeyPress(int16_t& KeyAscii);
+    void wdList_LostFocus();
+    void picLogo_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
+    void scrPool_OnChangedDatabases();
+
+    // The drawing size of the header band, in pixels.
+    static constexpr int kHeaderHeight = 89;
+    static constexpr int kMenuWidth = 125;
+    static constexpr int kLogoWidth = 324;
+    static constexpr int kLogoHeight = 64;
 
 protected:
     void Form_Load() override;
+    void Form_Activate() override;
+    void Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) override;
     void Form_Resize() override;
     void Form_Unload(int16_t& Cancel) override;
+
+private:
+    // frmMain.cpp
+    void ConnectEvents();
+    void MakeScreens();
+    void SetUpControls();
+    void RestorePlacement();
+    void SavePlacement();
+    void AddStatusPanels();
+    void AutoOpen();
+    void ShowMenuScreen(const std::string& Key);
+    void LoadScreenOf(const MenuScreen& entry);
+    void PlaceScreen(ScreenControl& screen);
+    void SetTogglesFromWeek(int32_t WeekID);
+    void wdWeek_WeekUpdated();
+    void HideWeekList();
+
+    // frmMainPool.cpp
+    enum class FileCheck { Passed, Refused };
+    FileCheck CheckPoolFile(const std::string& FileName, bool& UseSecurity, bool& IsNew,
+                            std::shared_ptr<dao::Database>& Checked);
+    bool OpenChecked(const std::string& FileName);
+    bool HandleOpenError(const vb::Error& e, const std::string& FileName, bool Result);
+    bool LoginUser(const std::string& FileName, bool UseSecurity);
+    void LoadPool(const std::string& FileName);
+    void BuildMenu();
+    void BuildToolbar();
+    void SetTogglesFromFlags(int32_t WeekID);
+    void SelectLastMenu();
+    void ClosePool();
+    void RunSetupForNewPool();
+    template <class Step>
+    void ReportedStep(Step&& step);
+
+public:
+    // The pool ID of a new pool: 6 capitals, the date and time as 14 digits, 6 capitals.
+    static std::string NewPoolID();
+    // Whether a stored pool ID has the shape NewPoolID gives; anything else counts as none.
+    static bool IsValidPoolID(const std::string& PoolID);
+    // Replaces the file with a compacted copy, keeping the original beside it.
+    bool RepairDatabase(const std::string& FileName);
+
+private:
+    // frmMainLogos.cpp
+    void LoadTeamLogos();
+    void ClearTeamLogos();
+    void DrawHelmetMask();
+
+    // frmMainArt.cpp
+    void SetUpArt();
+
+    std::vector<std::unique_ptr<ScreenControl>> screens_;
+    // The restored placement, applied again once the window has its frame
+    // (before it is shown the frame's size is not known).
+    struct Placement {
+        float left, top, width, height;
+    };
+    std::optional<Placement> placement_;
+    bool syncingToggles_ = false;
+    bool toggleRunning_ = false;
+    // When the last toggle action ended (the platform's tick count), so that
+    // the second click of a double-click, which arrives after it, is ignored.
+    std::optional<uint32_t> toggleEnded_;
 };

@@ -33,6 +33,11 @@ public:
     frmNew(const frmNew&) = delete;
     frmNew& operator=(const frmNew&) = delete;
 
+    // The new-database dialog, modal over the main window: asks for the new
+    // file's path and a pool file to take the teams from, builds the pool and
+    // returns true only when one was created (its path is then FileName).
+    bool CreateNewDB();
+
     // The path of the created database; empty until one was created.
     const std::string& FileName() const { return FileName_; }
 

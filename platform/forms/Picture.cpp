@@ -2,6 +2,7 @@
 // files) and written as plain 24-bit bitmaps.
 #include "platform/forms/Picture.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QImageReader>
 #include <cmath>
@@ -105,17 +106,37 @@ PicturePtr PictureFromImage(const QImage& image) {
 }
 }  // namespace detail
 
-PicturePtr LoadPicture(const std::string& path) {
-    if (path.empty()) return nullptr;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) vb::Raise(vb::err::FileNotFound, "LoadPicture", "File not found");
-    QImageReader reader(QString::fromStdString(path), "bmp");
+namespace {
+
+// Reads a bitmap and nothing else: the format is forced, so no other decoder
+// ever sees the bytes, and implausible sizes are refused before decoding.
+PicturePtr ReadBitmap(QImageReader& reader) {
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > kMaxSide || size.height() > kMaxSide)
         vb::Raise(kErrInvalidPicture, "LoadPicture", "Invalid picture");
     const QImage image = reader.read();
     if (image.isNull()) vb::Raise(kErrInvalidPicture, "LoadPicture", "Invalid picture");
     return detail::PictureFromImage(image);
+}
+
+}  // namespace
+
+PicturePtr LoadPicture(const std::string& path) {
+    if (path.empty()) return nullptr;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) vb::Raise(vb::err::FileNotFound, "LoadPicture", "File not found");
+    QImageReader reader(QString::fromStdString(path), "bmp");
+    return ReadBitmap(reader);
+}
+
+PicturePtr LoadPictureFromBytes(const std::vector<uint8_t>& bytes) {
+    if (bytes.empty()) return nullptr;
+    QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "bmp");
+    reader.setDecideFormatFromContent(false);
+    return ReadBitmap(reader);
 }
 
 void SavePicture(const PicturePtr& picture, const std::string& path) {

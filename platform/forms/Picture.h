@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/Types.h"
 
@@ -37,6 +38,10 @@ using PicturePtr = std::shared_ptr<Picture>;
 // "File not found"; a file that is not a readable bitmap (an empty file, a
 // truncated or implausible header) raises 481 "Invalid picture".
 PicturePtr LoadPicture(const std::string& path);
+// The same reader over bytes in memory (a bitmap file's bytes kept in a
+// database): no bytes give no picture; anything but a readable bitmap
+// raises 481. Nothing touches the disk.
+PicturePtr LoadPictureFromBytes(const std::vector<uint8_t>& bytes);
 // Writes the picture as an uncompressed 24-bit bottom-up bitmap file. No
 // picture raises 91; a file that cannot be written raises 75.
 void SavePicture(const PicturePtr& picture, const std::string& path);

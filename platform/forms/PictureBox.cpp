@@ -331,4 +331,36 @@ void PictureBox::PaintPicture(const PicturePtr& picture, float x, float y, float
     Changed();
 }
 
+namespace {
+
+QPainter::CompositionMode CompositionOf(uint32_t rasterOp) {
+    switch (rasterOp) {
+        case gdi::SRCCOPY: return QPainter::CompositionMode_Source;
+        case gdi::SRCPAINT: return QPainter::RasterOp_SourceOrDestination;
+        case gdi::SRCAND: return QPainter::RasterOp_SourceAndDestination;
+        case gdi::SRCINVERT: return QPainter::RasterOp_SourceXorDestination;
+        default: vb::Raise(vb::err::InvalidCall, "PaintPicture", "Invalid procedure call or argument");
+    }
+}
+
+}  // namespace
+
+void PictureBox::PaintPicture(const PicturePtr& picture, float x, float y, float width, float height, float srcX,
+                              float srcY, float srcWidth, float srcHeight, uint32_t rasterOp) {
+    const QPainter::CompositionMode mode = CompositionOf(rasterOp);
+    QImage* src = BitmapOf(picture);
+    QImage* img = autoRedraw_ ? &impl_->persistent : win::BackingImage(hWnd());
+    if (!src || !img) return;
+    const QRect target(detail::ToPixel(XToPixels(x)), detail::ToPixel(YToPixels(y)),
+                       detail::ToPixel(WidthToPixels(width)), detail::ToPixel(HeightToPixels(height)));
+    const QRect part(detail::ToPixel(WidthToPixels(srcX)), detail::ToPixel(HeightToPixels(srcY)),
+                     detail::ToPixel(WidthToPixels(srcWidth)), detail::ToPixel(HeightToPixels(srcHeight)));
+    const QImage source = src->copy(part).convertToFormat(QImage::Format_RGB32);
+    QPainter p(img);
+    p.setCompositionMode(mode);
+    p.drawImage(target, source);
+    p.end();
+    Changed();
+}
+
 }  // namespace forms

@@ -62,6 +62,12 @@ public:
     void DrawWidth(int16_t pixels);
     // The picture stretched to (x, y, width, height); width/height < 0 keep its size.
     void PaintPicture(const PicturePtr& picture, float x, float y, float width = -1, float height = -1);
+    // The part (srcX, srcY, srcWidth, srcHeight) of the picture, in the box's
+    // scale, onto (x, y, width, height), combined with what the box shows by
+    // a raster operation: SRCCOPY, SRCPAINT (or), SRCAND (and) or SRCINVERT
+    // (exclusive or); any other raises 5.
+    void PaintPicture(const PicturePtr& picture, float x, float y, float width, float height, float srcX, float srcY,
+                      float srcWidth, float srcHeight, uint32_t rasterOp);
 
     vb::Event<> Paint;
     vb::Event<> Resize;

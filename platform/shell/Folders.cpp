@@ -200,4 +200,36 @@ void Kill(const std::string& path) {
     if (::unlink(path.c_str()) != 0) raiseFor(errno, vb::err::FileNotFound);
 }
 
+namespace {
+
+constexpr int32_t kErrRenameAcrossDisks = 74;
+
+[[noreturn]] void raiseRename(int error) {
+    if (error == EEXIST || error == ENOTEMPTY) vb::Raise(vb::err::FileAlreadyExists);
+    if (error == EXDEV) vb::Raise(kErrRenameAcrossDisks);
+    raiseFor(error, vb::err::FileNotFound);
+}
+
+}  // namespace
+
+void Name(const std::string& oldPath, const std::string& newPath) {
+    struct stat st {};
+    if (::lstat(oldPath.c_str(), &st) != 0) raiseFor(errno, vb::err::FileNotFound);
+    if (::renameat2(AT_FDCWD, oldPath.c_str(), AT_FDCWD, newPath.c_str(), RENAME_NOREPLACE) != 0) raiseRename(errno);
+}
+
+void ReplaceFile(const std::string& source, const std::string& target) {
+    struct stat st {};
+    if (::lstat(source.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) vb::Raise(vb::err::FileNotFound);
+    if (::rename(source.c_str(), target.c_str()) != 0) raiseRename(errno);
+}
+
+std::string MakePrivateFolder(const std::string& besideFile) {
+    const std::filesystem::path file(besideFile);
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    std::string pattern = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) raiseFor(errno, vb::err::PathNotFound);
+    return pattern;
+}
+
 }  // namespace shell

@@ -46,5 +46,16 @@ void MkDir(const std::string& path);
 // truncating it.
 void FileCopy(const std::string& source, const std::string& destination);
 void Kill(const std::string& path);
+// Renames a file or folder (the Name statement): 53 when `oldPath` is
+// missing, 58 when `newPath` already exists (nothing is replaced), 74 across
+// file systems, otherwise the numbers above.
+void Name(const std::string& oldPath, const std::string& newPath);
+// Puts `source` in the place of `target` in one step: readers of `target`
+// see the old file or the new one, never a part of either. Both must be in
+// one file system (a file built beside its target). Errors as for Name.
+void ReplaceFile(const std::string& source, const std::string& target);
+// A new folder private to this user (mode 0700) in the folder of
+// `besideFile`, named after that file; its path, without a trailing "/".
+std::string MakePrivateFolder(const std::string& besideFile);
 
 }  // namespace shell

@@ -1,7 +1,11 @@
 // Pictures and picture boxes: persistent drawing, saving and loading
 // bitmap files, and refusing files that are not bitmaps.
+#include <QBuffer>
+#include <QImage>
 #include <QPixmap>
 #include <fstream>
+#include <iterator>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "platform/forms/Forms.h"
@@ -124,4 +128,100 @@ TEST(Pictures, FilesThatAreNoBitmapsAreRefusedWithTheirErrors) {
     }
     EXPECT_EQ(LoadPicture(""), nullptr);
     EXPECT_THROW(SavePicture(nullptr, (dir / "none.bmp").string()), vb::Error);
+}
+
+namespace {
+
+// A saved 2 × 2 picture's bytes: blue, white / white, red.
+std::vector<uint8_t> twoByTwoBytes(frmHost& f, tktest::ScratchDir& dir) {
+    PictureBox pic(f, "picSource");
+    pic.BorderStyle(vbBorderNone);
+    pic.ScaleMode(vbPixels);
+    pic.Move(0, 0, 2, 2);
+    pic.BackColor(kWhite);
+    pic.AutoRedraw(true);
+    pic.PSet(0, 0, kBlue);
+    pic.PSet(1, 1, kRed);
+    const std::string path = (dir / "two.bmp").string();
+    SavePicture(pic.Image(), path);
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+TEST(Pictures, BytesInMemoryLoadAsABitmapAndNothingElse) {
+    tktest::ScratchDir dir("forms-bytes");
+    frmHost f;
+    const std::vector<uint8_t> bytes = twoByTwoBytes(f, dir);
+    const PicturePtr picture = LoadPictureFromBytes(bytes);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->PixelWidth(), 2);
+    EXPECT_EQ(LoadPictureFromBytes({}), nullptr);
+
+    // A picture in another format is refused: only the bitmap reader runs.
+    QImage png(2, 2, QImage::Format_RGB32);
+    png.fill(Qt::red);
+    QByteArray pngBytes;
+    QBuffer buffer(&pngBytes);
+    buffer.open(QIODevice::WriteOnly);
+    png.save(&buffer, "PNG");
+    const std::vector<std::vector<uint8_t>> refused = {
+        std::vector<uint8_t>(pngBytes.begin(), pngBytes.end()),
+        std::vector<uint8_t>(20, 0x42),
+    };
+    for (const auto& r : refused) {
+        try {
+            LoadPictureFromBytes(r);
+            ADD_FAILURE() << "loaded";
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.Number(), 481);
+        }
+    }
+}
+
+TEST(PictureBox, PaintPictureCombinesByTheRasterOperation) {
+    tktest::ScratchDir dir("forms-rop");
+    frmHost f;
+    const PicturePtr source = LoadPictureFromBytes(twoByTwoBytes(f, dir));
+    constexpr int32_t kGrey = 0x808080;
+    constexpr int32_t kBlack = 0x000000;
+    struct Case {
+        const char* name;
+        uint32_t rop;
+        int32_t background;
+        int32_t topLeft;      // source blue
+        int32_t bottomRight;  // source red
+        int32_t topRight;     // source white
+    };
+    const Case cases[] = {
+        {"Copy", gdi::SRCCOPY, kGrey, kBlue, kRed, kWhite},
+        {"Or", gdi::SRCPAINT, kBlack, kBlue, kRed, kWhite},
+        {"OrOverGrey", gdi::SRCPAINT, kGrey, kBlue | kGrey, kRed | kGrey, kWhite},
+        {"And", gdi::SRCAND, kWhite, kBlue, kRed, kWhite},
+        {"AndOverGrey", gdi::SRCAND, kGrey, kBlue & kGrey, kRed & kGrey, kGrey},
+        {"Xor", gdi::SRCINVERT, kWhite, kBlue ^ kWhite, kRed ^ kWhite, kBlack},
+    };
+    PictureBox target(f, "picTarget");
+    target.BorderStyle(vbBorderNone);
+    target.ScaleMode(vbPixels);
+    target.Move(0, 0, 8, 8);
+    target.AutoRedraw(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        target.BackColor(c.background);
+        target.Cls();
+        // The source's whole 2 × 2 onto 4 × 4 at (2, 2): each pixel doubled.
+        target.PaintPicture(source, 2, 2, 4, 4, 0, 0, 2, 2, c.rop);
+        EXPECT_EQ(target.Point(2, 2), c.topLeft);
+        EXPECT_EQ(target.Point(5, 5), c.bottomRight);
+        EXPECT_EQ(target.Point(5, 2), c.topRight);
+        EXPECT_EQ(target.Point(1, 1), c.background);
+    }
+    // Only the top-left pixel of the source, stretched.
+    target.BackColor(kWhite);
+    target.Cls();
+    target.PaintPicture(source, 0, 0, 2, 2, 0, 0, 1, 1, gdi::SRCCOPY);
+    EXPECT_EQ(target.Point(1, 1), kBlue);
+    EXPECT_THROW(target.PaintPicture(source, 0, 0, 2, 2, 0, 0, 1, 1, 0x00BB0226u), vb::Error);
 }

@@ -182,4 +182,55 @@ TEST(FileStatements, CopyOverwritesKeepingTheDestinationPrivate) {
     EXPECT_FALSE(std::filesystem::exists(parked));
 }
 
+TEST(FileStatements, NameRenamesWithoutReplacingAndReplaceFileSwapsInOneStep) {
+    ScratchDir dir("shell");
+    writeFile(dir / "old.fdb", "old");
+    writeFile(dir / "new.fdb", "new");
+    writeFile(dir / "taken.fdb", "taken");
+
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        int32_t number;
+    } cases[] = {
+        {"Name missing", [&] { shell::Name((dir / "nope").string(), (dir / "x").string()); }, vb::err::FileNotFound},
+        {"Name onto a file", [&] { shell::Name((dir / "old.fdb").string(), (dir / "taken.fdb").string()); },
+         vb::err::FileAlreadyExists},
+        {"Name into a missing folder", [&] { shell::Name((dir / "old.fdb").string(), (dir / "x/y").string()); },
+         vb::err::FileNotFound},
+        {"Replace with a missing file",
+         [&] { shell::ReplaceFile((dir / "nope").string(), (dir / "old.fdb").string()); }, vb::err::FileNotFound},
+    };
+    for (const auto& c : cases) EXPECT_EQ(errorNumberOf(c.call), c.number) << c.what;
+    EXPECT_EQ(readFile(dir / "taken.fdb"), "taken");
+
+    shell::Name((dir / "old.fdb").string(), (dir / "renamed.fdb").string());
+    EXPECT_FALSE(std::filesystem::exists(dir / "old.fdb"));
+    EXPECT_EQ(readFile(dir / "renamed.fdb"), "old");
+
+    // A reader that opened the old file keeps reading it whole.
+    std::ifstream reader(dir / "taken.fdb", std::ios::binary);
+    shell::ReplaceFile((dir / "new.fdb").string(), (dir / "taken.fdb").string());
+    EXPECT_EQ(readFile(dir / "taken.fdb"), "new");
+    EXPECT_FALSE(std::filesystem::exists(dir / "new.fdb"));
+    std::string before;
+    reader >> before;
+    EXPECT_EQ(before, "taken");
+}
+
+TEST(FileStatements, APrivateFolderIsMadeBesideTheFile) {
+    ScratchDir dir("shell");
+    const std::string file = (dir / "pool.fdb").string();
+    const std::string a = shell::MakePrivateFolder(file);
+    const std::string b = shell::MakePrivateFolder(file);
+    EXPECT_NE(a, b);
+    for (const std::string& folder : {a, b}) {
+        EXPECT_TRUE(std::filesystem::is_directory(folder));
+        EXPECT_EQ(std::filesystem::path(folder).parent_path(), dir.path());
+        EXPECT_EQ(modeOf(folder), 0700u);
+    }
+    EXPECT_EQ(errorNumberOf([&] { shell::MakePrivateFolder((dir / "missing" / "pool.fdb").string()); }),
+              vb::err::PathNotFound);
+}
+
 }  // namespace

@@ -1,0 +1,103 @@
+#include "mainwindow/Screens.h"
+
+#include <algorithm>
+
+#include "mainwindow/scrPool.h"
+#include "platform/forms/Constants.h"
+
+namespace {
+
+// Placeholder layout, in pixels.
+constexpr int kMargin = 16;
+constexpr int kTitleHeight = 30;
+constexpr int kNoticeTop = 56;
+constexpr int kNoticeHeight = 24;
+constexpr float kTitlePoints = 16;
+constexpr float kNoticePoints = 10;
+constexpr int32_t kWhite = 0xFFFFFF;
+
+template <class Screen>
+ScreenFactory factory() {
+    return [](forms::ControlContainer& container, const std::string& name) -> std::unique_ptr<ScreenControl> {
+        return std::make_unique<Screen>(container, name);
+    };
+}
+
+}  // namespace
+
+ScreenControl::ScreenControl(forms::ControlContainer& container, std::string name)
+    : forms::UserControl(container, std::move(name)) {
+    ScaleMode(forms::vbPixels);
+}
+
+ScreenControl::~ScreenControl() = default;
+
+const std::vector<MenuScreen>& MenuScreens() {
+    static const std::vector<MenuScreen> table = {
+        {"keyPool", "Pool Center", "scrPool", false},
+        {"keyGames", "Game Schedule", "scrGames", true},
+        {"keyEntry", "Entry Form", "scrEntry", true},
+        {"keyPicks", "Enter Picks", "scrPicks", true},
+        {"keyForecast", "Forecast Winners", "scrForecast", true},
+        {"keyPredict", "Possible Winners", "scrPredict", true},
+        {"keyStandings", "Pool Standings", "scrStandings", true},
+        {"keyAccounting", "Pool Accounting", "scrAccounting", true},
+        {"keyMembers", "Members", "scrMembers", true},
+        {"keyAnalysis", "Pick Analysis", "scrAnalysis", true},
+        {"keyStatistics", "Season Statistics", "scrStatistics", true},
+        {"keyFinances", "Member Finances", "scrFinances", false},
+        {"keyTeams", "Teams", "scrTeams", true},
+        {"keyDivisions", "League Standings", "scrDivisions", true},
+        {"keySchedule", "Team Schedules", "scrSchedule", true},
+    };
+    return table;
+}
+
+const MenuScreen* FindMenuScreen(const std::string& Key) {
+    const auto& table = MenuScreens();
+    const auto it = std::find_if(table.begin(), table.end(), [&](const MenuScreen& m) { return Key == m.Key; });
+    return it == table.end() ? nullptr : &*it;
+}
+
+const std::map<std::string, ScreenFactory>& ScreenFactories() {
+    static const std::map<std::string, ScreenFactory> factories = {
+        {"scrPool", factory<scrPool>()},
+    };
+    return factories;
+}
+
+std::unique_ptr<ScreenControl> MakeScreen(forms::ControlContainer& container, const MenuScreen& entry) {
+    const auto& factories = ScreenFactories();
+    if (const auto it = factories.find(entry.ScreenName); it != factories.end())
+        return it->second(container, entry.ScreenName);
+    return std::make_unique<scrPlaceholder>(container, entry.ScreenName, entry.MenuText);
+}
+
+// ---- placeholder ----------------------------------------------------------------
+
+scrPlaceholder::scrPlaceholder(forms::ControlContainer& container, std::string name, std::string title)
+    : ScreenControl(container, std::move(name)), lblTitle(*this, "lblTitle"), lblNotice(*this, "lblNotice") {
+    BackColor(kWhite);
+    for (forms::Label* label : {&lblTitle, &lblNotice}) label->BackStyle(forms::vbTransparent);
+    lblTitle.Caption(title);
+    lblTitle.Font().Name("Verdana");
+    lblTitle.Font().Size(kTitlePoints);
+    lblTitle.Font().Bold(true);
+    lblNotice.Caption(NoticeFor(title));
+    lblNotice.Font().Size(kNoticePoints);
+}
+
+scrPlaceholder::~scrPlaceholder() = default;
+
+std::string scrPlaceholder::NoticeFor(const std::string& title) { return "The " + title + " screen is not built yet."; }
+
+void scrPlaceholder::LoadScreen(int32_t WeekID, const std::string& WeekDescription) {
+    ++loads_;
+    lastWeekID_ = WeekID;
+}
+
+void scrPlaceholder::UserControl_Resize() {
+    const float width = std::max(0.0F, ScaleWidth() - 2 * kMargin);
+    lblTitle.Move(kMargin, kMargin, width, kTitleHeight);
+    lblNotice.Move(kMargin, kNoticeTop, width, kNoticeHeight);
+}

@@ -1,0 +1,119 @@
+// Team logos in the image library: each team's stored bitmap, cut to its
+// top-left 16 × 16 pixels, kept under "dbT" and the team ID with the helmet mask.
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "core/clsImages.h"
+#include "core/modBase.h"
+#include "core/modFile.h"
+#include "mainwindow/frmMain.h"
+#include "platform/dao/Dao.h"
+#include "platform/forms/Constants.h"
+#include "platform/gdi/Types.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+
+namespace {
+
+constexpr const char* kLogoPrefix = "dbT";
+constexpr const char* kLogoLoadFailed = "An error occurred while attempted to load a team image.";
+constexpr int kSide = 16;
+// A logo is a small bitmap file: anything larger than this many pixels a
+// side, or bytes beyond what such a file can hold, is no logo.
+constexpr int kMaxLogoSide = 64;
+constexpr size_t kMaxLogoBytes = 64 * 1024;
+constexpr int32_t kWhite = 0xFFFFFF;
+constexpr int32_t kBlack = 0x000000;
+constexpr int32_t kInvalidPicture = 481;
+
+// The helmet: one 16-bit row per line, the highest bit leftmost, 1 = inside.
+constexpr uint16_t kHelmetRows[kSide] = {0x0FC0, 0x3FF0, 0x7FF8, 0x7FFC, 0xFFFC, 0xFFFE, 0xFFFE, 0xFFE0,
+                                         0xFFE0, 0xFFE0, 0x7FFF, 0x1FFF, 0x0FF3, 0x07DB, 0x000F, 0x0007};
+
+std::string logoKey(int32_t TeamID) { return kLogoPrefix + std::to_string(TeamID); }
+
+// The stored logo as bytes: a byte array as it is, a text one byte per character.
+std::string logoBytes(const vb::Variant& v) {
+    if (v.Type() == vb::VarType::ByteArray) {
+        const auto& bytes = v.Bytes();
+        return std::string(bytes.begin(), bytes.end());
+    }
+    return vb::ToAnsi(v.Text());
+}
+
+forms::PicturePtr decodeLogo(const std::string& Logo) {
+    if (Logo.size() > kMaxLogoBytes)
+        throw vb::Error(kInvalidPicture, "frmMain.AddTeamLogo", "The team logo is too large to be a logo.");
+    const std::vector<uint8_t> bytes(Logo.begin(), Logo.end());
+    // Whole files only: a header whose pixels are not all there is refused,
+    // where a lenient reader would fill the rest in.
+    if (!ImagePack::DecodeBitmap(bytes.data(), bytes.size()))
+        throw vb::Error(kInvalidPicture, "frmMain.AddTeamLogo", "Invalid picture");
+    auto picture = forms::LoadPictureFromBytes(bytes);
+    if (!picture || picture->PixelWidth() > kMaxLogoSide || picture->PixelHeight() > kMaxLogoSide)
+        throw vb::Error(kInvalidPicture, "frmMain.AddTeamLogo", "The team logo is too large to be a logo.");
+    return picture;
+}
+
+}  // namespace
+
+void frmMain::DrawHelmetMask() {
+    picMask.BackColor(kBlack);
+    picMask.Cls();
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            picMask.PSet(static_cast<float>(x), static_cast<float>(y),
+                         (kHelmetRows[y] >> (kSide - 1 - x)) & 1 ? kWhite : kBlack);
+}
+
+bool frmMain::AddTeamLogo(int32_t TeamID, const std::string& Logo) {
+    try {
+        if (!modBase::ImageLibrary) throw vb::Error(vb::err::ObjectVariableNotSet);
+        const std::string key = logoKey(TeamID);
+        // Decoded in memory as a bitmap and nothing else, so bytes from
+        // another pool file never reach any other image reader.
+        picLoad.Picture(decodeLogo(Logo));
+        picDraw.Picture(nullptr);
+        picDraw.BackColor(kWhite);
+        picDraw.Cls();
+        picDraw.PaintPicture(picMask.Image(), 0, 0, kSide, kSide, 0, 0, kSide, kSide, gdi::SRCPAINT);
+        picDraw.PaintPicture(picLoad.Picture(), 0, 0, kSide, kSide, 0, 0, kSide, kSide, gdi::SRCAND);
+        auto& images = *modBase::ImageLibrary;
+        const bool stored = images.KeyExist(key) ? images.UpdateImage(key, picDraw.hDC(), picMask.hDC())
+                                                 : images.AddImage(key, picDraw.hDC(), picMask.hDC());
+        if (!stored) throw vb::Error(vb::err::InvalidCall, "frmMain.AddTeamLogo", "The team logo was not stored.");
+        return true;
+    } catch (const std::exception& e) {
+        modBase::ShowError(vb::FromException(e));
+        return false;
+    }
+}
+
+void frmMain::LoadTeamLogos() {
+    auto rs = modBase::OpenQuery("SELECT * FROM tblTeams;");
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const vb::Variant logo = rs->Fields("Logo").Value();
+        // A team without a logo simply has none.
+        if (logo.IsNull() || logo.IsEmpty()) continue;
+        const std::string bytes = logoBytes(logo);
+        if (bytes.empty()) continue;
+        if (!AddTeamLogo(rs->Fields("TeamID").Value().ToLong(), bytes))
+            modFile::ShowMessage(kLogoLoadFailed, modFile::vbExclamation, modFile::ProductTitle);
+    }
+    rs->Close();
+}
+
+void frmMain::ClearTeamLogos() {
+    if (!modBase::ImageLibrary) return;
+    auto& images = *modBase::ImageLibrary;
+    try {
+        for (int32_t i = images.ImageCount(); i >= 1; --i) {
+            const std::string key = images.ImageKey(i);
+            if (key.rfind(kLogoPrefix, 0) == 0) images.DeleteImage(key);
+        }
+    } catch (const std::exception&) {
+        // Whatever stays is replaced when the next pool loads its logos.
+    }
+}

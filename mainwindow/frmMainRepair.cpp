@@ -1,0 +1,78 @@
+// Repairing a pool file the database engine reports as damaged. The file is
+// compacted from a copy inside a private folder beside it; the damaged
+// original is kept under a dated name, and only a whole repaired copy is
+// renamed over the pool, in one step. Nothing is deleted that is not our own
+// scratch copy, so a failure at any point leaves the original where it was.
+#include <ctime>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+#include "core/modBase.h"
+#include "core/modFile.h"
+#include "mainwindow/frmMain.h"
+#include "platform/dao/Dao.h"
+#include "platform/forms/Constants.h"
+#include "platform/forms/Globals.h"
+#include "platform/shell/Folders.h"
+#include "platform/vb/Error.h"
+
+namespace {
+
+constexpr const char* kRepairFailed =
+    "This database was corrupt, and an attempt to repair it failed.  Please restore a backup copy of the "
+    "database in order to continue.";
+constexpr const char* kInUse = "The file is open in another copy of the program.";
+
+// A private scratch folder beside the pool, removed with everything in it.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const std::string& besideFile) : path_(shell::MakePrivateFolder(besideFile)) {}
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// "<pool>.damaged-YYYYMMDD-HHMMSS", with a counter when that name is taken.
+std::string datedName(const std::string& FileName) {
+    const std::time_t now = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    std::string name = FileName + ".damaged-" + stamp;
+    for (int n = 2; shell::EntryExists(name); ++n) name = FileName + ".damaged-" + stamp + "-" + std::to_string(n);
+    return name;
+}
+
+void repair(const std::string& FileName) {
+    // Another copy would keep writing to the file we replace.
+    if (dao::IsOpenedByAnotherProcess(FileName)) throw vb::Error(vb::err::PermissionDenied, "frmMain", kInUse);
+    const ScratchFolder scratch(FileName);
+    const std::string copy = scratch.File("damaged.fdb");
+    const std::string compacted = scratch.File("repaired.fdb");
+    shell::FileCopy(FileName, copy);
+    dao::DBEngine::CompactDatabase(copy, compacted, {}, 0, ";pwd=" + modBase::DatabasePassword);
+    shell::FileCopy(FileName, datedName(FileName));
+    shell::ReplaceFile(compacted, FileName);
+}
+
+}  // namespace
+
+bool frmMain::RepairDatabase(const std::string& FileName) {
+    try {
+        repair(FileName);
+        return true;
+    } catch (const std::exception& ex) {
+        const vb::Error e = vb::FromException(ex);
+        forms::Screen.MousePointer(forms::vbDefault);
+        modFile::ShowMessage(std::string(kRepairFailed) + modBase::DoubleLineBreak + vb::ErrorMessage(e),
+                             modFile::vbCritical, modFile::ProductTitle);
+        return false;
+    }
+}

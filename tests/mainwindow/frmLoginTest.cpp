@@ -1,0 +1,158 @@
+// The login dialog on the fixture pool: who is listed, which passwords
+// match, the attempt count, the remembered login (and its clearing), and
+// what the main window does with the outcome.
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+#include "tests/mainwindow/MainWindowHost.h"
+
+namespace {
+
+using namespace mwtest;
+namespace PoolSection = modBase::PoolIni::PoolSection;
+
+constexpr const char* kPoolID = "ABCDEF20230901120000GHIJKL";
+constexpr const char* kWrong = "Unable to properly authenticate your access to the database.";
+
+class frmLoginTest : public frmMainTest {
+protected:
+    void SetUp() override {
+        frmMainTest::SetUp();
+        path = FixturePool();
+        Execute(path, "UPDATE tblMembers SET Password='Secret' WHERE MemID=1;");
+        modBase::CurrentPoolID = kPoolID;
+        modBase::PoolIniPath = modBase::DataFolder + kPoolID + ".ini";
+    }
+
+    // Shows the dialog, lets `act` drive it while it is modal, and returns LoginOK's result.
+    bool Run(const std::function<void(frmLogin&)>& act) {
+        auto dlg = std::make_unique<frmLogin>();
+        QTimer::singleShot(0, [&] {
+            act(*dlg);
+            if (dlg->Visible()) dlg->cmdCancel_Click();
+        });
+        const bool ok = dlg->LoginOK(path);
+        forms::Release(dlg);
+        return ok;
+    }
+    std::string Remembered(const modBase::IniKey& key) {
+        return modBase::ReadIniValue(kPoolID, key.Key, "<none>", modBase::PoolIniPath);
+    }
+
+    std::string path;
+};
+
+TEST_F(frmLoginTest, ListsActiveMembersBelowLevelThreeByName) {
+    std::vector<std::string> listed;
+    Run([&](frmLogin& d) {
+        for (int32_t i = 0; i < d.lstUsers.ListCount(); ++i) listed.push_back(d.lstUsers.List(i));
+        EXPECT_EQ(d.txtFile.Text(), path);
+        EXPECT_EQ(d.Caption(), "Database Login");
+        Settle();
+        const QImage shot = Grab(d);
+        SavePng(shot, "frmLogin.png");
+        // The help panel's pale yellow at the left, the button-face page at the right.
+        EXPECT_EQ(shot.pixelColor(40, 200).rgb() & 0xFFFFFF, 0xFFFFE0u);
+        EXPECT_NE(shot.pixelColor(400, 150).rgb() & 0xFFFFFF, 0xFFFFE0u);
+    });
+    EXPECT_EQ(listed, (std::vector<std::string>{"alice", "Bob", "Pool Administrator"}));
+}
+
+struct AttemptCase {
+    const char* member;
+    const char* typed;
+    bool matches;
+};
+
+TEST_F(frmLoginTest, PasswordsMatchWithoutRegardToCaseOrSurroundingBlanks) {
+    const AttemptCase cases[] = {
+        {"Pool Administrator", "Secret", true},
+        {"Pool Administrator", "sECRET", true},
+        {"Pool Administrator", "  secret ", true},
+        {"Pool Administrator", "Secrets", false},
+        {"Pool Administrator", "", false},
+        {"Bob", "", true},
+        {"Bob", "x", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.member) + " / '" + c.typed + "'");
+        messages.clear();
+        modBase::CurrentUserName.clear();
+        const bool ok = Run([&](frmLogin& d) {
+            d.lstUsers.Text(c.member);
+            d.txtPassword.Text(c.typed);
+            d.cmdSave_Click();
+        });
+        EXPECT_EQ(ok, c.matches);
+        EXPECT_EQ(messages.empty(), c.matches);
+        if (c.matches) {
+            EXPECT_EQ(modBase::CurrentUserName, c.member);
+            EXPECT_EQ(modBase::CurrentSecurity, std::string(c.member) == "Bob" ? 2 : 0);
+        }
+    }
+}
+
+TEST_F(frmLoginTest, NoChoiceIsNotCountedAndTheThirdWrongPasswordEndsIt) {
+    int attempts = -1;
+    bool visibleAfterTwo = false;
+    const bool ok = Run([&](frmLogin& d) {
+        d.lstUsers.ListIndex(-1);
+        d.cmdSave_Click();
+        d.lstUsers.Text("Pool Administrator");
+        d.txtPassword.Text("nope");
+        d.cmdSave_Click();
+        d.cmdSave_Click();
+        visibleAfterTwo = d.Visible();
+        d.cmdSave_Click();
+        attempts = d.Attempts();
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(visibleAfterTwo);
+    EXPECT_EQ(attempts, 3);
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{"A member needs to be selected from the list.", kWrong, kWrong, kWrong}));
+}
+
+TEST_F(frmLoginTest, ARememberedLoginComesBackAndUntickingForgetsThePassword) {
+    ASSERT_TRUE(Run([](frmLogin& d) {
+        d.lstUsers.Text("Pool Administrator");
+        d.txtPassword.Text("Secret");
+        d.chkPassword.Value(forms::vbChecked);
+        d.cmdSave_Click();
+    }));
+    EXPECT_EQ(Remembered(PoolSection::LastUserID), "1");
+    EXPECT_EQ(Remembered(PoolSection::RememberPassword), "-1");
+    EXPECT_EQ(modBase::DecodeText(Remembered(PoolSection::LastUserKey)).substr(0, 6), "Secret");
+
+    // Preselected and filled in: OK alone logs in.
+    ASSERT_TRUE(Run([](frmLogin& d) {
+        EXPECT_EQ(d.lstUsers.Text(), "Pool Administrator");
+        EXPECT_EQ(d.chkPassword.Value(), forms::vbChecked);
+        EXPECT_EQ(d.txtPassword.Text(), "Secret");
+        d.chkPassword.Value(forms::vbUnchecked);
+        d.cmdSave_Click();
+    }));
+    EXPECT_EQ(Remembered(PoolSection::RememberPassword), "0");
+    EXPECT_EQ(Remembered(PoolSection::LastUserKey), "");
+
+    // A remembered member who has since become inactive is not preselected.
+    Execute(path, "UPDATE tblMembers SET Active=False WHERE MemID=1;");
+    Run([](frmLogin& d) { EXPECT_EQ(d.lstUsers.ListIndex(), -1); });
+}
+
+TEST_F(frmLoginTest, TheMainWindowOpensThePoolOnlyAfterALogin) {
+    frmMain& m = Show();
+    AnswerLogin({"Pool Administrator", "wrong"}, 3);
+    EXPECT_FALSE(m.OpenDB(path));
+    EXPECT_FALSE(modBase::PoolOpen);
+    AnswerLogin({"", "", std::nullopt, true});
+    EXPECT_FALSE(m.OpenDB(path));
+    EXPECT_FALSE(modBase::PoolOpen);
+    EXPECT_EQ(m.lblTitle.Caption(), "Pickwarden");
+    AnswerLogin({"Pool Administrator", "secret"});
+    EXPECT_TRUE(m.OpenDB(path));
+    EXPECT_EQ(m.statusBar.PanelText("keyLogin"), "Login: Pool Administrator");
+}
+
+}  // namespace

@@ -1,0 +1,476 @@
+// The main window on real pool files: its no-pool state, placement, the
+// menu and screens, opening pools and every way an open can be refused,
+// new pool IDs, levels, remembered places, week changes and the closing guard.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "mainwindow/Screens.h"
+#include "platform/shell/Launcher.h"
+#include "tests/mainwindow/MainWindowHost.h"
+
+namespace {
+
+using namespace mwtest;
+
+constexpr const char* kNotPoolFormat = "This file is not in the proper database format.  Operation failed.";
+constexpr const char* kRepairFailedStart = "This database was corrupt, and an attempt to repair it failed.";
+
+std::vector<std::string> menuKeys(const frmMain& m) {
+    std::vector<std::string> keys;
+    for (const auto& e : m.actionMenu.Entries())
+        if (e.IsItem()) keys.push_back(e.Key);
+    return keys;
+}
+
+std::vector<std::string> toolbarKeys(const frmMain& m) {
+    std::vector<std::string> keys;
+    for (const auto& b : m.usrToolbar.Buttons())
+        if (b.Face != wdToolBar::kSeparator) keys.push_back(b.Key);
+    return keys;
+}
+
+std::string shownScreen(const frmMain& m) {
+    const ScreenControl* s = m.ShownScreen();
+    return s ? s->Name() : "";
+}
+
+int placeholderLoads(const frmMain& m, const std::string& name) {
+    const auto* p = dynamic_cast<const scrPlaceholder*>(m.Screen(name));
+    return p ? p->Loads() : -1;
+}
+
+void expectNoPool(const frmMain& m) {
+    EXPECT_FALSE(modBase::PoolOpen);
+    EXPECT_EQ(m.Caption(), "Pickwarden");
+    EXPECT_EQ(m.lblTitle.Caption(), "Pickwarden");
+    EXPECT_EQ(menuKeys(m), std::vector<std::string>{"keyPool"});
+    EXPECT_FALSE(m.usrToolbar.Visible());
+    EXPECT_FALSE(m.weekSelector.Enabled());
+    EXPECT_EQ(m.statusBar.PanelText("keyLogin"), "");
+    EXPECT_EQ(shownScreen(m), "scrPool");
+}
+
+// ---- the window without a pool ---------------------------------------------------------------
+
+TEST_F(frmMainTest, StartsWithNoPoolThePoolCenterAndItsPanels) {
+    frmMain& m = Show();
+    expectNoPool(m);
+    EXPECT_EQ(m.statusBar.PanelCount(), 5);
+    EXPECT_EQ(m.statusBar.PanelText("keyVersion").substr(0, 1), "v");
+    EXPECT_EQ(m.Screens().size(), MenuScreens().size());
+    // The Pool Center right of the menu, under the header, above the status bar.
+    const ScreenControl* pool = m.ShownScreen();
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->Left(), frmMain::kMenuWidth);
+    EXPECT_EQ(pool->Top(), frmMain::kHeaderHeight);
+    EXPECT_EQ(pool->Width(), m.ScaleWidth() - frmMain::kMenuWidth);
+    EXPECT_EQ(pool->Top() + pool->Height(), m.statusBar.Top());
+
+    const QImage shot = Grab(m);
+    SavePng(shot, "frmMain-nopool.png");
+    ASSERT_FALSE(shot.isNull());
+    // White header and screen, the menu shaded from white, the status bar in button face.
+    EXPECT_EQ(shot.pixelColor(400, 10).rgb() & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(shot.pixelColor(600, 300).rgb() & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_NE(shot.pixelColor(60, shot.height() - 10).rgb() & 0xFFFFFF, 0xFFFFFFu);
+    // The logo at the top right is drawn.
+    int logoInk = 0;
+    for (int x = shot.width() - 330; x < shot.width() - 4; ++x)
+        logoInk += (shot.pixelColor(x, 30).rgb() & 0xFFFFFF) != 0xFFFFFFu;
+    EXPECT_GT(logoInk, 10);
+}
+
+struct PlacementCase {
+    const char* name;
+    const char* left;
+    const char* top;
+    float expectLeft;
+    float expectTop;
+};
+
+TEST_F(frmMainTest, PlacementIsRestoredAndKeptOnTheScreen) {
+    const PlacementCase cases[] = {
+        {"NoSettings", nullptr, nullptr, 720, 720},
+        {"Negative", "-300", "-15", 0, 0},
+        {"BeyondTheScreen", "99999999", "99999999", 0, 0},
+        {"NotANumber", "abc", "", 720, 720},
+        {"Stored", "1500", "1200", 1500, 1200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(modBase::ProgramIniPath);
+        if (c.left) modBase::WriteIniValue(modBase::ProgramIni::Settings::Left, c.left, modBase::ProgramIniPath);
+        if (c.top) modBase::WriteIniValue(modBase::ProgramIni::Settings::Top, c.top, modBase::ProgramIniPath);
+        frmMain& m = Show();
+        EXPECT_EQ(m.Left(), c.expectLeft);
+        EXPECT_EQ(m.Top(), c.expectTop);
+        EXPECT_EQ(m.Width(), 12000);
+        EXPECT_EQ(m.Height(), 9000);
+        main->Unload();
+        forms::Release(main);
+    }
+}
+
+TEST_F(frmMainTest, ClosingMaximisedKeepsTheNormalPlacement) {
+    namespace S = modBase::ProgramIni::Settings;
+    modBase::WriteIniValue(S::Left, "1500", modBase::ProgramIniPath);
+    modBase::WriteIniValue(S::State, "2", modBase::ProgramIniPath);
+    frmMain& m = Show();
+    EXPECT_EQ(m.WindowState(), forms::vbMaximized);
+    ASSERT_TRUE(m.Unload());
+    forms::Release(main);
+    EXPECT_EQ(modBase::ReadIniValue(S::State, modBase::ProgramIniPath), "2");
+    EXPECT_EQ(modBase::ReadIniValue(S::Left, modBase::ProgramIniPath), "1500");
+    EXPECT_EQ(modBase::ReadIniValue(S::Width, modBase::ProgramIniPath), "12000");
+}
+
+// ---- opening: what a file gets ------------------------------------------------------------------
+
+struct RefusedCase {
+    const char* name;
+    std::function<std::string(frmMainTest&, const std::string&)> make;
+    std::function<std::vector<std::string>(const std::string&)> messages;
+};
+
+class frmMainOpenRefused : public frmMainTest {};
+
+TEST_F(frmMainOpenRefused, EveryBadFileGetsItsMessageStaysAsItWasAndLeavesNoPool) {
+    auto dir = [&](const std::string& n) { return (dir_ / n).string(); };
+    const std::vector<std::string> formatOnly = {kNotPoolFormat};
+    const std::vector<RefusedCase> cases = {
+        {"TextFile",
+         [&](frmMainTest&, const std::string&) {
+             WriteBytes(dir("text.fdb"), "just some text\n");
+             return dir("text.fdb");
+         },
+         [](const std::string&) {
+             return std::vector<std::string>{kRepairFailedStart, kNotPoolFormat};
+         }},
+        {"EmptyFile",
+         [&](frmMainTest&, const std::string&) {
+             WriteBytes(dir("empty.fdb"), "");
+             return dir("empty.fdb");
+         },
+         [&](const std::string&) { return formatOnly; }},
+        {"AnotherKey",
+         [&](frmMainTest& t, const std::string&) {
+             const std::string p = t.NewPool("otherkey.fdb");
+             modBase::DatabasePassword = "ZZZZZZ";
+             return p;
+         },
+         [](const std::string&) {
+             return std::vector<std::string>{kRepairFailedStart, kNotPoolFormat};
+         }},
+        {"Folder",
+         [&](frmMainTest&, const std::string&) {
+             std::filesystem::create_directory(dir("folder.fdb"));
+             return dir("folder.fdb");
+         },
+         [](const std::string& p) { return std::vector<std::string>{p + " is not a valid path or filename."}; }},
+        {"Missing", [&](frmMainTest&, const std::string&) { return dir("missing.fdb"); },
+         [](const std::string& p) { return std::vector<std::string>{p + " is not a valid path or filename."}; }},
+        {"OlderSeason",
+         [&](frmMainTest& t, const std::string&) {
+             const std::string p = t.NewPool("old.fdb");
+             Execute(p, "UPDATE tblVersion SET Version=2022;");
+             return p;
+         },
+         [](const std::string&) {
+             return std::vector<std::string>{"This is an incompatible database to use with the 2023 version"};
+         }},
+        {"ProgramInOtherCase",
+         [&](frmMainTest& t, const std::string&) {
+             const std::string p = t.NewPool("case.fdb");
+             Execute(p, "UPDATE tblVersion SET Program='tallykeep';");
+             return p;
+         },
+         [&](const std::string&) { return formatOnly; }},
+        {"NoVersionTable",
+         [&](frmMainTest& t, const std::string&) {
+             const std::string p = t.NewPool("noversion.fdb");
+             RawSql(p, "DROP TABLE tblVersion;");
+             return p;
+         },
+         [&](const std::string&) { return formatOnly; }},
+    };
+    frmMain& m = Show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = c.make(*this, "");
+        const bool isFile = std::filesystem::is_regular_file(path);
+        const std::string before = isFile ? ReadBytes(path) : "";
+        messages.clear();
+        EXPECT_FALSE(m.OpenDB(path));
+        EXPECT_EQ(messages.size(), c.messages(path).size());
+        for (size_t i = 0; i < messages.size() && i < c.messages(path).size(); ++i)
+            EXPECT_EQ(messages[i].substr(0, c.messages(path)[i].size()), c.messages(path)[i]);
+        if (isFile) {
+            EXPECT_EQ(ReadBytes(path), before);
+        }
+        expectNoPool(m);
+        EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
+        modBase::DatabasePassword = std::string(modBase::DefaultDatabasePassword());
+    }
+    // Nothing was left beside the files by a refused repair.
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".damaged-"), std::string::npos) << entry.path();
+}
+
+TEST_F(frmMainTest, CancellingTheFileDialogOpensNothing) {
+    frmMain& m = Show();
+    dialogPath.clear();
+    EXPECT_FALSE(m.OpenDB(""));
+    EXPECT_EQ(dialogTitles, std::vector<std::string>{"Open Football Database..."});
+    expectNoPool(m);
+    EXPECT_TRUE(messages.empty());
+}
+
+// ---- new pools and pool IDs ---------------------------------------------------------------------
+
+TEST_F(frmMainTest, ANewPoolGetsAnIDItsSettingsFileAndTheSetupOnce) {
+    frmMain& m = Show();
+    const std::string path = NewPool();
+    ASSERT_TRUE(m.OpenDB(path));
+    const std::string id = Value(path, "SELECT PoolID FROM tblVersion").Text();
+    EXPECT_TRUE(frmMain::IsValidPoolID(id)) << id;
+    EXPECT_EQ(modBase::CurrentPoolID, id);
+    EXPECT_EQ(modBase::PoolIniPath, modBase::DataFolder + id + ".ini");
+    EXPECT_TRUE(std::filesystem::exists(modBase::PoolIniPath));
+    EXPECT_EQ(setups, 1);
+    EXPECT_EQ(m.statusBar.PanelText("keyLogin"), "Login: Pool Administrator");
+    EXPECT_EQ(m.lblTitle.Caption(), "2023 Office Pool");
+
+    ASSERT_TRUE(m.OpenDB(path));
+    EXPECT_EQ(setups, 1);
+    EXPECT_EQ(Value(path, "SELECT PoolID FROM tblVersion").Text(), id);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+TEST_F(frmMainTest, OnlyThePoolIDShapeTheProgramGivesNamesASettingsFile) {
+    const std::pair<const char*, bool> ids[] = {
+        {"ABCDEF20230901120000GHIJKL", true},  {"../../../.config/autostart/x", false},
+        {"abcdef20230901120000ghijkl", false}, {"ABCDEF2023090112000GHIJKLM", false},
+        {"ABCDEF20230901120000GHIJK", false},  {"", false}};
+    for (const auto& [id, valid] : ids) EXPECT_EQ(frmMain::IsValidPoolID(id), valid) << id;
+
+    frmMain& m = Show();
+    const std::string path = NewPool();
+    Execute(path, "UPDATE tblVersion SET PoolID='../../x';");
+    ASSERT_TRUE(m.OpenDB(path));
+    EXPECT_TRUE(frmMain::IsValidPoolID(modBase::CurrentPoolID));
+    EXPECT_EQ(std::filesystem::path(modBase::PoolIniPath).parent_path().string() + "/", modBase::DataFolder);
+    EXPECT_EQ(setups, 1);
+}
+
+// ---- levels, menus and toolbars -------------------------------------------------------------------
+
+struct LevelCase {
+    const char* member;
+    int16_t level;
+    std::vector<std::string> menu;
+    std::vector<std::string> toolbar;
+};
+
+TEST_F(frmMainTest, EachLevelGetsItsMenuAndToolbar) {
+    const std::vector<std::string> everyone = {"keyPool",     "keyGames",   "keyEntry",    "keyPicks",
+                                               "keyForecast", "keyPredict", "keyStandings"};
+    auto menuFor = [&](bool admin) {
+        std::vector<std::string> keys = everyone;
+        if (admin) keys.push_back("keyAccounting");
+        for (const char* k : {"keyMembers", "keyAnalysis", "keyStatistics"}) keys.push_back(k);
+        if (admin) keys.push_back("keyFinances");
+        for (const char* k : {"keyTeams", "keyDivisions", "keySchedule"}) keys.push_back(k);
+        return keys;
+    };
+    const std::vector<LevelCase> cases = {
+        {"Pool Administrator",
+         0,
+         menuFor(true),
+         {"keyPrev", "keyWeek", "keyNext", "keyPicks", "keyLock", "keySetup", "keyRefresh"}},
+        {"alice", 1, menuFor(false), {"keyPrev", "keyWeek", "keyNext", "keyRefresh"}},
+        {"Bob", 2, menuFor(false), {"keyPrev", "keyWeek", "keyNext", "keyRefresh"}},
+    };
+    frmMain& m = Show();
+    const std::string path = FixturePool();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.member);
+        ASSERT_TRUE(OpenFixtureAs(c.member, path));
+        EXPECT_EQ(modBase::CurrentSecurity, c.level);
+        EXPECT_EQ(menuKeys(m), c.menu);
+        EXPECT_EQ(toolbarKeys(m), c.toolbar);
+        EXPECT_TRUE(m.usrToolbar.Visible());
+        EXPECT_TRUE(m.weekSelector.Enabled());
+        EXPECT_EQ(m.statusBar.PanelText("keyLogin"), std::string("Login: ") + c.member);
+    }
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+TEST_F(frmMainTest, AdministratorWindowPicture) {
+    frmMain& m = Show();
+    ASSERT_TRUE(m.OpenDB(SeasonPool()));
+    Settle();
+    const QImage shot = Grab(m);
+    SavePng(shot, "frmMain-administrator.png");
+    // The title is drawn in the header; the toolbar's buttons and the bold
+    // menu topics show ink.
+    int ink = 0;
+    for (int x = 8; x < 200; ++x) ink += shot.pixelColor(x, 16).lightness() < 128;
+    EXPECT_GT(ink, 10);
+    int menuInk = 0;
+    for (int y = frmMain::kHeaderHeight; y < frmMain::kHeaderHeight + 40; ++y)
+        for (int x = 4; x < 100; ++x) menuInk += shot.pixelColor(x, y).lightness() < 100;
+    EXPECT_GT(menuInk, 10);
+    EXPECT_EQ(m.statusBar.PanelText("keyLogin"), "Login: Pool Administrator");
+}
+
+TEST_F(frmMainTest, NetworkUserWithTheWeekListOpen) {
+    frmMain& m = Show();
+    ASSERT_TRUE(OpenFixtureAs("Bob", FixturePool()));
+    m.wdWeek_RequestListOpen();
+    Settle();
+    EXPECT_TRUE(m.weekList.Visible());
+    EXPECT_EQ(m.weekList.ItemCount(), 2);
+    EXPECT_EQ(m.weekList.Height(), 2 * wdList::kRowHeight + 4);
+    EXPECT_GT(m.weekList.Top(), m.usrToolbar.Top());
+    const QImage shot = Grab(m);
+    SavePng(shot, "frmMain-networkuser.png");
+    // The list's rows show over the screen: some dark text inside its rectangle.
+    int ink = 0;
+    const int left = static_cast<int>(m.weekList.Left());
+    const int top = static_cast<int>(m.weekList.Top());
+    for (int y = top + 2; y < top + 36; ++y)
+        for (int x = left + 2; x < left + static_cast<int>(m.weekList.Width()) - 2; ++x)
+            ink += shot.pixelColor(x, y).lightness() < 100;
+    EXPECT_GT(ink, 10);
+
+    // A toolbar press closes the list first; Escape's close gives the focus back.
+    m.usrToolbar_ButtonPressed("keyNext");
+    EXPECT_FALSE(m.weekList.Visible());
+}
+
+TEST_F(frmMainTest, TheDropDownListIsCutToTheWindow) {
+    frmMain& m = Show();
+    ASSERT_TRUE(m.OpenDB(SeasonPool()));
+    m.Height(static_cast<float>(200 * forms::kTwipsPerPixel));
+    Settle();
+    m.wdWeek_RequestListOpen();
+    const float bottom = m.usrToolbar.ChildYToPixels(m.weekSelector.Top() + m.weekSelector.Height());
+    EXPECT_GT(m.weekList.ItemCount() * wdList::kRowHeight + 4, m.ScaleHeight());
+    EXPECT_EQ(m.weekList.Height(), std::round(m.ScaleHeight() - (bottom + 25)));
+}
+
+// ---- remembered places ---------------------------------------------------------------------------------
+
+TEST_F(frmMainTest, ClosingRemembersTheWeekAndScreenAndReopeningGoesBack) {
+    frmMain& m = Show();
+    const std::string path = SeasonPool();
+    ASSERT_TRUE(m.OpenDB(path));
+    EXPECT_EQ(shownScreen(m), "scrPool");  // "keyHome" names no item
+    m.weekSelector.SelectNextWeek();
+    m.weekSelector.SelectNextWeek();
+    const int32_t week = m.weekSelector.WeekID();
+    m.RefreshScreen("keyTeams");
+    ASSERT_TRUE(m.OpenDB(path));  // closes first
+    EXPECT_EQ(m.weekSelector.WeekID(), week);
+    EXPECT_EQ(shownScreen(m), "scrTeams");
+    EXPECT_EQ(modBase::ReadIniValue(modBase::PoolIni::Settings::LastMenu, modBase::PoolIniPath), "keyTeams");
+}
+
+TEST_F(frmMainTest, ARememberedScreenTheUserLacksShowsThePoolCenter) {
+    frmMain& m = Show();
+    const std::string path = FixturePool();
+    ASSERT_TRUE(OpenFixtureAs("Pool Administrator", path));
+    m.RefreshScreen("keyAccounting");
+    EXPECT_EQ(shownScreen(m), "scrAccounting");
+    ASSERT_TRUE(OpenFixtureAs("Bob", path));
+    EXPECT_EQ(shownScreen(m), "scrPool");
+}
+
+// ---- menu clicks, screens and weeks -------------------------------------------------------------------
+
+TEST_F(frmMainTest, AMenuKeyShowsItsScreenLoadedForTheWeekAndHidesTheOthers) {
+    frmMain& m = Show();
+    ASSERT_TRUE(m.OpenDB(SeasonPool()));
+    m.RefreshScreen("keyStandings");
+    EXPECT_EQ(shownScreen(m), "scrStandings");
+    EXPECT_EQ(placeholderLoads(m, "scrStandings"), 1);
+    const auto* standings = dynamic_cast<const scrPlaceholder*>(m.Screen("scrStandings"));
+    EXPECT_EQ(standings->LastWeekID(), m.weekSelector.WeekID());
+    EXPECT_NE(standings->lblNotice.Caption().find("not built yet"), std::string::npos);
+
+    m.RefreshScreen("keyStandings");  // already shown: nothing
+    EXPECT_EQ(placeholderLoads(m, "scrStandings"), 1);
+    m.RefreshScreen("");  // reloads the shown screen
+    EXPECT_EQ(placeholderLoads(m, "scrStandings"), 2);
+
+    // A week change reloads only the shown screen.
+    const int teamsBefore = placeholderLoads(m, "scrTeams");
+    m.weekSelector.SelectNextWeek();
+    EXPECT_EQ(placeholderLoads(m, "scrStandings"), 3);
+    EXPECT_EQ(standings->LastWeekID(), m.weekSelector.WeekID());
+    EXPECT_EQ(placeholderLoads(m, "scrTeams"), teamsBefore);
+
+    // A key without a screen hides every screen.
+    m.actionMenu.AddMenu("keyNothing", "Nothing");
+    m.actionMenu.MenuSelected("keyNothing");
+    EXPECT_EQ(m.ShownScreen(), nullptr);
+}
+
+TEST_F(frmMainTest, WeekChangesSetTheTogglesFromTheFlagsAnotherCopyWrote) {
+    frmMain& m = Show();
+    const std::string path = SeasonPool();
+    ASSERT_TRUE(m.OpenDB(path));
+    const int32_t first = m.weekSelector.WeekID();
+    EXPECT_FALSE(m.usrToolbar.value("keyPicks"));
+    EXPECT_FALSE(m.usrToolbar.value("keyLock"));
+
+    m.weekSelector.SelectNextWeek();
+    // Another copy of the program locks the first week's picks and completes it.
+    Execute(path,
+            "UPDATE tblSchedule SET IsNetworkOpen=False, IsWeekOpen=False WHERE WeekID=" + std::to_string(first) + ";");
+    m.weekSelector.SelectPrevWeek();
+    EXPECT_TRUE(m.usrToolbar.value("keyPicks"));
+    EXPECT_TRUE(m.usrToolbar.value("keyLock"));
+    EXPECT_EQ(m.usrToolbar.Image("keyLock"), "sysLock");
+    EXPECT_FALSE(m.SyncingToggles());
+    // The Pool Center stays shown and is not reloaded for a week.
+    EXPECT_EQ(shownScreen(m), "scrPool");
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+TEST_F(frmMainTest, TheWindowStaysWhileAPickSheetIsOpen) {
+    frmMain& m = Show();
+    forms::Form sheet("frmSelect");
+    sheet.Tag("dbM7");
+    sheet.Load();
+    EXPECT_FALSE(m.Unload());
+    EXPECT_EQ(messages, std::vector<std::string>{"Some selection forms are still open."});
+    EXPECT_TRUE(m.Loaded());
+    sheet.Unload();
+}
+
+TEST_F(frmMainTest, TheLogoOpensTheMakersPage) {
+    frmMain& m = Show();
+    shell::testhooks::RecordLaunches(true);
+    shell::testhooks::ClearLaunched();
+    m.picLogo_MouseDown(forms::vbRightButton, 0, 1, 1);
+    m.picLogo_MouseDown(forms::vbLeftButton, 0, 1, 1);
+    EXPECT_EQ(shell::testhooks::Launched(), std::vector<std::string>{"https://vantrel.example/"});
+    shell::testhooks::RecordLaunches(false);
+}
+
+TEST_F(frmMainTest, AutoOpenOpensTheRememberedFileAndNothingElse) {
+    const std::string path = SeasonPool();
+    modBase::WriteIniValue(modBase::ProgramIni::Settings::AutoDB, path, modBase::ProgramIniPath);
+    frmMain& m = Show();
+    EXPECT_TRUE(modBase::PoolOpen);
+    m.Unload();
+    forms::Release(main);
+    modBase::WriteIniValue(modBase::ProgramIni::Settings::AutoDB, (dir_ / "gone.fdb").string(),
+                           modBase::ProgramIniPath);
+    expectNoPool(Show());
+    EXPECT_TRUE(messages.empty());
+}
+
+}  // namespace

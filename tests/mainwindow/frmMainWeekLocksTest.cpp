@@ -1,0 +1,180 @@
+// The toolbar's buttons and the administrator's week locks on real pools:
+// the flags each action writes, the refusals, a failed completion that
+// leaves the week as it was, and the level check inside each action.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "tests/mainwindow/MainWindowHost.h"
+
+namespace {
+
+using namespace mwtest;
+
+constexpr int kClickGapMs = 550;
+
+class frmMainWeekLocks : public frmMainTest {
+protected:
+    frmMain& OpenSeason() {
+        frmMain& m = Show();
+        path = SeasonPool();
+        EXPECT_TRUE(m.OpenDB(path));
+        week = m.weekSelector.WeekID();
+        messages.clear();
+        setups = 0;  // the first open of the season pool asked for its setup
+        return m;
+    }
+    bool Flag(const char* column) const {
+        return Value(path, std::string("SELECT ") + column + " FROM tblSchedule WHERE WeekID=" + std::to_string(week))
+            .ToBool();
+    }
+    // What the user does on a toggle: flips it, and the toolbar raises the
+    // press. Clicks are further apart than a double-click.
+    static void Click(frmMain& m, const char* key) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kClickGapMs));
+        const bool on = !m.usrToolbar.value(key);
+        m.usrToolbar.value(key, on);
+        if (!on) m.usrToolbar_ButtonPressed(key);
+    }
+
+    std::string path;
+    int32_t week = 0;
+};
+
+// Workspace transactions inside a workspace transaction: the scoring engine
+// joins the one its caller opened.
+bool nestedTransactionsSupported() {
+    auto ws = dao::DBEngine::Workspaces(0);
+    ws->BeginTrans();
+    bool nested = true;
+    try {
+        ws->BeginTrans();
+        ws->Rollback();
+    } catch (const std::exception&) {
+        nested = false;
+    }
+    ws->Rollback();
+    return nested;
+}
+
+TEST_F(frmMainWeekLocks, LockingAndOpeningThePicksWritesTheFlagOnly) {
+    frmMain& m = OpenSeason();
+    Click(m, "keyPicks");
+    EXPECT_FALSE(Flag("IsNetworkOpen"));
+    EXPECT_TRUE(Flag("IsWeekOpen"));
+    EXPECT_EQ(m.usrToolbar.Image("keyPicks"), "sysLock");
+    Click(m, "keyPicks");
+    EXPECT_TRUE(Flag("IsNetworkOpen"));
+    EXPECT_EQ(m.usrToolbar.Image("keyPicks"), "sysQuestion");
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+TEST_F(frmMainWeekLocks, TheSecondClickOfADoubleClickIsIgnored) {
+    frmMain& m = OpenSeason();
+    Click(m, "keyPicks");
+    // The double-click's second press follows at once.
+    m.usrToolbar.value("keyPicks", false);
+    m.usrToolbar_ButtonPressed("keyPicks");
+    EXPECT_FALSE(Flag("IsNetworkOpen"));
+    EXPECT_TRUE(m.usrToolbar.value("keyPicks"));
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+TEST_F(frmMainWeekLocks, ThePicksOfACompletedWeekStayLocked) {
+    frmMain& m = OpenSeason();
+    Execute(path,
+            "UPDATE tblSchedule SET IsWeekOpen=False, IsNetworkOpen=False WHERE WeekID=" + std::to_string(week) + ";");
+    m.usrToolbar_ButtonPressed("keyRefresh");
+    ASSERT_TRUE(m.usrToolbar.value("keyPicks"));
+    Click(m, "keyPicks");
+    EXPECT_EQ(messages, std::vector<std::string>{"You can't unlock the picks if the week is already locked."});
+    EXPECT_TRUE(m.usrToolbar.value("keyPicks"));
+    EXPECT_EQ(m.usrToolbar.Image("keyPicks"), "sysLock");
+    EXPECT_FALSE(Flag("IsNetworkOpen"));
+}
+
+TEST_F(frmMainWeekLocks, ReopeningAWeekLeavesThePicksLocked) {
+    frmMain& m = OpenSeason();
+    Execute(path,
+            "UPDATE tblSchedule SET IsWeekOpen=False, IsNetworkOpen=False WHERE WeekID=" + std::to_string(week) + ";");
+    m.usrToolbar_ButtonPressed("keyRefresh");
+    Click(m, "keyLock");
+    EXPECT_TRUE(Flag("IsWeekOpen"));
+    EXPECT_FALSE(Flag("IsNetworkOpen"));
+    EXPECT_FALSE(m.usrToolbar.value("keyLock"));
+    EXPECT_TRUE(m.usrToolbar.value("keyPicks"));
+}
+
+TEST_F(frmMainWeekLocks, AFailedCompletionLeavesTheWeekOpenWithItsOldRows) {
+    frmMain& m = OpenSeason();
+    const std::string w = std::to_string(week);
+    Execute(path, "UPDATE tblWeek SET Rank=7, Trail='kept' WHERE WeekID=" + w + ";");
+    // The season rows cannot be changed: the step after the flags and the
+    // week rows fails.
+    RawSql(path, "CREATE TRIGGER refuse BEFORE UPDATE ON tblSeason BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    Click(m, "keyLock");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].substr(0, 7), "Error #");
+    EXPECT_TRUE(Flag("IsWeekOpen"));
+    EXPECT_TRUE(Flag("IsNetworkOpen"));
+    EXPECT_EQ(Value(path, "SELECT Rank FROM tblWeek WHERE WeekID=" + w).ToLong(), 7);
+    EXPECT_EQ(Value(path, "SELECT Trail FROM tblWeek WHERE WeekID=" + w).Text(), "kept");
+    EXPECT_FALSE(m.usrToolbar.value("keyLock"));
+    EXPECT_FALSE(m.usrToolbar.value("keyPicks"));
+    EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
+}
+
+TEST_F(frmMainWeekLocks, CompletingAWeekStoresItsStandingsAndShowsThem) {
+    if (!nestedTransactionsSupported())
+        GTEST_SKIP() << "the scoring engine joins its caller's transaction once nested transactions are savepoints";
+    frmMain& m = OpenSeason();
+    const std::string w = std::to_string(week);
+    Execute(path, "UPDATE tblWeek SET Rank=7, Trail='stale' WHERE WeekID=" + w + ";");
+    Click(m, "keyLock");
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_FALSE(Flag("IsWeekOpen"));
+    EXPECT_FALSE(Flag("IsNetworkOpen"));
+    EXPECT_NE(Value(path, "SELECT Trail FROM tblWeek WHERE WeekID=" + w).Text(), "stale");
+    EXPECT_TRUE(m.usrToolbar.value("keyPicks"));
+    EXPECT_TRUE(m.usrToolbar.value("keyLock"));
+    ASSERT_NE(m.ShownScreen(), nullptr);
+    EXPECT_EQ(m.ShownScreen()->Name(), "scrStandings");
+}
+
+TEST_F(frmMainWeekLocks, EachActionChecksTheLevelItself) {
+    frmMain& m = Show();
+    path = FixturePool();
+    AnswerLogin({"alice", ""});
+    ASSERT_TRUE(m.OpenDB(path));
+    week = m.weekSelector.WeekID();
+    const bool weekOpen = Flag("IsWeekOpen");
+    const bool picksOpen = Flag("IsNetworkOpen");
+    messages.clear();
+    m.SetWeekLocked(!weekOpen);
+    m.SetPicksLocked(picksOpen);
+    m.usrToolbar_ButtonPressed("keySetup");
+    EXPECT_EQ(messages, (std::vector<std::string>{"Only pool administrators can lock a week.",
+                                                  "Only pool administrators can lock the picks.",
+                                                  "Only pool administrators can change the pool setup."}));
+    EXPECT_EQ(Flag("IsWeekOpen"), weekOpen);
+    EXPECT_EQ(Flag("IsNetworkOpen"), picksOpen);
+    EXPECT_EQ(setups, 0);
+}
+
+TEST_F(frmMainWeekLocks, StepsSetupAndAWeekAnotherCopyDeleted) {
+    frmMain& m = OpenSeason();
+    m.usrToolbar_ButtonPressed("keyPrev");  // the first week: nothing
+    EXPECT_EQ(m.weekSelector.WeekID(), week);
+    m.usrToolbar_ButtonPressed("keyNext");
+    EXPECT_NE(m.weekSelector.WeekID(), week);
+    m.usrToolbar_ButtonPressed("keySetup");
+    EXPECT_EQ(setups, 1);
+
+    week = m.weekSelector.WeekID();
+    Execute(path, "DELETE FROM tblSchedule WHERE WeekID=" + std::to_string(week) + ";");
+    m.SetPicksLocked(true);
+    EXPECT_EQ(messages, std::vector<std::string>{"Unable to locate the week information in the database."});
+}
+
+}  // namespace
