@@ -445,7 +445,7 @@ TEST(NewPoolFile, AppearsOnlyWhenWholeAndAFailureKeepsTheOldFile) {
         {"no tblVersion for the first rows", "opentable:tblOther\naddtablefield:ID:dbLong:::-1:\nclosetable\n", true},
         {"first rows never written", kMinimalOptions, false},
     };
-    MessageCapture capture;
+    MessageLog capture;
     for (const auto& c : cases) {
         std::ofstream(scriptPath, std::ios::binary) << c.script;
         {

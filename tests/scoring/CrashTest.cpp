@@ -48,7 +48,7 @@ protected:
             ASSERT_TRUE(scoringtest::LockWeek(*modBase::PoolWorkspace, Db(), Week(week)));
         ClosePool();
         before_ = Stored();
-        prepared_ = (dir_.path() / "prepared.fdb").string();
+        prepared_ = (std::filesystem::path(path_).parent_path() / "prepared.fdb").string();
         std::filesystem::copy_file(path_, prepared_);
     }
 
