@@ -14,10 +14,9 @@
 namespace ini {
 
 // Copies the value of `key` in `section` of `file` (both names trimmed of
-// spaces and tabs, as the writer trims them), trimmed the same way, into `out`: at most size - 1 characters (a 1024 buffer holds 1023).
-// A missing file, section or key gives `def` (trimmed the same way); a key
-// present with an empty value gives "". Returns the number of characters
-// copied. Never fails.
+// spaces and tabs, as the writer trims them), trimmed the same way, into `out`: at most size - 1 characters (a 1024
+// buffer holds 1023). A missing file, section or key gives `def` (trimmed the same way); a key present with an empty
+// value gives "". Returns the number of characters copied. Never fails.
 int32_t GetPrivateProfileStringA(std::string_view section, std::string_view key, std::string_view def, std::string& out,
                                  int32_t size, const std::string& file);
 
