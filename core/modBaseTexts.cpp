@@ -6,6 +6,7 @@
 
 #include "core/modBase.h"
 #include "platform/vb/Conversion.h"
+#include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 
 namespace modBase {
@@ -54,9 +55,15 @@ std::string_view itemBody(std::string_view item) {
 int32_t wholeNumber(std::string_view text) { return vb::CLng(vb::Val(text)); }
 
 // Like wholeNumber, but a number that does not fit reads as 0: a criteria
-// list is only ever compared, never an error.
+// list is only ever compared, never an error. Val itself overflows on a text
+// such as "1e400", which is no criterion either.
 int32_t wholeNumberOrZero(std::string_view text) {
-    const double v = vb::Val(text);
+    double v = 0.0;
+    try {
+        v = vb::Val(text);
+    } catch (const vb::Error&) {
+        return 0;
+    }
     if (!std::isfinite(v) || v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
         return 0;
     return vb::CLng(v);

@@ -21,6 +21,7 @@ PACKAGES=(
   openssl                        # the mail tests' TLS certificate, made at test time
   python3-pyftpdlib              # a real FTP server on 127.0.0.1 for the publishing tests
   xvfb xauth                     # a display for run.sh and screenshots on a headless machine
+  clang libclang-rt-dev          # libFuzzer and the sanitizer runtimes of scripts/fuzz.sh
   fonts-dejavu-core fonts-liberation
 )
 

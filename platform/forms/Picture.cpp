@@ -1,13 +1,20 @@
-// Pictures: bitmap files read through Qt's reader (which refuses malformed
-// files) and written as plain 24-bit bitmaps.
+// Pictures: bitmap files read through Qt's reader and written as plain
+// 24-bit bitmaps. Before Qt sees a file, its headers are checked against the
+// bytes that are really there: the reader would otherwise allocate whatever
+// size a header declares and fill the rows a short file lacks with black.
 #include "platform/forms/Picture.h"
 
 #include <QBuffer>
+<<<<<<< HEAD
+=======
+#include <QByteArray>
+>>>>>>> harden
 #include <QImage>
 #include <QImageReader>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 #include "platform/forms/Constants.h"
@@ -24,6 +31,115 @@ constexpr int kInfoHeaderSize = 40;
 constexpr int kBitsPerPixel = 24;
 // Bitmaps larger than this on a side are refused as implausible.
 constexpr int kMaxSide = 16384;
+// A picture file is read whole; anything larger is no picture this program uses.
+constexpr std::streamoff kMaxFileBytes = std::streamoff{64} << 20;
+constexpr uint32_t kCoreHeaderSize = 12;  // the oldest header: 16-bit sizes, no compression
+constexpr uint32_t kCompressionRgb = 0;
+constexpr uint32_t kCompressionRle8 = 1;
+constexpr uint32_t kCompressionRle4 = 2;
+constexpr uint32_t kCompressionBitfields = 3;
+// A run-length code gives at most 255 pixels for two bytes; with rows ended
+// early a little more. A compressed bitmap declaring more pixels per byte of
+// its data than this is refused before anything is allocated for it.
+constexpr int64_t kMaxPixelsPerCodedByte = 512;
+
+uint32_t GetByte(const std::string& b, size_t at) { return static_cast<uint8_t>(b[at]); }
+uint32_t GetU16(const std::string& b, size_t at) { return GetByte(b, at) | GetByte(b, at + 1) << 8; }
+uint32_t GetU32(const std::string& b, size_t at) { return GetU16(b, at) | GetU16(b, at + 2) << 16; }
+
+struct BitmapHeader {
+    int64_t width = 0;
+    int64_t height = 0;  // rows, whatever their order
+    uint32_t bits = 0;
+    uint32_t compression = kCompressionRgb;
+    uint64_t pixelOffset = 0;
+    uint64_t declaredDataSize = 0;  // 0: not given (allowed for uncompressed data)
+};
+
+std::optional<BitmapHeader> ReadHeader(const std::string& file) {
+    if (file.size() < kFileHeaderSize + kCoreHeaderSize || file[0] != 'B' || file[1] != 'M') return std::nullopt;
+    BitmapHeader h;
+    h.pixelOffset = GetU32(file, 10);
+    const uint32_t infoSize = GetU32(file, kFileHeaderSize);
+    const size_t info = kFileHeaderSize;
+    if (infoSize == kCoreHeaderSize) {
+        h.width = GetU16(file, info + 4);
+        h.height = GetU16(file, info + 6);
+        h.bits = GetU16(file, info + 10);
+    } else if (infoSize >= kInfoHeaderSize && file.size() >= kFileHeaderSize + kInfoHeaderSize) {
+        h.width = static_cast<int32_t>(GetU32(file, info + 4));
+        const int64_t height = static_cast<int32_t>(GetU32(file, info + 8));
+        h.height = height < 0 ? -height : height;
+        h.bits = GetU16(file, info + 14);
+        h.compression = GetU32(file, info + 16);
+        h.declaredDataSize = GetU32(file, info + 20);
+    } else {
+        return std::nullopt;
+    }
+    if (h.width < 1 || h.height < 1 || h.width > kMaxSide || h.height > kMaxSide) return std::nullopt;
+    return h;
+}
+
+// Whether a run-length coded stream reaches its end-of-bitmap code before its
+// bytes run out (a cut file never does).
+bool RunLengthStreamComplete(const uint8_t* p, size_t n, bool fourBits) {
+    constexpr uint8_t kEscape = 0, kEndOfLine = 0, kEndOfBitmap = 1, kDelta = 2;
+    size_t i = 0;
+    while (i + 2 <= n) {
+        const uint8_t count = p[i];
+        const uint8_t code = p[i + 1];
+        i += 2;
+        if (count != kEscape || code == kEndOfLine) continue;
+        if (code == kEndOfBitmap) return true;
+        size_t skip = 2;  // a delta's two offsets
+        if (code != kDelta) {
+            skip = fourBits ? (code + 1u) / 2 : code;  // literal pixels, padded to a 16-bit boundary
+            skip += skip & 1;
+        }
+        if (i + skip > n) return false;
+        i += skip;
+    }
+    return false;
+}
+
+// The pixel data a header declares is really in the file, and its size is
+// bounded by the file's length.
+bool DataPresent(const std::string& file, const BitmapHeader& h) {
+    if (h.pixelOffset > file.size()) return false;
+    const uint64_t available = file.size() - h.pixelOffset;
+    switch (h.compression) {
+        case kCompressionRgb:
+        case kCompressionBitfields: {
+            const bool depth =
+                h.bits == 1 || h.bits == 4 || h.bits == 8 || h.bits == 16 || h.bits == 24 || h.bits == 32;
+            const int64_t stride = (h.width * h.bits + 31) / 32 * 4;
+            return depth && static_cast<uint64_t>(stride * h.height) <= available;
+        }
+        case kCompressionRle8:
+        case kCompressionRle4: {
+            if (h.bits != (h.compression == kCompressionRle8 ? 8u : 4u) || h.declaredDataSize > available) return false;
+            const uint64_t coded = h.declaredDataSize != 0 ? h.declaredDataSize : available;
+            if (h.width * h.height > static_cast<int64_t>(coded) * kMaxPixelsPerCodedByte) return false;
+            const auto* data = reinterpret_cast<const uint8_t*>(file.data()) + h.pixelOffset;
+            return RunLengthStreamComplete(data, coded, h.compression == kCompressionRle4);
+        }
+        default: return false;
+    }
+}
+
+std::optional<std::string> ReadPictureFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return std::nullopt;
+    const std::streamoff length = in.tellg();
+    if (length < 0 || length > kMaxFileBytes) return std::nullopt;
+    std::string bytes(static_cast<size_t>(length), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!in) return std::nullopt;
+    return bytes;
+}
+
+[[noreturn]] void InvalidPicture() { vb::Raise(kErrInvalidPicture, "LoadPicture", "Invalid picture"); }
 
 void PutU16(std::vector<uint8_t>& out, uint32_t v) {
     out.push_back(static_cast<uint8_t>(v & 0xFF));
@@ -106,6 +222,7 @@ PicturePtr PictureFromImage(const QImage& image) {
 }
 }  // namespace detail
 
+<<<<<<< HEAD
 namespace {
 
 // Reads a bitmap and nothing else: the format is forced, so no other decoder
@@ -114,8 +231,23 @@ PicturePtr ReadBitmap(QImageReader& reader) {
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > kMaxSide || size.height() > kMaxSide)
         vb::Raise(kErrInvalidPicture, "LoadPicture", "Invalid picture");
+=======
+PicturePtr LoadPicture(const std::string& path) {
+    if (path.empty()) return nullptr;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) vb::Raise(vb::err::FileNotFound, "LoadPicture", "File not found");
+    // Read once: the bytes checked are the bytes decoded.
+    const auto file = ReadPictureFile(path);
+    if (!file) InvalidPicture();
+    const auto header = ReadHeader(*file);
+    if (!header || !DataPresent(*file, *header)) InvalidPicture();
+    QByteArray bytes = QByteArray::fromRawData(file->data(), static_cast<qsizetype>(file->size()));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "bmp");
+>>>>>>> harden
     const QImage image = reader.read();
-    if (image.isNull()) vb::Raise(kErrInvalidPicture, "LoadPicture", "Invalid picture");
+    if (image.isNull() || image.width() != header->width || image.height() != header->height) InvalidPicture();
     return detail::PictureFromImage(image);
 }
 

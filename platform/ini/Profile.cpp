@@ -1,5 +1,7 @@
 #include "platform/ini/Profile.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +19,9 @@ namespace {
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr std::string_view kBlanks = " \t";
 constexpr mode_t kPrivateFileMode = 0600;
+constexpr std::string_view kLockSuffix = ".lock";
+// A key line must not read as a section, a comment or a second line.
+constexpr std::string_view kKeyLeadForbidden = "[;#";
 
 // One physical line of the file, kept byte for byte so that a rewrite
 // reproduces every line it does not change.
@@ -158,6 +163,10 @@ bool nameIsWritable(std::string_view name, std::string_view forbidden) {
     return name.find_first_of(forbidden) == std::string_view::npos;
 }
 
+bool keyIsWritable(std::string_view key) {
+    return nameIsWritable(key, "=\r\n") && kKeyLeadForbidden.find(trimBlanks(key).front()) == std::string_view::npos;
+}
+
 std::string join(const std::vector<Line>& lines) {
     std::string out;
     for (const auto& l : lines) out += l.text + l.eol;
@@ -188,6 +197,48 @@ bool writeAll(int fd, const std::string& data) {
     return true;
 }
 
+// The permission bits the settings file has, or a new one gets.
+mode_t settingsMode(const std::string& target) {
+    struct stat existing {};
+    return ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : kPrivateFileMode;
+}
+
+// An exclusive advisory lock on "<settings file>.lock", held from reading the
+// file to renaming its new version into place, so that two copies writing
+// one file never lose each other's keys. The lock file stays: removing it
+// would let a third copy lock a new file while the second still holds the
+// old one. It takes the settings file's permissions, so whoever may write the
+// settings may lock them; a copy that may only open it for reading still
+// takes the lock (flock needs no write access).
+class WriteLock {
+public:
+    explicit WriteLock(const std::string& target) {
+        const std::string path = target + std::string(kLockSuffix);
+        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kPrivateFileMode);
+        if (fd_ >= 0) {
+            ::fchmod(fd_, settingsMode(target));  // the umask may have narrowed it
+        } else if (errno == EEXIST) {
+            fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+            if (fd_ < 0) fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        }
+        if (fd_ < 0) return;
+        int rc;
+        do rc = ::flock(fd_, LOCK_EX);
+        while (rc != 0 && errno == EINTR);
+        locked_ = rc == 0;
+    }
+    ~WriteLock() {
+        if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+    }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+    bool Held() const { return locked_; }
+
+private:
+    int fd_ = -1;
+    bool locked_ = false;
+};
+
 // Writes `data` to a private temporary file beside `target` and renames it
 // over `target`: readers never see half a file, and a failure leaves the old
 // file as it was. An existing file keeps its permissions; a new one is the
@@ -196,8 +247,7 @@ bool replaceFile(const std::string& target, const std::string& data) {
     std::string temp = target + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return false;
-    struct stat existing {};
-    const mode_t mode = ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : kPrivateFileMode;
+    const mode_t mode = settingsMode(target);
     bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, data) && ::fdatasync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
@@ -235,8 +285,8 @@ int32_t GetPrivateProfileStringA(std::string_view section, std::string_view key,
     std::vector<Line> lines;
     if (auto content = readWholeFile(file)) {
         lines = splitLines(*content);
-        if (auto range = findSection(lines, section)) {
-            if (auto at = findKey(lines, *range, key)) found = keyValue(meaningful(lines[*at], *at))->value;
+        if (auto range = findSection(lines, trimBlanks(section))) {
+            if (auto at = findKey(lines, *range, trimBlanks(key))) found = keyValue(meaningful(lines[*at], *at))->value;
         }
     }
     const size_t room = size > 1 ? static_cast<size_t>(size - 1) : 0;
@@ -246,10 +296,12 @@ int32_t GetPrivateProfileStringA(std::string_view section, std::string_view key,
 
 int32_t WritePrivateProfileStringA(std::string_view section, std::string_view key, std::string_view value,
                                    const std::string& file) {
-    if (!nameIsWritable(section, "]\r\n") || !nameIsWritable(key, "=\r\n") ||
+    if (!nameIsWritable(section, "]\r\n") || !keyIsWritable(key) ||
         value.find_first_of("\r\n") != std::string_view::npos)
         return 0;
     const std::string target = writeTarget(file);
+    const WriteLock lock(target);
+    if (!lock.Held()) return 0;
     std::vector<Line> lines;
     std::error_code ec;
     if (std::filesystem::exists(target, ec)) {
@@ -266,7 +318,7 @@ std::vector<std::string> GetPrivateProfileKeyNames(std::string_view section, con
     auto content = readWholeFile(file);
     if (!content) return names;
     const auto lines = splitLines(*content);
-    const auto range = findSection(lines, section);
+    const auto range = findSection(lines, trimBlanks(section));
     if (!range) return names;
     for (size_t i = range->first; i < range->last; ++i)
         if (auto kv = keyValue(meaningful(lines[i], i))) names.emplace_back(kv->key);

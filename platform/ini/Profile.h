@@ -13,11 +13,10 @@
 
 namespace ini {
 
-// Copies the value of `key` in `section` of `file`, trimmed of spaces and
-// tabs, into `out`: at most size - 1 characters (a 1024 buffer holds 1023).
-// A missing file, section or key gives `def` (trimmed the same way); a key
-// present with an empty value gives "". Returns the number of characters
-// copied. Never fails.
+// Copies the value of `key` in `section` of `file` (both names trimmed of
+// spaces and tabs, as the writer trims them), trimmed the same way, into `out`: at most size - 1 characters (a 1024
+// buffer holds 1023). A missing file, section or key gives `def` (trimmed the same way); a key present with an empty
+// value gives "". Returns the number of characters copied. Never fails.
 int32_t GetPrivateProfileStringA(std::string_view section, std::string_view key, std::string_view def, std::string& out,
                                  int32_t size, const std::string& file);
 
@@ -25,9 +24,12 @@ int32_t GetPrivateProfileStringA(std::string_view section, std::string_view key,
 // section or the key when missing; every other line stays as it was. An
 // empty value is kept as an empty value. A new file is readable by its owner
 // only. The file is replaced in one step, so a failed write leaves the old
-// file intact. Returns non-zero on success, 0 on failure (the file cannot be
-// written, or a name or value that would break the layout: an empty section
-// or key, CR or LF anywhere, "]" in a section, "=" in a key).
+// file intact, and the whole read-change-replace runs under an advisory lock
+// on "<file>.lock", so writers in several processes never lose each other's
+// keys. Returns non-zero on success, 0 on failure (the file cannot be locked
+// or written, or a name or value that would break the layout: an empty
+// section or key, CR or LF anywhere, "]" in a section, "=" in a key, a key
+// starting with "[", ";" or "#").
 int32_t WritePrivateProfileStringA(std::string_view section, std::string_view key, std::string_view value,
                                    const std::string& file);
 

@@ -336,6 +336,14 @@ TEST(ImagePackFile, BadFilesAreRefusedAndTheLibraryIsKept) {
         {"huge key list", withField(16, 0x7FFFFFF0)},
         {"negative picture length", withField(12, -5)},
         {"zero image width", withField(4, 0)},
+        {"strip declaring 4096 x 4096",
+         [&] {
+             const int picture = 20 + namesLength;
+             auto bytes = good;
+             for (int side : {18, 22})
+                 for (int i = 0; i < 4; ++i) bytes[picture + side + i] = static_cast<uint8_t>(4096u >> (8 * i));
+             return bytes;
+         }()},
     };
     for (const auto& [name, bytes] : cases) {
         const auto path = dir / "bad.img";

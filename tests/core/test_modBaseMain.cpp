@@ -24,6 +24,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 using tktest::ScratchDir;
 
 struct Message {
@@ -50,7 +51,7 @@ void writeFile(const fs::path& path, const std::string& bytes) {
     out << bytes;
 }
 
-const std::string kPackBytes = std::string("season pack\0\x01\x02 bytes", 22);
+const std::string kPackBytes = "season pack\0\x01\x02 bytes"s;
 constexpr const char* kMissingFile =
     "The program is missing a required file.  Backup your database and rerun the setup program.";
 

@@ -72,6 +72,8 @@ TEST(ModBaseCriteriaList, ReadsItemsAndTheLeadCriterion) {
         {"garbage", 9, "0N ", 0},
         {",,-Y", 9, "0N 0N 0Y ", 0},
         {"99999999999-Y,2-Y", 9, "0Y 2Y ", 0},  // too large: no number, never an error
+        {"1e400-Y,2-Y", 9, "0Y 2Y ", 0},        // beyond any double: the same
+        {"2147483647.6-Y", 9, "0Y ", 0},        // rounds past the largest whole number
         {" 5-Y", 9, "5Y ", 5},
     };
     for (const auto& c : cases) {

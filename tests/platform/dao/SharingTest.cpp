@@ -24,10 +24,12 @@ TEST_F(DaoSharing, SecondCopyWaitsForTheFirstCopysTransaction) {
         auto db = Open();
         AddMember(*db, "Ann");
     }
+    // Opened first: deriving the key can take longer than the other copy holds
+    // its lock (under the sanitizers it does).
+    auto db = Open();
     ChildProcess other({DAO_HELPER, "txn", path_, kPassword, std::to_string(kHoldMs)});
     ASSERT_EQ(other.ReadLine(), "ready");
 
-    auto db = Open();
     auto start = Clock::now();
     db->Execute("UPDATE tblMembers SET Winnings = 7", dao::dbFailOnError);
     auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
@@ -44,9 +46,9 @@ TEST_F(DaoSharing, LockHeldPastTheTimeOutRaises3260) {
         AddMember(*db, "Ann");
     }
     dao::SetBusyTimeout(std::chrono::milliseconds(100));
+    auto db = Open();
     ChildProcess other({DAO_HELPER, "txn", path_, kPassword, "2000"});
     ASSERT_EQ(other.ReadLine(), "ready");
-    auto db = Open();
     EXPECT_EQ(ErrorOf([&] { db->Execute("UPDATE tblMembers SET Winnings = 7", dao::dbFailOnError); }),
               dao::err::CurrentlyLocked);
     EXPECT_EQ(other.Finish(), 0);

@@ -99,6 +99,73 @@ TEST(Pictures, SavedBitmapsLoadBackPixelForPixel) {
     }
 }
 
+// A bitmap file: the two headers, then `data` as the pixel data.
+std::string Bitmap(int32_t width, int32_t height, uint16_t bits, uint32_t compression, const std::string& data,
+                   uint32_t declaredData = 0) {
+    std::string b;
+    auto put = [&](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) b.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    const uint32_t palette = bits <= 8 ? (1u << bits) * 4 : 0;
+    b += "BM";
+    put(54 + palette + static_cast<uint32_t>(data.size()), 4);
+    put(0, 4);
+    put(54 + palette, 4);
+    put(40, 4);
+    put(static_cast<uint32_t>(width), 4);
+    put(static_cast<uint32_t>(height), 4);
+    put(1, 2);
+    put(bits, 2);
+    put(compression, 4);
+    put(declaredData, 4);
+    put(3780, 4);
+    put(3780, 4);
+    put(0, 4);
+    put(0, 4);
+    for (uint32_t i = 0; i < palette / 4; ++i) put(i == 1 ? 0x0000FF : 0xFFFFFF, 4);  // index 1 red, others white
+    return b + data;
+}
+
+// Headers that promise more pixel data than the file holds are refused
+// before anything is allocated for them; complete files of the same kinds load.
+TEST(Pictures, BitmapsShorterThanTheirHeadersAreRefused) {
+    tktest::ScratchDir dir("forms-cut");
+    using namespace std::string_literals;
+    const std::string row24(2 * 3 + 2, '\x7f');                    // two grey pixels, padded to 8 bytes
+    const std::string rle8 = "\x02\x01\x00\x00\x02\x00\x00\x01"s;  // two red, end of line, two white, end
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool loads;
+    } cases[] = {
+        {"complete 24-bit", Bitmap(2, 2, 24, 0, row24 + row24), true},
+        {"top-down rows", Bitmap(2, -2, 24, 0, row24 + row24), true},
+        {"last row cut", Bitmap(2, 2, 24, 0, row24 + row24.substr(0, 5)), false},
+        {"4096 x 4096 in 130 bytes", Bitmap(4096, 4096, 24, 0, std::string(76, '\0')), false},
+        {"1-bit 4096 x 4096 without rows", Bitmap(4096, 4096, 1, 0, std::string(64, '\0')), false},
+        {"complete run-length", Bitmap(2, 2, 8, 1, rle8, 8), true},
+        {"run-length without its end", Bitmap(2, 2, 8, 1, rle8.substr(0, 6), 6), false},
+        {"run-length shorter than declared", Bitmap(2, 2, 8, 1, rle8, 64), false},
+        {"run-length literal cut", Bitmap(2, 2, 8, 1, "\x00\x04\x01\x01"s, 4), false},
+        {"run-length 4096 x 4096 in 8 bytes", Bitmap(4096, 4096, 8, 1, rle8, 8), false},
+    };
+    for (const auto& c : cases) {
+        const auto path = dir / "cut.bmp";
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+        try {
+            const PicturePtr picture = LoadPicture(path.string());
+            EXPECT_TRUE(c.loads) << c.name << " loaded";
+            if (picture) {
+                EXPECT_EQ(picture->PixelWidth(), 2) << c.name;
+            }
+        } catch (const vb::Error& e) {
+            EXPECT_FALSE(c.loads) << c.name << ": " << e.Description();
+            EXPECT_EQ(e.Number(), 481) << c.name;
+        }
+    }
+    EXPECT_EQ(Bitmap(4096, 4096, 24, 0, std::string(76, '\0')).size(), 130u);
+}
+
 TEST(Pictures, FilesThatAreNoBitmapsAreRefusedWithTheirErrors) {
     tktest::ScratchDir dir("forms-bad");
     auto write = [&](const std::string& name, const std::string& bytes) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "tests/support/TestPaths.h"
@@ -140,8 +143,19 @@ TEST(IniWrite, RefusesWhatWouldBreakTheFileAndKeepsIt) {
         const char* key;
         const char* value;
     } cases[] = {
-        {"A", "X", "two\nlines"}, {"A", "X", "cr\r"}, {"A", "X=Y", "1"},
-        {"A]B", "X", "1"},        {"", "X", "1"},     {"A", "", "1"},
+        {"A", "X", "two\nlines"},
+        {"A", "X", "cr\r"},
+        {"A", "X=Y", "1"},
+        {"A]B", "X", "1"},
+        {"", "X", "1"},
+        {"A", "", "1"},
+        // A key that would read back as a section or a comment.
+        {"A", "[B]", "1"},
+        {"A", "; note", "1"},
+        {"A", "#X", "1"},
+        {"A", "  [B", "1"},
+        {"A", " \t;X", "1"},
+        {"A", "  ", "1"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ini::WritePrivateProfileStringA(c.section, c.key, c.value, file), 0) << c.section << "/" << c.key;
@@ -159,7 +173,63 @@ TEST(IniWrite, KeepsTheModeOfAnExistingFileAndLeavesNoTemporaries) {
     struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
+    // Only the file and its lock file, which takes the file's permissions.
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"shared.ini", "shared.ini.lock"}));
+    ASSERT_EQ(::stat((file + ".lock").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST(IniWrite, NamesAreTrimmedOnReadAsOnWrite) {
+    ScratchDir dir("ini");
+    const std::string file = (dir / "p.ini").string();
+    writeFile(file, "[ Mail ]\n  Server  = smtp.local \n");
+    ASSERT_NE(ini::WritePrivateProfileStringA(" SMTP\t", "\tPort ", "25", file), 0);
+    EXPECT_EQ(readFile(file), "[ Mail ]\n  Server  = smtp.local \n[SMTP]\nPort=25\n");
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* expected;
+    } cases[] = {
+        {"Mail", "Server", "smtp.local"}, {" Mail ", " Server ", "smtp.local"}, {"\tmail", "server\t", "smtp.local"},
+        {"SMTP", "Port", "25"},           {"  smtp  ", "  port", "25"},         {"SMTP", "Po rt", "dflt"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(get(c.section, c.key, "dflt", file), c.expected) << c.section << "/" << c.key;
+    EXPECT_EQ(ini::GetPrivateProfileKeyNames(" smtp ", file), (std::vector<std::string>{"Port"}));
+}
+
+// Two processes each writing their own keys into one file: without the lock,
+// one copy's read-change-replace overwrites keys the other just wrote.
+TEST(IniWrite, TwoProcessesWritingOneFileKeepEveryKey) {
+    ScratchDir dir("ini");
+    const std::string file = (dir / "shared.ini").string();
+    constexpr int kKeysEach = 300;
+    auto writer = [&](const char* prefix) {
+        const pid_t pid = ::fork();
+        if (pid != 0) return pid;
+        int failed = 0;
+        for (int n = 0; n < kKeysEach; ++n) {
+            const std::string key = prefix + std::to_string(n);
+            if (ini::WritePrivateProfileStringA("Keys", key, key, file) == 0) ++failed;
+        }
+        ::_exit(failed == 0 ? 0 : 1);
+    };
+    const pid_t first = writer("A");
+    const pid_t second = writer("B");
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, 0);
+    for (pid_t pid : {first, second}) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write reported failure";
+    }
+    const auto keys = ini::GetPrivateProfileKeyNames("Keys", file);
+    const std::set<std::string> distinct(keys.begin(), keys.end());
+    EXPECT_EQ(keys.size(), 2u * kKeysEach);
+    EXPECT_EQ(distinct.size(), 2u * kKeysEach);
+    for (const char* key : {"A0", "A299", "B0", "B299"}) EXPECT_EQ(get("Keys", key, "", file), key);
 }
 
 TEST(IniKeys, ListsTheKeysOfOneSection) {

@@ -22,11 +22,13 @@
 namespace {
 
 using namespace shell;
+using namespace std::string_literals;
 using testhooks::DialogReply;
 using testhooks::DialogRequest;
 using tktest::ScratchDir;
 
-const std::string kFdbFilter{"Football Database (*.fdb)\0*.fdb\0All Files (*.*)\0*.*\0\0", 55};
+// Two NULs close the list; the literal operator keeps every embedded NUL.
+const std::string kFdbFilter = "Football Database (*.fdb)\0*.fdb\0All Files (*.*)\0*.*\0\0"s;
 
 DialogReply Chose(const std::string& path, uint32_t filterIndex = 0) {
     DialogReply r;
