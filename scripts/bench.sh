@@ -12,10 +12,12 @@ if ! dpkg-query -W -f='${Status}' libbenchmark-dev 2>/dev/null | grep -q "instal
   $SUDO apt-get update -q && DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q libbenchmark-dev
 fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTK_BUILD_BENCH=ON
-cmake --build "$build" --target tk_bench_catalogue tk_bench_scoring tk_bench_table
+cmake --build "$build" --target tk_bench_catalogue tk_bench_scoring tk_bench_table tk_bench_setup
 echo "== catalogue queries"
 "$build/bench/tk_bench_catalogue"
 echo "== scoring engine"
 "$build/bench/tk_bench_scoring" "$@"
 echo "== table control"
 "$build/bench/tk_bench_table"
+echo "== pool setup dialog"
+"$build/bench/tk_bench_setup"
