@@ -48,6 +48,8 @@ frmOptions::frmOptions() : forms::Form("frmOptions") {
     cmdCancel.Click.Connect([this] { cmdCancel_Click(); });
     cmdINI.Click.Connect([this] { cmdINI_Click(); });
     Tabs.TabClicked.Connect([this](const std::string& Key) { wdTabs_TabClicked(Key); });
+    // The pages measure in pixels; their controls are placed right after.
+    for (forms::PictureBox* page : {&picFrame, &picStandings, &picAccount, &picMail}) page->ScaleMode(forms::vbPixels);
     SetUpOptionsPage();
     SetUpStandingsPage();
     SetUpAccountPage();
@@ -142,7 +144,6 @@ void frmOptions::SetUpFrame() {
     for (forms::PictureBox* page : {&picFrame, &picStandings, &picAccount, &picMail}) {
         page->Visible(false);
         page->BorderStyle(forms::vbBorderNone);
-        page->ScaleMode(forms::vbPixels);
     }
     chkClear.Caption(" Clear Pool Key");
     chkClear.Move(px(120), px(6900), px(1800), px(255));
@@ -283,7 +284,8 @@ void frmOptions::AddOptionsHelp() {
         rankings();
     } else if (node == "keyDuplicate") {
         rankings();
-        AddHelp("Duplicate Values", "If using rankings, this option allows members to use duplicate values for rankings.");
+        AddHelp("Duplicate Values",
+                "If using rankings, this option allows members to use duplicate values for rankings.");
     } else if (node == "keyExceed") {
         rankings();
         AddHelp("Exceed Maximum",
@@ -367,9 +369,10 @@ void frmOptions::AddStandingsHelp() {
     const std::string head = vb::Left(node, 7);
     auto criterionAt = [&](int32_t from, bool season) -> int32_t {
         const int32_t position = static_cast<int32_t>(vb::Val(vb::Mid(node, from)));
-        if (season) return position >= 1 && position <= modBase::SeasonTieRuleCount
-                               ? SeasonCriteria[static_cast<size_t>(position - 1)].Criterion
-                               : 0;
+        if (season)
+            return position >= 1 && position <= modBase::SeasonTieRuleCount
+                       ? SeasonCriteria[static_cast<size_t>(position - 1)].Criterion
+                       : 0;
         return position >= 1 && position <= modBase::WeekTieRuleCount
                    ? WeekCriteria[static_cast<size_t>(position - 1)].Criterion
                    : 0;
@@ -396,8 +399,7 @@ void frmOptions::AddStandingsHelp() {
 void frmOptions::cmdINI_Click() {
     // The settings file opens in the desktop's editor for text files; the
     // path goes over whole, never through a command line.
-    const int32_t result =
-        shell::ShellExecuteA(hWnd(), "", modBase::ProgramIniPath, "", "", shell::SW_SHOWNORMAL);
+    const int32_t result = shell::ShellExecuteA(hWnd(), "", modBase::ProgramIniPath, "", "", shell::SW_SHOWNORMAL);
     if (result <= 32)
         modFile::ShowMessage("The program settings file could not be opened: " + modBase::ProgramIniPath,
                              modFile::vbExclamation, modFile::ProductTitle);
@@ -459,8 +461,7 @@ void frmOptions::SavePool() {
     const std::string weekList = WeekStandingsText();
     const std::string seasonList = SeasonStandingsText();
     dao::TransactionGuard transaction(workspace());
-    if (lstZones.ListIndex() >= 0)
-        ShiftGameTimes(modBase::GetPoolSetting("TimeZone").ToLong(), lstZones.ListIndex());
+    if (lstZones.ListIndex() >= 0) ShiftGameTimes(modBase::GetPoolSetting("TimeZone").ToLong(), lstZones.ListIndex());
     auto rs = modBase::Pool().OpenRecordset("tblVersion", dao::dbOpenTable);
     rs->Edit();
     rs->Fields("Title") = vb::Variant(vb::Trim(txtTitle.Text()));

@@ -102,8 +102,7 @@ void frmOptions::FeeLeft(wdText& Box) {
     try {
         const std::string text = Box.Text();
         Box.Text(dialogs::IsAmount(text) ? vb::Format(dialogs::AmountOf(text), dialogs::kFee) : "0.00");
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
 void frmOptions::AddPayoutRow(int32_t Rank, const std::string& Money) {
@@ -187,8 +186,8 @@ void frmOptions::SavePayouts() {
     db.Execute("DELETE FROM tblPayouts", dao::dbFailOnError);
     for (int32_t rank = 1; rank < lstPayouts.RowCount(); ++rank) {
         const double amount = dialogs::AmountOf(lstPayouts.CellText(vb::Variant(rowKey(rank)), 2));
-        db.Execute("INSERT INTO tblPayouts (Rank, Payout) VALUES (" + std::to_string(rank) + ", " +
-                       sqlNumber(amount) + ");",
-                   dao::dbFailOnError);
+        db.Execute(
+            "INSERT INTO tblPayouts (Rank, Payout) VALUES (" + std::to_string(rank) + ", " + sqlNumber(amount) + ");",
+            dao::dbFailOnError);
     }
 }

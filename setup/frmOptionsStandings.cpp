@@ -24,7 +24,9 @@ constexpr const char* kSeasonHeading = "keySeason";
 constexpr const char* kWeekPrefix = "sysWeek";
 constexpr const char* kSeasonPrefix = "sysSeason";
 
-std::string nodeKey(const char* prefix, int32_t position) { return prefix + vb::Format(static_cast<double>(position), "00"); }
+std::string nodeKey(const char* prefix, int32_t position) {
+    return prefix + vb::Format(static_cast<double>(position), "00");
+}
 
 std::string nodeText(int32_t position, const std::string& name) { return std::to_string(position) + ".  " + name; }
 
@@ -78,8 +80,7 @@ void frmOptions::BuildStandingsTree() {
     wdStandings.AddNode(kWeekHeading, "", "Week Standings");
     wdStandings.AddNode(kSeasonHeading, "", "Season Standings");
     LoadCriteria(WeekCriteria, options_.WeekStandings, kWeekPrefix, kWeekHeading, &modBase::WeekTieRuleName);
-    LoadCriteria(SeasonCriteria, options_.SeasonStandings, kSeasonPrefix, kSeasonHeading,
-                 &modBase::SeasonTieRuleName);
+    LoadCriteria(SeasonCriteria, options_.SeasonStandings, kSeasonPrefix, kSeasonHeading, &modBase::SeasonTieRuleName);
     for (const char* heading : {kWeekHeading, kSeasonHeading})
         wdStandings.FormatNode(heading, {}, true, {}, {}, {}, vb::QBColor(kGreen));
     wdStandings.ExpandTree(kSeasonHeading);
@@ -121,8 +122,8 @@ void frmOptions::ShowCriteria(const std::array<CriterionEntry, N>& Table, const 
 
 // Step -1 moves the selected criterion up, +1 down; the tick moves with it.
 template <size_t N>
-void frmOptions::MoveCriterion(std::array<CriterionEntry, N>& Table, const char* Prefix,
-                               std::string (*Name)(int32_t), int32_t Step) {
+void frmOptions::MoveCriterion(std::array<CriterionEntry, N>& Table, const char* Prefix, std::string (*Name)(int32_t),
+                               int32_t Step) {
     const std::string selected = wdStandings.NodeSelected();
     if (!startsWith(selected, Prefix)) return;
     const auto position = static_cast<int32_t>(vb::Val(vb::Right(selected, 2)));

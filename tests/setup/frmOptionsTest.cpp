@@ -22,8 +22,10 @@
 #include "platform/forms/Host.h"
 #include "platform/shell/Launcher.h"
 #include "platform/vb/Format.h"
+#include "screens/frmFinances.h"
 #include "screens/frmWinnings.h"
 #include "setup/frmOptions.h"
+#include "tests/controls/InputControlsHost.h"
 #include "tests/fixtures/pool/PoolFixture.h"
 #include "tests/screens/DialogTestSupport.h"
 #include "tests/support/Screenshot.h"
@@ -107,9 +109,17 @@ struct TabCase {
 
 TEST_F(frmOptionsTest, TabsByLevelAndPoolWithAPictureOfEachTab) {
     const TabCase cases[] = {
-        {true, 0, true, "admin", {{"keyOptions", true}, {"keyStandings", true}, {"keyPayout", true}, {"keyMail", true}}},
+        {true,
+         0,
+         true,
+         "admin",
+         {{"keyOptions", true}, {"keyStandings", true}, {"keyPayout", true}, {"keyMail", true}}},
         {true, 2, false, "member", {{"keyOptions", true}, {"keyStandings", true}, {"keyMail", true}}},
-        {false, 0, false, "nopool", {{"keyOptions", true}, {"keyStandings", false}, {"keyPayout", false}, {"keyMail", true}}},
+        {false,
+         0,
+         false,
+         "nopool",
+         {{"keyOptions", true}, {"keyStandings", false}, {"keyPayout", false}, {"keyMail", true}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.picture);
@@ -323,13 +333,14 @@ TEST_F(frmOptionsTest, RulesTreeClicksFollowTheEnablingChains) {
          },
          {"keySecurity", "keySaveAll", "keyRanking", "keyExceed", "keyTie2", "keyPush3"},
          {"keySpread", "keyPush1", "keyPush2", "keyPush3"}},
-        {"tie option 1", [](wdTree& t) { t.NodeValue("keyTie1", true); },
+        {"tie option 1",
+         [](wdTree& t) { t.NodeValue("keyTie1", true); },
          {"keySecurity", "keySaveAll", "keyRanking", "keyExceed", "keyLine", "keyTie1", "keyPush3"},
          {"keyPush1", "keyPush2", "keyPush3"}},
     };
-    const char* checkable[] = {"keySecurity", "keySaveAll", "keyStraight", "keyRanking", "keyDuplicate", "keyExceed",
-                               "keyTie1",     "keyTie2",    "keyTie3",     "keyLine",    "keySpread",    "keyPush1",
-                               "keyPush2",    "keyPush3"};
+    const char* checkable[] = {"keySecurity", "keySaveAll", "keyStraight", "keyRanking", "keyDuplicate",
+                               "keyExceed",   "keyTie1",    "keyTie2",     "keyTie3",    "keyLine",
+                               "keySpread",   "keyPush1",   "keyPush2",    "keyPush3"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Run([&](frmOptions& d) {
@@ -403,9 +414,15 @@ struct MoveCase {
 
 TEST_F(frmOptionsTest, CriteriaMovesKeepEachTickWithItsCriterion) {
     const MoveCase cases[] = {
-        {"2-Y,1-N,3-Y,4-Y,5-Y,6-Y,7-Y,8-Y,9-Y", "sysWeek02", {-1}, "1-N,2-Y,3-Y,4-Y,5-Y,6-Y,7-Y,8-Y,9-Y",
+        {"2-Y,1-N,3-Y,4-Y,5-Y,6-Y,7-Y,8-Y,9-Y",
+         "sysWeek02",
+         {-1},
+         "1-N,2-Y,3-Y,4-Y,5-Y,6-Y,7-Y,8-Y,9-Y",
          "1.  Most Points Won"},
-        {"2-Y,1-N,3-Y,4-Y,5-Y,6-Y,7-Y,8-Y,9-Y", "sysWeek01", {-1}, "2-Y,1-N,3-Y,4-Y,5-Y,6-Y,7-Y,8-Y,9-Y",
+        {"2-Y,1-N,3-Y,4-Y,5-Y,6-Y,7-Y,8-Y,9-Y",
+         "sysWeek01",
+         {-1},
+         "2-Y,1-N,3-Y,4-Y,5-Y,6-Y,7-Y,8-Y,9-Y",
          "1.  Least Points Lost"},
         {"", "sysWeek09", {+1}, "1-Y,2-Y,3-Y,4-Y,5-Y,6-Y,7-Y,8-Y,9-Y", "1.  Most Points Won"},
         {"", "sysWeek01", {+1, +1}, "2-Y,3-Y,1-Y,4-Y,5-Y,6-Y,7-Y,8-Y,9-Y", "1.  Least Points Lost"},
@@ -417,8 +434,7 @@ TEST_F(frmOptionsTest, CriteriaMovesKeepEachTickWithItsCriterion) {
         SCOPED_TRACE(std::string(c.stored) + " " + c.select);
         pool.reset();
         pool = std::make_unique<poolfixture::OpenPool>();
-        pool->db().Execute(std::string("UPDATE tblVersion SET WeekStandings='") + c.stored + "';",
-                           dao::dbFailOnError);
+        pool->db().Execute(std::string("UPDATE tblVersion SET WeekStandings='") + c.stored + "';", dao::dbFailOnError);
         EXPECT_TRUE(Run([&](frmOptions& d) {
             d.Tabs.SelectTab("keyStandings");
             d.wdStandings.SelectNode(c.select);
@@ -503,8 +519,8 @@ TEST_F(frmOptionsTest, DeletingTheLastPayoutAsksAndEditWithoutARowRefuses) {
 
 TEST_F(frmOptionsTest, FeeBoxesRewriteANumberAndTurnAnythingElseIntoZero) {
     const std::pair<const char*, const char*> cases[] = {
-        {"abc", "0.00"}, {"", "0.00"}, {"1250", "1,250.00"}, {"-15", "-15.00"}, {"1,250", "1,250.00"},
-        {"(5)", "-5.00"}, {"$3.5", "3.50"},
+        {"abc", "0.00"},       {"", "0.00"},     {"1250", "1,250.00"}, {"-15", "-15.00"},
+        {"1,250", "1,250.00"}, {"(5)", "-5.00"}, {"$3.5", "3.50"},
     };
     Run([&](frmOptions& d) {
         EXPECT_EQ(d.txtPayWeek.Text(), "5.50");
@@ -542,9 +558,15 @@ TEST_F(frmOptionsTest, MailSettingsRoundTripThroughPkwIni) {
              EXPECT_FALSE(d.txtUser.Enabled());
              EXPECT_FALSE(d.txtPort.Enabled());
          },
-         {{"Mail/Setting", "0"}, {"SMTP/Server", ""}, {"SMTP/Encoding", "0"}, {"SMTP/RequireLogin", "0"},
-          {"SMTP/UseAdvanced", "0"}, {"SMTP/ConnectTimeout", "10"}, {"SMTP/ConnectRetry", "5"},
-          {"SMTP/MessageTimeout", "60"}, {"SMTP/Port", "25"}}},
+         {{"Mail/Setting", "0"},
+          {"SMTP/Server", ""},
+          {"SMTP/Encoding", "0"},
+          {"SMTP/RequireLogin", "0"},
+          {"SMTP/UseAdvanced", "0"},
+          {"SMTP/ConnectTimeout", "10"},
+          {"SMTP/ConnectRetry", "5"},
+          {"SMTP/MessageTimeout", "60"},
+          {"SMTP/Port", "25"}}},
         {"no route readable",
          {{"Mail/Setting", "3"}, {"SMTP/Encoding", "2"}},
          [](frmOptions& d) {
@@ -554,8 +576,12 @@ TEST_F(frmOptionsTest, MailSettingsRoundTripThroughPkwIni) {
          },
          {{"Mail/Setting", "-1"}, {"SMTP/Encoding", "0"}}},
         {"smtp with login",
-         {{"Mail/Setting", "2"}, {"SMTP/Server", "mail.example.org"}, {"SMTP/RequireLogin", "1"},
-          {"SMTP/Password", scrambled}, {"SMTP/UseAdvanced", "1"}, {"SMTP/Encoding", "1"}},
+         {{"Mail/Setting", "2"},
+          {"SMTP/Server", "mail.example.org"},
+          {"SMTP/RequireLogin", "1"},
+          {"SMTP/Password", scrambled},
+          {"SMTP/UseAdvanced", "1"},
+          {"SMTP/Encoding", "1"}},
          [](frmOptions& d) {
              EXPECT_TRUE(d.grpMail.Visible());
              EXPECT_TRUE(d.txtUser.Enabled());
@@ -565,8 +591,12 @@ TEST_F(frmOptionsTest, MailSettingsRoundTripThroughPkwIni) {
              d.txtName.Text("  Pool Office ");
              d.txtConnectOut.Text("30 seconds");
          },
-         {{"Mail/Setting", "2"}, {"SMTP/Server", "mail.example.org"}, {"SMTP/Display", "Pool Office"},
-          {"SMTP/Password", scrambled}, {"SMTP/Encoding", "1"}, {"SMTP/ConnectTimeout", "30 seconds"}}},
+         {{"Mail/Setting", "2"},
+          {"SMTP/Server", "mail.example.org"},
+          {"SMTP/Display", "Pool Office"},
+          {"SMTP/Password", scrambled},
+          {"SMTP/Encoding", "1"},
+          {"SMTP/ConnectTimeout", "30 seconds"}}},
         {"outlook",
          {{"Mail/Setting", "1"}},
          [](frmOptions& d) {
@@ -595,6 +625,47 @@ TEST_F(frmOptionsTest, MailSettingsRoundTripThroughPkwIni) {
             EXPECT_EQ(Ini(key.substr(0, slash).c_str(), key.substr(slash + 1).c_str()), value) << key;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The pool setup dialog on each page and the two amount dialogs side by side,
+// for a person to look over.
+TEST_F(frmOptionsTest, GalleryOfTheSetupWindows) {
+    std::vector<QImage> shots;
+    Run([&](frmOptions& d) {
+        for (const char* tab : {"keyOptions", "keyStandings", "keyPayout", "keyMail"}) {
+            d.Tabs.SelectTab(tab);
+            Settle();
+            shots.push_back(forms::WidgetOf(d)->grab().toImage());
+        }
+    });
+    auto winnings = std::make_unique<frmWinnings>();
+    dlgtest::WhenShown<frmWinnings>(
+        *winnings,
+        [&](frmWinnings& d) {
+            Settle();
+            shots.push_back(forms::WidgetOf(d)->grab().toImage());
+        },
+        [](frmWinnings& d) { d.cmdCancel_Click(); });
+    double amount = 25;
+    winnings->GetAmount(amount);
+    forms::Release(winnings);
+    auto finances = std::make_unique<frmFinances>();
+    dlgtest::WhenShown<frmFinances>(
+        *finances,
+        [&](frmFinances& d) {
+            Settle();
+            shots.push_back(forms::WidgetOf(d)->grab().toImage());
+        },
+        [](frmFinances& d) { d.cmdCancel_Click(); });
+    bool paid = true;
+    finances->GetFinances(2, "Week #01: Thu 09/07 - Mon 09/11", paid, amount);
+    forms::Release(finances);
+    ASSERT_EQ(shots.size(), 6u);
+    c2test::SaveSheet("setup-gallery", shots);
 }
 
 }  // namespace
