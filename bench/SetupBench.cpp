@@ -28,6 +28,30 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+struct Times {
+    double openMs = 0;
+    double saveMs = 0;
+    bool saved = false;
+};
+
+// Opens the dialog, moves the zone to `zone` and saves.
+Times Measure(int zone, int32_t week) {
+    auto dlg = std::make_unique<frmOptions>();
+    Times t;
+    const auto start = Clock::now();
+    QTimer::singleShot(0, [&] {
+        t.openMs = Ms(Clock::now() - start);
+        dlg->lstZones.ListIndex(zone);
+        const auto saveStart = Clock::now();
+        dlg->cmdSave_Click();
+        t.saveMs = Ms(Clock::now() - saveStart);
+        if (dlg->Visible()) dlg->cmdCancel_Click();
+    });
+    t.saved = dlg->SetupPool(week);
+    forms::Release(dlg);
+    return t;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,19 +70,12 @@ int main(int argc, char** argv) {
                       dao::dbFailOnError);
     modBase::CurrentSecurity = 0;
 
-    auto dlg = std::make_unique<frmOptions>();
-    double openMs = 0, saveMs = 0;
-    const auto start = Clock::now();
-    QTimer::singleShot(0, [&] {
-        openMs = Ms(Clock::now() - start);
-        dlg->lstZones.ListIndex(kPacific);
-        const auto saveStart = Clock::now();
-        dlg->cmdSave_Click();
-        saveMs = Ms(Clock::now() - saveStart);
-        if (dlg->Visible()) dlg->cmdCancel_Click();
-    });
-    const bool saved = dlg->SetupPool(pool.Week(1));
-    forms::Release(dlg);
+    // One showing first, as the running program has its fonts, images and
+    // window classes ready before anyone opens the dialog.
+    Measure(kPacific, pool.Week(1));
+    const Times t = Measure(kEastern, pool.Week(1));
+    const double openMs = t.openMs, saveMs = t.saveMs;
+    const bool saved = t.saved;
 
     std::cout << "open the setup dialog (" << kMembers << " members): " << openMs << " ms" << std::endl;
     std::cout << "save with a zone change: " << saveMs << " ms" << (saved ? "" : " (not saved)") << std::endl;

@@ -80,7 +80,12 @@ void frmOptions::LoadStep(Step&& step) {
 
 void frmOptions::Form_Load() {
     administrator_ = modBase::CurrentSecurity == 0;
+    loading_ = true;
     LoadStep([&] { SetUpFrame(); });
+    // The trees get their size before they are filled, so expanding a
+    // branch that fits needs no scrolling (the pages are laid out again
+    // once the tabs are made).
+    LoadStep([&] { LayOutPages(); });
     if (modBase::PoolOpen) {
         if (modBase::AdminSwitch) {
             LoadStep([&] {
@@ -117,6 +122,11 @@ void frmOptions::Form_Load() {
     if (modBase::AdminSwitch) LoadStep([&] { cmdINI.Visible(true); });
     LoadStep([&] { AddTabs(); });
     LoadStep([&] { LayOutPages(); });
+    loading_ = false;
+    LoadStep([&] {
+        wdRules.Refresh();
+        wdStandings.Refresh();
+    });
     LoadStep([&] { Tabs.SelectTab(kOptions); });
     LoadStep([&] { LoadMailSettings(); });
 }

@@ -234,5 +234,7 @@ private:
     bool saved_ = false;
     modBase::PoolOptions options_;
     bool administrator_ = false;
+    // While the dialog loads, the trees repaint once at the end instead of at every tick.
+    bool loading_ = false;
     std::vector<std::string> helpTopics_;
 };

@@ -166,7 +166,7 @@ void frmOptions::wdRules_NodeValueChanged(const std::string& NodeKey) {
         for (const char* key : kPushOptions) wdRules.NodeEnabled(key, now);
     }
     wdRules.FormatNode(NodeKey, {}, now);
-    wdRules.Refresh();
+    if (!loading_) wdRules.Refresh();
 }
 
 void frmOptions::WriteRules(dao::Recordset& rs) {

@@ -106,7 +106,7 @@ void frmOptions::wdStandings_NodeValueChanged(const std::string& NodeKey) {
         WeekCriteria[position - 1].IsActive = now;
     else if (startsWith(NodeKey, kSeasonPrefix) && position >= 1 && position <= SeasonCriteria.size())
         SeasonCriteria[position - 1].IsActive = now;
-    wdStandings.Refresh();
+    if (!loading_) wdStandings.Refresh();
 }
 
 template <size_t N>
