@@ -11,17 +11,13 @@
 namespace {
 
 const AmountDialog::Layout kLayout{
-    "Member Finances",
-    8880,
-    3885,
-    {120, 120, 4155, 3015},   // help panel
-    {4440, 120, 4275, 3015},  // tab strip
-    {180, 2100, 1815, 255},   // label
-    {2280, 2040, 1755, 315},  // amount box
-    {6240, 3300, 1215, 435},  // Save
-    {7500, 3300, 1215, 435},  // Cancel
-    "keyFinances",
-    "&Finances",
+    "Member Finances",       8880,        3885, {120, 120, 4155, 3015},  // help panel
+    {4440, 120, 4275, 3015},                                             // tab strip
+    {180, 2100, 1815, 255},                                              // label
+    {2280, 2040, 1755, 315},                                             // amount box
+    {6240, 3300, 1215, 435},                                             // Save
+    {7500, 3300, 1215, 435},                                             // Cancel
+    "keyFinances",           "&Finances",
 };
 
 // Banner drawing, in pixels.
@@ -95,9 +91,8 @@ void frmFinances::PaintBanner(forms::PictureBox& Banner, const std::string& Imag
     dc->ChangeFont(Font().Name(), Font().Size(), kTrue);
     dc->Backcolor(forms::vbButtonFace);
     if (modBase::ImageLibrary && !ImageKey.empty())
-        modBase::ImageLibrary->DrawImage(vb::Variant(ImageKey), static_cast<gdi::HDC>(dc->hDC()), kImageLeft,
-                                         kImageTop, modBase::TranslateColor(forms::vbButtonFace),
-                                         clsImages::kDrawOnBackground);
+        modBase::ImageLibrary->DrawImage(vb::Variant(ImageKey), static_cast<gdi::HDC>(dc->hDC()), kImageLeft, kImageTop,
+                                         modBase::TranslateColor(forms::vbButtonFace), clsImages::kDrawOnBackground);
     dc->DrawText(kTextLeft, kTextTop, width, height, Text, 0, kTrue);
     dc->Blast(0, 0);
 }

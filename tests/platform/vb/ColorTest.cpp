@@ -10,7 +10,7 @@ TEST(QBColor, GivesThePaletteAsBlueGreenRed) {
     const struct {
         int32_t index;
         int32_t rgb;
-    } cases[] = {{0, 0x000000}, {1, 0x800000}, {2, 0x008000}, {4, 0x000080},
+    } cases[] = {{0, 0x000000}, {1, 0x800000}, {2, 0x008000},  {4, 0x000080},
                  {7, 0xC0C0C0}, {8, 0x808080}, {12, 0x0000FF}, {15, 0xFFFFFF}};
     for (const auto& c : cases) EXPECT_EQ(vb::QBColor(c.index), c.rgb) << c.index;
     EXPECT_EQ(vb::QBColor(2), vb::RGB(0, 128, 0));
