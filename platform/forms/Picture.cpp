@@ -5,10 +5,7 @@
 #include "platform/forms/Picture.h"
 
 #include <QBuffer>
-<<<<<<< HEAD
-=======
 #include <QByteArray>
->>>>>>> harden
 #include <QImage>
 #include <QImageReader>
 #include <cmath>
@@ -222,30 +219,19 @@ PicturePtr PictureFromImage(const QImage& image) {
 }
 }  // namespace detail
 
-<<<<<<< HEAD
 namespace {
 
-// Reads a bitmap and nothing else: the format is forced, so no other decoder
-// ever sees the bytes, and implausible sizes are refused before decoding.
-PicturePtr ReadBitmap(QImageReader& reader) {
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() > kMaxSide || size.height() > kMaxSide)
-        vb::Raise(kErrInvalidPicture, "LoadPicture", "Invalid picture");
-=======
-PicturePtr LoadPicture(const std::string& path) {
-    if (path.empty()) return nullptr;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) vb::Raise(vb::err::FileNotFound, "LoadPicture", "File not found");
-    // Read once: the bytes checked are the bytes decoded.
-    const auto file = ReadPictureFile(path);
-    if (!file) InvalidPicture();
-    const auto header = ReadHeader(*file);
-    if (!header || !DataPresent(*file, *header)) InvalidPicture();
-    QByteArray bytes = QByteArray::fromRawData(file->data(), static_cast<qsizetype>(file->size()));
-    QBuffer buffer(&bytes);
+// Decodes a bitmap and nothing else: its headers are checked against the bytes
+// before any allocation, the format is forced so no other decoder ever sees
+// them, and the picture must come out as large as the header said.
+PicturePtr DecodeBitmap(const std::string& bytes) {
+    const auto header = ReadHeader(bytes);
+    if (!header || !DataPresent(bytes, *header)) InvalidPicture();
+    QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "bmp");
->>>>>>> harden
+    reader.setDecideFormatFromContent(false);
     const QImage image = reader.read();
     if (image.isNull() || image.width() != header->width || image.height() != header->height) InvalidPicture();
     return detail::PictureFromImage(image);
@@ -257,18 +243,15 @@ PicturePtr LoadPicture(const std::string& path) {
     if (path.empty()) return nullptr;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) vb::Raise(vb::err::FileNotFound, "LoadPicture", "File not found");
-    QImageReader reader(QString::fromStdString(path), "bmp");
-    return ReadBitmap(reader);
+    // Read once: the bytes checked are the bytes decoded.
+    const auto file = ReadPictureFile(path);
+    if (!file) InvalidPicture();
+    return DecodeBitmap(*file);
 }
 
 PicturePtr LoadPictureFromBytes(const std::vector<uint8_t>& bytes) {
     if (bytes.empty()) return nullptr;
-    QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "bmp");
-    reader.setDecideFormatFromContent(false);
-    return ReadBitmap(reader);
+    return DecodeBitmap(std::string(bytes.begin(), bytes.end()));
 }
 
 void SavePicture(const PicturePtr& picture, const std::string& path) {

@@ -1,0 +1,84 @@
+// The pool setup dialog on a full season pool with 1,000 members: the time
+// from SetupPool to the dialog shown (every page built), and the time of a
+// Save that moves the time zone (every kick-off shifted, the options row
+// and the payouts rewritten in one transaction). Both should stay under
+// 100 ms; the program prints them and exits 1 when one does not.
+#include <QApplication>
+#include <QTimer>
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+#include "bench/BenchPool.h"
+#include "core/clsImages.h"
+#include "core/modBase.h"
+#include "core/modFile.h"
+#include "platform/forms/Form.h"
+#include "setup/frmOptions.h"
+
+namespace {
+
+constexpr int kMembers = 1000;
+constexpr double kLimitMs = 100;
+constexpr int kEastern = 7;
+constexpr int kPacific = 4;
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+struct Times {
+    double openMs = 0;
+    double saveMs = 0;
+    bool saved = false;
+};
+
+// Opens the dialog, moves the zone to `zone` and saves.
+Times Measure(int zone, int32_t week) {
+    auto dlg = std::make_unique<frmOptions>();
+    Times t;
+    const auto start = Clock::now();
+    QTimer::singleShot(0, [&] {
+        t.openMs = Ms(Clock::now() - start);
+        dlg->lstZones.ListIndex(zone);
+        const auto saveStart = Clock::now();
+        dlg->cmdSave_Click();
+        t.saveMs = Ms(Clock::now() - saveStart);
+        if (dlg->Visible()) dlg->cmdCancel_Click();
+    });
+    t.saved = dlg->SetupPool(week);
+    forms::Release(dlg);
+    return t;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    modBase::ImageLibrary = std::make_shared<clsImages>();
+    modBase::ImageLibrary->OpenFile(std::string(TK_BENCH_BIN_DIR) + "/pkwTools.img");
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    modBase::ProgramIniPath = std::string(xdg && *xdg ? xdg : "/tmp") + "/tk-bench-pkw.ini";
+    modFile::SetMessagePresenter([](const std::string& text, int32_t, const std::string&, int32_t) {
+        std::cerr << "message: " << text << std::endl;
+        return modFile::vbOK;
+    });
+    auto& pool = tkbench::BenchPool::Get(kMembers);
+    pool.Db().Execute("UPDATE tblVersion SET TimeZone=" + std::to_string(kEastern) + ", Title='Bench Pool'",
+                      dao::dbFailOnError);
+    modBase::CurrentSecurity = 0;
+
+    // One showing first, as the running program has its fonts, images and
+    // window classes ready before anyone opens the dialog.
+    Measure(kPacific, pool.Week(1));
+    const Times t = Measure(kEastern, pool.Week(1));
+    const double openMs = t.openMs, saveMs = t.saveMs;
+    const bool saved = t.saved;
+
+    std::cout << "open the setup dialog (" << kMembers << " members): " << openMs << " ms" << std::endl;
+    std::cout << "save with a zone change: " << saveMs << " ms" << (saved ? "" : " (not saved)") << std::endl;
+    modBase::ImageLibrary.reset();
+    return saved && openMs < kLimitMs && saveMs < kLimitMs ? 0 : 1;
+}

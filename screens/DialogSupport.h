@@ -1,0 +1,39 @@
+#pragma once
+// What the finance and setup dialogs share: the main window that owns them,
+// the colours of their help panels, and the money texts of their amount boxes.
+#include <cstdint>
+#include <string>
+
+class usrHelp;
+namespace forms {
+class Form;
+}  // namespace forms
+
+namespace dialogs {
+
+// The main window ("frmMain") while it is loaded, else the active window
+// (nullptr when there is none). Dialogs are shown modally over it.
+forms::Form* MainWindow();
+
+// Help panels: pale yellow back, olive border, black descriptions, green topics.
+inline constexpr int32_t kHelpBack = 0xE0FFFF;    // RGB(255, 255, 224)
+inline constexpr int32_t kHelpBorder = 0x00C0C0;  // RGB(192, 192, 0)
+inline constexpr int32_t kHelpText = 0x000000;
+inline constexpr int32_t kHelpTopic = 0x008000;  // RGB(0, 128, 0)
+void ColourHelp(usrHelp& Help);
+
+// The amount patterns: the box as the entry method fills it, and the box
+// after a keypad entry or an edit (negatives in parentheses).
+inline constexpr const char* kMoneyFill = "$#,##0.00";
+inline constexpr const char* kMoney = "$#,##0.00;($#,##0.00)";
+// The setup dialog's fee boxes.
+inline constexpr const char* kFee = "#,##0.00";
+
+// Whether a box's text reads as an amount: a number with or without "$",
+// "," grouping, a leading minus or parentheses. The shown texts of every
+// pattern above read back as the amount they show.
+bool IsAmount(const std::string& Text);
+// The amount a text reads as; error 13 when it is none.
+double AmountOf(const std::string& Text);
+
+}  // namespace dialogs

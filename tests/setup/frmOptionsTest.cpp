@@ -1,0 +1,671 @@
+// The pool setup dialog on real pool files: the tabs by level and pool, the
+// rules tree's enabling chains, the time-zone shift, the criteria moves, the
+// payout table, the mail settings round trip through pkw.ini, the save's
+// checks and its one transaction.
+#include <gtest/gtest.h>
+
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <filesystem>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/clsImages.h"
+#include "core/modBase.h"
+#include "core/modFile.h"
+#include "platform/dao/Dao.h"
+#include "platform/forms/Constants.h"
+#include "platform/forms/Host.h"
+#include "platform/shell/Launcher.h"
+#include "platform/vb/Format.h"
+#include "screens/frmFinances.h"
+#include "screens/frmWinnings.h"
+#include "setup/frmOptions.h"
+#include "tests/controls/InputControlsHost.h"
+#include "tests/fixtures/pool/PoolFixture.h"
+#include "tests/screens/DialogTestSupport.h"
+#include "tests/support/Screenshot.h"
+
+namespace {
+
+using dlgtest::Settle;
+
+class frmOptionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* xdg = std::getenv("XDG_DATA_HOME")) savedXdg_ = xdg;
+        ::setenv("XDG_DATA_HOME", data_.path().c_str(), 1);
+        modBase::DataFolder = modFile::GetAppDataFolder("Pickwarden", "Pool2023");
+        modBase::ProgramIniPath = modBase::DataFolder + "pkw.ini";
+        modBase::ImageLibrary = std::make_shared<clsImages>();
+        ASSERT_TRUE(modBase::ImageLibrary->OpenFile((tktest::binDir() / "pkwTools.img").string()));
+        modBase::PoolWorkspace = dao::DBEngine::DefaultWorkspace();
+        modBase::PoolOpen = true;
+        modBase::CurrentSecurity = 0;
+        modBase::AdminSwitch = false;
+    }
+    void TearDown() override {
+        modBase::ImageLibrary.reset();
+        modBase::PoolOpen = false;
+        modBase::AdminSwitch = false;
+        modBase::CurrentSecurity = 0;
+        if (savedXdg_.empty())
+            ::unsetenv("XDG_DATA_HOME");
+        else
+            ::setenv("XDG_DATA_HOME", savedXdg_.c_str(), 1);
+    }
+
+    // Shows the dialog for week `week`, lets `act` drive it while modal and
+    // cancels it when it is still shown; SetupPool's result.
+    bool Run(const std::function<void(frmOptions&)>& act, int32_t week = 9) {
+        auto dlg = std::make_unique<frmOptions>();
+        dlgtest::WhenShown<frmOptions>(*dlg, act, [](frmOptions& d) { d.cmdCancel_Click(); });
+        const bool saved = dlg->SetupPool(week);
+        forms::Release(dlg);
+        return saved;
+    }
+
+    vb::Variant Value(const std::string& sql) {
+        auto rs = pool->db().OpenRecordset(sql, dao::dbOpenSnapshot);
+        return rs->Eof() ? vb::Variant::Null() : rs->Fields(0).Value();
+    }
+    std::string Text(const std::string& sql) { return Value(sql).ToString(); }
+    // "date time" of a game, as mm/dd/yyyy hh:nn.
+    std::string Kickoff(int32_t game) {
+        const std::string id = std::to_string(game);
+        return vb::Format(Value("SELECT [Date] FROM tblGames WHERE GameID=" + id).ToDate(), "mm/dd/yyyy") + " " +
+               vb::Format(Value("SELECT [Time] FROM tblGames WHERE GameID=" + id).ToDate(), "hh:nn");
+    }
+    std::string Payouts() {
+        std::string s;
+        auto rs = pool->db().OpenRecordset("SELECT Rank, Payout FROM tblPayouts ORDER BY Rank", dao::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext())
+            s += "(" + rs->Fields(0).Value().ToString() + "," + rs->Fields(1).Value().ToString() + ")";
+        return s;
+    }
+    std::string Ini(const char* section, const char* key) {
+        return modBase::ReadIniValue(section, key, "<none>", modBase::ProgramIniPath);
+    }
+
+    tktest::ScratchDir data_{"tk-setup-data"};
+    std::string savedXdg_;
+    std::unique_ptr<poolfixture::OpenPool> pool = std::make_unique<poolfixture::OpenPool>();
+    poolfixture::MessageLog log;
+};
+
+// ---- frame ----------------------------------------------------------------------------
+
+struct TabCase {
+    bool poolOpen;
+    int16_t level;
+    bool adminSwitch;
+    const char* picture;
+    std::vector<std::pair<std::string, bool>> tabs;  // key, enabled
+};
+
+TEST_F(frmOptionsTest, TabsByLevelAndPoolWithAPictureOfEachTab) {
+    const TabCase cases[] = {
+        {true,
+         0,
+         true,
+         "admin",
+         {{"keyOptions", true}, {"keyStandings", true}, {"keyPayout", true}, {"keyMail", true}}},
+        {true, 2, false, "member", {{"keyOptions", true}, {"keyStandings", true}, {"keyMail", true}}},
+        {false,
+         0,
+         false,
+         "nopool",
+         {{"keyOptions", true}, {"keyStandings", false}, {"keyPayout", false}, {"keyMail", true}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        modBase::PoolOpen = c.poolOpen;
+        modBase::CurrentSecurity = c.level;
+        modBase::AdminSwitch = c.adminSwitch;
+        Run([&](frmOptions& d) {
+            std::vector<std::pair<std::string, bool>> tabs;
+            for (const auto& t : d.Tabs.Tabs()) tabs.emplace_back(t.Key, t.Enabled);
+            EXPECT_EQ(tabs, c.tabs);
+            EXPECT_EQ(d.Caption(), "Pool Options");
+            EXPECT_EQ(d.Tabs.TabSelected(), "keyOptions");
+            EXPECT_EQ(d.chkClear.Visible(), c.adminSwitch && c.poolOpen);
+            EXPECT_EQ(d.PathTextBox.Visible(), c.adminSwitch && c.poolOpen);
+            EXPECT_EQ(d.cmdINI.Visible(), c.adminSwitch);
+            EXPECT_EQ(d.wdStatus1.PanelCount(), c.adminSwitch && c.poolOpen ? 1 : 0);
+            if (c.adminSwitch && c.poolOpen) {
+                EXPECT_EQ(d.wdStatus1.PanelText("dbPath"), pool->db().Name());
+            }
+            EXPECT_EQ(d.txtTitle.Enabled(), c.poolOpen && c.level == 0);
+            if (c.poolOpen) {
+                // A new showing opens on the root of the rules tree.
+                EXPECT_EQ(d.wdRules.NodeSelected(), "keyRules");
+                EXPECT_EQ(d.HelpTopics(), (std::vector<std::string>{"Overview", "Rules"}));
+            }
+            for (const auto& [key, enabled] : c.tabs) {
+                if (!enabled) continue;
+                d.Tabs.SelectTab(key);
+                Settle();
+                if (key == "keyStandings") {
+                    EXPECT_EQ(d.cmdUp.Visible(), c.level == 0);
+                    EXPECT_EQ(d.cmdDown.Visible(), c.level == 0);
+                }
+                const std::string name = "frmOptions-" + key.substr(3) + "-" + c.picture + ".png";
+                // The help panel's pale yellow, the page's button face.
+                tktest::SaveScreenshot(forms::WidgetOf(d)->grab().toImage(), name, {{60, 300, 0xFFFFE0}});
+            }
+        });
+    }
+}
+
+TEST_F(frmOptionsTest, CancelReturnsFalseAndTheCloseBoxToo) {
+    EXPECT_FALSE(Run([](frmOptions& d) { d.cmdCancel_Click(); }));
+    EXPECT_FALSE(Run([](frmOptions& d) { d.CloseRequested(); }));
+    EXPECT_EQ(Text("SELECT Title FROM tblVersion"), "  2023 Office Pool  ");
+}
+
+TEST_F(frmOptionsTest, IniFileOpensTheSettingsFileThroughTheLauncher) {
+    modBase::AdminSwitch = true;
+    modBase::WriteIniValue("Mail", "Setting", "0", modBase::ProgramIniPath);
+    shell::testhooks::RecordLaunches(true);
+    shell::testhooks::ClearLaunched();
+    Run([](frmOptions& d) { d.cmdINI_Click(); });
+    shell::testhooks::RecordLaunches(false);
+    ASSERT_EQ(shell::testhooks::Launched().size(), 1u);
+    EXPECT_NE(shell::testhooks::Launched()[0].find("pkw.ini"), std::string::npos);
+}
+
+// ---- save checks and the one transaction ------------------------------------------------
+
+struct CheckCase {
+    const char* title;
+    const char* week;
+    const char* season;
+    const char* message;
+};
+
+TEST_F(frmOptionsTest, TheChecksStopTheSaveWithNothingOfThePoolWrittenButTheMailSettings) {
+    const CheckCase cases[] = {
+        {"   ", "5.00", "20.00", frmOptions::kMissingTitle},
+        {"Pool", "abc", "20.00", frmOptions::kBadWeekFee},
+        {"Pool", "", "20.00", frmOptions::kBadWeekFee},
+        {"Pool", "5.00", "1,2x", frmOptions::kBadSeasonFee},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        log.messages.clear();
+        std::filesystem::remove(modBase::ProgramIniPath);
+        const bool saved = Run([&](frmOptions& d) {
+            d.txtTitle.Text(c.title);
+            d.txtPayWeek.Text(c.week);
+            d.txtPaySeason.Text(c.season);
+            d.cmdSave_Click();
+            EXPECT_TRUE(d.Visible());
+        });
+        EXPECT_FALSE(saved);
+        ASSERT_EQ(log.messages.size(), 1u);
+        EXPECT_EQ(log.messages[0], c.message);
+        EXPECT_EQ(log.styles[0], modFile::vbExclamation);
+        EXPECT_EQ(Text("SELECT Title FROM tblVersion"), "  2023 Office Pool  ");
+        EXPECT_EQ(Ini("Mail", "Setting"), "0") << "the mail settings are written first";
+    }
+}
+
+TEST_F(frmOptionsTest, NetworkSecurityIsRefusedWhileAnAdministratorHasNoPassword) {
+    pool->db().Execute("UPDATE tblVersion SET UseSecurity=False;", dao::dbFailOnError);
+    auto tickAndSave = [&] {
+        return Run([](frmOptions& d) {
+            d.wdRules.NodeValue("keySecurity", true);
+            d.cmdSave_Click();
+        });
+    };
+    EXPECT_FALSE(tickAndSave());
+    ASSERT_EQ(log.messages.size(), 1u);
+    EXPECT_EQ(log.messages[0], frmOptions::kSecurityWithoutPassword);
+    EXPECT_FALSE(Value("SELECT UseSecurity FROM tblVersion").ToBool());
+
+    pool->db().Execute("UPDATE tblMembers SET [Password]='Secret' WHERE MemID=1;", dao::dbFailOnError);
+    EXPECT_TRUE(tickAndSave());
+    EXPECT_TRUE(Value("SELECT UseSecurity FROM tblVersion").ToBool());
+}
+
+TEST_F(frmOptionsTest, ASaveWritesTheOptionsRowAndTellsTheTitle) {
+    std::string told;
+    auto dlg = std::make_unique<frmOptions>();
+    dlg->TitleSaved.Connect([&](const std::string& t) { told = t; });
+    dlgtest::WhenShown<frmOptions>(
+        *dlg,
+        [](frmOptions& d) {
+            d.txtTitle.Text("  Office Pool 2023 ");
+            d.txtPayWeek.Text("-15");
+            d.txtPaySeason.Text("1,250.50");
+            d.cmdSave_Click();
+        },
+        [](frmOptions& d) { d.cmdCancel_Click(); });
+    EXPECT_TRUE(dlg->SetupPool(1));
+    forms::Release(dlg);
+    EXPECT_EQ(told, "Office Pool 2023");
+    EXPECT_EQ(Text("SELECT Title FROM tblVersion"), "Office Pool 2023");
+    EXPECT_DOUBLE_EQ(Value("SELECT WeekMoney FROM tblVersion").ToDouble(), 15);
+    EXPECT_DOUBLE_EQ(Value("SELECT SeasonMoney FROM tblVersion").ToDouble(), 1250.5);
+    EXPECT_EQ(Value("SELECT TimeZone FROM tblVersion").ToLong(), 9);
+    EXPECT_EQ(Value("SELECT TieOption FROM tblVersion").ToLong(), 1);
+    EXPECT_EQ(Value("SELECT PushOption FROM tblVersion").ToLong(), 2);
+    EXPECT_FALSE(Value("SELECT RunningOK FROM tblSchedule WHERE WeekID=1").ToBool());
+    EXPECT_EQ(Text("SELECT PoolID FROM tblVersion"), "ABCDEF20230901120000GHIJKL");
+    EXPECT_TRUE(log.messages.empty());
+}
+
+TEST_F(frmOptionsTest, AFailureInThePayoutRewriteLeavesEveryTableAsItWas) {
+    pool->db().Execute("INSERT INTO tblPayouts (Rank, Payout) VALUES (1, 12.5);", dao::dbFailOnError);
+    pool->db().Execute("UPDATE tblVersion SET TimeZone=7;", dao::dbFailOnError);
+    const std::string before = Kickoff(5);
+    const bool saved = Run([](frmOptions& d) {
+        d.txtTitle.Text("Changed");
+        d.lstZones.ListIndex(4);
+        // A payout that no longer reads as a number fails its insert.
+        d.lstPayouts.FormatCell(vb::Variant("key1"), 2, {}, {}, vb::Variant("twelve"));
+        d.cmdSave_Click();
+        EXPECT_TRUE(d.Visible()) << "the dialog stays open";
+    });
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(log.messages.size(), 1u);
+    EXPECT_EQ(log.messages[0].rfind("Error #13", 0), 0u) << log.messages[0];
+    EXPECT_EQ(Text("SELECT Title FROM tblVersion"), "  2023 Office Pool  ");
+    EXPECT_EQ(Value("SELECT TimeZone FROM tblVersion").ToLong(), 7);
+    EXPECT_EQ(Kickoff(5), before);
+    EXPECT_EQ(Payouts(), "(1,12.5)");
+    EXPECT_TRUE(Value("SELECT RunningOK FROM tblSchedule WHERE WeekID=1").ToBool());
+}
+
+TEST_F(frmOptionsTest, WithNoPoolOrForAnotherLevelASaveWritesOnlyTheMailSettings) {
+    for (const bool poolOpen : {false, true}) {
+        modBase::PoolOpen = poolOpen;
+        modBase::CurrentSecurity = poolOpen ? 1 : 0;
+        std::filesystem::remove(modBase::ProgramIniPath);
+        EXPECT_TRUE(Run([](frmOptions& d) {
+            d.txtTitle.Text("Not written");
+            d.cmdSave_Click();
+        }));
+        EXPECT_EQ(Ini("SMTP", "Port"), "25");
+        EXPECT_EQ(Text("SELECT Title FROM tblVersion"), "  2023 Office Pool  ");
+    }
+}
+
+// ---- Options page --------------------------------------------------------------------
+
+struct RulesCase {
+    const char* name;
+    std::function<void(wdTree&)> clicks;
+    std::vector<const char*> ticked;
+    std::vector<const char*> disabled;
+};
+
+TEST_F(frmOptionsTest, RulesTreeClicksFollowTheEnablingChains) {
+    // The fixture: rankings with "exceed" ticked, the line shown but not
+    // used, tie option 2 and push option 3.
+    const std::vector<const char*> loaded = {"keySecurity", "keySaveAll", "keyRanking", "keyExceed",
+                                             "keyLine",     "keyTie2",    "keyPush3"};
+    const RulesCase cases[] = {
+        {"as loaded", [](wdTree&) {}, loaded, {"keyPush1", "keyPush2", "keyPush3"}},
+        {"straight picks",
+         [](wdTree& t) { t.NodeValue("keyStraight", true); },
+         {"keySecurity", "keySaveAll", "keyStraight", "keyLine", "keyTie2", "keyPush3"},
+         {"keyDuplicate", "keyExceed", "keyPush1", "keyPush2", "keyPush3"}},
+        {"straight then rankings",
+         [](wdTree& t) {
+             t.NodeValue("keyStraight", true);
+             t.NodeValue("keyRanking", true);
+         },
+         {"keySecurity", "keySaveAll", "keyRanking", "keyLine", "keyTie2", "keyPush3"},
+         {"keyPush1", "keyPush2", "keyPush3"}},
+        {"spread on",
+         [](wdTree& t) { t.NodeValue("keySpread", true); },
+         {"keySecurity", "keySaveAll", "keyRanking", "keyExceed", "keyLine", "keySpread", "keyTie2", "keyPush3"},
+         {}},
+        {"spread on, line off",
+         [](wdTree& t) {
+             t.NodeValue("keySpread", true);
+             t.NodeValue("keyLine", false);
+         },
+         {"keySecurity", "keySaveAll", "keyRanking", "keyExceed", "keyTie2", "keyPush3"},
+         {"keySpread", "keyPush1", "keyPush2", "keyPush3"}},
+        {"tie option 1",
+         [](wdTree& t) { t.NodeValue("keyTie1", true); },
+         {"keySecurity", "keySaveAll", "keyRanking", "keyExceed", "keyLine", "keyTie1", "keyPush3"},
+         {"keyPush1", "keyPush2", "keyPush3"}},
+    };
+    const char* checkable[] = {"keySecurity", "keySaveAll", "keyStraight", "keyRanking", "keyDuplicate",
+                               "keyExceed",   "keyTie1",    "keyTie2",     "keyTie3",    "keyLine",
+                               "keySpread",   "keyPush1",   "keyPush2",    "keyPush3"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run([&](frmOptions& d) {
+            c.clicks(d.wdRules);
+            for (const char* key : checkable) {
+                const bool ticked = std::find_if(c.ticked.begin(), c.ticked.end(), [&](const char* k) {
+                                        return std::string(k) == key;
+                                    }) != c.ticked.end();
+                const bool disabled = std::find_if(c.disabled.begin(), c.disabled.end(), [&](const char* k) {
+                                          return std::string(k) == key;
+                                      }) != c.disabled.end();
+                EXPECT_EQ(d.wdRules.NodeValue(key), ticked) << key;
+                EXPECT_EQ(d.wdRules.NodeEnabled(key), !disabled) << key;
+            }
+        });
+    }
+}
+
+struct ZoneCase {
+    int16_t stored;
+    int32_t chosen;
+    std::vector<std::pair<int32_t, const char*>> kickoffs;  // game, "mm/dd/yyyy hh:nn" after the save
+};
+
+TEST_F(frmOptionsTest, AZoneChangeMovesEveryKickoffAcrossMidnightWithItsDate) {
+    const ZoneCase cases[] = {
+        // Eastern to Pacific: three hours earlier; 01:30 goes back a day.
+        {7, 4, {{1, "09/10/2023 10:05"}, {4, "09/13/2023 22:30"}, {5, "09/18/2023 20:00"}}},
+        // Two hours east: 23:00 goes on to the next day.
+        {7, 9, {{1, "09/10/2023 15:05"}, {4, "09/14/2023 03:30"}, {5, "09/19/2023 01:00"}}},
+        // The same zone moves nothing.
+        {7, 7, {{1, "09/10/2023 13:05"}, {4, "09/14/2023 01:30"}, {5, "09/18/2023 23:00"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stored) + " to " + std::to_string(c.chosen));
+        pool.reset();
+        pool = std::make_unique<poolfixture::OpenPool>();
+        pool->db().Execute("UPDATE tblVersion SET TimeZone=" + std::to_string(c.stored) + ";", dao::dbFailOnError);
+        EXPECT_TRUE(Run([&](frmOptions& d) {
+            EXPECT_EQ(d.lstZones.ListIndex(), c.stored);
+            d.lstZones.ListIndex(c.chosen);
+            d.cmdSave_Click();
+        }));
+        for (const auto& [game, kickoff] : c.kickoffs) EXPECT_EQ(Kickoff(game), kickoff) << "game " << game;
+        EXPECT_EQ(Value("SELECT TimeZone FROM tblVersion").ToLong(), c.chosen);
+    }
+}
+
+TEST_F(frmOptionsTest, StoredValuesOutsideTheListsSelectNothingAndAreKept) {
+    pool->db().Execute("UPDATE tblVersion SET TimeZone=30, TieOption=7;", dao::dbFailOnError);
+    EXPECT_TRUE(Run([](frmOptions& d) {
+        EXPECT_EQ(d.lstZones.ListIndex(), -1);
+        for (const char* key : {"keyTie1", "keyTie2", "keyTie3"}) EXPECT_FALSE(d.wdRules.NodeValue(key)) << key;
+        EXPECT_EQ(d.wdRules.NodeCount(), 18) << "the rest of the load goes on";
+        d.cmdSave_Click();
+    }));
+    EXPECT_EQ(Value("SELECT TimeZone FROM tblVersion").ToLong(), 30);
+    EXPECT_EQ(Value("SELECT TieOption FROM tblVersion").ToLong(), 7);
+    EXPECT_EQ(Kickoff(5), "09/18/2023 23:00");
+}
+
+// ---- Standings page ---------------------------------------------------------------------
+
+struct MoveCase {
+    const char* stored;
+    const char* select;
+    std::vector<int> moves;  // -1 up, +1 down
+    const char* week;
+    const char* firstText;
+};
+
+TEST_F(frmOptionsTest, CriteriaMovesKeepEachTickWithItsCriterion) {
+    const MoveCase cases[] = {
+        {"2-Y,1-N,3-Y,4-Y,5-Y,6-Y,7-Y,8-Y,9-Y",
+         "sysWeek02",
+         {-1},
+         "1-N,2-Y,3-Y,4-Y,5-Y,6-Y,7-Y,8-Y,9-Y",
+         "1.  Most Points Won"},
+        {"2-Y,1-N,3-Y,4-Y,5-Y,6-Y,7-Y,8-Y,9-Y",
+         "sysWeek01",
+         {-1},
+         "2-Y,1-N,3-Y,4-Y,5-Y,6-Y,7-Y,8-Y,9-Y",
+         "1.  Least Points Lost"},
+        {"", "sysWeek09", {+1}, "1-Y,2-Y,3-Y,4-Y,5-Y,6-Y,7-Y,8-Y,9-Y", "1.  Most Points Won"},
+        {"", "sysWeek01", {+1, +1}, "2-Y,3-Y,1-Y,4-Y,5-Y,6-Y,7-Y,8-Y,9-Y", "1.  Least Points Lost"},
+        {"", "keyWeek", {-1, +1}, "1-Y,2-Y,3-Y,4-Y,5-Y,6-Y,7-Y,8-Y,9-Y", "1.  Most Points Won"},
+        {"2-y,x", "sysWeek01", {}, "2-N,0-N,0-N,0-N,0-N,0-N,0-N,0-N,0-N", "1.  Least Points Lost"},
+        {"1-Y,1-Y", "sysWeek01", {+1}, "1-Y,1-Y,0-N,0-N,0-N,0-N,0-N,0-N,0-N", "1.  Most Points Won"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.stored) + " " + c.select);
+        pool.reset();
+        pool = std::make_unique<poolfixture::OpenPool>();
+        pool->db().Execute(std::string("UPDATE tblVersion SET WeekStandings='") + c.stored + "';", dao::dbFailOnError);
+        EXPECT_TRUE(Run([&](frmOptions& d) {
+            d.Tabs.SelectTab("keyStandings");
+            d.wdStandings.SelectNode(c.select);
+            for (int m : c.moves) (m < 0 ? d.cmdUp_Click() : d.cmdDown_Click());
+            EXPECT_EQ(d.wdStandings.NodeText("sysWeek01"), c.firstText);
+            EXPECT_EQ(d.WeekStandingsText(), c.week);
+            for (int i = 1; i <= 9; ++i) {
+                const std::string key = "sysWeek" + vb::Format(static_cast<double>(i), "00");
+                EXPECT_EQ(d.wdStandings.NodeValue(key), d.WeekCriteria[i - 1].IsActive) << key;
+            }
+            d.cmdSave_Click();
+        }));
+        EXPECT_EQ(Text("SELECT WeekStandings FROM tblVersion"), c.week);
+        EXPECT_EQ(Text("SELECT SeasonStandings FROM tblVersion"), "1-Y,2-Y,3-Y,4-Y,5-Y,6-Y,7-N");
+    }
+}
+
+TEST_F(frmOptionsTest, TheStandingsHelpFollowsTheCriterionAtTheSelectedPosition) {
+    Run([](frmOptions& d) {
+        d.Tabs.SelectTab("keyStandings");
+        d.wdStandings.SelectNode("sysWeek01");
+        EXPECT_EQ(d.HelpTopics(), (std::vector<std::string>{"Overview", "Least Points Lost"}));
+        d.cmdDown_Click();
+        EXPECT_EQ(d.HelpTopics(), (std::vector<std::string>{"Overview", "Least Points Lost"}));
+        d.wdStandings.SelectNode("sysWeek01");
+        EXPECT_EQ(d.HelpTopics(), (std::vector<std::string>{"Overview", "Most Points Won"}));
+        d.wdStandings.SelectNode("sysSeason06");
+        EXPECT_EQ(d.HelpTopics(), (std::vector<std::string>{"Overview", "Best Games Percentage"}));
+    });
+}
+
+// ---- Accounting page --------------------------------------------------------------------
+
+TEST_F(frmOptionsTest, PayoutEditsRewriteTblPayouts) {
+    pool->db().Execute("INSERT INTO tblPayouts (Rank, Payout) VALUES (1, 7.499);", dao::dbFailOnError);
+    auto answerWinnings = [](const char* text) {
+        QTimer::singleShot(0, [text] {
+            for (forms::Form* f : forms::Forms())
+                if (auto* w = dynamic_cast<frmWinnings*>(f); w && w->Visible()) {
+                    w->txtMoney.Text(text);
+                    w->cmdSave_Click();
+                }
+        });
+    };
+    EXPECT_TRUE(Run([&](frmOptions& d) {
+        EXPECT_EQ(d.lstPayouts.CellText(vb::Variant("key1"), 2), "$7.50");
+        answerWinnings("10");
+        d.cmdAddPayout_Click();
+        answerWinnings("$5.00");
+        d.cmdAddPayout_Click();
+        EXPECT_EQ(d.lstPayouts.RowCount(), 4);
+        EXPECT_EQ(d.lstPayouts.CurrentKey(), "key3");
+        d.lstPayouts.SelectRow(vb::Variant("key2"));
+        d.cmdDeletePayout_Click();
+        answerWinnings("12.25");
+        d.cmdEditPayout_Click();
+        EXPECT_EQ(d.lstPayouts.CellText(vb::Variant("key2"), 2), "$12.25");
+        d.cmdSave_Click();
+    }));
+    EXPECT_EQ(log.messages, (std::vector<std::string>{frmOptions::kOnlyLastRanking}));
+    EXPECT_EQ(Payouts(), "(1,7.5)(2,12.25)(3,5)");
+}
+
+TEST_F(frmOptionsTest, DeletingTheLastPayoutAsksAndEditWithoutARowRefuses) {
+    for (const int32_t answer : {modFile::vbNo, modFile::vbYes}) {
+        pool.reset();
+        pool = std::make_unique<poolfixture::OpenPool>();
+        pool->db().Execute("INSERT INTO tblPayouts (Rank, Payout) VALUES (1, 10);", dao::dbFailOnError);
+        pool->db().Execute("INSERT INTO tblPayouts (Rank, Payout) VALUES (2, 5);", dao::dbFailOnError);
+        poolfixture::MessageLog answers(answer);
+        EXPECT_TRUE(Run([&](frmOptions& d) {
+            d.cmdEditPayout_Click();
+            d.lstPayouts.SelectRow(vb::Variant("key2"));
+            d.cmdDeletePayout_Click();
+            EXPECT_EQ(d.lstPayouts.CurrentKey(), answer == modFile::vbYes ? "key1" : "key2");
+            d.cmdSave_Click();
+        }));
+        EXPECT_EQ(answers.messages, (std::vector<std::string>{frmOptions::kSelectRanking, frmOptions::kRemoveRanking}));
+        EXPECT_EQ(Payouts(), answer == modFile::vbYes ? "(1,10)" : "(1,10)(2,5)");
+    }
+}
+
+TEST_F(frmOptionsTest, FeeBoxesRewriteANumberAndTurnAnythingElseIntoZero) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"abc", "0.00"},       {"", "0.00"},     {"1250", "1,250.00"}, {"-15", "-15.00"},
+        {"1,250", "1,250.00"}, {"(5)", "-5.00"}, {"$3.5", "3.50"},
+    };
+    Run([&](frmOptions& d) {
+        EXPECT_EQ(d.txtPayWeek.Text(), "5.50");
+        EXPECT_EQ(d.txtPaySeason.Text(), "20.00");
+        for (const auto& [typed, shown] : cases) {
+            d.txtPayWeek.Text(typed);
+            d.txtPayWeek_LostFocus();
+            EXPECT_EQ(d.txtPayWeek.Text(), shown) << typed;
+        }
+        dlgtest::AnswerPad("42.5");
+        d.txtPaySeason_ButtonClicked();
+        EXPECT_EQ(d.txtPaySeason.Text(), "42.50");
+    });
+}
+
+// ---- eMail page --------------------------------------------------------------------------
+
+struct MailCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> before;  // "Section/Key", value
+    std::function<void(frmOptions&)> edit;
+    std::vector<std::pair<std::string, std::string>> after;
+};
+
+TEST_F(frmOptionsTest, MailSettingsRoundTripThroughPkwIni) {
+    const std::string scrambled = modBase::EncodeText("abcd");
+    const MailCase cases[] = {
+        {"nothing stored",
+         {},
+         [](frmOptions& d) {
+             EXPECT_EQ(d.lstMail.ListIndex(), 0);
+             EXPECT_FALSE(d.txtSMTP.Enabled());
+             EXPECT_TRUE(d.optEncode0.Value());
+             EXPECT_EQ(d.chkLogin.Value(), forms::vbUnchecked);
+             EXPECT_FALSE(d.txtUser.Enabled());
+             EXPECT_FALSE(d.txtPort.Enabled());
+         },
+         {{"Mail/Setting", "0"},
+          {"SMTP/Server", ""},
+          {"SMTP/Encoding", "0"},
+          {"SMTP/RequireLogin", "0"},
+          {"SMTP/UseAdvanced", "0"},
+          {"SMTP/ConnectTimeout", "10"},
+          {"SMTP/ConnectRetry", "5"},
+          {"SMTP/MessageTimeout", "60"},
+          {"SMTP/Port", "25"}}},
+        {"no route readable",
+         {{"Mail/Setting", "3"}, {"SMTP/Encoding", "2"}},
+         [](frmOptions& d) {
+             EXPECT_EQ(d.lstMail.ListIndex(), -1);
+             EXPECT_FALSE(d.grpMail.Visible());
+             EXPECT_FALSE(d.lblMail.Visible());
+         },
+         {{"Mail/Setting", "-1"}, {"SMTP/Encoding", "0"}}},
+        {"smtp with login",
+         {{"Mail/Setting", "2"},
+          {"SMTP/Server", "mail.example.org"},
+          {"SMTP/RequireLogin", "1"},
+          {"SMTP/Password", scrambled},
+          {"SMTP/UseAdvanced", "1"},
+          {"SMTP/Encoding", "1"}},
+         [](frmOptions& d) {
+             EXPECT_TRUE(d.grpMail.Visible());
+             EXPECT_TRUE(d.txtUser.Enabled());
+             EXPECT_EQ(d.txtPassword.Text(), "abcd");
+             EXPECT_TRUE(d.optEncode1.Value());
+             EXPECT_TRUE(d.txtPort.Enabled());
+             d.txtName.Text("  Pool Office ");
+             d.txtConnectOut.Text("30 seconds");
+         },
+         {{"Mail/Setting", "2"},
+          {"SMTP/Server", "mail.example.org"},
+          {"SMTP/Display", "Pool Office"},
+          {"SMTP/Password", scrambled},
+          {"SMTP/Encoding", "1"},
+          {"SMTP/ConnectTimeout", "30 seconds"}}},
+        {"outlook",
+         {{"Mail/Setting", "1"}},
+         [](frmOptions& d) {
+             EXPECT_TRUE(d.lblMail.Visible());
+             EXPECT_FALSE(d.grpMail.Visible());
+             d.lstMail.ListIndex(2);
+             EXPECT_TRUE(d.grpMail.Visible());
+             EXPECT_FALSE(d.lblMail.Visible());
+         },
+         {{"Mail/Setting", "2"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(modBase::ProgramIniPath);
+        for (const auto& [key, value] : c.before) {
+            const auto slash = key.find('/');
+            modBase::WriteIniValue(key.substr(0, slash), key.substr(slash + 1), value, modBase::ProgramIniPath);
+        }
+        EXPECT_TRUE(Run([&](frmOptions& d) {
+            d.Tabs.SelectTab("keyMail");
+            c.edit(d);
+            d.cmdSave_Click();
+        }));
+        for (const auto& [key, value] : c.after) {
+            const auto slash = key.find('/');
+            EXPECT_EQ(Ini(key.substr(0, slash).c_str(), key.substr(slash + 1).c_str()), value) << key;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The pool setup dialog on each page and the two amount dialogs side by side,
+// for a person to look over.
+TEST_F(frmOptionsTest, GalleryOfTheSetupWindows) {
+    std::vector<QImage> shots;
+    Run([&](frmOptions& d) {
+        for (const char* tab : {"keyOptions", "keyStandings", "keyPayout", "keyMail"}) {
+            d.Tabs.SelectTab(tab);
+            Settle();
+            shots.push_back(forms::WidgetOf(d)->grab().toImage());
+        }
+    });
+    auto winnings = std::make_unique<frmWinnings>();
+    dlgtest::WhenShown<frmWinnings>(
+        *winnings,
+        [&](frmWinnings& d) {
+            Settle();
+            shots.push_back(forms::WidgetOf(d)->grab().toImage());
+        },
+        [](frmWinnings& d) { d.cmdCancel_Click(); });
+    double amount = 25;
+    winnings->GetAmount(amount);
+    forms::Release(winnings);
+    auto finances = std::make_unique<frmFinances>();
+    dlgtest::WhenShown<frmFinances>(
+        *finances,
+        [&](frmFinances& d) {
+            Settle();
+            shots.push_back(forms::WidgetOf(d)->grab().toImage());
+        },
+        [](frmFinances& d) { d.cmdCancel_Click(); });
+    bool paid = true;
+    finances->GetFinances(2, "Week #01: Thu 09/07 - Mon 09/11", paid, amount);
+    forms::Release(finances);
+    ASSERT_EQ(shots.size(), 6u);
+    c2test::SaveSheet("setup-gallery", shots);
+}
+
+}  // namespace
