@@ -207,6 +207,8 @@ inline constexpr IniKey MessageTimeout{Name, "MessageTimeout", "60"};
 inline constexpr IniKey Port{Name, "Port", "25"};
 inline constexpr IniKey FormLeft{Name, "FormLeft", "720"};
 inline constexpr IniKey FormTop{Name, "FormTop", "720"};
+// 1 lets the login send the password over a connection without TLS.
+inline constexpr IniKey ClearTextLogin{Name, "ClearTextLogin", "0"};
 }  // namespace SMTP
 namespace PoolSection {
 // The address the published pages link to in their footer; never written.

@@ -10,10 +10,14 @@ PACKAGES=(
   # libraries
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlcipher-dev libcurl4-openssl-dev
+  # run time
+  media-types                    # /etc/mime.types: content types of mail attachments
+  xdg-utils                      # xdg-email: hands a message to the desktop's mail program
   # tests
   libgtest-dev libgmock-dev
   sqlcipher                      # inspecting pool files by hand and in tests
   python3 python3-aiosmtpd       # a real SMTP server on 127.0.0.1 for the mail tests
+  openssl                        # the mail tests' TLS certificate, made at test time
   python3-pyftpdlib              # a real FTP server on 127.0.0.1 for the publishing tests
   xvfb xauth                     # a display for run.sh and screenshots on a headless machine
   fonts-dejavu-core fonts-liberation

@@ -1,0 +1,244 @@
+// The message format byte for byte: one table of messages, made with a fixed
+// clock and zone, compared with the bytes a scripted peer received between
+// the go-ahead and the end of data; the same messages through a real server,
+// whose mail parser must find no defect and the attachments equal to the files.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonDocument>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mail/clsMail.h"
+#include "platform/forms/Globals.h"
+#include "platform/vb/Date.h"
+#include "tests/mail/MailPeers.h"
+
+using namespace mailtest;
+
+namespace {
+
+constexpr const char* kBoundary = "----_=_NextPart_000_00046366.78821759";
+constexpr const char* kDate = "Date: Thu, 10 Dec 2026 18:55:02 +0100\r\n";
+
+std::string fileBytes(size_t n) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) s += static_cast<char>((i * 37 + 11) & 0xFF);
+    return s;
+}
+
+std::string base64Lines(const std::string& data) {
+    const std::string all = QByteArray::fromStdString(data).toBase64().toStdString();
+    std::string out;
+    for (size_t i = 0; i < all.size(); i += 76) out += all.substr(i, 76) + "\r\n";
+    return out;
+}
+
+// The header lines every MIME message of the table starts with.
+std::string mimeHead(const std::string& to = "To: \"Bob\" <bob@example.org>\r\n",
+                     const std::string& subject = "Subject: Week 1\r\n") {
+    return std::string(kDate) + "From: \"Pool Office\" <pool@example.org>\r\n" + to + subject +
+           "MIME-Version: 1.0\r\nX-Priority: 3\r\nX-MSMail-Priority: Normal\r\nX-Mailer: Mailsprout 6.105\r\n";
+}
+
+std::string textPart(const char* encoding = "7bit", const char* type = "text/plain;") {
+    return std::string("Content-Type: ") + type +
+           "\r\n\tcharset=\"iso-8859-1\"\r\nContent-Transfer-Encoding: " + encoding + "\r\n";
+}
+
+std::string multipartHead() {
+    return std::string("Content-Type: multipart/mixed;\r\n\tboundary=\"") + kBoundary +
+           "\"\r\n\r\nThis is a multi-part message in MIME format.\r\n\r\n--" + kBoundary + "\r\n";
+}
+
+std::string base64Part(const std::string& name, const std::string& data) {
+    return std::string("--") + kBoundary + "\r\nContent-Type: application/octet-stream;\r\n\tname=\"" + name +
+           "\"\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: attachment;\r\n\tfilename=\"" + name +
+           "\"\r\n\r\n" + base64Lines(data) + "\r\n";
+}
+
+struct Golden {
+    using Setup = std::function<void(clsMail&, const tktest::ScratchDir&)>;
+    using Files = std::vector<std::pair<std::string, std::string>>;  // file name, content
+    Golden(const char* n, Setup s, std::string d, Files a = {})
+        : name(n), setup(std::move(s)), data(std::move(d)), attachments(std::move(a)) {}
+    const char* name;
+    Setup setup;
+    std::string data;  // what crosses the wire between the go-ahead and the end of data
+    Files attachments;
+};
+
+std::string attach(const tktest::ScratchDir& dir, const std::string& name, const std::string& content) {
+    const auto path = dir / name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path.string();
+}
+
+std::vector<Golden> goldenMessages() {
+    std::string words;
+    for (int i = 0; i < 200; ++i) words += "abcdefghi ";
+    const std::string a57 = fileBytes(57), a58 = fileBytes(58), a45(45, 'A');
+    std::string uu45 = "M";
+    for (int i = 0; i < 15; ++i) uu45 += "04%!";
+    const std::string plainHead = std::string(kDate) +
+                                  "From: \"Pool Office\" <pool@example.org>\r\nTo: \"Bob\" <bob@example.org>\r\n"
+                                  "Subject: Week 1\r\n";
+    return {
+        {"MIME without attachments", [](clsMail& m, auto&) { m.Message("Hello\r\n."); },
+         mimeHead() + textPart() + "\r\nHello\r\n..\r\n\r\n"},
+        {"MIME with 57 bytes",
+         [a57](clsMail& m, const tktest::ScratchDir& d) { m.Attachment(attach(d, "a57.bin", a57)); },
+         mimeHead() + multipartHead() + textPart() + "\r\nHello\r\n\r\n" + base64Part("a57.bin", a57) + "--" +
+             kBoundary + "--\r\n",
+         {{"a57.bin", a57}}},
+        {"MIME with 58 bytes and a second file",
+         [a58, a57](clsMail& m, const tktest::ScratchDir& d) {
+             m.Attachment(attach(d, "a58.bin", a58) + ";" + attach(d, "b57.bin", a57));
+         },
+         mimeHead() + multipartHead() + textPart() + "\r\nHello\r\n\r\n" + base64Part("a58.bin", a58) +
+             base64Part("b57.bin", a57) + "--" + kBoundary + "--\r\n",
+         {{"a58.bin", a58}, {"b57.bin", a57}}},
+        {"uuencode of 1 and 45 bytes",
+         [a45](clsMail& m, const tktest::ScratchDir& d) {
+             m.EncodeType(1);
+             m.Attachment(attach(d, "one.bin", "a") + ";" + attach(d, "m45.bin", a45));
+         },
+         plainHead + "\r\nHello\r\n\r\nbegin 600 one.bin\r\n!80==\r\nend\r\nbegin 600 m45.bin\r\n" + uu45 +
+             "\r\nend\r\n",
+         {{"one.bin", "a"}, {"m45.bin", a45}}},
+        {"HTML with a content base",
+         [](clsMail& m, auto&) {
+             m.AsHTML(true);
+             m.ContentBase("server\\pool");
+             m.Message("<b>Hello</b>");
+         },
+         mimeHead() + textPart("7bit", "text/html;") +
+             "Content-Base: \"http://server/pool/\"\r\n\r\n<b>Hello</b>\r\n\r\n"},
+        {"Cc with a short name list, Reply-to and a receipt",
+         [](clsMail& m, auto&) {
+             m.CcRecipient("carol@example.org;dan@example.org");
+             m.CcDisplayName("Carol");
+             m.ReplyToAddress("office@example.org");
+             m.Receipt(true);
+         },
+         std::string(kDate) +
+             "From: \"Pool Office\" <pool@example.org>\r\nTo: \"Bob\" <bob@example.org>\r\n"
+             "Cc: \"Carol\" <carol@example.org>, \r\n    <dan@example.org>\r\nReply-to: <office@example.org>\r\n"
+             "Subject: Week 1\r\nMIME-Version: 1.0\r\nX-Priority: 3\r\nX-MSMail-Priority: Normal\r\n"
+             "X-Mailer: Mailsprout 6.105\r\nDisposition-Notification-To: \"Pool Office\" <pool@example.org>\r\n" +
+             textPart() + "\r\nHello\r\n\r\n"},
+        {"empty names",
+         [](clsMail& m, auto&) {
+             m.Recipient("a@example.org;b@example.org;c@example.org");
+             m.RecipientDisplayName(";Bee;");
+         },
+         mimeHead("To: <a@example.org>, \r\n    \"Bee\" <b@example.org>, \r\n     <c@example.org>\r\n") + textPart() +
+             "\r\nHello\r\n\r\n"},
+        {"a line of 2,000 characters", [words](clsMail& m, auto&) { m.Message(words); },
+         mimeHead() + textPart() + "\r\n" + words.substr(0, 990) + "\r\n" + words.substr(990, 990) + "\r\n" +
+             words.substr(1980) + "\r\n\r\n"},
+        {"a lone dot line and bare line feeds", [](clsMail& m, auto&) { m.Message("one\n.\ntwo\n"); },
+         mimeHead() + textPart() + "\r\none\r\n..\r\ntwo\r\n\r\n\r\n"},
+        {"headers cannot be injected",
+         [](clsMail& m, auto&) {
+             m.FromDisplayName("Pool \"Office\"\r\nBcc: evil@example.com");
+             m.RecipientDisplayName("Bob\\\r\nX-Evil: 1");
+             m.Subject("Week 1\r\nBcc: evil@example.com");
+         },
+         std::string(kDate) + "From: \"Pool \\\"Office\\\"  Bcc: evil@example.com\" <pool@example.org>\r\n" +
+             "To: \"Bob\\\\  X-Evil: 1\" <bob@example.org>\r\nSubject: Week 1  Bcc: evil@example.com\r\n" +
+             "MIME-Version: 1.0\r\nX-Priority: 3\r\nX-MSMail-Priority: Normal\r\nX-Mailer: Mailsprout 6.105\r\n" +
+             textPart() + "\r\nHello\r\n\r\n"},
+        {"8-bit text in the ANSI code page", [](clsMail& m, auto&) { m.Message("Caf\xC3\xA9 \xE2\x86\x92 \xC2\xBD"); },
+         mimeHead() + textPart("8bit") + "\r\nCaf\xE9 ? \xBD\r\n\r\n"},
+    };
+}
+
+// A sender with the golden clock and zone, addressed to the port.
+struct GoldenSender {
+    explicit GoldenSender(int32_t port) {
+        const char* tz = std::getenv("TZ");
+        hadZone = tz != nullptr;
+        if (tz) savedZone = tz;
+        ::setenv("TZ", "CET-1", 1);
+        mail = std::make_unique<clsMail>();
+        mail->NowClock = [] {
+            return vb::Date(vb::DateSerial(2026, 12, 10).serial + vb::TimeSerial(18, 55, 2).serial);
+        };
+        forms::App.Version(6, 105, 0);
+        Address(*mail, port);
+        mail->ConnectTimeout(5);
+        mail->MessageTimeout(10);
+        outcome.Watch(*mail);
+    }
+    ~GoldenSender() {
+        if (hadZone)
+            ::setenv("TZ", savedZone.c_str(), 1);
+        else
+            ::unsetenv("TZ");
+    }
+    Outcome outcome;
+    std::unique_ptr<clsMail> mail;
+    bool hadZone = false;
+    std::string savedZone;
+};
+
+}  // namespace
+
+TEST(clsMail, GoldenMessagesCrossTheWireByteForByte) {
+    ScriptedPeer peer;
+    int n = 0;
+    for (const auto& g : goldenMessages()) {
+        SCOPED_TRACE(g.name);
+        tktest::ScratchDir files("tk-golden");
+        GoldenSender s(peer.port());
+        g.setup(*s.mail, files);
+        s.mail->Send();
+        ASSERT_EQ(s.outcome.successes, 1) << (s.outcome.failures.empty() ? "" : s.outcome.failures[0]);
+        EXPECT_EQ(peer.Data(++n), g.data);
+    }
+}
+
+TEST(clsMail, GoldenMessagesParseCleanlyOnARealServer) {
+    SmtpServer server;
+    int n = 0;
+    for (const auto& g : goldenMessages()) {
+        SCOPED_TRACE(g.name);
+        tktest::ScratchDir files("tk-golden");
+        GoldenSender s(server.port());
+        g.setup(*s.mail, files);
+        s.mail->Send();
+        ASSERT_EQ(s.outcome.successes, 1) << (s.outcome.failures.empty() ? "" : s.outcome.failures[0]);
+        const QJsonObject parsed = server.Message(++n);
+        ASSERT_FALSE(parsed.isEmpty());
+        EXPECT_TRUE(parsed["defects"].toArray().isEmpty())
+            << QJsonDocument(parsed["defects"].toArray()).toJson().toStdString();
+        // What the server saw is what crossed the wire, less the doubled dots.
+        std::string expected = g.data;
+        for (size_t at; (at = expected.find("\r\n..")) != std::string::npos;) expected.erase(at + 2, 1);
+        const std::string raw = server.RawMessage(n);
+        EXPECT_TRUE(raw == expected || raw + "\r\n" == expected) << raw;
+        std::vector<std::pair<std::string, std::string>> files_seen;
+        for (const auto& part : parsed["parts"].toArray()) {
+            const auto o = part.toObject();
+            if (!o["filename"].isString()) continue;
+            files_seen.emplace_back(o["filename"].toString().toStdString(),
+                                    QByteArray::fromBase64(o["payload"].toString().toLatin1()).toStdString());
+        }
+        for (const auto& uu : parsed["uu"].toArray()) {
+            const auto o = uu.toObject();
+            files_seen.emplace_back(o["name"].toString().toStdString(),
+                                    QByteArray::fromBase64(o["data"].toString().toLatin1()).toStdString());
+        }
+        EXPECT_EQ(files_seen, g.attachments);
+        const auto headers = parsed["headers"].toObject();
+        EXPECT_FALSE(headers.contains("Bcc"));
+        EXPECT_FALSE(headers.contains("X-Evil"));
+    }
+}

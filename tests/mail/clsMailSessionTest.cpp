@@ -1,0 +1,342 @@
+// The SMTP conversation: TLS and login against a real server, the failures a
+// scripted peer provokes (each with its exact SendFailed text, within its
+// time-out, with QUIT where the session sends it), and the session's rules.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QTcpServer>
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "mail/clsMail.h"
+#include "platform/net/TestHooks.h"
+#include "tests/mail/MailPeers.h"
+
+using namespace mailtest;
+
+namespace {
+
+constexpr const char* kTimeout = "Timeout occurred: The SMTP Host did not respond to the request\r\n";
+
+int32_t closedPort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+bool contains(const std::vector<std::string>& v, const std::string& s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+void loginWith(clsMail& m, const std::string& password = kPassword) {
+    m.UseAuthentication(true);
+    m.UserName(kUser);
+    m.Password(password);
+}
+
+}  // namespace
+
+// ---- TLS and login on a real server -------------------------------------------------------
+
+TEST(clsMail, PlainSendReachesTheServer) {
+    SmtpServer server(SmtpServer::Tls::None, nullptr, false);
+    Outcome o;
+    clsMail m;
+    o.Watch(m);
+    Address(m, server.port());
+    m.Send();
+    ASSERT_EQ(o.successes, 1) << (o.failures.empty() ? "" : o.failures[0]);
+    const auto msg = server.Message(1);
+    EXPECT_EQ(msg["mail_from"].toString(), "pool@example.org");
+    EXPECT_FALSE(msg["tls"].toBool());
+    const std::vector<std::string> expected = {"Connecting to Server...",
+                                               "Initializing Communications...",
+                                               "Sending Sender Information...",
+                                               "Sending Recipient Information...",
+                                               "Sending Message...",
+                                               "Transmission Complete...",
+                                               "Closing Connection..."};
+    EXPECT_EQ(o.statuses, expected);
+    ASSERT_FALSE(o.progress.empty());
+    EXPECT_EQ(o.progress.back(), 100);
+    for (size_t i = 1; i + 1 < o.progress.size(); ++i) EXPECT_NE(o.progress[i], o.progress[i - 1]);
+}
+
+TEST(clsMail, LoginHappensOnlyAfterStartTls) {
+    TestCertificate cert;
+    TrustedBundle trust(cert.cert());
+    SmtpServer server(SmtpServer::Tls::StartTls, &cert);
+    Outcome o;
+    clsMail m;
+    o.Watch(m);
+    Address(m, server.port());
+    loginWith(m);
+    m.Send();
+    ASSERT_EQ(o.successes, 1) << (o.failures.empty() ? "" : o.failures[0]);
+    EXPECT_EQ(server.AuthLog(), "LOGIN tls=True\n");
+    const auto msg = server.Message(1);
+    EXPECT_TRUE(msg["tls"].toBool());
+    EXPECT_EQ(msg["auth_user"].toString(), kUser);
+    EXPECT_TRUE(contains(o.statuses, "Host Login OK!"));
+}
+
+TEST(clsMail, Port465IsTlsFromTheFirstByte) {
+    TestCertificate cert;
+    TrustedBundle trust(cert.cert());
+    SmtpServer server(SmtpServer::Tls::Implicit, &cert);
+    net::testhooks::MapPort(465, server.port());
+    Outcome o;
+    clsMail m;
+    o.Watch(m);
+    Address(m, 465);
+    loginWith(m);
+    m.Send();
+    net::testhooks::MapPort(465, 0);
+    ASSERT_EQ(o.successes, 1) << (o.failures.empty() ? "" : o.failures[0]);
+    EXPECT_TRUE(server.Message(1)["tls"].toBool());
+    EXPECT_EQ(server.AuthLog(), "LOGIN tls=True\n");
+}
+
+TEST(clsMail, WithoutTlsNoPasswordIsSentUnlessAllowed) {
+    SmtpServer server;  // offers AUTH LOGIN over plain text
+    {
+        Outcome o;
+        clsMail m;
+        o.Watch(m);
+        Address(m, server.port());
+        loginWith(m);
+        m.Send();
+        ASSERT_EQ(o.failures.size(), 1U);
+        EXPECT_EQ(o.failures[0], "Host Login Failed!\r\n");
+        EXPECT_EQ(o.successes, 0);
+        EXPECT_EQ(server.AuthLog(), "");
+        EXPECT_EQ(server.MessageCount(), 0);
+    }
+    Outcome o;
+    clsMail m;
+    o.Watch(m);
+    Address(m, server.port());
+    loginWith(m);
+    m.ClearTextLogin(true);
+    m.Send();
+    ASSERT_EQ(o.successes, 1) << (o.failures.empty() ? "" : o.failures[0]);
+    EXPECT_EQ(server.AuthLog(), "LOGIN tls=False\n");
+}
+
+TEST(clsMail, AnUntrustedCertificateFailsTheSend) {
+    TestCertificate cert("tk-cert-server");
+    TestCertificate other("tk-cert-other");
+    TrustedBundle trust(other.cert());
+    SmtpServer server(SmtpServer::Tls::StartTls, &cert);
+    Outcome o;
+    clsMail m;
+    o.Watch(m);
+    Address(m, server.port());
+    loginWith(m);
+    m.Send();
+    ASSERT_EQ(o.failures.size(), 1U);
+    EXPECT_EQ(o.successes, 0);
+    EXPECT_NE(o.failures[0], "Host Login Failed!\r\n");
+    EXPECT_EQ(server.AuthLog(), "");
+    EXPECT_EQ(server.MessageCount(), 0);
+}
+
+// ---- failures ----------------------------------------------------------------------------
+
+TEST(clsMail, FailuresEndWithOneSendFailedWithinTheirTimeOut) {
+    struct Case {
+        const char* name;
+        std::string script;  // "" = nothing listening
+        std::function<void(clsMail&)> setup;
+        std::string failure;  // "" = success expected; "*" = the socket's own text
+        int seconds;          // the time-out that bounds it
+        bool quit;            // QUIT is the last command
+        std::vector<std::string> absent;
+    };
+    const std::vector<Case> cases = {
+        {"nothing listening", "", {}, "*", 1, false, {}},
+        {"silent after connect", R"({"greeting": null, "replies": {"HELO": null}})", {}, kTimeout, 2, true, {}},
+        {"451 to MAIL FROM",
+         R"({"replies": {"MAIL": "451 Try again later\r\n"}})",
+         {},
+         "Try again later\r\n",
+         2,
+         true,
+         {"RCPT TO: <bob@example.org>"}},
+        {"550 to RCPT TO",
+         R"({"replies": {"RCPT": "550 No such user here\r\n"}})",
+         {},
+         "No such user here\r\n",
+         2,
+         true,
+         {"DATA"}},
+        {"552 to the end of data",
+         R"({"replies": {".": "552 Too much mail data\r\n"}})",
+         {},
+         "Too much mail data\r\n",
+         2,
+         true,
+         {}},
+        {"535 to the login",
+         R"({"replies": {"PASS": "535 Authentication credentials invalid\r\n"}})",
+         [](clsMail& m) { loginWith(m), m.ClearTextLogin(true); },
+         "Authentication credentials invalid\r\n",
+         2,
+         true,
+         {"MAIL FROM: <pool@example.org>"}},
+        {"silence after 354", R"({"replies": {".": null}})", {}, kTimeout, 2, true, {}},
+        {"a login never confirmed",
+         R"({"replies": {"PASS": null}})",
+         [](clsMail& m) { loginWith(m), m.ClearTextLogin(true); },
+         "Host Login Failed!\r\n",
+         5,
+         true,
+         {}},
+        {"no time to wait for a reply",
+         "{}",
+         [](clsMail& m) { m.MessageTimeout(0); },
+         "Sending Sender Information...\r\n",
+         1,
+         true,
+         {}},
+        {"a reply split inside its code",
+         R"({"replies": {"HELO": ["25", "0 hello\r\n"], "MAIL": ["250-a\r\n", "250 b\r\n"]}})",
+         {},
+         "",
+         2,
+         true,
+         {}},
+        {"two replies in one read", R"({"join_greeting": true})", {}, "", 2, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<ScriptedPeer> peer;
+        if (!c.script.empty()) peer = std::make_unique<ScriptedPeer>(c.script);
+        Outcome o;
+        clsMail m;
+        o.Watch(m);
+        Address(m, peer ? peer->port() : closedPort());
+        m.ConnectRetry(1);
+        m.ConnectTimeout(2);
+        m.MessageTimeout(2);
+        if (c.setup) c.setup(m);
+        // The step that stalls starts with the last status before the
+        // failure (other than the failed login's own); from there the failure
+        // comes within the time-out and a second.
+        QElapsedTimer clock;
+        clock.start();
+        qint64 stepStarted = 0, failedAt = -1;
+        m.Status.Connect([&](const std::string& s) {
+            if (failedAt < 0 && s != "Host Login Failed!") stepStarted = clock.elapsed();
+        });
+        m.SendFailed.Connect([&](const std::string&) { failedAt = clock.elapsed(); });
+        m.Send();
+        if (failedAt >= 0) {
+            EXPECT_LE(failedAt - stepStarted, (c.seconds + 1) * 1000);
+        }
+        EXPECT_LE(clock.elapsed(), (c.seconds + 10) * 1000);
+        EXPECT_EQ(o.Endings(), 1);
+        if (c.failure.empty()) {
+            EXPECT_EQ(o.successes, 1) << (o.failures.empty() ? "" : o.failures[0]);
+        } else {
+            ASSERT_EQ(o.failures.size(), 1U);
+            if (c.failure == "*")
+                EXPECT_EQ(o.failures[0], "Connection refused\r\n");
+            else
+                EXPECT_EQ(o.failures[0], c.failure);
+            EXPECT_FALSE(contains(o.statuses, "Transmission Complete..."));
+        }
+        if (!peer) continue;
+        const auto commands = peer->Commands();
+        ASSERT_FALSE(commands.empty());
+        EXPECT_EQ(commands.back() == "QUIT", c.quit);
+        for (const auto& line : c.absent) EXPECT_FALSE(contains(commands, line)) << line;
+    }
+}
+
+// ---- the session's rules ---------------------------------------------------------------------
+
+TEST(clsMail, AnOpenSessionCarriesTwoSendsWithoutANewGreetingOrQuit) {
+    ScriptedPeer peer;
+    Outcome o;
+    clsMail m;
+    o.Watch(m);
+    Address(m, peer.port());
+    ASSERT_TRUE(m.Connect());
+    m.Send();
+    m.Send();
+    EXPECT_EQ(o.successes, 2);
+    auto commands = peer.Commands();
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "HELO example.org"), 1);
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "MAIL FROM: <pool@example.org>"), 2);
+    EXPECT_FALSE(contains(commands, "QUIT"));
+    m.Disconnect();
+    EXPECT_EQ(peer.Commands().back(), "QUIT");
+}
+
+TEST(clsMail, LoginIsOfferedOnlyByAuthLoginAndAuthEqualsLoginMarksTheSender) {
+    ScriptedPeer peer(R"({"replies": {"EHLO": "250-hello\r\n250-AUTH PLAIN LOGIN\r\n250 AUTH=LOGIN\r\n"}})");
+    Outcome o;
+    clsMail m;
+    o.Watch(m);
+    Address(m, peer.port());
+    loginWith(m);
+    m.ClearTextLogin(true);
+    m.Send();
+    EXPECT_EQ(o.successes, 1);
+    EXPECT_TRUE(contains(o.statuses, "Login Not Supported by Host, Continuing..."));
+    const auto commands = peer.Commands();
+    EXPECT_TRUE(contains(commands, "EHLO example.org"));
+    EXPECT_FALSE(contains(commands, "AUTH LOGIN"));
+    EXPECT_TRUE(contains(commands, "MAIL FROM: <pool@example.org> AUTH=pool@example.org"));
+}
+
+TEST(clsMail, PromptsAreAnsweredOnlyDuringTheSendersOwnLogin) {
+    // A prompt it cannot read gets "*"; a password prompt out of turn gets "*" too.
+    ScriptedPeer peer(R"({"replies": {"AUTH": "334 Q2hhbGxlbmdlOg==\r\n", "USER": "235 fine\r\n",
+                                      "MAIL": "334 UGFzc3dvcmQ6\r\n", "*": "250 ok\r\n"}})");
+    Outcome o;
+    clsMail m;
+    o.Watch(m);
+    Address(m, peer.port());
+    loginWith(m);
+    m.ClearTextLogin(true);
+    m.Send();
+    EXPECT_EQ(o.successes, 1) << (o.failures.empty() ? "" : o.failures[0]);
+    const auto lines = peer.Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "*"), 2);
+    EXPECT_FALSE(contains(lines, clsMail::EncodeBase64String(kPassword).substr(0, 16)));
+    EXPECT_TRUE(contains(o.statuses, "Host Login OK!"));
+}
+
+TEST(clsMail, AWaitStartedBeforeMidnightLastsItsFullTime) {
+    ScriptedPeer peer(R"({"replies": {"HELO": null}})");
+    // Seconds since midnight: five before it, one more at every look.
+    double now = 86395.0;
+    double greeted = -1, failed = -1;
+    Outcome o;
+    clsMail m;
+    o.Watch(m);
+    Address(m, peer.port());
+    m.ConnectRetry(1);
+    m.ConnectTimeout(60);
+    m.SecondsClock = [&now] {
+        now += 1.0;
+        if (now >= 86400.0) now -= 86400.0;
+        return static_cast<float>(now);
+    };
+    m.Status.Connect([&](const std::string& s) {
+        if (s == "Initializing Communications...") greeted = now;
+    });
+    m.SendFailed.Connect([&](const std::string&) { failed = now; });
+    m.Send();
+    ASSERT_EQ(o.failures.size(), 1U);
+    EXPECT_EQ(o.failures[0], kTimeout);
+    ASSERT_GE(greeted, 0);
+    const double waited = failed + (failed < greeted ? 86400.0 : 0.0) - greeted;
+    EXPECT_GE(waited, 60.0);
+    EXPECT_LE(waited, 62.0);
+}

@@ -1,0 +1,168 @@
+// The sending-status window: settings from the caller or the settings file,
+// the hand-over to its sender, the status lines, no closing while sending,
+// its remembered place, and its picture after a success and after a failure.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <memory>
+#include <string>
+
+#include "core/modBase.h"
+#include "mail/frmStatus.h"
+#include "platform/forms/Globals.h"
+#include "tests/mail/MailPeers.h"
+#include "tests/mail/MailWindows.h"
+
+using namespace mailtest;
+
+// The suite is named after its window; inside this namespace the window
+// itself is ::frmStatus.
+namespace windowtest {
+
+namespace {
+
+namespace SMTP = modBase::ProgramIni::SMTP;
+
+class frmStatus : public WindowTest {
+protected:
+    // Sends through a fresh window and presses Close once it may be pressed;
+    // `atEnd` sees the window just before that.
+    void RunSend(::frmStatus& form, const std::function<void(::frmStatus&)>& atEnd = {}) {
+        WhenReady([&] { return form.cmdClose.Enabled(); },
+                  [&] {
+                      if (atEnd) atEnd(form);
+                      form.cmdClose.Press();
+                  });
+        form.Send();
+    }
+    std::vector<std::string> Lines(const ::frmStatus& form) const {
+        std::vector<std::string> lines;
+        for (int32_t i = 0; i < form.lstStatus.ListCount(); ++i) lines.push_back(form.lstStatus.List(i));
+        return lines;
+    }
+};
+
+}  // namespace
+
+TEST_F(frmStatus, SettingsTakeStoredValuesForEmptyTextsAndMinusOne) {
+    ::frmStatus form;
+    form.Load();
+    form.Settings("", -1, false, "", "", -1, -1, -1, -1);
+    auto v = form.SettingsValues();
+    EXPECT_EQ(v.Server, "");
+    EXPECT_EQ(v.Encoding, 0);
+    EXPECT_EQ(v.ConnectTimeout, 10);
+    EXPECT_EQ(v.RetryCount, 5);
+    EXPECT_EQ(v.MessageTimeout, 60);
+    EXPECT_EQ(v.Port, 25);
+
+    Program(SMTP::Name, "Server", "mail.example.org");
+    Program(SMTP::Name, "ConnectTimeout", "12.5");
+    Program(SMTP::Name, "ConnectRetry", "3 tries");
+    Program(SMTP::Name, "Port", "abc");
+    Program(SMTP::Name, "LoginUser", "stored");
+    Program(SMTP::Name, "Password", modBase::EncodeText("kept secret"));
+    form.Settings("", -1, true, "", "", -1, -1, 30, -1);
+    v = form.SettingsValues();
+    EXPECT_EQ(v.Server, "mail.example.org");
+    EXPECT_EQ(v.ConnectTimeout, 12);
+    EXPECT_EQ(v.RetryCount, 3);
+    EXPECT_EQ(v.MessageTimeout, 30);
+    EXPECT_EQ(v.Port, 0);
+    EXPECT_EQ(v.UserName, "stored");
+    EXPECT_EQ(v.Password, "kept secret");
+    form.Settings("given.example.org", 1, false, "typed", "typed pass", 7, 2, 9, 2525);
+    v = form.SettingsValues();
+    EXPECT_EQ(v.Server, "given.example.org");
+    EXPECT_EQ(v.Encoding, 1);
+    EXPECT_EQ(v.UserName, "typed");
+    EXPECT_EQ(v.Password, "typed pass");
+    EXPECT_EQ(v.Port, 2525);
+    form.Unload();
+}
+
+TEST_F(frmStatus, ASuccessfulSendListsItsStepsAndShowsOneHundredPercent) {
+    ScriptedPeer peer;
+    Program(SMTP::Name, "Display", "Pool Office");
+    Program(SMTP::Name, "Address", "pool@example.org");
+    Program(SMTP::Name, "LoginUser", "stored");
+    Program(SMTP::Name, "FormLeft", "1500");
+    Program(SMTP::Name, "FormTop", "1200");
+    auto form = std::make_unique<::frmStatus>();
+    form->Load();
+    form->Settings("127.0.0.1", -1, false, "", "", -1, 1, 5, peer.port());
+    form->AddRecipient("Bob", "bob@example.org");
+    form->AddRecipient("Alice", "alice@example.org");
+    form->Subject("Week 1");
+    form->Message("Standings attached.");
+    std::vector<bool> closeRefused;
+    form->Mailer()->Status.Connect([&](const std::string&) {
+        if (closeRefused.empty()) closeRefused = {!form->Unload(), !form->CloseRequested()};
+    });
+    std::string recipients, names, user;
+    QImage shot;
+    RunSend(*form, [&](::frmStatus& f) {
+        recipients = f.Mailer()->Recipient();
+        names = f.Mailer()->RecipientDisplayName();
+        user = f.Mailer()->UserName();
+        shot = Shot(f);
+    });
+    EXPECT_EQ(closeRefused, (std::vector<bool>{true, true}));
+    EXPECT_EQ(recipients, "bob@example.org;alice@example.org");
+    EXPECT_EQ(names, "Bob;Alice");
+    EXPECT_EQ(user, "") << "without the login flag the stored user is not handed over";
+    const auto lines = Lines(*form);
+    ASSERT_GE(lines.size(), 3U);
+    EXPECT_EQ(lines.front(), "Connecting to Server...");
+    EXPECT_EQ(lines[lines.size() - 3], "Transmission Complete...");
+    EXPECT_EQ(lines[lines.size() - 2], "Operation completed successfully.");
+    EXPECT_EQ(form->lblProgress.Caption(), "100%");
+    EXPECT_FALSE(form->Sending());
+    form->lstStatus.ListIndex(0);
+    form->lstStatus.DblClick.Raise();  // shows a line too wide for the list
+    ASSERT_EQ(Messages().size(), 1U);
+    EXPECT_EQ(Messages()[0], "Connecting to Server...");
+
+    Save(shot, "frmStatus-success");
+    const QRect list = Area(form->lstStatus, *form);
+    EXPECT_EQ(At(shot, list.right() - 4, list.bottom() - 4), 0xFFFFFFu);  // the list's own background
+    EXPECT_GT(Inked(shot, list.adjusted(2, 2, -2, -2), 0xFFFFFF), 100);   // its lines are drawn
+    EXPECT_GT(Inked(shot, Area(form->lblProgress, *form), At(shot, 2, 2)), 10);
+
+    form->Move(2400, 1800);
+    ASSERT_TRUE(form->Unload());
+    EXPECT_EQ(modBase::ReadIniValue(SMTP::FormLeft, modBase::ProgramIniPath), "2400");
+    EXPECT_EQ(modBase::ReadIniValue(SMTP::FormTop, modBase::ProgramIniPath), "1800");
+    forms::Release(form);
+    const auto commands = peer.Commands();
+    EXPECT_NE(std::find(commands.begin(), commands.end(), "RCPT TO: <alice@example.org>"), commands.end());
+}
+
+TEST_F(frmStatus, BadInputEndsAsOneLineAndNothingIsSent) {
+    ScriptedPeer peer;
+    Program(SMTP::Name, "Address", "nobody");
+    ::frmStatus form;
+    form.Load();
+    form.Settings("no such host!", -1, false, "", "", -1, 1, 5, 0);
+    form.AddRecipient("Bob", "bob.example.org");
+    form.AddAttachment((Dir() / "missing.txt").string());
+    form.Subject("Week 1");
+    form.Message("x");
+    QImage shot;
+    RunSend(form, [&](::frmStatus& f) { shot = Shot(f); });
+    const auto lines = Lines(form);
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_EQ(lines[0],
+              "Invalid Host Name...Invalid Remote Port...Missing or Invalid Sender E-mail Address..."
+              "Missing or Invalid Recipient E-mail Address...The file you tried to attach does not exist...");
+    EXPECT_EQ(form.lblProgress.Caption(), "");
+    EXPECT_TRUE(form.cmdClose.Enabled());
+    EXPECT_TRUE(peer.Lines().empty());
+    Save(shot, "frmStatus-failure");
+    const QRect list = Area(form.lstStatus, form);
+    EXPECT_GT(Inked(shot, list.adjusted(2, 2, -2, -2), 0xFFFFFF), 100);
+    EXPECT_EQ(Inked(shot, Area(form.lblProgress, form), At(shot, 2, 2)), 0);  // the percentage is empty
+    form.Unload();
+}
+
+}  // namespace windowtest
