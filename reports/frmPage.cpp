@@ -14,8 +14,7 @@
 #include "platform/vb/Error.h"
 
 namespace {
-constexpr const char* kGridNotCreated =
-    "The printer grid has not been created. Unable to process printing routine.";
+constexpr const char* kGridNotCreated = "The printer grid has not been created. Unable to process printing routine.";
 constexpr int32_t kByteMax = 255;
 constexpr int16_t kStoredTrue = -1;
 
@@ -31,8 +30,7 @@ void PassOver(F&& step) {
     try {
         step();
     } catch (const vb::Error&) {
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 }  // namespace
 
@@ -66,9 +64,8 @@ double PageGrid::TotalHeight() const {
 frmPage::frmPage() : forms::Form("frmPage") {}
 frmPage::~frmPage() = default;
 
-void frmPage::SetupPage(int16_t ReportOrientation, double PageLeftMargin, double PageTopMargin,
-                        double PageRightMargin, double PageBottomMargin, const std::string& FootTitle,
-                        const std::string& HeadTitle) {
+void frmPage::SetupPage(int16_t ReportOrientation, double PageLeftMargin, double PageTopMargin, double PageRightMargin,
+                        double PageBottomMargin, const std::string& FootTitle, const std::string& HeadTitle) {
     orientation_ = ReportOrientation;
     leftMargin_ = PageLeftMargin;
     topMargin_ = PageTopMargin;
@@ -98,8 +95,8 @@ void frmPage::FooterRowHeight(int16_t Row, double Height) { footer_.RowHeight(Ro
 // ---- filling cells ------------------------------------------------------------------------------------
 
 void frmPage::StoreText(PageGrid& grid, int16_t column, int16_t row, const std::string& text, int32_t alignment,
-                        double fontSize, bool bold, bool italic, bool underline, bool strike, int32_t left,
-                        int32_t top, int32_t right, int32_t bottom) {
+                        double fontSize, bool bold, bool italic, bool underline, bool strike, int32_t left, int32_t top,
+                        int32_t right, int32_t bottom) {
     const uint8_t align = ToByte(alignment);
     const int16_t borders[] = {ToByte(left), ToByte(top), ToByte(right), ToByte(bottom)};
     if (!grid.Contains(column, row)) return;  // no builder addresses a cell outside its grid
@@ -129,16 +126,16 @@ void frmPage::AddText(int16_t Column, int16_t Row, const std::string& Text, int3
               LeftBorder, TopBorder, RightBorder, BottomBorder);
 }
 
-void frmPage::AddHeaderText(int16_t Column, int16_t Row, const std::string& Text, int32_t Alignment,
-                            double FontSize, bool FontBold, bool FontItalic, bool FontUnderline, bool FontStrike,
-                            int32_t LeftBorder, int32_t TopBorder, int32_t RightBorder, int32_t BottomBorder) {
+void frmPage::AddHeaderText(int16_t Column, int16_t Row, const std::string& Text, int32_t Alignment, double FontSize,
+                            bool FontBold, bool FontItalic, bool FontUnderline, bool FontStrike, int32_t LeftBorder,
+                            int32_t TopBorder, int32_t RightBorder, int32_t BottomBorder) {
     StoreText(header_, Column, Row, Text, Alignment, FontSize, FontBold, FontItalic, FontUnderline, FontStrike,
               LeftBorder, TopBorder, RightBorder, BottomBorder);
 }
 
-void frmPage::AddFooterText(int16_t Column, int16_t Row, const std::string& Text, int32_t Alignment,
-                            double FontSize, bool FontBold, bool FontItalic, bool FontUnderline, bool FontStrike,
-                            int32_t LeftBorder, int32_t TopBorder, int32_t RightBorder, int32_t BottomBorder) {
+void frmPage::AddFooterText(int16_t Column, int16_t Row, const std::string& Text, int32_t Alignment, double FontSize,
+                            bool FontBold, bool FontItalic, bool FontUnderline, bool FontStrike, int32_t LeftBorder,
+                            int32_t TopBorder, int32_t RightBorder, int32_t BottomBorder) {
     StoreText(footer_, Column, Row, Text, Alignment, FontSize, FontBold, FontItalic, FontUnderline, FontStrike,
               LeftBorder, TopBorder, RightBorder, BottomBorder);
 }
@@ -202,11 +199,13 @@ void frmPage::BreakIntoPages() {
     for (int16_t c = 1; c <= body_.Columns(); ++c) widths.push_back(body_.Rows() ? body_.At(c, 1).Width : 0);
     for (int16_t r = 1; r <= body_.Rows(); ++r) heights.push_back(body_.Columns() ? body_.At(1, r).Height : 0);
     double repeatedWidth = 0, repeatedHeight = 0;
-    for (int16_t c = 0; c < columnsRepeated_ && c < static_cast<int16_t>(widths.size()); ++c) repeatedWidth += widths[c];
-    for (int16_t r = 0; r < rowsRepeated_ && r < static_cast<int16_t>(heights.size()); ++r) repeatedHeight += heights[r];
+    for (int16_t c = 0; c < columnsRepeated_ && c < static_cast<int16_t>(widths.size()); ++c)
+        repeatedWidth += widths[c];
+    for (int16_t r = 0; r < rowsRepeated_ && r < static_cast<int16_t>(heights.size()); ++r)
+        repeatedHeight += heights[r];
     const double usableWidth = printableWidth_ + 2 * offsetX_ - (leftMargin_ + rightMargin_ + repeatedWidth);
-    const double usableHeight = printableHeight_ + 2 * offsetY_ -
-                                (topMargin_ + bottomMargin_ + headerHeight_ + footerHeight_ + repeatedHeight);
+    const double usableHeight =
+        printableHeight_ + 2 * offsetY_ - (topMargin_ + bottomMargin_ + headerHeight_ + footerHeight_ + repeatedHeight);
     const std::vector<int16_t> columnPage = Break(widths, columnsRepeated_, usableWidth);
     const std::vector<int16_t> rowPage = Break(heights, rowsRepeated_, usableHeight);
     pageColumns_ = columnPage.empty() ? 1 : std::max<int16_t>(1, columnPage.back());

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/forms/DrawSurface.h"
 #include "platform/forms/Form.h"
 
 // One cell of any grid. Flags are stored as -1/0 (true = -1).
@@ -24,7 +25,7 @@ struct PageCell {
     int16_t Italic = 0;
     int16_t Underline = 0;
     int16_t Strike = 0;
-    uint8_t Alignment = 0;  // 0..8: top/middle/bottom by left/centre/right
+    uint8_t Alignment = 0;   // 0..8: top/middle/bottom by left/centre/right
     int16_t LeftBorder = 0;  // 0 none, 1..3 a line that wide, 4 a double line
     int16_t TopBorder = 0;
     int16_t RightBorder = 0;
@@ -80,15 +81,30 @@ public:
                  int32_t LeftBorder = 0, int32_t TopBorder = 0, int32_t RightBorder = 0, int32_t BottomBorder = 0);
     void AddHeaderText(int16_t Column, int16_t Row, const std::string& Text, int32_t Alignment, double FontSize,
                        bool FontBold = false, bool FontItalic = false, bool FontUnderline = false,
-                       bool FontStrike = false, int32_t LeftBorder = 0, int32_t TopBorder = 0,
-                       int32_t RightBorder = 0, int32_t BottomBorder = 0);
+                       bool FontStrike = false, int32_t LeftBorder = 0, int32_t TopBorder = 0, int32_t RightBorder = 0,
+                       int32_t BottomBorder = 0);
     void AddFooterText(int16_t Column, int16_t Row, const std::string& Text, int32_t Alignment, double FontSize,
                        bool FontBold = false, bool FontItalic = false, bool FontUnderline = false,
-                       bool FontStrike = false, int32_t LeftBorder = 0, int32_t TopBorder = 0,
-                       int32_t RightBorder = 0, int32_t BottomBorder = 0);
+                       bool FontStrike = false, int32_t LeftBorder = 0, int32_t TopBorder = 0, int32_t RightBorder = 0,
+                       int32_t BottomBorder = 0);
     // Chooses the printer, measures its paper and breaks the body into pages;
     // every error on the way is passed over and the next step runs.
     void SetupInformation(int16_t Copies);
+    // Prints every page on the current printer, pages across then down; the
+    // document is ended even after errors.
+    void PrintReport();
+    // Lays out one page on a surface whose coordinates are paper inches less
+    // (OriginX, OriginY); Zoom scales fonts, clearances and line widths (the
+    // preview), 1 on the printer.
+    void DrawPage(forms::DrawSurface& Surface, int16_t PageNumber, int16_t PageColumn, int16_t PageRow, double OriginX,
+                  double OriginY, double Zoom) const;
+    // The cell's text as drawn: the placeholders replaced.
+    std::string DrawnText(const std::string& Text, int16_t PageNumber) const;
+
+    // The font of every cell ([Settings] PrinterFont when the window loads).
+    const std::string& DrawFontName() const { return fontName_; }
+    void DrawFontName(const std::string& name) { fontName_ = name; }
+
     // Writes the report as fixed-width text in the ANSI code page with CR LF
     // line ends: to FileName, or (when it is "") to the file the user chooses.
     void CreateTextFile(const std::string& FileName);
@@ -136,6 +152,11 @@ private:
                    double fontSize, bool bold, bool italic, bool underline, bool strike, int32_t left, int32_t top,
                    int32_t right, int32_t bottom);
     void ChoosePrinter(int16_t copies);
+    void DrawCell(forms::DrawSurface& s, const PageCell& cell, double x, double y, int16_t pageNumber,
+                  double zoom) const;
+    void DrawGrid(forms::DrawSurface& s, const PageGrid& grid, double top, double originX, double originY,
+                  int16_t pageNumber, double zoom) const;
+    std::string fontName_ = "Arial";
     void BreakIntoPages();
 
     PageGrid body_;

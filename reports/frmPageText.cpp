@@ -92,7 +92,8 @@ std::string frmPage::TextFileContent(int Separator) const {
         for (int i = 0; i < Separator; ++i) line("");
     };
     if (header_.TotalHeight() > 0) {
-        for (int16_t r = 1; r <= header_.Rows(); ++r) line(header_.Columns() >= 2 ? vb::ToAnsi(header_.At(2, r).Text) : "");
+        for (int16_t r = 1; r <= header_.Rows(); ++r)
+            line(header_.Columns() >= 2 ? vb::ToAnsi(header_.At(2, r).Text) : "");
         separator();
     }
     const PageGrid& b = body_;
@@ -126,15 +127,15 @@ void frmPage::CreateTextFile(const std::string& FileName) {
         std::string path = FileName;
         int separator = kSeparatorGiven;
         if (path.empty()) {
-            std::string folder = modBase::ReadIniValue(modBase::ProgramIni::Reports::LastTextPath, modBase::ProgramIniPath);
+            std::string folder =
+                modBase::ReadIniValue(modBase::ProgramIni::Reports::LastTextPath, modBase::ProgramIniPath);
             if (!modBase::FolderExists(folder)) folder = modBase::DataFolder;
             forms::Screen.MousePointer(forms::vbDefault);
             separator = kSeparatorChosen;
             path = modFile::ShowSaveDialog(hWnd(), kSaveTitle, folder, "Text", "txt");
             if (path.empty()) return;
-            if (modBase::FileExists(path) &&
-                modFile::ShowMessage(kOverwrite, modFile::vbQuestion | modFile::vbYesNo, modFile::ProductTitle) ==
-                    modFile::vbNo)
+            if (modBase::FileExists(path) && modFile::ShowMessage(kOverwrite, modFile::vbQuestion | modFile::vbYesNo,
+                                                                  modFile::ProductTitle) == modFile::vbNo)
                 return;
             forms::Screen.MousePointer(forms::vbHourglass);
             modBase::WriteIniValue(modBase::ProgramIni::Reports::LastTextPath, path.substr(0, path.rfind('/') + 1),

@@ -49,9 +49,10 @@ void TitledHeader(::frmPage& page) {
 }  // namespace
 
 TEST_F(frmPage, GoldenFiles) {
-    const std::string body = "abcd          xyz \r\n"
-                             "ab              x \r\n"
-                             "abcdefg        xy \r\n";
+    const std::string body =
+        "abcd          xyz \r\n"
+        "ab              x \r\n"
+        "abcdefg        xy \r\n";
     const std::string closing = "Pickwarden\r\nBy Vantrel\r\n";
     struct Case {
         const char* what;
@@ -59,8 +60,7 @@ TEST_F(frmPage, GoldenFiles) {
         std::string expected;
     } cases[] = {
         {"no header: one separator before the closing lines", false, body + "\r\n" + closing},
-        {"a header's column-2 texts, then a separator", true,
-         "Standings \xBD\r\n\r\n\r\n" + body + "\r\n" + closing},
+        {"a header's column-2 texts, then a separator", true, "Standings \xBD\r\n\r\n\r\n" + body + "\r\n" + closing},
     };
     for (const Case& c : cases) {
         ExampleBody(page);
@@ -81,9 +81,7 @@ TEST_F(frmPage, CellsArePaddedByAlignment) {
     } cases[] = {
         {"abc", 4, 10, "    abc   "},  // centred 3 in 10: 4 before, 3 after
         {"abcd", 1, 9, "  abcd   "},   // centred 4 in 9: 2 before, 3 after
-        {"abc", 8, 10, "      abc "},
-        {"abc", 0, 10, "abc       "},
-        {"  abcdefgh  ", 0, 12, "  abcdefgh  "},
+        {"abc", 8, 10, "      abc "}, {"abc", 0, 10, "abc       "}, {"  abcdefgh  ", 0, 12, "  abcdefgh  "},
     };
     for (const Case& c : cases) {
         page.CreateGrid(1, 2, 0, 0);
@@ -137,7 +135,8 @@ TEST_F(frmPage, BadInputWritesNothingAndKeepsTheOldFile) {
 
     ExampleBody(page);
     page.SetupInformation(1);
-    shell::testhooks::AnswerDialogs([](const shell::testhooks::DialogRequest&) { return shell::testhooks::DialogReply{}; });
+    shell::testhooks::AnswerDialogs(
+        [](const shell::testhooks::DialogRequest&) { return shell::testhooks::DialogReply{}; });
     messages.clear();
     page.CreateTextFile("");
     EXPECT_TRUE(messages.empty()) << "Cancel is silent";
