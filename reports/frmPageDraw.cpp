@@ -25,8 +25,7 @@ void PassOver(F&& step) {
     try {
         step();
     } catch (const vb::Error&) {
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
 // Device pixels of a border: the width times the zoom to the nearest whole

@@ -65,8 +65,7 @@ PrinterObject& Printer() {
 
 void PrinterObject::Select(const std::string& deviceName) {
     const std::vector<std::string> names = Printers();
-    if (std::find(names.begin(), names.end(), deviceName) == names.end())
-        vb::Raise(vb::err::InvalidCall, "Printer");
+    if (std::find(names.begin(), names.end(), deviceName) == names.end()) vb::Raise(vb::err::InvalidCall, "Printer");
     if (impl_->state != DocState::None) EndDoc();
     impl_->pdf = deviceName == kPdfPrinterName;
     if (impl_->pdf) {
@@ -96,8 +95,7 @@ void PrinterObject::ApplyPageLayout() {
 void PrinterObject::Orientation(int16_t orientation) {
     if (orientation != vbPRORPortrait && orientation != vbPRORLandscape) Refuse();
     orientation_ = orientation;
-    impl_->printer->setPageOrientation(orientation == vbPRORLandscape ? QPageLayout::Landscape
-                                                                      : QPageLayout::Portrait);
+    impl_->printer->setPageOrientation(orientation == vbPRORLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
 void PrinterObject::Copies(int16_t copies) {
@@ -127,7 +125,9 @@ QRectF PrintableInches(QPrinter& p, bool pdf) {
 }
 }  // namespace
 
-float PrinterObject::Width() const { return static_cast<float>(PaperInches(*impl_->printer).width()) * static_cast<float>(kTwipsPerInch); }
+float PrinterObject::Width() const {
+    return static_cast<float>(PaperInches(*impl_->printer).width()) * static_cast<float>(kTwipsPerInch);
+}
 float PrinterObject::Height() const {
     return static_cast<float>(PaperInches(*impl_->printer).height()) * static_cast<float>(kTwipsPerInch);
 }

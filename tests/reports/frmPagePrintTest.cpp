@@ -36,7 +36,8 @@ void FillReport(::frmPage& page, int16_t orientation) {
     for (int16_t c = 1; c <= kColumns; ++c) page.AddText(c, 2, "", 0, 8, false, false, false, false, 0, 0, 0, 4);
     for (int16_t r = 3; r <= kRows; ++r) {
         page.AddText(1, r, "Member" + std::to_string(r - 2), 0, 8);
-        for (int16_t c = 2; c <= kColumns; ++c) page.AddText(c, r, std::to_string(r * 100 + c), 2, 8, false, false, false, false, 0, 0, 1, 0);
+        for (int16_t c = 2; c <= kColumns; ++c)
+            page.AddText(c, r, std::to_string(r * 100 + c), 2, 8, false, false, false, false, 0, 0, 1, 0);
     }
     page.CreateFooter(3, 1);
     page.FooterRowHeight(1, 0.2);

@@ -43,10 +43,7 @@ TEST(TextBoxLines, HardBreaksAndEmptyLinesEachCountAsALine) {
         std::string text;
         std::vector<std::string> lines;
     } cases[] = {
-        {"", {""}},
-        {"one", {"one"}},
-        {"one\r\ntwo", {"one", "two"}},
-        {"one\r\n\r\nthree", {"one", "", "three"}},
+        {"", {""}},       {"one", {"one"}}, {"one\r\ntwo", {"one", "two"}}, {"one\r\n\r\nthree", {"one", "", "three"}},
         {"   ", {"   "}},
     };
     for (const Case& c : cases) {
