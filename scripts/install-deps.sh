@@ -20,6 +20,7 @@ PACKAGES=(
   python3 python3-aiosmtpd       # a real SMTP server on 127.0.0.1 for the mail tests
   openssl                        # the mail tests' TLS certificate, made at test time
   python3-pyftpdlib              # a real FTP server on 127.0.0.1 for the publishing tests
+  poppler-utils                  # pdfinfo, pdftotext, pdftoppm: the printing tests read the PDF they printed
   xvfb xauth                     # a display for run.sh and screenshots on a headless machine
   clang libclang-rt-dev          # libFuzzer and the sanitizer runtimes of scripts/fuzz.sh
   fonts-dejavu-core fonts-liberation

@@ -7,12 +7,13 @@
 // drawing goes into a persistent image that repaints by itself (Paint is not
 // raised), Point reads it, and Image hands it out as a picture.
 #include "platform/forms/Control.h"
+#include "platform/forms/DrawSurface.h"
 #include "platform/forms/Picture.h"
 #include "platform/gdi/Types.h"
 
 namespace forms {
 
-class PictureBox : public StandardControl, public ScaledContainer {
+class PictureBox : public StandardControl, public ScaledContainer, public DrawSurface {
 public:
     PictureBox(ControlContainer& container, std::string name, int16_t index = -1);
     ~PictureBox() override;
@@ -50,16 +51,19 @@ public:
     // Text with its top-left corner at CurrentX/CurrentY in the box's font and
     // ForeColor, neither wrapped nor clipped; afterwards CurrentX is back at
     // ScaleLeft and CurrentY one line further down.
-    void Print(const std::string& text);
-    float TextWidth(const std::string& text) const;
-    float TextHeight(const std::string& text) const;
+    void Print(const std::string& text) override;
+    float TextWidth(const std::string& text) const override;
+    float TextHeight(const std::string& text) const override;
     float CurrentX() const { return currentX_; }
-    void CurrentX(float x) { currentX_ = x; }
+    void CurrentX(float x) override { currentX_ = x; }
     float CurrentY() const { return currentY_; }
-    void CurrentY(float y) { currentY_ = y; }
+    void CurrentY(float y) override { currentY_ = y; }
     // Pixels; 0 or less raises 380 and keeps the width.
     int16_t DrawWidth() const { return drawWidth_; }
-    void DrawWidth(int16_t pixels);
+    void DrawWidth(int16_t pixels) override;
+    // DrawSurface.
+    forms::Font& DrawFont() override { return Font(); }
+    void DrawLine(float x1, float y1, float x2, float y2, int32_t color) override { Line(x1, y1, x2, y2, color); }
     // The picture stretched to (x, y, width, height); width/height < 0 keep its size.
     void PaintPicture(const PicturePtr& picture, float x, float y, float width = -1, float height = -1);
     // The part (srcX, srcY, srcWidth, srcHeight) of the picture, in the box's

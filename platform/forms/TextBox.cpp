@@ -3,6 +3,7 @@
 // keeps plain line feeds.
 #include "platform/forms/TextBox.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -12,6 +13,8 @@
 #include "platform/forms/Host.h"
 #include "platform/forms/detail/Internal.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+#include "platform/win/Window.h"
 
 namespace forms {
 
@@ -197,6 +200,76 @@ void TextBox::SelLength(int32_t length) {
 void TextBox::SelText(const std::string& text) {
     if (impl_->line) impl_->line->insert(QString::fromStdString(text));
     if (impl_->multi) impl_->multi->insertPlainText(ToEditor(text));
+}
+
+// ---- edit-control messages -------------------------------------------------------------------
+
+namespace {
+
+constexpr int kEditBorder = 2;  // the sunken edge on each side
+constexpr int kEditMargin = 1;  // the edit control's own margin on each side
+
+// Greedy word wrap of one paragraph: blanks stay at the end of the line they
+// follow, a word wider than the line is broken where the line is full.
+void WrapParagraph(const QString& text, const QFontMetrics& fm, int width, std::vector<QString>& out) {
+    if (text.isEmpty()) {
+        out.push_back({});
+        return;
+    }
+    int start = 0;
+    while (start < text.size()) {
+        int end = start;     // one past the last character that fits
+        int lastBreak = -1;  // one past the last blank run that fits
+        while (end < text.size()) {
+            if (text[end] == ' ') {
+                while (end < text.size() && text[end] == ' ') ++end;
+                lastBreak = end;
+                continue;
+            }
+            if (fm.horizontalAdvance(text.mid(start, end + 1 - start)) > width) break;
+            ++end;
+        }
+        if (end >= text.size()) {
+            out.push_back(text.mid(start));
+            return;
+        }
+        int cut = lastBreak > start ? lastBreak : std::max(end, start + 1);
+        out.push_back(text.mid(start, cut - start));
+        start = cut;
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> TextBox::DisplayLines() const {
+    std::vector<std::string> lines;
+    if (!impl_->multi) {
+        lines.push_back(Text());
+        return lines;
+    }
+    const QFontMetrics fm(QFontOf(Font()));
+    const int border = borderStyle_ == vbBorderNone ? 0 : kEditBorder;
+    const int width = std::max(1, Widget()->width() - 2 * (border + kEditMargin));
+    std::vector<QString> wrapped;
+    for (const QString& paragraph : impl_->multi->toPlainText().split('\n'))
+        WrapParagraph(paragraph, fm, width, wrapped);
+    for (const QString& w : wrapped) lines.push_back(w.toStdString());
+    return lines;
+}
+
+win::LRESULT TextBox::WindowProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) {
+    if (msg == win::EM_GETLINECOUNT) return static_cast<win::LRESULT>(DisplayLines().size());
+    if (msg == win::EM_GETLINE) {
+        auto* buffer = win::PointerFromLParam<std::string>(lParam);
+        const std::vector<std::string> lines = DisplayLines();
+        if (!buffer || buffer->size() < 2 || wParam < 0 || static_cast<size_t>(wParam) >= lines.size()) return 0;
+        const size_t room = static_cast<unsigned char>((*buffer)[0]) | static_cast<unsigned char>((*buffer)[1]) << 8;
+        const std::string ansi = vb::ToAnsi(lines[static_cast<size_t>(wParam)]);
+        const size_t n = std::min({ansi.size(), room, buffer->size()});
+        buffer->replace(0, n, ansi, 0, n);
+        return static_cast<win::LRESULT>(n);
+    }
+    return Control::WindowProc(msg, wParam, lParam);
 }
 
 void TextBox::ApplyFont() { Control::ApplyFont(); }

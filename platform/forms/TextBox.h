@@ -3,6 +3,8 @@
 // sees each typed character first: KeyAscii set to 0 swallows it, another
 // value types that character instead.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/forms/Control.h"
 
@@ -45,7 +47,18 @@ public:
 
     vb::Event<> Change;
 
+    // The lines a multi-line box shows: one per hard line break, each wrapped
+    // at the client width (the box less its border and edit margins) between
+    // words in the box's font, a word wider than the line broken where it
+    // fills it. A one-line box has its text as its one line.
+    std::vector<std::string> DisplayLines() const;
+
 protected:
+    // EM_GETLINECOUNT (the count of DisplayLines) and EM_GETLINE (wParam the
+    // line index, lParam a std::string buffer whose first two bytes give its
+    // size: the line in the ANSI code page is copied over the buffer's start,
+    // cut to its size; the result is the count copied).
+    win::LRESULT WindowProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) override;
     bool AcceptsTyped(int16_t KeyAscii) const override;
     void TypeInstead(int16_t KeyAscii) override;
     void ApplyFont() override;

@@ -1,0 +1,254 @@
+// The printer object on QPrinter: the installed print queues and the PDF
+// file device, page measurements, a document drawn with QPainter.
+//
+// Sections: the printers, choosing one, page and units, text and lines,
+// the document.
+#include "platform/forms/Printer.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPen>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <algorithm>
+
+#include "platform/forms/Constants.h"
+#include "platform/forms/Host.h"
+#include "platform/shell/Dialogs.h"
+#include "platform/vb/Error.h"
+
+namespace forms {
+
+namespace {
+constexpr float kPointsPerInch = 72.0f;
+constexpr uint32_t kPdfPathLimit = 4096;
+constexpr const char* kPdfDialogTitle = "Print to PDF File";
+
+void Refuse() { vb::Raise(vb::err::InvalidPropertyValue, "Printer"); }
+}  // namespace
+
+// ---- the printers -------------------------------------------------------------------
+
+std::vector<std::string> Printers() {
+    std::vector<std::string> names;
+    for (const QString& n : QPrinterInfo::availablePrinterNames()) names.push_back(n.toStdString());
+    names.emplace_back(kPdfPrinterName);
+    return names;
+}
+
+enum class DocState { None, Open, Dropped };
+
+struct PrinterObject::Impl {
+    std::unique_ptr<QPrinter> printer;
+    std::unique_ptr<QPainter> painter;
+    DocState state = DocState::None;
+    bool pdf = true;
+};
+
+PrinterObject::PrinterObject() : scaleMode_(vbTwips), impl_(std::make_unique<Impl>()) {
+    const QString preferred = QPrinterInfo::defaultPrinterName();
+    Select(preferred.isEmpty() ? std::string(kPdfPrinterName) : preferred.toStdString());
+}
+
+PrinterObject::~PrinterObject() {
+    if (impl_->painter) impl_->painter->end();
+}
+
+PrinterObject& Printer() {
+    static PrinterObject* printer = new PrinterObject;  // lives for the run, as the platform's does
+    return *printer;
+}
+
+// ---- choosing one ---------------------------------------------------------------------
+
+void PrinterObject::Select(const std::string& deviceName) {
+    const std::vector<std::string> names = Printers();
+    if (std::find(names.begin(), names.end(), deviceName) == names.end()) vb::Raise(vb::err::InvalidCall, "Printer");
+    if (impl_->state != DocState::None) EndDoc();
+    impl_->pdf = deviceName == kPdfPrinterName;
+    if (impl_->pdf) {
+        impl_->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        impl_->printer->setOutputFormat(QPrinter::PdfFormat);
+        impl_->printer->setFullPage(true);
+    } else {
+        impl_->printer = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(QString::fromStdString(deviceName)),
+                                                    QPrinter::HighResolution);
+    }
+    deviceName_ = deviceName;
+    ApplyPageLayout();
+}
+
+// ---- page and units ------------------------------------------------------------------------
+
+void PrinterObject::ApplyPageLayout() {
+    QPrinter& p = *impl_->printer;
+    if (impl_->pdf) {
+        p.setPageSize(QPageSize(QPageSize::Letter));
+        p.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
+    }
+    p.setPageOrientation(orientation_ == vbPRORLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    p.setCopyCount(copies_);
+}
+
+void PrinterObject::Orientation(int16_t orientation) {
+    if (orientation != vbPRORPortrait && orientation != vbPRORLandscape) Refuse();
+    orientation_ = orientation;
+    impl_->printer->setPageOrientation(orientation == vbPRORLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+void PrinterObject::Copies(int16_t copies) {
+    if (copies < 1) Refuse();
+    copies_ = copies;
+    impl_->printer->setCopyCount(copies);
+}
+
+void PrinterObject::ScaleMode(int16_t mode) {
+    if (mode != vbTwips && mode != vbPoints && mode != vbPixels && mode != vbInches) Refuse();
+    scaleMode_ = mode;
+}
+
+float PrinterObject::UnitsPerInch() const {
+    switch (scaleMode_) {
+        case vbInches: return 1.0f;
+        case vbPoints: return kPointsPerInch;
+        case vbPixels: return static_cast<float>(impl_->printer->resolution());
+        default: return static_cast<float>(kTwipsPerInch);
+    }
+}
+
+namespace {
+QRectF PaperInches(QPrinter& p) { return p.pageLayout().fullRect(QPageLayout::Inch); }
+QRectF PrintableInches(QPrinter& p, bool pdf) {
+    return pdf ? PaperInches(p) : p.pageLayout().paintRect(QPageLayout::Inch);
+}
+}  // namespace
+
+float PrinterObject::Width() const {
+    return static_cast<float>(PaperInches(*impl_->printer).width()) * static_cast<float>(kTwipsPerInch);
+}
+float PrinterObject::Height() const {
+    return static_cast<float>(PaperInches(*impl_->printer).height()) * static_cast<float>(kTwipsPerInch);
+}
+float PrinterObject::ScaleWidth() const {
+    return static_cast<float>(PrintableInches(*impl_->printer, impl_->pdf).width()) * UnitsPerInch();
+}
+float PrinterObject::ScaleHeight() const {
+    return static_cast<float>(PrintableInches(*impl_->printer, impl_->pdf).height()) * UnitsPerInch();
+}
+
+int32_t PrinterObject::FontCount() const { return static_cast<int32_t>(QFontDatabase::families().size()); }
+
+std::string PrinterObject::Fonts(int32_t index) const {
+    const QStringList families = QFontDatabase::families();
+    if (index < 0 || index >= families.size()) vb::Raise(vb::err::SubscriptOutOfRange, "Printer");
+    return families[index].toStdString();
+}
+
+// ---- text and lines ------------------------------------------------------------------------
+
+namespace {
+QFont PrinterFont(const Font& font) {
+    QFont f = QFontOf(font);
+    f.setPointSizeF(font.Size());
+    return f;
+}
+}  // namespace
+
+float PrinterObject::TextWidth(const std::string& text) const {
+    const QFontMetricsF fm(PrinterFont(font_), impl_->printer.get());
+    const double px = fm.horizontalAdvance(QString::fromStdString(text));
+    return static_cast<float>(px / impl_->printer->resolution()) * UnitsPerInch();
+}
+
+float PrinterObject::TextHeight(const std::string& text) const {
+    const QFontMetricsF fm(PrinterFont(font_), impl_->printer.get());
+    const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    return static_cast<float>(fm.height() * lines / impl_->printer->resolution()) * UnitsPerInch();
+}
+
+void PrinterObject::Print(const std::string& text) {
+    const float lineHeight = TextHeight("");
+    if (BeginDocument()) {
+        QPainter& p = *impl_->painter;
+        const QFont f = PrinterFont(font_);
+        p.setFont(f);
+        p.setPen(Qt::black);
+        const double dpi = impl_->printer->resolution();
+        const QFontMetricsF fm(f, impl_->printer.get());
+        p.drawText(QPointF(currentX_ / UnitsPerInch() * dpi, currentY_ / UnitsPerInch() * dpi + fm.ascent()),
+                   QString::fromStdString(text));
+    }
+    currentX_ = 0;
+    currentY_ += lineHeight;
+}
+
+void PrinterObject::DrawWidth(int16_t pixels) {
+    if (pixels <= 0) Refuse();
+    drawWidth_ = pixels;
+}
+
+void PrinterObject::DrawLine(float x1, float y1, float x2, float y2, int32_t color) {
+    if (BeginDocument()) {
+        const double k = impl_->printer->resolution() / UnitsPerInch();
+        const QColor c(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+        QPainter& p = *impl_->painter;
+        p.setPen(QPen(c, drawWidth_, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(x1 * k, y1 * k), QPointF(x2 * k, y2 * k));
+    }
+    currentX_ = x2;
+    currentY_ = y2;
+}
+
+// ---- the document ---------------------------------------------------------------------------
+
+// Starts the document on first drawing. The PDF device asks for its file
+// first; a cancel drops the document's drawing until EndDoc.
+bool PrinterObject::BeginDocument() {
+    if (impl_->state == DocState::Open) return true;
+    if (impl_->state == DocState::Dropped) return false;
+    impl_->state = DocState::Dropped;
+    lastOutput_.clear();
+    if (impl_->pdf) {
+        shell::OPENFILENAMEA ofn;
+        ofn.lpstrFilter = std::string("PDF Files (*.pdf)\0*.pdf\0\0", 27);
+        ofn.nMaxFile = kPdfPathLimit;
+        ofn.lpstrTitle = kPdfDialogTitle;
+        ofn.lpstrDefExt = "pdf";
+        ofn.Flags = shell::OFN_OVERWRITEPROMPT | shell::OFN_PATHMUSTEXIST | shell::OFN_HIDEREADONLY;
+        if (!shell::GetSaveFileNameA(&ofn)) return false;
+        impl_->printer->setOutputFileName(QString::fromStdString(ofn.lpstrFile));
+    }
+    ApplyPageLayout();
+    impl_->painter = std::make_unique<QPainter>();
+    if (!impl_->painter->begin(impl_->printer.get())) {
+        impl_->painter.reset();
+        vb::Raise(vb::err::DeviceUnavailable, "Printer");
+    }
+    impl_->state = DocState::Open;
+    return true;
+}
+
+void PrinterObject::NewPage() {
+    if (!BeginDocument()) return;
+    impl_->printer->setPageOrientation(orientation_ == vbPRORLandscape ? QPageLayout::Landscape
+                                                                       : QPageLayout::Portrait);
+    impl_->printer->newPage();
+    currentX_ = 0;
+    currentY_ = 0;
+}
+
+void PrinterObject::EndDoc() {
+    const DocState was = impl_->state;
+    impl_->state = DocState::None;
+    if (impl_->painter) {
+        impl_->painter->end();
+        impl_->painter.reset();
+    }
+    if (was == DocState::Open && impl_->pdf) lastOutput_ = impl_->printer->outputFileName().toStdString();
+    currentX_ = 0;
+    currentY_ = 0;
+}
+
+}  // namespace forms

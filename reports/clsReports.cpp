@@ -1,0 +1,101 @@
+// The report object: the frame's page header and footer, comment wrapping
+// and the output routes.
+#include "reports/clsReports.h"
+
+#include "platform/forms/Globals.h"
+#include "platform/vb/Strings.h"
+#include "platform/win/Window.h"
+#include "reports/WrapBox.h"
+
+namespace {
+constexpr double kTitleRow = 0.35;
+constexpr double kBlankRow = 0.25;
+constexpr double kCommentRow = 0.15;
+constexpr double kSpacerRow = 0.175;
+constexpr double kFooterRow = 0.2;
+constexpr double kTitleSize = 10;
+constexpr double kCommentSize = 8;
+constexpr double kFooterSize = 7;
+constexpr int32_t kMiddleCentre = 4;
+constexpr int32_t kTopRight = 2;
+constexpr int32_t kTopLeft = 0;
+constexpr int32_t kBottomLeft = 6;
+constexpr int32_t kBottomCentre = 7;
+constexpr int32_t kBottomRight = 8;
+constexpr int32_t kDoubleLine = 4;
+constexpr int kLineBuffer = 128;
+constexpr const char* kCommentLabel = "Comment:  ";
+
+void PrepareWrapBox(double width, const std::string& text, double fontSize) {
+    forms::TextBox& box = reports::txtWrap();
+    box.Font().Size(static_cast<float>(fontSize));
+    box.Width(static_cast<float>(width));
+    box.Text(text);
+}
+}  // namespace
+
+clsReports::clsReports() : page_(std::make_unique<frmPage>()) { page_->Load(); }
+
+clsReports::~clsReports() { forms::Release(page_); }
+
+std::string clsReports::VersionTitle() {
+    return std::string("Pickwarden") + " v" + std::to_string(forms::App.Major()) + "." +
+           std::to_string(forms::App.Minor());
+}
+
+int32_t clsReports::CountWrappedLines(double Width, const std::string& Text, double FontSize) {
+    PrepareWrapBox(Width, Text, FontSize);
+    return win::SendMessageA(reports::txtWrap().hWnd(), win::EM_GETLINECOUNT, 0, 0);
+}
+
+std::string clsReports::GetWrappedLine(int32_t LineNumber, double Width, const std::string& Text, double FontSize) {
+    PrepareWrapBox(Width, Text, FontSize);
+    std::string buffer(static_cast<size_t>(kLineBuffer), ' ');
+    buffer[0] = static_cast<char>(kLineBuffer);
+    buffer[1] = 0;
+    const int32_t n = win::SendMessageA(reports::txtWrap().hWnd(), win::EM_GETLINE, LineNumber - 1, &buffer);
+    return vb::FromAnsi(buffer.substr(0, static_cast<size_t>(std::max(0, n))));
+}
+
+void clsReports::CreateReportHeader(const std::string& Title, const std::string& Comment, double Width1, double Width2,
+                                    double Width3) {
+    reportTitle_ = Title;
+    const int32_t n = Comment.empty() ? 0 : CountWrappedLines(Width2, Comment, kCommentSize);
+    page_->CreateHeader(3, static_cast<int16_t>(n == 0 ? 2 : n + 3));
+    const double widths[] = {Width1, Width2, Width3};
+    for (int16_t c = 1; c <= 3; ++c) {
+        page_->HeaderColumnWidth(c, widths[c - 1]);
+        page_->AddHeaderText(c, 1, c == 2 ? Title : "", kMiddleCentre, kTitleSize, true, false, false, false, 0,
+                             kDoubleLine, 0, 0);
+    }
+    page_->HeaderRowHeight(1, kTitleRow);
+    page_->HeaderRowHeight(2, kBlankRow);
+    if (n < 1) return;
+    page_->AddHeaderText(1, 2, kCommentLabel, kTopRight, kCommentSize);
+    for (int32_t i = 1; i <= n; ++i) {
+        page_->HeaderRowHeight(static_cast<int16_t>(i + 1), kCommentRow);
+        page_->AddHeaderText(2, static_cast<int16_t>(i + 1), GetWrappedLine(i, Width2, Comment, kCommentSize), kTopLeft,
+                             kCommentSize);
+    }
+    page_->HeaderRowHeight(static_cast<int16_t>(n + 3), kSpacerRow);
+}
+
+void clsReports::CreateReportFooter(double Width1, double Width2, double Width3) {
+    page_->CreateFooter(3, 1);
+    const double widths[] = {Width1, Width2, Width3};
+    for (int16_t c = 1; c <= 3; ++c) page_->FooterColumnWidth(c, widths[c - 1]);
+    page_->FooterRowHeight(1, kFooterRow);
+    page_->AddFooterText(1, 1, VersionTitle(), kBottomLeft, kFooterSize, false, false, false, false, 0, kDoubleLine);
+    page_->AddFooterText(2, 1, "Page # of ?", kBottomCentre, kFooterSize, false, false, false, false, 0, kDoubleLine);
+    page_->AddFooterText(3, 1, "Printed D T", kBottomRight, kFooterSize, false, false, false, false, 0, kDoubleLine);
+}
+
+void clsReports::PrintReport(int32_t NumCopies) {
+    page_->SetupInformation(static_cast<int16_t>(NumCopies));
+    page_->PrintReport();
+}
+
+void clsReports::PrintText() {
+    page_->SetupInformation(1);
+    page_->CreateTextFile("");
+}

@@ -1,0 +1,151 @@
+// The report as a text file: the header's titles, the body in fixed-width
+// columns, two closing lines; Windows-1252 with CR LF line ends. The file is
+// written beside its target and renamed over it only when whole, so a failed
+// write leaves the old file as it was.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "core/modBase.h"
+#include "core/modFile.h"
+#include "platform/forms/Constants.h"
+#include "platform/forms/Globals.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+#include "reports/frmPage.h"
+
+namespace {
+
+constexpr const char* kNotFormatted = "The report has not been properly formated to perform this action.";
+constexpr const char* kOverwrite = "That file already exists.  Do you want to overwrite that file?";
+constexpr const char* kSaveTitle = "Save Text Report...";
+constexpr const char* kCRLF = "\r\n";
+constexpr size_t kColumnPadding = 4;
+constexpr int kSeparatorGiven = 1;
+constexpr int kSeparatorChosen = 2;
+constexpr const char* kClosingLines[] = {"Pickwarden", "By Vantrel"};
+
+std::string Trimmed(const std::string& s) {
+    const size_t a = s.find_first_not_of(' ');
+    if (a == std::string::npos) return {};
+    return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+// One cell filled out to n characters by its alignment code; a text longer
+// than its field is cut to the field.
+std::string Padded(const std::string& text, uint8_t alignment, size_t n) {
+    const size_t L = text.size();
+    const bool centred = alignment == 1 || alignment == 4 || alignment == 7;
+    const bool right = alignment == 2 || alignment == 5 || alignment == 8;
+    if (centred) {
+        if (L > n) return text.substr(0, n);
+        const size_t k = n / 2 > L / 2 ? n / 2 - L / 2 : 0;
+        if (k + L > n) return text.substr(0, n);
+        return std::string(k, ' ') + text + std::string(n - k - L, ' ');
+    }
+    if (right) {
+        if (L + 1 > n) return text.substr(0, n);
+        return std::string(n - L - 1, ' ') + text + " ";
+    }
+    if (L > n) return text.substr(0, n);
+    return text + std::string(n - L, ' ');
+}
+
+void WriteReplacing(const std::string& path, const std::string& bytes) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    std::random_device rd;
+    const fs::path temp = target.parent_path() / ("." + target.filename().string() + "." + std::to_string(rd()));
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) vb::Raise(vb::err::PathFileAccess, "frmPage", "Path/File access error");
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            std::error_code ec;
+            fs::remove(temp, ec);
+            vb::Raise(vb::err::PathFileAccess, "frmPage", "Path/File access error");
+        }
+    }
+    std::error_code ec;
+    fs::rename(temp, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        throw fs::filesystem_error("rename", temp, target, ec);
+    }
+}
+
+void ReportWriteError(const vb::Error& e) {
+    forms::Screen.MousePointer(forms::vbDefault);
+    modFile::ShowMessage("Error #" + std::to_string(e.Number()) + " occurred: " + e.Description(), modFile::vbCritical,
+                         modFile::ProductTitle);
+}
+
+}  // namespace
+
+std::string frmPage::TextFileContent(int Separator) const {
+    std::string out;
+    auto line = [&out](const std::string& ansi) { out += ansi + kCRLF; };
+    auto separator = [&] {
+        for (int i = 0; i < Separator; ++i) line("");
+    };
+    if (header_.TotalHeight() > 0) {
+        for (int16_t r = 1; r <= header_.Rows(); ++r)
+            line(header_.Columns() >= 2 ? vb::ToAnsi(header_.At(2, r).Text) : "");
+        separator();
+    }
+    const PageGrid& b = body_;
+    std::vector<std::string> ansi(static_cast<size_t>(b.Columns()) * static_cast<size_t>(b.Rows()));
+    std::vector<size_t> widths(static_cast<size_t>(b.Columns()), 0);
+    for (int16_t r = 1; r <= b.Rows(); ++r)
+        for (int16_t c = 1; c <= b.Columns(); ++c) {
+            std::string& a = ansi[static_cast<size_t>(r - 1) * b.Columns() + static_cast<size_t>(c - 1)];
+            a = vb::ToAnsi(b.At(c, r).Text);
+            widths[static_cast<size_t>(c - 1)] = std::max(widths[static_cast<size_t>(c - 1)], Trimmed(a).size());
+        }
+    for (int16_t r = 1; r <= b.Rows(); ++r) {
+        std::string row;
+        for (int16_t c = 1; c <= b.Columns(); ++c)
+            row += Padded(ansi[static_cast<size_t>(r - 1) * b.Columns() + static_cast<size_t>(c - 1)],
+                          b.At(c, r).Alignment, widths[static_cast<size_t>(c - 1)] + kColumnPadding);
+        line(row);
+    }
+    separator();
+    for (const char* closing : kClosingLines) line(closing);
+    return out;
+}
+
+void frmPage::CreateTextFile(const std::string& FileName) {
+    if (!gridCreated_ || !pagesSetUp_) {
+        forms::Screen.MousePointer(forms::vbDefault);
+        modFile::ShowMessage(kNotFormatted, modFile::vbCritical, modFile::ProductTitle);
+        return;
+    }
+    try {
+        std::string path = FileName;
+        int separator = kSeparatorGiven;
+        if (path.empty()) {
+            std::string folder =
+                modBase::ReadIniValue(modBase::ProgramIni::Reports::LastTextPath, modBase::ProgramIniPath);
+            if (!modBase::FolderExists(folder)) folder = modBase::DataFolder;
+            forms::Screen.MousePointer(forms::vbDefault);
+            separator = kSeparatorChosen;
+            path = modFile::ShowSaveDialog(hWnd(), kSaveTitle, folder, "Text", "txt");
+            if (path.empty()) return;
+            if (modBase::FileExists(path) && modFile::ShowMessage(kOverwrite, modFile::vbQuestion | modFile::vbYesNo,
+                                                                  modFile::ProductTitle) == modFile::vbNo)
+                return;
+            forms::Screen.MousePointer(forms::vbHourglass);
+            modBase::WriteIniValue(modBase::ProgramIni::Reports::LastTextPath, path.substr(0, path.rfind('/') + 1),
+                                   modBase::ProgramIniPath);
+        }
+        WriteReplacing(path, TextFileContent(separator));
+        forms::Screen.MousePointer(forms::vbDefault);
+    } catch (const vb::Error& e) {
+        ReportWriteError(e);
+    } catch (const std::exception& e) {
+        ReportWriteError(vb::FromException(e));
+    }
+}

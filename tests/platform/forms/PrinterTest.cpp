@@ -1,0 +1,129 @@
+// The printer object: the "PDF File" device and its Letter paper, values the
+// printer refuses, a document printed into the file the save dialog names,
+// and a cancelled dialog that prints nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/forms/Constants.h"
+#include "platform/forms/Printer.h"
+#include "platform/shell/Dialogs.h"
+#include "platform/vb/Error.h"
+#include "tests/support/PdfTools.h"
+#include "tests/support/TestPaths.h"
+
+using namespace forms;
+
+namespace {
+
+// Answers the PDF device's save dialog with `path` ("" cancels) while it lives.
+class PdfAnswer {
+public:
+    explicit PdfAnswer(std::string path) {
+        shell::testhooks::AnswerDialogs([path, this](const shell::testhooks::DialogRequest& r) {
+            ++asked;
+            title = r.title;
+            shell::testhooks::DialogReply reply;
+            reply.accept = !path.empty();
+            reply.path = path;
+            return reply;
+        });
+    }
+    ~PdfAnswer() { shell::testhooks::AnswerDialogs({}); }
+    int asked = 0;
+    std::string title;
+};
+
+int32_t ErrorOf(auto&& work) {
+    try {
+        work();
+    } catch (const vb::Error& e) {
+        return e.Number();
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST(Printer, PdfFileIsAlwaysInstalledWithAllOfLetterPaperPrintable) {
+    const auto names = Printers();
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.back(), kPdfPrinterName);
+    PrinterObject& p = Printer();
+    p.Select(kPdfPrinterName);
+    p.ScaleMode(vbInches);
+    struct Case {
+        int16_t orientation;
+        float width, height;
+    } cases[] = {{vbPRORPortrait, 8.5f, 11.0f}, {vbPRORLandscape, 11.0f, 8.5f}};
+    for (const Case& c : cases) {
+        p.Orientation(c.orientation);
+        EXPECT_NEAR(p.Width(), c.width * 1440, 1) << c.orientation;
+        EXPECT_NEAR(p.Height(), c.height * 1440, 1) << c.orientation;
+        EXPECT_NEAR(p.ScaleWidth(), c.width, 1e-3) << c.orientation;
+        EXPECT_NEAR(p.ScaleHeight(), c.height, 1e-3) << c.orientation;
+    }
+    p.Orientation(vbPRORPortrait);
+    EXPECT_GT(p.FontCount(), 0);
+    EXPECT_EQ(ErrorOf([&] { p.Select("No Such Printer"); }), vb::err::InvalidCall);
+    EXPECT_EQ(p.DeviceName(), kPdfPrinterName);
+}
+
+TEST(Printer, RefusedValuesRaise380AndKeepThePreviousValue) {
+    PrinterObject& p = Printer();
+    p.Copies(2);
+    p.DrawWidth(3);
+    p.DrawFont().Size(10);
+    EXPECT_EQ(ErrorOf([&] { p.Copies(0); }), vb::err::InvalidPropertyValue);
+    EXPECT_EQ(ErrorOf([&] { p.DrawWidth(0); }), vb::err::InvalidPropertyValue);
+    EXPECT_EQ(ErrorOf([&] { p.DrawFont().Size(-1); }), vb::err::InvalidPropertyValue);
+    EXPECT_EQ(ErrorOf([&] { p.Orientation(3); }), vb::err::InvalidPropertyValue);
+    EXPECT_EQ(p.Copies(), 2);
+    EXPECT_EQ(p.DrawWidth(), 3);
+    EXPECT_EQ(p.DrawFont().Size(), 10);
+    p.Copies(1);
+    p.DrawWidth(1);
+}
+
+TEST(Printer, ADocumentGoesToTheFileTheSaveDialogNames) {
+    tktest::ScratchDir dir("printer");
+    const auto pdf = dir / "out.pdf";
+    PdfAnswer answer(pdf.string());
+    PrinterObject& p = Printer();
+    p.Select(kPdfPrinterName);
+    p.ScaleMode(vbInches);
+    p.DrawFont().Name("Arial");
+    p.DrawFont().Size(12);
+    EXPECT_GT(p.TextWidth("Wide text"), p.TextWidth("W"));
+    p.CurrentX(1);
+    p.CurrentY(1);
+    p.Print("First sheet");
+    p.DrawLine(1, 2, 7.5f, 2, 0);
+    p.NewPage();
+    p.CurrentX(1);
+    p.CurrentY(1);
+    p.Print("Second sheet");
+    p.EndDoc();
+    EXPECT_EQ(answer.asked, 1);
+    EXPECT_EQ(p.LastOutputFile(), pdf.string());
+    EXPECT_EQ(tktest::PdfPageCount(pdf), 2);
+    EXPECT_EQ(tktest::PdfInfoField(pdf, "Page size").substr(0, 14), "612 x 792 pts ");
+    const std::string text = tktest::PdfText(pdf);
+    EXPECT_NE(text.find("First sheet"), std::string::npos) << text;
+    EXPECT_NE(text.find("Second sheet"), std::string::npos) << text;
+}
+
+TEST(Printer, CancelInTheSaveDialogPrintsNothing) {
+    tktest::ScratchDir dir("printer");
+    PdfAnswer answer("");
+    PrinterObject& p = Printer();
+    p.Select(kPdfPrinterName);
+    p.Print("dropped");
+    p.NewPage();
+    p.Print("dropped too");
+    p.EndDoc();
+    EXPECT_EQ(answer.asked, 1);
+    EXPECT_EQ(p.LastOutputFile(), "");
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}

@@ -1,0 +1,135 @@
+// Printing a report to the "PDF File" printer and reading the PDF back:
+// one Letter sheet per page, captions and the repeated column on every
+// sheet, the footer's placeholders replaced.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/vb/Date.h"
+#include "platform/vb/Format.h"
+#include "tests/reports/PageFixture.h"
+#include "tests/support/PdfTools.h"
+#include "tests/support/Screenshot.h"
+
+namespace pagetests {
+
+namespace {
+
+constexpr int16_t kColumns = 20;
+constexpr int16_t kRows = 120;
+
+// 2 caption rows and a name column repeated on every page, under a title
+// header and a footer with the page and date placeholders.
+void FillReport(::frmPage& page, int16_t orientation) {
+    page.SetupPage(orientation, kMargin, kMargin, kMargin, kMargin, "Foot", "Head");
+    page.CreateHeader(3, 2);
+    page.HeaderRowHeight(1, 0.35);
+    page.HeaderRowHeight(2, 0.25);
+    for (int16_t c = 1; c <= 3; ++c) page.HeaderColumnWidth(c, 2.5);
+    page.AddHeaderText(2, 1, "Big Report", 4, 10, true, false, false, false, 0, 4, 0, 0);
+    page.CreateGrid(kColumns, kRows, 1, 2);
+    for (int16_t c = 1; c <= kColumns; ++c) page.ColumnWidth(c, 1.0);
+    for (int16_t r = 1; r <= kRows; ++r) page.RowHeight(r, 0.2);
+    page.AddText(1, 1, "Name", 0, 8, true);
+    for (int16_t c = 2; c <= kColumns; ++c) page.AddText(c, 1, "Col" + std::to_string(c), 1, 8, true);
+    for (int16_t c = 1; c <= kColumns; ++c) page.AddText(c, 2, "", 0, 8, false, false, false, false, 0, 0, 0, 4);
+    for (int16_t r = 3; r <= kRows; ++r) {
+        page.AddText(1, r, "Member" + std::to_string(r - 2), 0, 8);
+        for (int16_t c = 2; c <= kColumns; ++c)
+            page.AddText(c, r, std::to_string(r * 100 + c), 2, 8, false, false, false, false, 0, 0, 1, 0);
+    }
+    page.CreateFooter(3, 1);
+    page.FooterRowHeight(1, 0.2);
+    for (int16_t c = 1; c <= 3; ++c) page.FooterColumnWidth(c, 2.5);
+    page.AddFooterText(1, 1, "Pickwarden v1.0", 6, 7, false, false, false, false, 0, 4, 0, 0);
+    page.AddFooterText(2, 1, "Page # of ?", 7, 7, false, false, false, false, 0, 4, 0, 0);
+    page.AddFooterText(3, 1, "Printed D T", 8, 7, false, false, false, false, 0, 4, 0, 0);
+}
+
+std::vector<std::string> Sheets(const std::string& text) {
+    std::vector<std::string> sheets;
+    size_t start = 0;
+    for (size_t ff; (ff = text.find('\f', start)) != std::string::npos; start = ff + 1)
+        sheets.push_back(text.substr(start, ff - start));
+    return sheets;
+}
+
+}  // namespace
+
+TEST_F(frmPage, PrintsEveryPageToPdfWithCaptionsAndTheRepeatedColumn) {
+    struct Case {
+        int16_t orientation;
+        const char* pageSize;
+    } cases[] = {{1, "612 x 792 pts"}, {2, "792 x 612 pts"}};
+    for (const Case& c : cases) {
+        FillReport(page, c.orientation);
+        page.SetupInformation(1);
+        ASSERT_GT(page.PageColumns(), 1);
+        ASSERT_GT(page.PageRows(), 1);
+        const auto pdf = dir / ("report-" + std::to_string(c.orientation) + ".pdf");
+        shell::testhooks::AnswerDialogs([&](const shell::testhooks::DialogRequest&) {
+            shell::testhooks::DialogReply reply;
+            reply.accept = true;
+            reply.path = pdf.string();
+            return reply;
+        });
+        page.PrintReport();
+        ASSERT_EQ(tktest::PdfPageCount(pdf), page.PageColumns() * page.PageRows()) << c.orientation;
+        EXPECT_EQ(tktest::PdfInfoField(pdf, "Page size").substr(0, 13), c.pageSize);
+        const std::vector<std::string> sheets = Sheets(tktest::PdfText(pdf));
+        ASSERT_EQ(static_cast<int>(sheets.size()), page.PageCount());
+        const std::string today = vb::Format(vb::Now(), "mm/dd/yyyy");
+        for (size_t i = 0; i < sheets.size(); ++i) {
+            const std::string n = std::to_string(i + 1);
+            EXPECT_NE(sheets[i].find("Big Report"), std::string::npos) << "sheet " << n;
+            EXPECT_NE(sheets[i].find("Name"), std::string::npos) << "sheet " << n;
+            EXPECT_NE(sheets[i].find("Member"), std::string::npos) << "sheet " << n;
+            EXPECT_NE(sheets[i].find("Page " + n + " of " + std::to_string(page.PageCount())), std::string::npos)
+                << "sheet " << n;
+            EXPECT_NE(sheets[i].find("Printed: " + today), std::string::npos) << "sheet " << n;
+        }
+        // Page 2 is the second page column of the first page row: its first
+        // data column follows the repeated names.
+        const int16_t secondColumnStart = [&] {
+            for (int16_t col = 2; col <= kColumns; ++col)
+                if (page.Body().At(col, 1).PageColumn == 2) return col;
+            return int16_t{0};
+        }();
+        EXPECT_NE(sheets[1].find("Col" + std::to_string(secondColumnStart)), std::string::npos);
+        EXPECT_EQ(sheets[1].find("Col2 "), std::string::npos);
+        if (c.orientation == 1) {
+            const QImage first = tktest::PdfFirstPage(pdf, dir / "first");
+            tktest::SaveScreenshot(first, "frmPage-pdf-page1.png", {{0, 0, 0xFFFFFF}});
+        }
+    }
+}
+
+TEST_F(frmPage, PrintingAReportNotSetUpPrintsNothing) {
+    page.CreateGrid(2, 2, 0, 0);
+    int asked = 0;
+    shell::testhooks::AnswerDialogs([&](const shell::testhooks::DialogRequest&) {
+        ++asked;
+        return shell::testhooks::DialogReply{};
+    });
+    page.PrintReport();
+    EXPECT_EQ(asked, 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "The report has not been properly formated to perform this action.");
+}
+
+TEST_F(frmPage, PlaceholdersAreExactAndCaseSensitive) {
+    page.CreateGrid(1, 1, 0, 0);
+    page.SetupInformation(1);
+    struct Case {
+        std::string text, drawn;
+    } cases[] = {
+        {"Page #", "Page 3"},
+        {"Page # of ?", "Page 3 of 1"},
+        {"Page #x", "Page #x"},
+        {"page #", "page #"},
+        {"Printed D", "Printed: " + vb::Format(vb::Now(), "mm/dd/yyyy")},
+    };
+    for (const Case& c : cases) EXPECT_EQ(page.DrawnText(c.text, 3), c.drawn) << c.text;
+}
+}  // namespace pagetests

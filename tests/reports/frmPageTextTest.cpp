@@ -1,0 +1,157 @@
+// The report text file byte for byte: titles, fixed-width columns padded by
+// alignment, separators, closing lines; the save dialog's questions; a
+// failed write that leaves the old file alone.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/modBase.h"
+#include "core/modFile.h"
+#include "platform/forms/Printer.h"
+#include "platform/shell/Dialogs.h"
+#include "reports/frmPage.h"
+#include "tests/support/TestPaths.h"
+#include "tests/reports/PageFixture.h"
+
+namespace pagetests {
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The two-column body of the worked example: left texts of 4, 2 and 7
+// characters, right texts of 3, 1 and 2.
+void ExampleBody(::frmPage& page) {
+    page.CreateGrid(2, 3, 0, 0);
+    const char* left[] = {"abcd", "ab", "abcdefg"};
+    const char* right[] = {"xyz", "x", "xy"};
+    for (int16_t r = 1; r <= 3; ++r) {
+        page.AddText(1, r, left[r - 1], 0, 8);
+        page.AddText(2, r, right[r - 1], 2, 8);
+    }
+}
+void TitledHeader(::frmPage& page) {
+    page.CreateHeader(3, 2);
+    page.HeaderRowHeight(1, 0.35);
+    page.HeaderRowHeight(2, 0.25);
+    page.AddHeaderText(2, 1, "Standings \xC2\xBD", 4, 10);
+}
+
+}  // namespace
+
+TEST_F(frmPage, GoldenFiles) {
+    const std::string body =
+        "abcd          xyz \r\n"
+        "ab              x \r\n"
+        "abcdefg        xy \r\n";
+    const std::string closing = "Pickwarden\r\nBy Vantrel\r\n";
+    struct Case {
+        const char* what;
+        bool header;
+        std::string expected;
+    } cases[] = {
+        {"no header: one separator before the closing lines", false, body + "\r\n" + closing},
+        {"a header's column-2 texts, then a separator", true, "Standings \xBD\r\n\r\n\r\n" + body + "\r\n" + closing},
+    };
+    for (const Case& c : cases) {
+        ExampleBody(page);
+        if (c.header) TitledHeader(page);
+        page.SetupInformation(1);
+        const auto path = dir / "given.txt";
+        page.CreateTextFile(path.string());
+        EXPECT_EQ(ReadAll(path), c.expected) << c.what;
+    }
+}
+
+TEST_F(frmPage, CellsArePaddedByAlignment) {
+    struct Case {
+        std::string text;
+        int32_t alignment;
+        int field;  // the longest trimmed text in the column + 4
+        std::string cell;
+    } cases[] = {
+        {"abc", 4, 10, "    abc   "},  // centred 3 in 10: 4 before, 3 after
+        {"abcd", 1, 9, "  abcd   "},   // centred 4 in 9: 2 before, 3 after
+        {"abc", 8, 10, "      abc "}, {"abc", 0, 10, "abc       "}, {"  abcdefgh  ", 0, 12, "  abcdefgh  "},
+    };
+    for (const Case& c : cases) {
+        page.CreateGrid(1, 2, 0, 0);
+        page.AddText(1, 1, c.text, c.alignment, 8);
+        page.AddText(1, 2, std::string(static_cast<size_t>(c.field - 4), 'w'), 0, 8);
+        page.SetupInformation(1);
+        const std::string content = page.TextFileContent(1);
+        EXPECT_EQ(content.substr(0, content.find("\r\n")), c.cell) << c.text << " " << c.alignment;
+    }
+    // Blanks around a text that is longer than its field once they count.
+    page.CreateGrid(1, 1, 0, 0);
+    page.AddText(1, 1, "   ab   ", 0, 8);
+    page.SetupInformation(1);
+    const std::string content = page.TextFileContent(1);
+    EXPECT_EQ(content.substr(0, content.find("\r\n")), "   ab ");
+}
+
+TEST_F(frmPage, TheSaveDialogAsksBeforeReplacingAndRemembersTheFolder) {
+    ExampleBody(page);
+    TitledHeader(page);
+    page.SetupInformation(1);
+    const auto chosen = dir / "chosen.txt";
+    shell::testhooks::AnswerDialogs([&](const shell::testhooks::DialogRequest& r) {
+        EXPECT_EQ(r.title, "Save Text Report...");
+        shell::testhooks::DialogReply reply;
+        reply.accept = true;
+        reply.path = chosen.string();
+        return reply;
+    });
+    page.CreateTextFile("");
+    EXPECT_TRUE(messages.empty());
+    const std::string saved = ReadAll(chosen);
+    EXPECT_NE(saved.find("\r\n\r\n\r\nabcd"), std::string::npos) << "two empty lines when the user chose the file";
+    EXPECT_EQ(modBase::ReadIniValue("Reports", "LastTextPath", "", modBase::ProgramIniPath), dir.path().string() + "/");
+
+    std::ofstream(chosen, std::ios::binary) << "old";
+    answer = modFile::vbNo;
+    page.CreateTextFile("");
+    EXPECT_EQ(messages.back(), "That file already exists.  Do you want to overwrite that file?");
+    EXPECT_EQ(ReadAll(chosen), "old");
+    answer = modFile::vbYes;
+    page.CreateTextFile("");
+    EXPECT_EQ(ReadAll(chosen), saved);
+}
+
+TEST_F(frmPage, BadInputWritesNothingAndKeepsTheOldFile) {
+    const auto target = dir / "kept.txt";
+    page.CreateTextFile(target.string());
+    EXPECT_EQ(messages.back(), "The report has not been properly formated to perform this action.");
+    EXPECT_FALSE(std::filesystem::exists(target));
+
+    ExampleBody(page);
+    page.SetupInformation(1);
+    shell::testhooks::AnswerDialogs(
+        [](const shell::testhooks::DialogRequest&) { return shell::testhooks::DialogReply{}; });
+    messages.clear();
+    page.CreateTextFile("");
+    EXPECT_TRUE(messages.empty()) << "Cancel is silent";
+
+    // A folder in the file's place: the rename over it fails, whoever runs the test.
+    const auto occupied = dir / "occupied.txt";
+    std::filesystem::create_directory(occupied);
+    std::ofstream(occupied / "inside", std::ios::binary) << "old";
+    page.CreateTextFile(occupied.string());
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().rfind("Error #", 0), 0u) << messages.back();
+    EXPECT_NE(messages.back().find(" occurred: "), std::string::npos);
+    EXPECT_EQ(ReadAll(occupied / "inside"), "old");
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_NE(e.path().filename().string().front(), '.') << "a temporary file was left: " << e.path();
+}
+
+}  // namespace pagetests
