@@ -53,10 +53,7 @@ TEST(HandleTable, EveryBadHandleFailsTheSameWay) {
         int32_t handle;
     };
     const Case cases[] = {
-        {"zero", 0},
-        {"freed", freed},
-        {"never given", live + 100},
-        {"another kind's range", 0x01010000},
+        {"zero", 0},         {"freed", freed}, {"never given", live + 100}, {"another kind's range", 0x01010000},
         {"negative", -live},
     };
     for (const auto& c : cases) {
@@ -64,10 +61,11 @@ TEST(HandleTable, EveryBadHandleFailsTheSameWay) {
         EXPECT_EQ(table.Find(c.handle), nullptr);
         EXPECT_FALSE(table.Contains(c.handle));
         bool worked = false;
-        EXPECT_EQ(table.With(c.handle, -1, [&](std::string&) {
-            worked = true;
-            return 1;
-        }),
+        EXPECT_EQ(table.With(c.handle, -1,
+                             [&](std::string&) {
+                                 worked = true;
+                                 return 1;
+                             }),
                   -1);
         EXPECT_FALSE(worked);
         EXPECT_FALSE(table.Erase(c.handle));
