@@ -1,6 +1,5 @@
 // The engine and its workspace: opening and creating files, the workspace
 // transaction, compaction, and the presence queries.
-#include <cctype>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -8,6 +7,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/FileBuild.h"
 #include "platform/dao/detail/Internal.h"
+#include "platform/vb/Ascii.h"
 
 namespace dao {
 
@@ -23,9 +23,7 @@ std::string ShareKey(const std::string& path, bool readOnly) { return readOnly ?
 
 // The password of a connect text, or nothing when it names none.
 std::optional<std::string> PasswordIfGiven(std::string_view connect) {
-    std::string lower(connect);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lower.find("pwd=") == std::string::npos) return std::nullopt;
+    if (vb::AsciiLower(connect).find("pwd=") == std::string::npos) return std::nullopt;
     return detail::PasswordOf(connect);
 }
 

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "platform/gdi/GdiTable.h"
+#include "platform/win/HandleTable.h"
 #include "platform/win/Host.h"
 
 namespace gdi {
@@ -26,21 +27,14 @@ constexpr int kStockCount = 20;
 constexpr int kMonoRowAlignBits = 16;
 
 struct Tables {
-    std::map<HDC, DcRecord> dcs;
-    std::map<HGDIOBJ, ObjectRecord> objects;
-    HDC nextDc = kFirstDc;
-    HGDIOBJ nextObject = kFirstObject;
+    win::HandleTable<HDC, DcRecord> dcs{kFirstDc};
+    win::HandleTable<HGDIOBJ, ObjectRecord> objects{kFirstObject};
     HBITMAP defaultBitmap = 0;
 };
 
 Tables& T();
 
-HGDIOBJ Add(Object obj, bool stock = false) {
-    auto& t = T();
-    const HGDIOBJ h = t.nextObject++;
-    t.objects[h] = ObjectRecord{std::move(obj), stock, 0};
-    return h;
-}
+HGDIOBJ Add(Object obj) { return T().objects.Insert(ObjectRecord{std::move(obj), false, 0}); }
 
 // Look-alikes for the system's faces where they are not installed.
 void InstallSubstitutions() {
@@ -125,11 +119,11 @@ void MakeStock(Tables& t) {
     sys.lfHeight = -13;
     std::strncpy(sys.lfFaceName, "System", LF_FACESIZE - 1);
     stock[SYSTEM_FONT] = FontObj{sys, FaceOf(sys)};
-    for (auto& [index, obj] : stock) t.objects[kStockBase + index] = ObjectRecord{std::move(obj), true, 0};
+    for (auto& [index, obj] : stock) t.objects.Place(kStockBase + index, ObjectRecord{std::move(obj), true, 0});
     QImage one(1, 1, QImage::Format_RGB32);
     one.fill(Qt::white);
     t.defaultBitmap = kStockBase + kStockCount;
-    t.objects[t.defaultBitmap] = ObjectRecord{BitmapObj{one, true}, true, 0};
+    t.objects.Place(t.defaultBitmap, ObjectRecord{BitmapObj{one, true}, true, 0});
 }
 
 Tables& T() {
@@ -151,13 +145,11 @@ HDC NewDc(DcRecord dc) {
     dc.pen = kStockBase + BLACK_PEN;
     dc.font = kStockBase + SYSTEM_FONT;
     if (dc.kind == DcKind::Memory) dc.bitmap = t.defaultBitmap;
-    const HDC h = t.nextDc++;
     Hold(dc.brush, 1);
     Hold(dc.pen, 1);
     Hold(dc.font, 1);
     Hold(dc.bitmap, 1);
-    t.dcs[h] = dc;
-    return h;
+    return t.dcs.Insert(dc);
 }
 
 void ReleaseSelections(DcRecord& dc) {
@@ -203,17 +195,9 @@ int FontFace::Width(const QString& text) const {
     return width;
 }
 
-DcRecord* FindDc(HDC hdc) {
-    auto& t = T();
-    auto it = t.dcs.find(hdc);
-    return it == t.dcs.end() ? nullptr : &it->second;
-}
+DcRecord* FindDc(HDC hdc) { return T().dcs.Find(hdc); }
 
-ObjectRecord* FindObject(HGDIOBJ obj) {
-    auto& t = T();
-    auto it = t.objects.find(obj);
-    return it == t.objects.end() ? nullptr : &it->second;
-}
+ObjectRecord* FindObject(HGDIOBJ obj) { return T().objects.Find(obj); }
 
 QImage* Surface(DcRecord& dc) {
     switch (dc.kind) {
@@ -269,7 +253,7 @@ int ReleaseDC(HWND hWnd, HDC hdc) {
     if (!dc || dc->kind != DcKind::Window || dc->hWnd != hWnd) return 0;
     Shown(*dc);
     ReleaseSelections(*dc);
-    T().dcs.erase(hdc);
+    T().dcs.Erase(hdc);
     return 1;
 }
 
@@ -283,7 +267,7 @@ BOOL DeleteDC(HDC hdc) {
     if (!dc) return FALSE;
     Shown(*dc);
     ReleaseSelections(*dc);
-    T().dcs.erase(hdc);
+    T().dcs.Erase(hdc);
     return TRUE;
 }
 
@@ -423,7 +407,7 @@ BOOL DeleteObject(HGDIOBJ obj) {
     if (!rec) return FALSE;
     if (rec->stock) return TRUE;
     if (rec->selections > 0) return FALSE;
-    T().objects.erase(obj);
+    T().objects.Erase(obj);
     return TRUE;
 }
 
@@ -464,8 +448,7 @@ int GetObjectA(HGDIOBJ obj, int size, void* out) {
 namespace {
 template <class F>
 auto WithDc(HDC hdc, auto fallback, F f) {
-    auto* dc = FindDc(hdc);
-    return dc ? f(*dc) : fallback;
+    return T().dcs.With(hdc, fallback, f);
 }
 }  // namespace
 

@@ -13,6 +13,8 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/vb/Ascii.h"
+
 namespace ini {
 namespace {
 
@@ -37,14 +39,7 @@ std::string_view trimBlanks(std::string_view s) {
     return s.substr(first, last - first + 1);
 }
 
-bool equalsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
+bool equalsIgnoreCase(std::string_view a, std::string_view b) { return vb::AsciiEqualsNoCase(a, b); }
 
 std::optional<std::string> readWholeFile(const std::string& file) {
     std::ifstream in(file, std::ios::binary);

@@ -1,21 +1,17 @@
 #include "platform/net/ContentTypes.h"
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <map>
 #include <sstream>
+
+#include "platform/vb/Ascii.h"
 
 namespace net {
 
 namespace {
 
 constexpr const char* kTablePath = "/etc/mime.types";
-
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
 
 // Extension (without ".", lower case) to type; the first line naming an
 // extension wins.
@@ -29,7 +25,7 @@ std::map<std::string, std::string> readTable() {
         std::string type;
         std::string extension;
         if (!(words >> type)) continue;
-        while (words >> extension) table.emplace(lower(extension), type);
+        while (words >> extension) table.emplace(vb::AsciiLower(extension), type);
     }
     return table;
 }
@@ -39,7 +35,7 @@ std::map<std::string, std::string> readTable() {
 std::optional<std::string> ContentTypeOf(const std::string& extension) {
     static const std::map<std::string, std::string> table = readTable();
     if (extension.size() < 2 || extension[0] != '.') return std::nullopt;
-    const auto it = table.find(lower(extension.substr(1)));
+    const auto it = table.find(vb::AsciiLower(extension.substr(1)));
     if (it == table.end()) return std::nullopt;
     return it->second;
 }

@@ -17,6 +17,14 @@ inline std::string AsciiLower(std::string_view s) {
     return lower;
 }
 
+constexpr char AsciiUpper(char c) noexcept { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c; }
+
+inline std::string AsciiUpper(std::string_view s) {
+    std::string upper(s);
+    for (char& c : upper) c = AsciiUpper(c);
+    return upper;
+}
+
 constexpr bool AsciiEqualsNoCase(std::string_view a, std::string_view b) noexcept {
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });

@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <map>
 
+#include "platform/win/HandleTable.h"
 #include "platform/win/WindowTable.h"
 
 namespace win {
@@ -15,9 +16,8 @@ constexpr int kCursorSide = 32;
 constexpr int kMaskBytesPerRow = kCursorSide / 8;
 
 struct CursorTable {
-    std::map<HCURSOR, QCursor> cursors;
+    HandleTable<HCURSOR, QCursor> cursors{kFirstCursorHandle};
     std::map<int32_t, HCURSOR> stock;
-    HCURSOR next = kFirstCursorHandle;
     HCURSOR current = 0;
     HWND capture = 0;
 };
@@ -41,12 +41,7 @@ bool StockShape(int32_t id, Qt::CursorShape* shape) {
     return true;
 }
 
-HCURSOR Store(const QCursor& c) {
-    auto& t = Cursors();
-    const HCURSOR h = t.next++;
-    t.cursors[h] = c;
-    return h;
-}
+HCURSOR Store(const QCursor& c) { return Cursors().cursors.Insert(c); }
 
 bool Bit(const uint8_t* plane, int x, int y) { return (plane[y * kMaskBytesPerRow + x / 8] >> (7 - x % 8)) & 1; }
 
@@ -138,17 +133,17 @@ BOOL DestroyCursor(HCURSOR cursor) {
     for (auto& [id, h] : t.stock) {
         if (h == cursor) return TRUE;  // shared cursors stay
     }
-    return t.cursors.erase(cursor) ? TRUE : FALSE;
+    return t.cursors.Erase(cursor) ? TRUE : FALSE;
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {
     auto& t = Cursors();
     const HCURSOR previous = t.current;
     if (cursor == previous) return previous;
-    auto it = t.cursors.find(cursor);
-    if (cursor && it == t.cursors.end()) return previous;
+    const QCursor* shape = t.cursors.Find(cursor);
+    if (cursor && !shape) return previous;
     if (previous) QApplication::restoreOverrideCursor();
-    if (cursor) QApplication::setOverrideCursor(it->second);
+    if (shape) QApplication::setOverrideCursor(*shape);
     t.current = cursor;
     return previous;
 }
@@ -163,10 +158,10 @@ BOOL SetWindowCursor(HWND hWnd, HCURSOR cursor) {
         w->unsetCursor();
         return TRUE;
     }
-    auto it = t.cursors.find(cursor);
-    if (it == t.cursors.end()) return FALSE;
-    w->setCursor(it->second);
-    return TRUE;
+    return t.cursors.With(cursor, FALSE, [&](const QCursor& shape) {
+        w->setCursor(shape);
+        return TRUE;
+    });
 }
 
 }  // namespace win

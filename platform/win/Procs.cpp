@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/win/HandleTable.h"
 #include "platform/win/WindowTable.h"
 
 namespace win {
@@ -15,9 +16,8 @@ constexpr LONG kProcIdStep = 0x10;
 constexpr LPARAM kFirstPointerToken = 0x7E000000;
 
 struct ProcTable {
-    std::map<LONG, WindowProcFn> procs;
-    std::map<WNDPROC, LONG> byPointer;
-    LONG next = kFirstProcId;
+    HandleTable<LONG, WindowProcFn> procs{kFirstProcId, kProcIdStep};
+    std::map<WNDPROC, LONG> byPointer;  // one id per plain function
 };
 
 ProcTable& Procs() {
@@ -25,13 +25,9 @@ ProcTable& Procs() {
     return t;
 }
 
-struct PointerTable {
-    std::map<LPARAM, void*> live;
-    LPARAM next = kFirstPointerToken;
-};
-
-PointerTable& Pointers() {
-    static PointerTable t;
+// Pointers passed in an LPARAM as tokens for the duration of one send.
+HandleTable<LPARAM, void*>& Pointers() {
+    static HandleTable<LPARAM, void*> t{kFirstPointerToken};
     return t;
 }
 
@@ -62,20 +58,14 @@ LONG AddressOf(WNDPROC proc) {
     if (!proc) return 0;
     auto& t = Procs();
     if (auto it = t.byPointer.find(proc); it != t.byPointer.end()) return it->second;
-    const LONG id = t.next;
-    t.next += kProcIdStep;
-    t.procs[id] = proc;
+    const LONG id = t.procs.Insert(proc);
     t.byPointer[proc] = id;
     return id;
 }
 
 LONG RegisterWindowProc(WindowProcFn proc) {
     if (!proc) return 0;
-    auto& t = Procs();
-    const LONG id = t.next;
-    t.next += kProcIdStep;
-    t.procs[id] = std::move(proc);
-    return id;
+    return Procs().procs.Insert(std::move(proc));
 }
 
 void ReleaseWindowProc(LONG procId) {
@@ -83,15 +73,14 @@ void ReleaseWindowProc(LONG procId) {
     for (auto it = t.byPointer.begin(); it != t.byPointer.end(); ++it) {
         if (it->second == procId) return;  // plain functions stay
     }
-    t.procs.erase(procId);
+    t.procs.Erase(procId);
 }
 
 LRESULT CallWindowProcA(LONG procId, HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    auto& t = Procs();
-    auto it = t.procs.find(procId);
-    if (it == t.procs.end()) return 0;
+    const WindowProcFn* found = Procs().procs.Find(procId);
+    if (!found) return 0;
     // Copy: the procedure may release itself while it runs.
-    WindowProcFn fn = it->second;
+    WindowProcFn fn = *found;
     return fn(hWnd, msg, wParam, lParam);
 }
 
@@ -132,19 +121,15 @@ BOOL PostMessageA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 LParamPointer::LParamPointer(void* p) : token_(0) {
     if (!p) return;
-    auto& t = Pointers();
-    token_ = t.next++;
-    t.live[token_] = p;
+    token_ = Pointers().Insert(p);
 }
 
 LParamPointer::~LParamPointer() {
-    if (token_) Pointers().live.erase(token_);
+    if (token_) Pointers().Erase(token_);
 }
 
 void* PointerFromLParamRaw(LPARAM lParam) {
-    auto& t = Pointers();
-    auto it = t.live.find(lParam);
-    return it == t.live.end() ? nullptr : it->second;
+    return Pointers().With(lParam, static_cast<void*>(nullptr), [](void* p) { return p; });
 }
 
 namespace detail {

@@ -3,9 +3,11 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <chrono>
+#include <limits>
 #include <map>
 #include <thread>
 
+#include "platform/win/HandleTable.h"
 #include "platform/win/WindowTable.h"
 
 namespace win {
@@ -19,14 +21,23 @@ struct TimerRecord {
     TimerProcFn callback;
 };
 
+// A window's timers carry the ids its owner chose; thread timers get theirs
+// from the handle table.
 struct TimerTable {
-    std::map<std::pair<HWND, int32_t>, TimerRecord> timers;
-    int32_t nextThreadId = kFirstThreadTimerId;
+    std::map<std::pair<HWND, int32_t>, TimerRecord> window;
+    HandleTable<int32_t, TimerRecord> thread{kFirstThreadTimerId};
 };
 
 TimerTable& Timers() {
     static TimerTable t;
     return t;
+}
+
+TimerRecord* FindTimer(HWND hWnd, int32_t id) {
+    auto& t = Timers();
+    if (!hWnd) return t.thread.Find(id);
+    auto it = t.window.find({hWnd, id});
+    return it == t.window.end() ? nullptr : &it->second;
 }
 
 QElapsedTimer& Clock() {
@@ -39,10 +50,9 @@ QElapsedTimer& Clock() {
 }
 
 void Fire(HWND hWnd, int32_t id) {
-    auto& t = Timers();
-    auto it = t.timers.find({hWnd, id});
-    if (it == t.timers.end()) return;
-    TimerProcFn callback = it->second.callback;  // the callback may kill its timer
+    auto* rec = FindTimer(hWnd, id);
+    if (!rec) return;
+    TimerProcFn callback = rec->callback;  // the callback may kill its timer
     if (callback) {
         callback(hWnd, WM_TIMER, id, GetTickCount());
     } else if (hWnd) {
@@ -56,26 +66,32 @@ void Retire(TimerRecord& rec) {
     rec.timer.release()->deleteLater();
 }
 
+// Stores the timer under its id: a window's own id (replacing the timer it
+// had under that id) or a fresh thread timer id.
+std::pair<int32_t, TimerRecord*> StoreTimer(HWND hWnd, int32_t idEvent, TimerRecord rec) {
+    auto& t = Timers();
+    if (!hWnd) {
+        const int32_t id = t.thread.Insert(std::move(rec));
+        return {id, t.thread.Find(id)};
+    }
+    auto [it, added] = t.window.try_emplace({hWnd, idEvent});
+    if (!added) Retire(it->second);
+    it->second = std::move(rec);
+    return {idEvent, &it->second};
+}
+
 }  // namespace
 
 int32_t SetTimer(HWND hWnd, int32_t idEvent, uint32_t elapseMs, TimerProcFn callback) {
     if (hWnd && !IsWindow(hWnd)) return 0;
-    auto& t = Timers();
-    int32_t id = idEvent;
-    if (!hWnd) id = t.nextThreadId++;
-    auto key = std::make_pair(hWnd, id);
-    if (auto it = t.timers.find(key); it != t.timers.end()) {
-        Retire(it->second);
-        t.timers.erase(it);
-    }
-    TimerRecord rec;
-    rec.timer = std::make_unique<QTimer>();
-    rec.timer->setInterval(static_cast<int>(std::min<uint32_t>(elapseMs, 0x7FFFFFFF)));
-    rec.callback = std::move(callback);
-    QObject::connect(rec.timer.get(), &QTimer::timeout,
+    TimerRecord made;
+    made.timer = std::make_unique<QTimer>();
+    made.timer->setInterval(static_cast<int>(std::min<uint32_t>(elapseMs, 0x7FFFFFFF)));
+    made.callback = std::move(callback);
+    const auto [id, rec] = StoreTimer(hWnd, idEvent, std::move(made));
+    QObject::connect(rec->timer.get(), &QTimer::timeout,
                      [hWnd, id] { detail::Guarded("timer", [&] { Fire(hWnd, id); }); });
-    rec.timer->start();
-    t.timers[key] = std::move(rec);
+    rec->timer->start();
     return hWnd ? (id ? id : 1) : id;
 }
 
@@ -86,11 +102,15 @@ int32_t SetTimer(HWND hWnd, int32_t idEvent, uint32_t elapseMs, TIMERPROC callba
 }
 
 BOOL KillTimer(HWND hWnd, int32_t idEvent) {
+    auto* rec = FindTimer(hWnd, idEvent);
+    if (!rec) return FALSE;
+    Retire(*rec);
     auto& t = Timers();
-    auto it = t.timers.find({hWnd, idEvent});
-    if (it == t.timers.end()) return FALSE;
-    Retire(it->second);
-    t.timers.erase(it);
+    if (hWnd) {
+        t.window.erase({hWnd, idEvent});
+    } else {
+        t.thread.Erase(idEvent);
+    }
     return TRUE;
 }
 
@@ -102,13 +122,11 @@ namespace detail {
 
 void KillWindowTimers(HWND hWnd) {
     auto& t = Timers();
-    for (auto it = t.timers.begin(); it != t.timers.end();) {
-        if (it->first.first == hWnd) {
-            Retire(it->second);
-            it = t.timers.erase(it);
-        } else {
-            ++it;
-        }
+    // Keys sort by window first: its timers lie side by side.
+    auto it = t.window.lower_bound({hWnd, std::numeric_limits<int32_t>::min()});
+    while (it != t.window.end() && it->first.first == hWnd) {
+        Retire(it->second);
+        it = t.window.erase(it);
     }
 }
 

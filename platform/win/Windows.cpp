@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/vb/Ascii.h"
+#include "platform/win/HandleTable.h"
 #include "platform/win/TestHooks.h"
 #include "platform/win/WindowTable.h"
 
@@ -27,8 +28,7 @@ constexpr HWND kWindowHandleStep = 4;
 constexpr HINSTANCE kModuleInstance = 0x00400000;
 
 struct Table {
-    std::map<HWND, std::unique_ptr<WindowRecord>> windows;
-    HWND next = kFirstWindowHandle;
+    HandleTable<HWND, std::unique_ptr<WindowRecord>> windows{kFirstWindowHandle, kWindowHandleStep};
     bool refuseProcChanges = false;
 };
 
@@ -51,36 +51,34 @@ std::map<std::string, ClassRecord>& Classes() {
 }  // namespace
 
 WindowRecord* Find(HWND hWnd) {
-    auto& t = Windows();
-    auto it = t.windows.find(hWnd);
-    return it == t.windows.end() ? nullptr : it->second.get();
+    auto* rec = Windows().windows.Find(hWnd);
+    return rec ? rec->get() : nullptr;
 }
 
 WindowRecord* FindByWidget(const QWidget* widget) {
     if (!widget) return nullptr;
-    for (auto& [h, rec] : Windows().windows) {
-        if (rec->widget == widget) return rec.get();
-    }
-    return nullptr;
+    WindowRecord* found = nullptr;
+    Windows().windows.ForEach([&](HWND h, std::unique_ptr<WindowRecord>& rec) {
+        if (rec->widget == widget && (!found || h < found->handle)) found = rec.get();
+    });
+    return found;
 }
 
 WindowRecord& NewRecord() {
     auto& t = Windows();
     auto rec = std::make_unique<WindowRecord>();
-    rec->handle = t.next;
-    t.next += kWindowHandleStep;
     rec->processId = GetCurrentProcessId();
     rec->instance = kModuleInstance;
     auto& ref = *rec;
-    t.windows[ref.handle] = std::move(rec);
+    ref.handle = t.windows.Insert(std::move(rec));
     return ref;
 }
 
 void Erase(HWND hWnd) {
     auto& t = Windows();
-    auto it = t.windows.find(hWnd);
-    if (it == t.windows.end()) return;
-    auto& rec = *it->second;
+    auto* found = Find(hWnd);
+    if (!found) return;
+    auto& rec = *found;
     if (rec.bridge) {
         // The bridge may be on the stack (a procedure destroyed its own window).
         if (rec.widget) rec.widget->removeEventFilter(rec.bridge.get());
@@ -89,14 +87,15 @@ void Erase(HWND hWnd) {
     for (auto& bar : rec.bars) {
         if (bar.bar) bar.bar->deleteLater();
     }
-    t.windows.erase(it);
+    t.windows.Erase(hWnd);
 }
 
 std::vector<HWND> ChildrenOf(HWND hWnd) {
     std::vector<HWND> out;
-    for (auto& [h, rec] : Windows().windows) {
+    Windows().windows.ForEach([&](HWND h, std::unique_ptr<WindowRecord>& rec) {
         if (rec->parent == hWnd && h != hWnd) out.push_back(h);
-    }
+    });
+    std::sort(out.begin(), out.end());  // creation order
     return out;
 }
 

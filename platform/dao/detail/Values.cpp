@@ -1,23 +1,17 @@
 // Values between vb::Variant and SQLite, and what a file says about its tables
 // and indexes.
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <climits>
 #include <cstring>
 
 #include "platform/dao/detail/Internal.h"
+#include "platform/vb/Ascii.h"
 #include "platform/vb/Error.h"
 
 namespace dao::detail {
 
 namespace {
-
-std::string Upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
@@ -98,14 +92,10 @@ std::string Bracket(std::string_view name) {
     return out;
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
+bool SameName(std::string_view a, std::string_view b) { return vb::AsciiEqualsNoCase(a, b); }
 
 JetType TypeFromDecl(std::string_view declaredType) {
-    std::string t = Upper(declaredType);
+    std::string t = vb::AsciiUpper(declaredType);
     if (t == "BOOLEAN") return JetType::Boolean;
     if (t == "TINYINT") return JetType::Byte;
     if (t == "SMALLINT") return JetType::Integer;
@@ -201,7 +191,7 @@ std::vector<TableColumn> TableColumns(sqlite3* db, const std::string& table) {
     std::string create;
     if (sqlText.Step()) {
         const unsigned char* t = sqlite3_column_text(sqlText.get(), 0);
-        create = Upper(t ? reinterpret_cast<const char*>(t) : "");
+        create = vb::AsciiUpper(t ? reinterpret_cast<const char*>(t) : "");
     }
     bool autoIncrement = create.find("AUTOINCREMENT") != std::string::npos;
 
@@ -217,7 +207,7 @@ std::vector<TableColumn> TableColumns(sqlite3* db, const std::string& table) {
         c.defaultValue = ParseDefault(sqlite3_column_text(info.get(), 4), c.type);
         if (sqlite3_column_int(info.get(), 5) > 0) {
             ++primaryKeyColumns;
-            c.rowidAlias = Upper(declared) == "INTEGER";
+            c.rowidAlias = vb::AsciiUpper(declared) == "INTEGER";
         }
         columns.push_back(std::move(c));
     }

@@ -4,7 +4,6 @@
 #include "platform/dao/jet/Emitter.h"
 
 #include <algorithm>
-#include <cctype>
 #include <functional>
 #include <map>
 #include <set>
@@ -13,6 +12,7 @@
 #include "platform/dao/SqlLiteral.h"
 #include "platform/dao/jet/Errors.h"
 #include "platform/dao/jet/Lexer.h"
+#include "platform/vb/Ascii.h"
 
 namespace dao::jet::detail {
 
@@ -63,12 +63,6 @@ bool IsTextLike(VT t) { return t == VT::Text || t == VT::Unknown; }
 
 std::string Bracket(std::string_view name) { return "[" + std::string(name) + "]"; }
 
-std::string Upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
 // A Jet boolean as a value is -1/0; SQLite's truth values are 1/0.
 Value AsValue(Value v) {
     if (!v.cond) return v;
@@ -113,7 +107,7 @@ struct Scope {
 
 const ResultColumn* FindColumn(const std::vector<ResultColumn>& cols, std::string_view name) {
     for (const auto& c : cols) {
-        if (EqualsNoCase(c.name, name)) return &c;
+        if (vb::AsciiEqualsNoCase(c.name, name)) return &c;
     }
     return nullptr;
 }
@@ -121,7 +115,7 @@ const ResultColumn* FindColumn(const std::vector<ResultColumn>& cols, std::strin
 const Source* FindSource(const Scope* scope, std::string_view name) {
     for (; scope; scope = scope->outer) {
         for (const auto& s : scope->sources) {
-            if (EqualsNoCase(s.name, name)) return &s;
+            if (vb::AsciiEqualsNoCase(s.name, name)) return &s;
         }
     }
     return nullptr;
@@ -169,7 +163,7 @@ private:
     }
 
     Value Unknown(const std::string& name) {
-        std::string key = Upper(name);
+        std::string key = vb::AsciiUpper(name);
         unknown_.insert(key);
         return Value{"NULL", VT::Null, JetType::Unknown, false};
     }
@@ -409,7 +403,7 @@ private:
     }
 
     Value Call(const Expr& e, const Scope& scope) {
-        const std::string fn = Upper(e.text);
+        const std::string fn = vb::AsciiUpper(e.text);
         if (fn == "IIF") return IIf(e, scope);
         if (fn == "ISNULL") {
             auto a = Args(e, scope, 1, 1);
@@ -623,7 +617,7 @@ private:
             }
         }
         for (const auto& s : scope.sources) {
-            if (q.empty() ? FindColumn(s.columns, name) != nullptr : EqualsNoCase(s.name, q)) {
+            if (q.empty() ? FindColumn(s.columns, name) != nullptr : vb::AsciiEqualsNoCase(s.name, q)) {
                 if (const ResultColumn* col = FindColumn(s.columns, name)) {
                     qualified = s.name + "." + col->name;
                     return col->name;
@@ -637,24 +631,24 @@ private:
     static void NameRepeatedColumns(std::vector<PendingItem>& items) {
         std::map<std::string, int> seen;
         for (const auto& p : items) {
-            if (!p.aliased && p.plainColumn) ++seen[Upper(p.name)];
+            if (!p.aliased && p.plainColumn) ++seen[vb::AsciiUpper(p.name)];
         }
         for (auto& p : items) {
-            if (!p.aliased && p.plainColumn && seen[Upper(p.name)] > 1 && !p.qualifiedName.empty())
+            if (!p.aliased && p.plainColumn && seen[vb::AsciiUpper(p.name)] > 1 && !p.qualifiedName.empty())
                 p.name = p.qualifiedName;
         }
     }
 
     void Star(const Expr& e, const Scope& scope, std::vector<PendingItem>& items) {
         const bool matched = std::any_of(scope.sources.begin(), scope.sources.end(), [&](const Source& s) {
-            return e.qualifier.empty() || EqualsNoCase(s.name, e.qualifier);
+            return e.qualifier.empty() || vb::AsciiEqualsNoCase(s.name, e.qualifier);
         });
         if (!matched) {
             if (e.qualifier.empty()) ThrowNoInputTable();
             Unknown(e.qualifier + ".*");
         }
         for (const auto& s : scope.sources) {
-            if (!e.qualifier.empty() && !EqualsNoCase(s.name, e.qualifier)) continue;
+            if (!e.qualifier.empty() && !vb::AsciiEqualsNoCase(s.name, e.qualifier)) continue;
             for (const auto& col : s.columns) {
                 PendingItem p;
                 p.value = ColumnOf(s, col);
@@ -800,7 +794,7 @@ private:
             std::string column;
             JetType type = JetType::Unknown;
             const Source* s = SetTarget(a, scope, column, type);
-            if (s && !EqualsNoCase(s->name, targetName)) ThrowNotUpdatable();
+            if (s && !vb::AsciiEqualsNoCase(s->name, targetName)) ThrowNotUpdatable();
             columns.push_back(Bracket(column));
             values.push_back(Stored(Expression(*a.value, scope), type));
         }
@@ -841,7 +835,7 @@ private:
             const std::string name = f->alias.empty() ? f->table : f->alias;
             bool match = false;
             if (!a.qualifier.empty()) {
-                match = EqualsNoCase(name, a.qualifier);
+                match = vb::AsciiEqualsNoCase(name, a.qualifier);
             } else if (const TableInfo* t = schema_.FindTable(f->table)) {
                 match = t->FindColumn(a.column) != nullptr;
             }

@@ -8,10 +8,9 @@
 #include "platform/dao/jet/Emitter.h"
 #include "platform/dao/jet/Lexer.h"
 #include "platform/dao/jet/Parser.h"
+#include "platform/vb/Ascii.h"
 
 namespace dao::jet {
-
-using detail::EqualsNoCase;
 
 JetType JetTypeOfDeclaredType(std::string_view declared) {
     static constexpr std::pair<std::string_view, JetType> kPrefixes[] = {
@@ -20,14 +19,15 @@ JetType JetTypeOfDeclaredType(std::string_view declared) {
         {"LONGTEXT", JetType::Memo},   {"TEXT", JetType::Text},
     };
     for (const auto& [prefix, type] : kPrefixes) {
-        if (declared.size() >= prefix.size() && EqualsNoCase(declared.substr(0, prefix.size()), prefix)) return type;
+        if (declared.size() >= prefix.size() && vb::AsciiEqualsNoCase(declared.substr(0, prefix.size()), prefix))
+            return type;
     }
     return JetType::Unknown;
 }
 
 const ColumnInfo* TableInfo::FindColumn(std::string_view column) const {
     for (const auto& c : columns) {
-        if (EqualsNoCase(c.name, column)) return &c;
+        if (vb::AsciiEqualsNoCase(c.name, column)) return &c;
     }
     return nullptr;
 }
@@ -39,7 +39,7 @@ constexpr uint64_t kFnvPrime = 1099511628211ull;
 
 uint64_t Mix(uint64_t h, std::string_view text) {
     for (unsigned char c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
+        c = static_cast<unsigned char>(vb::AsciiLower(static_cast<char>(c)));
         h = (h ^ c) * kFnvPrime;
     }
     return (h ^ 0xff) * kFnvPrime;  // separator, so "ab"+"c" differs from "a"+"bc"
@@ -101,7 +101,7 @@ std::string CacheKey(std::string_view jetSql, const SchemaInfo& schema) {
 void SchemaInfo::AddTable(TableInfo table) {
     bool replaced = false;
     for (auto& t : tables_) {
-        if (EqualsNoCase(t.name, table.name)) {
+        if (vb::AsciiEqualsNoCase(t.name, table.name)) {
             t = std::move(table);
             replaced = true;
             break;
@@ -113,7 +113,7 @@ void SchemaInfo::AddTable(TableInfo table) {
 
 const TableInfo* SchemaInfo::FindTable(std::string_view table) const {
     for (const auto& t : tables_) {
-        if (EqualsNoCase(t.name, table)) return &t;
+        if (vb::AsciiEqualsNoCase(t.name, table)) return &t;
     }
     return nullptr;
 }

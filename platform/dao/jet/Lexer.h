@@ -28,6 +28,4 @@ struct Token {
 // that belongs to no token.
 std::vector<Token> Tokenize(std::string_view sql);
 
-bool EqualsNoCase(std::string_view a, std::string_view b);
-
 }  // namespace dao::jet::detail

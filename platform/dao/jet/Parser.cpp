@@ -5,6 +5,7 @@
 
 #include "platform/dao/jet/Errors.h"
 #include "platform/dao/jet/Lexer.h"
+#include "platform/vb/Ascii.h"
 
 namespace dao::jet::detail {
 
@@ -18,7 +19,8 @@ constexpr std::array kReserved = {"SELECT", "FROM",   "WHERE",  "GROUP", "ORDER"
                                   "UPDATE", "DELETE", "INSERT", "ALL",   "XOR",     "LIKE"};
 
 bool IsReserved(std::string_view word) {
-    return std::any_of(kReserved.begin(), kReserved.end(), [&](const char* r) { return EqualsNoCase(word, r); });
+    return std::any_of(kReserved.begin(), kReserved.end(),
+                       [&](const char* r) { return vb::AsciiEqualsNoCase(word, r); });
 }
 
 // Thrown inside the parser; turned into the engine's error at the top.
@@ -93,7 +95,7 @@ private:
     const Token& Peek(size_t ahead = 0) const { return toks_[std::min(at_ + ahead, toks_.size() - 1)]; }
     const Token& Take() { return toks_[at_ < toks_.size() - 1 ? at_++ : at_]; }
     bool IsWord(std::string_view w, size_t ahead = 0) const {
-        return Peek(ahead).kind == Tok::Word && EqualsNoCase(Peek(ahead).text, w);
+        return Peek(ahead).kind == Tok::Word && vb::AsciiEqualsNoCase(Peek(ahead).text, w);
     }
     bool IsSym(std::string_view s, size_t ahead = 0) const {
         return Peek(ahead).kind == Tok::Symbol && Peek(ahead).text == s;
