@@ -131,6 +131,7 @@ public:
     forms::TextBox txtUser{grpLogin, "txtUser"};
     forms::Label lblPassword{grpLogin, "lblPassword"};
     forms::TextBox txtPassword{grpLogin, "txtPassword"};
+    forms::CommandButton cmdTest{picMail, "cmdTest"};
 
     // ---- handlers ----
     void cmdSave_Click();
@@ -151,6 +152,7 @@ public:
     void lstMail_Click();
     void chkLogin_Click();
     void chkAdvanced_Click();
+    void cmdTest_Click();
 
     // One position of a criteria list.
     struct CriterionEntry {
@@ -234,6 +236,7 @@ private:
     void SetUpMailPage();
     void LoadMailSettings();
     void WriteMailSettings();
+    void SendTestMail();
 
     int32_t weekID_ = 0;
     bool saved_ = false;
