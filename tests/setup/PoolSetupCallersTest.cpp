@@ -50,23 +50,23 @@ protected:
     int dialogsShown = 0;
 
 private:
+    // Acts on a shown dialog once: Check runs again from the events the
+    // dialog processes meanwhile, and the dialog is hidden when act_ is done.
     void Check() {
         frmOptions* d = ShownOptions();
-        if (!d || d == last_) {
-            last_ = d;
-            return;
-        }
-        last_ = d;
+        if (!d || busy_) return;
+        busy_ = true;
         ++dialogsShown;
         mwtest::Settle();
         if (act_) act_(*d);
         if (d->Visible()) d->cmdCancel_Click();
+        busy_ = false;
     }
 
     // Stops with the test.
     QTimer timer_;
     std::function<void(frmOptions&)> act_;
-    frmOptions* last_ = nullptr;
+    bool busy_ = false;
 };
 
 int placeholderLoads(const frmMain& m) {
