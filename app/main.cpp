@@ -11,6 +11,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Globals.h"
 #include "platform/forms/Program.h"
+#include "setup/frmOptions.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     modBase::CommandLine = commandLine(argc, argv);
     std::unique_ptr<frmMain> mainWindow;
     modBase::Startup.ShowProgramSetup = &frmInit::ShowProgramSetup;
+    frmMain::SetupPool = &frmOptions::ForMainWindow;
     modBase::Startup.ShowMainWindow = [&mainWindow] {
         mainWindow = std::make_unique<frmMain>();
         mainWindow->Show(forms::vbModeless);

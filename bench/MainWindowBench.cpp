@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "message: %s\n", text.c_str());
         return modFile::vbOK;
     });
-    frmMain::SetupPool = [](int32_t) { return false; };
+    frmMain::SetupPool = [](frmMain&, int32_t) { return false; };
 
     auto& pool = tkbench::BenchPool::Get(kMembers);
     const std::string path = pool.Path();

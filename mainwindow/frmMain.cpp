@@ -102,10 +102,7 @@ void writeNumber(const modBase::IniKey& key, float value) {
 
 }  // namespace
 
-std::function<bool(int32_t WeekID)> frmMain::SetupPool = [](int32_t) {
-    modFile::ShowMessage("The pool setup dialog is not built yet.", modFile::vbInformation, modFile::ProductTitle);
-    return false;
-};
+std::function<bool(frmMain& Main, int32_t WeekID)> frmMain::SetupPool;
 
 frmMain::frmMain() : forms::Form("frmMain") {
     MakeScreens();

@@ -73,9 +73,11 @@ public:
     // Lays the header out (also after a pool is loaded).
     void picHeader_Resize();
 
-    // The pool setup dialog; until it is built it says so and returns false.
-    // Tests replace it to answer as the dialog would.
-    static std::function<bool(int32_t WeekID)> SetupPool;
+    // Shows the pool setup dialog over the main window for the week; true
+    // when the options were saved. The dialog's library sits above this one,
+    // so the program sets it at start-up; tests replace it to answer as the
+    // dialog would. Unset, no dialog shows.
+    static std::function<bool(frmMain& Main, int32_t WeekID)> SetupPool;
 
     // For the toolbar actions' callers and checks.
     void usrToolbar_ButtonPressed(const std::string& Key);

@@ -249,7 +249,7 @@ bool frmMain::LoginUser(const std::string& FileName, bool UseSecurity) {
 void frmMain::RunSetupForNewPool() {
     Show();
     Refresh();
-    if (SetupPool && SetupPool(weekSelector.WeekID())) RefreshScreen("");
+    if (SetupPool && SetupPool(*this, weekSelector.WeekID())) RefreshScreen("");
 }
 
 // ---- loading -------------------------------------------------------------------------------

@@ -207,6 +207,6 @@ void frmMain::SetWeekLocked(bool Locked) {
 void frmMain::ShowPoolSetup() {
     if (!isAdministrator()) return;
     forms::Screen.MousePointer(forms::vbHourglass);
-    if (SetupPool && SetupPool(weekSelector.WeekID())) RefreshScreen("");
+    if (SetupPool && SetupPool(*this, weekSelector.WeekID())) RefreshScreen("");
     forms::Screen.MousePointer(forms::vbDefault);
 }

@@ -6,9 +6,11 @@
 #include <cmath>
 #include <exception>
 #include <iterator>
+#include <memory>
 
 #include "core/modBaseControls.h"
 #include "core/modFile.h"
+#include "mainwindow/frmMain.h"
 #include "platform/dao/Dao.h"
 #include "platform/dao/Transaction.h"
 #include "platform/forms/Constants.h"
@@ -57,6 +59,14 @@ frmOptions::frmOptions() : forms::Form("frmOptions") {
 }
 
 frmOptions::~frmOptions() = default;
+
+bool frmOptions::ForMainWindow(frmMain& Main, int32_t WeekID) {
+    auto dialog = std::make_unique<frmOptions>();
+    dialog->TitleSaved.Connect([&Main](const std::string& Title) { Main.lblTitle.Caption(Title); });
+    const bool saved = dialog->SetupPool(WeekID);
+    forms::Release(dialog);
+    return saved;
+}
 
 bool frmOptions::SetupPool(int32_t WeekID) {
     weekID_ = WeekID;

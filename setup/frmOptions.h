@@ -6,8 +6,8 @@
 // accounting page and can change the pool; every user can change the mail
 // settings, with or without a pool open.
 //
-// Entry: construct, SetupPool(WeekID), release. The main window connects
-// TitleSaved to show the saved title in its header.
+// Entry: construct, SetupPool(WeekID), release. ForMainWindow does that for
+// the main window and shows the saved title in its header.
 //
 // Implementation, by topic:
 //   frmOptions.cpp           the frame: load and save order, tabs, help texts,
@@ -44,6 +44,7 @@
 namespace dao {
 class Recordset;
 }  // namespace dao
+class frmMain;
 
 class frmOptions : public forms::Form {
 public:
@@ -54,6 +55,10 @@ public:
     // whose forecast a save marks stale (0: none). True after a completed
     // save, false after Cancel or the close box. The dialog is unloaded again.
     bool SetupPool(int32_t WeekID);
+
+    // A fresh dialog over the main window for the week, the saved title shown
+    // in the window's header; true after a save. The program's frmMain::SetupPool.
+    static bool ForMainWindow(frmMain& Main, int32_t WeekID);
 
     // A completed save of the pool's options, with the trimmed title.
     vb::Event<const std::string&> TitleSaved;
@@ -126,6 +131,7 @@ public:
     forms::TextBox txtUser{grpLogin, "txtUser"};
     forms::Label lblPassword{grpLogin, "lblPassword"};
     forms::TextBox txtPassword{grpLogin, "txtPassword"};
+    forms::CommandButton cmdTest{picMail, "cmdTest"};
 
     // ---- handlers ----
     void cmdSave_Click();
@@ -146,6 +152,7 @@ public:
     void lstMail_Click();
     void chkLogin_Click();
     void chkAdvanced_Click();
+    void cmdTest_Click();
 
     // One position of a criteria list.
     struct CriterionEntry {
@@ -229,6 +236,7 @@ private:
     void SetUpMailPage();
     void LoadMailSettings();
     void WriteMailSettings();
+    void SendTestMail();
 
     int32_t weekID_ = 0;
     bool saved_ = false;

@@ -1,8 +1,13 @@
 // The eMail page: the program-wide mail route and SMTP settings of pkw.ini,
 // read when the dialog loads and written first on every Save.
+#include <exception>
+#include <memory>
 #include <string>
 
 #include "core/modBaseControls.h"
+#include "mail/frmStatus.h"
+#include "platform/forms/Globals.h"
+#include "platform/vb/Error.h"
 #include "platform/forms/Constants.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
@@ -17,6 +22,8 @@ constexpr int32_t kNoRoute = -1;
 constexpr int32_t kOutlookRoute = 1;
 constexpr int32_t kSmtpRoute = 2;
 constexpr const char* kRoutes[] = {"No Email Selected", "Use Microsoft Outlook", "Use SMTP EMail"};
+constexpr const char* kTestSubject = "Vantrel Self-Test Mail";
+constexpr const char* kTestBody = "This message was sent using the Vantrel SMTP Mailer program.";
 
 std::string read(const modBase::IniKey& key) { return modBase::ReadIniValue(key, modBase::ProgramIniPath); }
 void write(const modBase::IniKey& key, const std::string& value) {
@@ -24,6 +31,10 @@ void write(const modBase::IniKey& key, const std::string& value) {
 }
 
 int32_t readNumber(const modBase::IniKey& key) { return static_cast<int32_t>(vb::Val(read(key))); }
+
+// The number a box's text starts with (0 when none), to the nearest whole
+// number with halves to even.
+int32_t wholeNumber(const forms::TextBox& box) { return vb::CLng(vb::Val(box.Text())); }
 
 std::string mailExplanation() {
     return "In order to successfully use the Microsoft Outlook mail option, Microsoft Outlook needs to be installed "
@@ -97,15 +108,19 @@ void frmOptions::SetUpMailPage() {
     txtPassword.Move(1980, 600, 2655, 285);
     txtPassword.PasswordChar("*");
     for (forms::Frame* f : {&grpMail, &grpAdvanced, &grpLogin}) f->Visible(false);
+    cmdTest.Caption("Test SMTP Mail Settings");
+    place(cmdTest, 60, 5160, 2295, 435);
+    cmdTest.Visible(false);
 
     lstMail.Click.Connect([this] { lstMail_Click(); });
     chkLogin.Click.Connect([this] { chkLogin_Click(); });
     chkAdvanced.Click.Connect([this] { chkAdvanced_Click(); });
+    cmdTest.Click.Connect([this] { cmdTest_Click(); });
     for (forms::TextBox* box : {&txtSMTP, &txtName, &txtAddress})
         box->GotFocus.Connect([box] { modBase::SelectAllText(*box); });
     txtSMTP.KeyPress.Connect([this](int16_t& KeyAscii) { modBase::FocusNextOnEnter(KeyAscii, txtName); });
     txtName.KeyPress.Connect([this](int16_t& KeyAscii) { modBase::FocusNextOnEnter(KeyAscii, txtAddress); });
-    txtAddress.KeyPress.Connect([this](int16_t& KeyAscii) { modBase::FocusNextOnEnter(KeyAscii, cmdSave); });
+    txtAddress.KeyPress.Connect([this](int16_t& KeyAscii) { modBase::FocusNextOnEnter(KeyAscii, cmdTest); });
 }
 
 void frmOptions::LoadMailSettings() {
@@ -133,6 +148,8 @@ void frmOptions::lstMail_Click() {
     const bool smtp = route == kSmtpRoute;
     lblMail.Visible(route == kOutlookRoute);
     for (forms::Frame* f : {&grpMail, &grpAdvanced, &grpLogin}) f->Visible(smtp);
+    cmdTest.Enabled(smtp);
+    cmdTest.Visible(smtp);
     for (forms::TextBox* box : {&txtSMTP, &txtName, &txtAddress}) modBase::SetControlEnabled(*box, smtp);
 }
 
@@ -169,4 +186,32 @@ void frmOptions::WriteMailSettings() {
     write(SMTP::ConnectRetry, box(txtRetry));
     write(SMTP::MessageTimeout, box(txtMessageOut));
     write(SMTP::Port, box(txtPort));
+}
+
+void frmOptions::cmdTest_Click() {
+    forms::Screen.MousePointer(forms::vbHourglass);
+    try {
+        if (lstMail.ListIndex() == kSmtpRoute) SendTestMail();
+    } catch (const std::exception& e) {
+        modBase::ShowError(vb::FromException(e));
+    }
+    forms::Screen.MousePointer(forms::vbDefault);
+}
+
+// The tab's values as typed, not yet saved, go to the status window; the
+// sender's name and address are the saved ones, which the window reads. The
+// typed address is the recipient.
+void frmOptions::SendTestMail() {
+    auto status = std::make_unique<frmStatus>();
+    status->Load();
+    if (optEncode0.Value() || optEncode1.Value())
+        status->Settings(txtSMTP.Text(), optEncode1.Value() ? 1 : 0, chkLogin.Value() == forms::vbChecked,
+                         txtUser.Text(), txtPassword.Text(), wholeNumber(txtConnectOut), wholeNumber(txtRetry),
+                         wholeNumber(txtMessageOut), wholeNumber(txtPort));
+    status->AddRecipient(txtName.Text(), txtAddress.Text());
+    status->Subject(kTestSubject);
+    status->Message(kTestBody);
+    status->Send();
+    status->Unload();
+    forms::Release(status);
 }

@@ -113,7 +113,7 @@ public:
         ASSERT_TRUE(modBase::ImageLibrary->OpenFile((tktest::binDir() / "pkwTools.img").string()));
         modBase::NetworkClient = false;
         setups = 0;
-        frmMain::SetupPool = [this](int32_t) {
+        frmMain::SetupPool = [this](frmMain&, int32_t) {
             ++setups;
             return false;
         };

@@ -173,7 +173,7 @@ TEST_F(frmNewDialogTest, ThePoolCentersNewActionOpensTheCreatedPool) {
                 d->cmdSave_Click();
             }
     });
-    frmMain::SetupPool = [this](int32_t) {
+    frmMain::SetupPool = [this](frmMain&, int32_t) {
         ++setups;
         return false;
     };

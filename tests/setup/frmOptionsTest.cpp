@@ -26,7 +26,10 @@
 #include "screens/frmWinnings.h"
 #include "setup/frmOptions.h"
 #include "tests/controls/InputControlsHost.h"
+#include "mail/frmStatus.h"
 #include "tests/fixtures/pool/PoolFixture.h"
+#include "tests/mail/MailPeers.h"
+#include "tests/mail/MailWindows.h"
 #include "tests/screens/DialogTestSupport.h"
 #include "tests/support/Screenshot.h"
 
@@ -557,6 +560,7 @@ TEST_F(frmOptionsTest, MailSettingsRoundTripThroughPkwIni) {
              EXPECT_EQ(d.chkLogin.Value(), forms::vbUnchecked);
              EXPECT_FALSE(d.txtUser.Enabled());
              EXPECT_FALSE(d.txtPort.Enabled());
+             EXPECT_FALSE(d.cmdTest.Visible());
          },
          {{"Mail/Setting", "0"},
           {"SMTP/Server", ""},
@@ -588,6 +592,8 @@ TEST_F(frmOptionsTest, MailSettingsRoundTripThroughPkwIni) {
              EXPECT_EQ(d.txtPassword.Text(), "abcd");
              EXPECT_TRUE(d.optEncode1.Value());
              EXPECT_TRUE(d.txtPort.Enabled());
+             EXPECT_TRUE(d.cmdTest.Visible());
+             EXPECT_TRUE(d.cmdTest.Enabled());
              d.txtName.Text("  Pool Office ");
              d.txtConnectOut.Text("30 seconds");
          },
@@ -602,8 +608,10 @@ TEST_F(frmOptionsTest, MailSettingsRoundTripThroughPkwIni) {
          [](frmOptions& d) {
              EXPECT_TRUE(d.lblMail.Visible());
              EXPECT_FALSE(d.grpMail.Visible());
+             EXPECT_FALSE(d.cmdTest.Visible());
              d.lstMail.ListIndex(2);
              EXPECT_TRUE(d.grpMail.Visible());
+             EXPECT_TRUE(d.cmdTest.Visible());
              EXPECT_FALSE(d.lblMail.Visible());
          },
          {{"Mail/Setting", "2"}}},
@@ -625,6 +633,53 @@ TEST_F(frmOptionsTest, MailSettingsRoundTripThroughPkwIni) {
             EXPECT_EQ(Ini(key.substr(0, slash).c_str(), key.substr(slash + 1).c_str()), value) << key;
         }
     }
+}
+
+// The test mail goes out with the values typed on the tab, from the sender
+// saved in pkw.ini to the address typed, to a real server on this machine.
+TEST_F(frmOptionsTest, TheTestMailReachesAServerFromTheSavedSenderToTheTypedAddress) {
+    mailtest::SmtpServer server(mailtest::SmtpServer::Tls::None, nullptr, false);
+    namespace SMTP = modBase::ProgramIni::SMTP;
+    modBase::WriteIniValue(modBase::ProgramIni::Mail::Setting, "2", modBase::ProgramIniPath);
+    modBase::WriteIniValue(SMTP::Server, "mail.invalid", modBase::ProgramIniPath);
+    modBase::WriteIniValue(SMTP::Display, "Pool Office", modBase::ProgramIniPath);
+    modBase::WriteIniValue(SMTP::Address, "pool@example.org", modBase::ProgramIniPath);
+    EXPECT_FALSE(Run([&](frmOptions& d) {
+        d.Tabs.SelectTab("keyMail");
+        d.txtSMTP.Text("127.0.0.1");
+        d.chkAdvanced.Value(forms::vbChecked);
+        d.txtPort.Text(std::to_string(server.port()) + ".4");
+        d.txtName.Text("Typed Person");
+        d.txtAddress.Text("typed@example.net");
+        Settle();
+        d.txtAddress.SetFocus();
+        int16_t enter = 13;
+        d.txtAddress.KeyPress(enter);
+        EXPECT_EQ(enter, 0);
+        EXPECT_EQ(d.ActiveControl(), &d.cmdTest);
+        mailtest::WhenReady(
+            [] {
+                for (forms::Form* f : forms::Forms())
+                    if (auto* s = dynamic_cast<frmStatus*>(f); s && s->Visible() && s->cmdClose.Enabled()) return true;
+                return false;
+            },
+            [] {
+                for (forms::Form* f : forms::Forms())
+                    if (auto* s = dynamic_cast<frmStatus*>(f); s && s->Visible()) s->cmdClose.Press();
+            });
+        d.cmdTest_Click();
+    }));
+    const QJsonObject msg = server.Message(1);
+    ASSERT_FALSE(msg.isEmpty()) << "the test mail did not arrive";
+    EXPECT_EQ(msg["mail_from"].toString(), "pool@example.org");
+    EXPECT_EQ(msg["rcpt_tos"].toArray(), QJsonArray{"typed@example.net"});
+    const QJsonObject headers = msg["headers"].toObject();
+    EXPECT_EQ(headers["Subject"].toString(), "Vantrel Self-Test Mail");
+    EXPECT_NE(headers["From"].toString().indexOf("Pool Office"), -1);
+    // Only a save writes the tab's values.
+    EXPECT_EQ(Ini("SMTP", "Address"), "pool@example.org");
+    EXPECT_EQ(Ini("SMTP", "Server"), "mail.invalid");
+    EXPECT_TRUE(log.messages.empty()) << log.messages.front();
 }
 
 }  // namespace
