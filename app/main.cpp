@@ -11,6 +11,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Globals.h"
 #include "platform/forms/Program.h"
+#include "screens/RegisterScreens.h"
 #include "setup/frmOptions.h"
 
 namespace {
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<frmMain> mainWindow;
     modBase::Startup.ShowProgramSetup = &frmInit::ShowProgramSetup;
     frmMain::SetupPool = &frmOptions::ForMainWindow;
+    screens::RegisterScreens();
     modBase::Startup.ShowMainWindow = [&mainWindow] {
         mainWindow = std::make_unique<frmMain>();
         mainWindow->Show(forms::vbModeless);

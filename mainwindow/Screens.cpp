@@ -59,11 +59,21 @@ const MenuScreen* FindMenuScreen(const std::string& Key) {
     return it == table.end() ? nullptr : &*it;
 }
 
-const std::map<std::string, ScreenFactory>& ScreenFactories() {
-    static const std::map<std::string, ScreenFactory> factories = {
+namespace {
+
+std::map<std::string, ScreenFactory>& registry() {
+    static std::map<std::string, ScreenFactory> factories = {
         {"scrPool", factory<scrPool>()},
     };
     return factories;
+}
+
+}  // namespace
+
+const std::map<std::string, ScreenFactory>& ScreenFactories() { return registry(); }
+
+void RegisterScreen(const std::string& ScreenName, ScreenFactory Factory) {
+    registry()[ScreenName] = std::move(Factory);
 }
 
 std::unique_ptr<ScreenControl> MakeScreen(forms::ControlContainer& container, const MenuScreen& entry) {

@@ -8,7 +8,9 @@
 //
 // The main window makes one screen per name from ScreenFactories(); a name
 // that has no factory yet gets a placeholder that says it is not built yet.
-// A new screen is added in one place: its line in the factory table.
+// The Pool Center is built here; the screens of the subsystems above this one
+// register themselves at start-up (screens::RegisterScreens), before the main
+// window is made.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -43,6 +45,8 @@ const MenuScreen* FindMenuScreen(const std::string& Key);
 using ScreenFactory = std::function<std::unique_ptr<ScreenControl>(forms::ControlContainer&, const std::string&)>;
 // The screens that are built, by screen name.
 const std::map<std::string, ScreenFactory>& ScreenFactories();
+// Adds or replaces the factory of a screen name.
+void RegisterScreen(const std::string& ScreenName, ScreenFactory Factory);
 // The screen of a name: its factory's, or a placeholder.
 std::unique_ptr<ScreenControl> MakeScreen(forms::ControlContainer& container, const MenuScreen& entry);
 
