@@ -34,6 +34,7 @@ constexpr int16_t kDeleteKey = 46;
 
 // The page's fields, in pixels.
 constexpr int kLeft = 8;
+constexpr int kCheckLeft = 4;  // the long caption needs the room
 constexpr int kLabelHeight = 16;
 constexpr int kFieldHeight = 21;
 constexpr int kFileLabelTop = 8;
@@ -88,7 +89,7 @@ void frmOpen::LayOutPage() {
     chkAuto.Caption("Automatically Open This Database When Starting Program");
     chkAuto.BackColor(forms::vbButtonFace);
     chkAuto.Value(forms::vbUnchecked);
-    chkAuto.Move(kLeft, kAutoTop, width, kFieldHeight);
+    chkAuto.Move(kCheckLeft, kAutoTop, picFrame.ScaleWidth() - kCheckLeft, kFieldHeight);
     lblFiles.Move(kLeft, kListLabelTop, width, kLabelHeight);
     lstFiles.ImageClass(modBase::ImageLibrary);
     lstFiles.Move(kLeft, kListTop, width, std::max(0.0F, picFrame.ScaleHeight() - kListTop - kLeft));

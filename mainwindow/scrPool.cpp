@@ -389,7 +389,10 @@ void scrPool::ChangeScreenLayout() {
 }
 
 void scrPool::RerunSetup() {
-    if (modBase::RunProgramSetup(true)) OnChangedDatabases();
+    if (!modBase::RunProgramSetup(true)) return;
+    OnChangedDatabases();
+    // The installation may have changed, and with it the cards.
+    LoadScreen(0, "");
 }
 
 void scrPool::ShowAbout() { frmAbout::ShowAbout(MainWindow()); }

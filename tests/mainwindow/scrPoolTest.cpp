@@ -214,6 +214,8 @@ TEST_F(scrPoolTest, RerunningTheSetupRaisesTheEventOnlyWhenCompleted) {
     EXPECT_EQ(changed, 1);
     EXPECT_FALSE(modBase::PoolOpen);
     EXPECT_EQ(modBase::ReadIniValue(modBase::ProgramIni::Settings::Client, modBase::ProgramIniPath), "Yes");
+    // The screen now offers what a network client is offered.
+    EXPECT_EQ(Cards(pool), (Keys{"keyOpen", "keyLayout", "keySetup", "keyAbout"}));
 
     // A pool manager unpacking the season: the main window opens the new pool.
     const std::string target = (dir_ / "rerun.fdb").string();
