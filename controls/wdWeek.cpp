@@ -258,9 +258,11 @@ void wdWeek::UserControl_MouseMove(int16_t /*Button*/, int16_t /*Shift*/, float 
     lastY_ = Y;
 }
 
-void wdWeek::UserControl_MouseUp(int16_t /*Button*/, int16_t /*Shift*/, float /*X*/, float /*Y*/) {
+void wdWeek::UserControl_MouseUp(int16_t Button, int16_t Shift, float X, float Y) {
     dropPressed_ = prevPressed_ = nextPressed_ = false;
     PaintFace();
+    // The right button does nothing here; the host may offer something on it.
+    if (Button == forms::vbRightButton) MouseUp(Button, Shift, X, Y);
 }
 
 // The second press of a double click comes without a point of its own.

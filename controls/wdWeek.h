@@ -64,6 +64,9 @@ public:
     vb::Event<> WeekUpdated;
     vb::Event<> RequestListOpen;
     vb::Event<> RequestListClose;
+    // Raised for the right button only (the left one works the selector):
+    // the selector passes its right-button click on to the host.
+    vb::Event<int16_t&, int16_t&, float&, float&> MouseUp;  // Button, Shift, X, Y
 
 protected:
     void UserControl_Initialize() override;

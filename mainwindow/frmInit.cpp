@@ -12,8 +12,8 @@
 namespace {
 
 // Window and layout, in pixels.
-constexpr int kClientWidth = 440;
-constexpr int kClientHeight = 330;
+constexpr int kClientWidth = 460;
+constexpr int kClientHeight = 480;
 constexpr int kCaptionAllowance = 30;  // title bar and border, for the outer size in twips
 constexpr int kBorderAllowance = 6;
 constexpr int kMargin = 16;
@@ -21,14 +21,16 @@ constexpr int kIndent = 32;
 constexpr int kTitleTop = 10;
 constexpr int kTitleHeight = 26;
 constexpr int kWelcomeTop = 40;
-constexpr int kPanelTop = 96;
-constexpr int kManagerTop = 14;
-constexpr int kUnpackTop = 44;
-constexpr int kFileTop = 72;
-constexpr int kNetworkTop = 112;
+constexpr int kPanelTop = 112;
+constexpr int kManagerTop = 12;
+constexpr int kManagerHelpTop = 36;
+constexpr int kManagerHelpHeight = 84;
+constexpr int kUnpackTop = 124;
+constexpr int kFileTop = 150;
+constexpr int kNetworkTop = 186;
+constexpr int kNetworkHelpTop = 210;
+constexpr int kNetworkHelpHeight = 60;
 constexpr int kRowHeight = 22;
-constexpr int kBrowseWidth = 26;
-constexpr int kBrowseGap = 4;
 constexpr int kButtonWidth = 84;
 constexpr int kButtonHeight = 26;
 constexpr int kButtonGap = 10;
@@ -38,11 +40,22 @@ constexpr float kTitlePoints = 13.5F;
 constexpr int32_t kGreen = 0x008000;
 constexpr int32_t kWhite = 0xFFFFFF;
 
+constexpr int16_t kManagerHelp = 0;
+constexpr int16_t kNetworkHelp = 1;
+
 constexpr const char* kCaption = "Vantrel";
 constexpr const char* kWelcome =
     "This welcome screen will guide you through the initial setup of Pickwarden.\r\n\r\n"
     "Use the options below to select the type of installation you want to run on this computer.  "
     "This wizard can be rerun later if you want to change your decision.";
+constexpr const char* kManagerText =
+    "Run this program as the Pool Manager.  With this default setup, the program will have the full "
+    "administrative functions available, such as web publishing, database backup, etc.\r\n\r\n"
+    "If unpacking the schedule, then you need to select the location.  If setting up a network database, then "
+    "this would be the location of the shared network directory.";
+constexpr const char* kNetworkText =
+    "A network client is an installation that will have access to the database via a direct network "
+    "connection.\r\n\r\nUsing this option will require that the database is already available on the network.";
 constexpr const char* kFileExists = "The file already exists.  You must select a non-existing file name.";
 constexpr const char* kSaveTitle = "Save Database Location";
 constexpr const char* kFilterName = "Football Pool Database";
@@ -54,10 +67,12 @@ float twips(int pixels) { return static_cast<float>(pixels * forms::kTwipsPerPix
 }  // namespace
 
 frmInit::frmInit() : forms::Form("frmInit") {
+    for (int16_t index : {kManagerHelp, kNetworkHelp})
+        lblHelp.Add(std::make_unique<forms::Label>(picFrame, "lblHelp", index));
     optManager.Click.Connect([this] { optManager_Click(); });
     optNetwork.Click.Connect([this] { optNetwork_Click(); });
     chkFile.Click.Connect([this] { chkFile_Click(); });
-    cmdBrowse.Click.Connect([this] { cmdBrowse_Click(); });
+    txtFile.ButtonClicked.Connect([this] { txtFile_ButtonClicked(); });
     cmdOK.Click.Connect([this] { cmdOK_Click(); });
     cmdCancel.Click.Connect([this] { cmdCancel_Click(); });
 }
@@ -101,6 +116,8 @@ void frmInit::Form_Load() {
     LayOut();
     lblTitle.Caption("Pickwarden");
     lblWelcome.Caption(kWelcome);
+    lblHelp(kManagerHelp).Caption(kManagerText);
+    lblHelp(kNetworkHelp).Caption(kNetworkText);
     txtFile.Text(DefaultPoolPath());
     optManager.Value(true);
 }
@@ -121,7 +138,12 @@ void frmInit::LayOut() {
     picFrame.BackColor(kWhite);
     picFrame.ScaleMode(forms::vbPixels);
     picFrame.Move(0, kPanelTop, ScaleWidth(), ScaleHeight() - kPanelTop);
+    LayOutPanel();
+}
 
+void frmInit::LayOutPanel() {
+    const int inner = kClientWidth - 2 * kMargin;
+    const int indented = kClientWidth - kIndent - kMargin;
     optManager.Caption("Setup As &Pool Manager");
     optNetwork.Caption("Setup As &Network Client");
     chkFile.Caption("Unpack the included schedule (and select location):");
@@ -132,13 +154,17 @@ void frmInit::LayOut() {
         option->Font().Bold(true);
     }
     optManager.Move(kMargin, kManagerTop, inner, kRowHeight);
-    chkFile.Move(kIndent, kUnpackTop, kClientWidth - kIndent - kMargin, kRowHeight);
-    // The path changes only through the browse button.
-    txtFile.Locked(true);
-    txtFile.Move(kIndent, kFileTop, kClientWidth - kIndent - kMargin - kBrowseWidth - kBrowseGap, kRowHeight);
-    cmdBrowse.Caption("...");
-    cmdBrowse.Move(kClientWidth - kMargin - kBrowseWidth, kFileTop, kBrowseWidth, kRowHeight);
     optNetwork.Move(kMargin, kNetworkTop, inner, kRowHeight);
+    for (int16_t index : {kManagerHelp, kNetworkHelp}) {
+        lblHelp(index).BackStyle(forms::vbTransparent);
+        lblHelp(index).WordWrap(true);
+    }
+    lblHelp(kManagerHelp).Move(kIndent, kManagerHelpTop, indented, kManagerHelpHeight);
+    lblHelp(kNetworkHelp).Move(kIndent, kNetworkHelpTop, indented, kNetworkHelpHeight);
+    chkFile.Move(kIndent, kUnpackTop, indented, kRowHeight);
+    // The path changes only through the button.
+    txtFile.Locked(true);
+    txtFile.Move(kIndent, kFileTop, indented, kRowHeight);
 
     const float buttonTop = picFrame.ScaleHeight() - kMargin - kButtonHeight;
     cmdCancel.Caption("&Cancel");
@@ -157,22 +183,22 @@ void frmInit::Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) {
 }
 
 void frmInit::optManager_Click() {
-    chkFile.Enabled(true);
     chkFile.Value(forms::vbChecked);
+    chkFile.Enabled(true);
+    lblHelp(kManagerHelp).ForeColor(kChosenHelpColor);
+    lblHelp(kNetworkHelp).ForeColor(kOtherHelpColor);
 }
 
 void frmInit::optNetwork_Click() {
     chkFile.Value(forms::vbUnchecked);
     chkFile.Enabled(false);
+    lblHelp(kNetworkHelp).ForeColor(kChosenHelpColor);
+    lblHelp(kManagerHelp).ForeColor(kOtherHelpColor);
 }
 
-void frmInit::chkFile_Click() {
-    const bool ticked = chkFile.Value() == forms::vbChecked;
-    txtFile.Visible(ticked);
-    cmdBrowse.Visible(ticked);
-}
+void frmInit::chkFile_Click() { txtFile.Visible(chkFile.Value() == forms::vbChecked); }
 
-void frmInit::cmdBrowse_Click() {
+void frmInit::txtFile_ButtonClicked() {
     const std::string path =
         modFile::ShowSaveDialog(hWnd(), kSaveTitle, modBase::DataFolder, kFilterName, kFilterExtension);
     if (!path.empty()) txtFile.Text(path);

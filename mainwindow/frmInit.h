@@ -6,13 +6,15 @@
 #include <cstdint>
 #include <string>
 
+#include "controls/wdText.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/CommandButton.h"
+#include "platform/forms/Constants.h"
+#include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/OptionButton.h"
 #include "platform/forms/PictureBox.h"
-#include "platform/forms/TextBox.h"
 
 class frmInit : public forms::Form {
 public:
@@ -34,11 +36,20 @@ public:
     forms::PictureBox picFrame{*this, "picFrame"};
     forms::OptionButton optManager{picFrame, "optManager"};
     forms::CheckBox chkFile{picFrame, "chkFile"};
-    forms::TextBox txtFile{picFrame, "txtFile"};
-    forms::CommandButton cmdBrowse{picFrame, "cmdBrowse"};
+    wdText txtFile{picFrame, "txtFile"};
     forms::OptionButton optNetwork{picFrame, "optNetwork"};
+    // 0 describes the pool manager, 1 the network client.
+    forms::ControlArray<forms::Label> lblHelp{"lblHelp"};
     forms::CommandButton cmdOK{picFrame, "cmdOK"};
     forms::CommandButton cmdCancel{picFrame, "cmdCancel"};
+
+    // The colours of the description of the choice made and of the other.
+    static constexpr int32_t kChosenHelpColor = forms::vbWindowText;
+    static constexpr int32_t kOtherHelpColor = 0xA4A4A4;
+
+    void cmdOK_Click();
+    void cmdCancel_Click();
+    void txtFile_ButtonClicked();
 
 protected:
     void Form_Load() override;
@@ -47,12 +58,10 @@ protected:
 
 private:
     void LayOut();
+    void LayOutPanel();
     void optManager_Click();
     void optNetwork_Click();
     void chkFile_Click();
-    void cmdBrowse_Click();
-    void cmdOK_Click();
-    void cmdCancel_Click();
 
     bool Confirmed_ = false;
 };

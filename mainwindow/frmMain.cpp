@@ -133,6 +133,9 @@ void frmMain::ConnectEvents() {
     weekSelector.WeekUpdated.Connect([this] { wdWeek_WeekUpdated(); });
     weekSelector.RequestListOpen.Connect([this] { wdWeek_RequestListOpen(); });
     weekSelector.RequestListClose.Connect([this] { wdWeek_RequestListClose(); });
+    weekSelector.MouseUp.Connect([this](int16_t& Button, int16_t&, float&, float&) {
+        if (Button == forms::vbRightButton) usrToolbar_ButtonPressed("keyStatus");
+    });
     weekList.KeyPress.Connect([this](int16_t& k) { wdList_KeyPress(k); });
     weekList.LostFocus.Connect([this] { wdList_LostFocus(); });
     usrToolbar.ButtonPressed.Connect([this](const std::string& Key) { usrToolbar_ButtonPressed(Key); });

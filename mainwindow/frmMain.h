@@ -84,6 +84,9 @@ public:
     void SetPicksLocked(bool Locked);
     void SetWeekLocked(bool Locked);
     void ShowPoolSetup();
+    // The week status dialog for the selected week (the toolbar key
+    // "keyStatus", offered by a right click on the week selector).
+    void ShowWeekStatus();
     bool SyncingToggles() const { return syncingToggles_; }
 
     // The weeks' drop-down list and the week change, as their events run them.

@@ -2,11 +2,13 @@
 // setup, and the administrator's toggles that lock a week's picks and
 // complete a week.
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "core/modBase.h"
 #include "core/modFile.h"
 #include "mainwindow/frmMain.h"
+#include "mainwindow/frmWeek.h"
 #include "platform/dao/Dao.h"
 #include "platform/dao/Transaction.h"
 #include "platform/forms/Constants.h"
@@ -21,6 +23,7 @@ constexpr const char* kOnlyAdminSetup = "Only pool administrators can change the
 constexpr const char* kOnlyAdminLockWeek = "Only pool administrators can lock a week.";
 constexpr const char* kOnlyAdminLockPicks = "Only pool administrators can lock the picks.";
 constexpr const char* kPicksOfLockedWeek = "You can't unlock the picks if the week is already locked.";
+constexpr const char* kOnlyAdminStatus = "Only Pool Administrators can change the status of the week.";
 constexpr const char* kWeekNotFound = "Unable to locate the week information in the database.";
 // The platform's double-click time: a toggle press this soon after the last
 // toggle action ended is the second click of a double-click.
@@ -98,6 +101,8 @@ void frmMain::usrToolbar_ButtonPressed(const std::string& Key) {
             ShowPoolSetup();
         else
             message(kOnlyAdminSetup, modFile::vbInformation);
+    } else if (Key == "keyStatus") {
+        ShowWeekStatus();
     } else if (Key == "keyRefresh") {
         try {
             weekSelector.UpdateWeek(weekSelector.WeekID());
@@ -209,4 +214,31 @@ void frmMain::ShowPoolSetup() {
     forms::Screen.MousePointer(forms::vbHourglass);
     if (SetupPool && SetupPool(*this, weekSelector.WeekID())) RefreshScreen("");
     forms::Screen.MousePointer(forms::vbDefault);
+}
+
+void frmMain::ShowWeekStatus() {
+    if (!modBase::PoolOpen) return;
+    if (!isAdministrator()) {
+        message(kOnlyAdminStatus, modFile::vbInformation);
+        return;
+    }
+    const int32_t weekID = weekSelector.WeekID();
+    try {
+        forms::Screen.MousePointer(forms::vbHourglass);
+        bool updateWinnings = false;
+        bool closed = false;
+        {
+            // The dialog compiles a closed week's standings with its flags.
+            auto dialog = std::make_unique<frmWeek>(*this);
+            closed = dialog->ChangeWeekStatus(weekID, updateWinnings);
+            forms::Release(dialog);
+        }
+        if (closed) {
+            wdWeek_WeekChanged(weekID);
+            RefreshScreen("keyStandings");
+        }
+        forms::Screen.MousePointer(forms::vbDefault);
+    } catch (const std::exception& e) {
+        modBase::ShowError(vb::FromException(e));
+    }
 }

@@ -178,7 +178,7 @@ TEST_F(frmNewDialogTest, ThePoolCentersNewActionOpensTheCreatedPool) {
         return false;
     };
     // The dialog reads the schema script beside the program.
-    pool->cmdNew_Click();
+    pool->NewDatabase();
     EXPECT_TRUE(modBase::PoolOpen);
     EXPECT_EQ(setups, 1);
     EXPECT_EQ(m.lblTitle.Caption(), "2023 Office Pool");
