@@ -69,8 +69,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir);
     modBase::DataFolder = dir.string() + "/";
     modBase::ProgramIniPath = (dir / "pkw.ini").string();
-    modBase::WriteIniValue(modBase::ProgramIni::Settings::LastPrinter, forms::kPdfPrinterName,
-                           modBase::ProgramIniPath);
+    modBase::WriteIniValue(modBase::ProgramIni::Settings::LastPrinter, forms::kPdfPrinterName, modBase::ProgramIniPath);
     modBase::ImageLibrary = std::make_shared<clsImages>();
     modBase::ImageLibrary->OpenFile(std::string(TK_BENCH_BIN_DIR) + "/pkwTools.img");
     modFile::SetMessagePresenter([](const std::string& text, int32_t, const std::string&, int32_t) {
@@ -113,6 +112,7 @@ int main(int argc, char** argv) {
     std::cout << "all pages to PDF: " << pdfMs << " ms (limit " << kPdfLimitMs << ")" << std::endl;
     modBase::ImageLibrary.reset();
     std::filesystem::remove_all(dir);
-    const bool ok = fillMs < kFillLimitMs && textMs < kTextLimitMs && previewMs < kPreviewLimitMs && pdfMs < kPdfLimitMs;
+    const bool ok =
+        fillMs < kFillLimitMs && textMs < kTextLimitMs && previewMs < kPreviewLimitMs && pdfMs < kPdfLimitMs;
     return ok ? 0 : 1;
 }

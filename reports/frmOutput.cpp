@@ -46,7 +46,7 @@ constexpr float kButtonGap = 60;
 constexpr float kButtonLeft = 120;
 constexpr int32_t kCopiesMaxLength = 50;
 constexpr int16_t kMostCopies = 255;
-constexpr int32_t kDarkRed = 0x0000C0;    // red 192
+constexpr int32_t kDarkRed = 0x0000C0;     // red 192
 constexpr int32_t kBannerGrey = 0x808080;  // red, green and blue 128
 constexpr int32_t kBlack = 0;
 constexpr float kTitlePoints = 9.75F;
@@ -59,10 +59,12 @@ constexpr const char* kLockPicks = "The Pool Administrator needs to lock the pic
 constexpr const char* kLockPicksForecast =
     "The pool administrator needs to lock the picks in order to run this report.";
 constexpr const char* kLockWeek = "The Pool Administrator needs to lock the week in order to run this report.";
-constexpr const char* kCompile = "The Pool Administrator needs to compile the running points in order to run this report.";
+constexpr const char* kCompile =
+    "The Pool Administrator needs to compile the running points in order to run this report.";
 constexpr const char* kNotAvailable = "The Pool Administrator has not made this screen available to print.";
 constexpr const char* kNoReport = "No report has been configured for this view.";
-constexpr const char* kUnknownType = "An error has occurred trying to run this report.  Unable to find that report type.";
+constexpr const char* kUnknownType =
+    "An error has occurred trying to run this report.  Unable to find that report type.";
 constexpr const char* kNotBuiltYet = "This report is not available yet in this version.";
 constexpr const char* kMainWindowName = "frmMain";
 
@@ -288,23 +290,20 @@ void frmOutput::CheckReport() {
     if (kind.insert == Insert::ItemString) caption += ItemString_;
     lblTitle.Caption(caption + kind.captionEnd);
     switch (kind.check) {
-    case Check::None:
-        break;
-    case Check::PicksLocked:
-        if (modBase::IsNetworkOpen(WeekID_)) ShowWarning(kLockPicks);
-        break;
-    case Check::WeekLocked:
-        if (modBase::IsWeekOpen(WeekID_)) ShowWarning(kLockWeek);
-        break;
-    case Check::Forecast:
-        if (modBase::IsNetworkOpen(WeekID_))
-            ShowWarning(kLockPicksForecast);
-        else if (!modBase::IsRunningOK(WeekID_))
-            ShowWarning(modBase::CurrentSecurity == kPoolAdministrator ? kCompile : kNotAvailable);
-        break;
-    case Check::Never:
-        ShowWarning(kNoReport);
-        break;
+        case Check::None: break;
+        case Check::PicksLocked:
+            if (modBase::IsNetworkOpen(WeekID_)) ShowWarning(kLockPicks);
+            break;
+        case Check::WeekLocked:
+            if (modBase::IsWeekOpen(WeekID_)) ShowWarning(kLockWeek);
+            break;
+        case Check::Forecast:
+            if (modBase::IsNetworkOpen(WeekID_))
+                ShowWarning(kLockPicksForecast);
+            else if (!modBase::IsRunningOK(WeekID_))
+                ShowWarning(modBase::CurrentSecurity == kPoolAdministrator ? kCompile : kNotAvailable);
+            break;
+        case Check::Never: ShowWarning(kNoReport); break;
     }
 }
 
@@ -331,8 +330,8 @@ void frmOutput::picFrame_Paint() {
     if (!lblWarning.Caption().empty() && modBase::ImageLibrary) {
         const auto left = static_cast<int32_t>(lblWarning.Left()) - kIconGap;
         const auto top = static_cast<int32_t>(lblWarning.Top());
-        modBase::ImageLibrary->DrawImage(vb::Variant(std::string(kWarningImage)), picFrame.hDC(), left, top, forms::vbWindowBackground,
-                                         kIconMethod);
+        modBase::ImageLibrary->DrawImage(vb::Variant(std::string(kWarningImage)), picFrame.hDC(), left, top,
+                                         forms::vbWindowBackground, kIconMethod);
     }
     const float w = picFrame.ScaleWidth();
     const float h = picFrame.ScaleHeight();
@@ -382,19 +381,10 @@ void frmOutput::BuildAndOutput(int32_t Mode) {
     const reports::BuildRequest request{WeekID_, WeekString_, id, id, ItemString_, txtComment.Text()};
     if (!(*builder)(*report, request)) return;
     switch (Mode) {
-    case kPrint:
-        report->PrintReport(copies);
-        break;
-    case kPreview:
-        report->PreviewReport(copies);
-        break;
-    case kMail:
-        report->PrintMail();
-        break;
-    case kText:
-        report->PrintText();
-        break;
-    default:
-        break;
+        case kPrint: report->PrintReport(copies); break;
+        case kPreview: report->PreviewReport(copies); break;
+        case kMail: report->PrintMail(); break;
+        case kText: report->PrintText(); break;
+        default: break;
     }
 }

@@ -19,7 +19,7 @@ using namespace Pewterkit;
 namespace Preview = modBase::ProgramIni::Preview;
 
 constexpr int32_t kGrey = 0x808080;  // red, green and blue 128
-constexpr int32_t kPageLeft = 12;   // the page inside its grey margin, pixels
+constexpr int32_t kPageLeft = 12;    // the page inside its grey margin, pixels
 constexpr int32_t kPageTop = 8;
 constexpr int32_t kPageFrameLeft = 6;  // the margin inside the viewport before any scrolling
 constexpr int32_t kPageFrameTop = 8;
@@ -39,8 +39,7 @@ template <class F>
 void PassOver(F&& step) {
     try {
         step();
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
 int32_t StoredNumber(const modBase::IniKey& key) {
@@ -181,8 +180,7 @@ void frmPage::RefreshPreview() {
         Page.Cls();
         DrawPage(Page, currentPage_, currentPageColumn_, currentPageRow_, 0, 0, zoom_);
         ++previewDrawings_;
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
 // ---- resizing and scrolling -------------------------------------------------------------------------

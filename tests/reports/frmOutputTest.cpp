@@ -27,7 +27,11 @@ constexpr const char* kLockWeek = "The Pool Administrator needs to lock the week
 // What a screen passes to SetupReport.
 struct Opening {
     Opening(std::string t, std::string s, int32_t w, std::string wt = {}, std::string k = {}, std::string i = {})
-        : type(std::move(t)), subType(std::move(s)), week(w), weekText(std::move(wt)), itemKey(std::move(k)),
+        : type(std::move(t)),
+          subType(std::move(s)),
+          week(w),
+          weekText(std::move(wt)),
+          itemKey(std::move(k)),
           itemText(std::move(i)) {}
     std::string type, subType;
     int32_t week;
@@ -39,7 +43,8 @@ struct Opening {
 void WhileShown(const Opening& s, const std::function<void(::frmOutput&)>& act) {
     ::frmOutput dialog;
     dialog.Load();
-    mailtest::WhenReady([&] { return dialog.Visible(); },
+    // Ready once the dialog is the active window, so the focus can move in it.
+    mailtest::WhenReady([&] { return dialog.Visible() && forms::WidgetOf(dialog)->isActiveWindow(); },
                         [&] {
                             act(dialog);
                             if (dialog.Visible()) dialog.cmdCancel.Value(true);
@@ -93,23 +98,39 @@ TEST_F(frmOutput, TheTitleAndTheWeekChecksFollowTheViewKey) {
         {{"vwDivisions", "", 9}, 0, nullptr, "Report: Divisional Standings", ""},
         {{"vwEntry", "", 9, "Week 2"}, 0, nullptr, "Report: Week 2 Entry Form", ""},
         {{"vwGames", "", 9}, 0, nullptr, "Report: Game Schedule", ""},
-        {{"vwMembers", "keyAnalysis", 9, "", "dbM3", "alice"}, 0, nullptr, "Report: Member Analysis - alice", kLockWeek},
+        {{"vwMembers", "keyAnalysis", 9, "", "dbM3", "alice"},
+         0,
+         nullptr,
+         "Report: Member Analysis - alice",
+         kLockWeek},
         {{"vwMembers", "keyAnalysis", 1, "", "dbM3", "alice"}, 0, nullptr, "Report: Member Analysis - alice", ""},
         {{"vwMembers", "keyStatistics", 9, "", "dbM3", "alice"}, 0, nullptr, "Report: Member Statistics - alice", ""},
         {{"vwMembers", "keyFinances", 0, "", "dbM3", "alice"}, 0, nullptr, "Report: Member Finances - alice", ""},
         {{"vwMembers", "keyOther", 9}, 0, nullptr, "Report:", ""},
-        {{"vwRunning", "", 9}, 0, nullptr, "Report: Forecast Winners",
+        {{"vwRunning", "", 9},
+         0,
+         nullptr,
+         "Report: Forecast Winners",
          "The pool administrator needs to lock the picks in order to run this report."},
-        {{"vwRunning", "", 9}, 0, kPicksLockedNotCompiled, "Report: Forecast Winners",
+        {{"vwRunning", "", 9},
+         0,
+         kPicksLockedNotCompiled,
+         "Report: Forecast Winners",
          "The Pool Administrator needs to compile the running points in order to run this report."},
-        {{"vwRunning", "", 9}, 2, kPicksLockedNotCompiled, "Report: Forecast Winners",
+        {{"vwRunning", "", 9},
+         2,
+         kPicksLockedNotCompiled,
+         "Report: Forecast Winners",
          "The Pool Administrator has not made this screen available to print."},
         {{"vwRunning", "", 1}, 2, nullptr, "Report: Forecast Winners", ""},
         {{"vwStandings", "", 9}, 0, nullptr, "Report: Standings", kLockWeek},
         {{"vwStandings", "", 77}, 0, nullptr, "Report: Standings", ""},  // no such week: not open
         {{"vwAllMembers", "", 9}, 0, nullptr, "Report: All Members", ""},
         {{"vwAllTeams", "", 9}, 0, nullptr, "Report: All Teams", ""},
-        {{"vwTeams", "Schedule", 9, "", "dbT2", "Hillcrest Hawks"}, 0, nullptr, "Report: Team Schedule - Hillcrest Hawks",
+        {{"vwTeams", "Schedule", 9, "", "dbT2", "Hillcrest Hawks"},
+         0,
+         nullptr,
+         "Report: Team Schedule - Hillcrest Hawks",
          ""},
         {{"vwAccounting", "", 9}, 0, nullptr, "Report: Pool Accounting", ""},
         {{"vwgames", "", 9}, 0, nullptr, "Report: None", "No report has been configured for this view."},
@@ -182,7 +203,8 @@ TEST_F(frmOutput, TheBuilderGetsItsArgumentsAndPrintsToPdf) {
 }
 
 TEST_F(frmOutput, CopiesAreRoundedHalfToEvenAndATextThatIsNoNumberIsPassedOver) {
-    Register("CreateGames", [](::clsReports& r, const reports::BuildRequest& q) { return reporttest::SmallReport(r, q); });
+    Register("CreateGames",
+             [](::clsReports& r, const reports::BuildRequest& q) { return reporttest::SmallReport(r, q); });
     struct Case {
         const char* text;
         int16_t copies;
@@ -215,9 +237,8 @@ TEST_F(frmOutput, AReportWithoutABuilderYetSaysSoAndOutputsNothing) {
 
 TEST_F(frmOutput, AFailingBuilderOutputsNothingAndAddsNoMessage) {
     Register("CreateGames", [](::clsReports&, const reports::BuildRequest&) { return false; });
-    Register("CreateAccounting", [](::clsReports&, const reports::BuildRequest&) -> bool {
-        vb::Raise(vb::err::Overflow);
-    });
+    Register("CreateAccounting",
+             [](::clsReports&, const reports::BuildRequest&) -> bool { vb::Raise(vb::err::Overflow); });
     WhileShown({"vwGames", "", 1}, [&](::frmOutput& d) { d.cmdText.Value(true); });
     EXPECT_TRUE(Messages().empty());
     WhileShown({"vwAccounting", "", 1}, [&](::frmOutput& d) { d.cmdText.Value(true); });

@@ -169,9 +169,7 @@ TEST_F(frmPage, ThePlacementIsSavedOnlyInTheNormalState) {
         {Preview::Left, "1500"}, {Preview::Top, "1200"}, {Preview::Width, "9000"}, {Preview::Height, "7500"}};
     for (const auto& [key, value] : placement) modBase::WriteIniValue(key, value, modBase::ProgramIniPath);
     modBase::WriteIniValue(Preview::State, "2", modBase::ProgramIniPath);
-    ShowPreview(3, [](::frmPage& p) {
-        EXPECT_EQ(p.WindowState(), forms::vbMaximized);
-    });
+    ShowPreview(3, [](::frmPage& p) { EXPECT_EQ(p.WindowState(), forms::vbMaximized); });
     EXPECT_EQ(Setting(Preview::State), "2");
     for (const auto& [key, value] : placement) EXPECT_EQ(Setting(key), value) << key.Key;
 
@@ -202,9 +200,9 @@ TEST_F(frmPage, PicturesAtFullAndHalfSize) {
             const QRect frame = mailtest::Area(p.Frame, p);
             const QRect page = mailtest::Area(p.Page, p);
             // Grey around the page, the page's paper, and the title's double rule drawn.
-            tktest::SaveScreenshot(shot, c.file,
-                                   {{frame.left() + 2, frame.top() + 2, 0x808080},
-                                    {page.left() + 3, page.top() + 3, 0xFFFFFF}});
+            tktest::SaveScreenshot(
+                shot, c.file,
+                {{frame.left() + 2, frame.top() + 2, 0x808080}, {page.left() + 3, page.top() + 3, 0xFFFFFF}});
             const int ruleTop = page.top() + static_cast<int>(0.5 * 96 * p.Zoom());
             const QRect rule(page.left() + page.width() / 4, ruleTop - 2, 4, 6);
             EXPECT_GT(mailtest::Inked(shot, rule, 0xFFFFFF), 0) << c.file << ": the rule above the title";
