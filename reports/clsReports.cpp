@@ -2,7 +2,16 @@
 // and the output routes.
 #include "reports/clsReports.h"
 
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+
+#include "core/modBase.h"
+#include "mail/frmMail.h"
+#include "platform/forms/Constants.h"
 #include "platform/forms/Globals.h"
+#include "platform/shell/Folders.h"
+#include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/win/Window.h"
 #include "reports/WrapBox.h"
@@ -25,12 +34,37 @@ constexpr int32_t kBottomRight = 8;
 constexpr int32_t kDoubleLine = 4;
 constexpr int kLineBuffer = 128;
 constexpr const char* kCommentLabel = "Comment:  ";
+constexpr const char* kMailFile = "report.txt";
+
+// The mailed report's folder: private to the user, so no other account can
+// read the report or put a link where it is written, and gone with its file
+// once the mail dialog has closed.
+class MailFolder {
+public:
+    MailFolder() : path_(shell::MakePrivateFolder(modBase::DataFolder + kMailFile)) {}
+    ~MailFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    MailFolder(const MailFolder&) = delete;
+    MailFolder& operator=(const MailFolder&) = delete;
+    std::string File() const { return path_ + "/" + kMailFile; }
+
+private:
+    std::string path_;
+};
 
 void PrepareWrapBox(double width, const std::string& text, double fontSize) {
     forms::TextBox& box = reports::txtWrap();
     box.Font().Size(static_cast<float>(fontSize));
     box.Width(static_cast<float>(width));
     box.Text(text);
+}
+// The page engine counts copies in 16 bits: a larger count is an overflow
+// the caller reports, not a wrapped number.
+int16_t CopiesOf(int32_t count) {
+    if (count < INT16_MIN || count > INT16_MAX) vb::Raise(vb::err::Overflow);
+    return static_cast<int16_t>(count);
 }
 }  // namespace
 
@@ -91,8 +125,27 @@ void clsReports::CreateReportFooter(double Width1, double Width2, double Width3)
 }
 
 void clsReports::PrintReport(int32_t NumCopies) {
-    page_->SetupInformation(static_cast<int16_t>(NumCopies));
+    page_->SetupInformation(CopiesOf(NumCopies));
     page_->PrintReport();
+}
+
+void clsReports::PreviewReport(int32_t NumCopies) {
+    page_->SetupInformation(CopiesOf(NumCopies));
+    page_->Show(forms::vbModal);
+}
+
+void clsReports::PrintMail() {
+    const MailFolder folder;
+    const std::string path = folder.File();
+    page_->SetupInformation(1);
+    page_->CreateTextFile(path);
+    auto mail = std::make_unique<frmMail>();
+    mail->Load();
+    mail->PreloadAddresses();
+    mail->FileName(path);
+    mail->Subject(reportTitle_);
+    mail->Show(forms::vbModal);
+    forms::Release(mail);
 }
 
 void clsReports::PrintText() {

@@ -18,7 +18,13 @@ public:
 
     // Output routes: errors reach the caller.
     void PrintReport(int32_t NumCopies);
+    // Shows the page window as the preview, modal and without an owner.
+    void PreviewReport(int32_t NumCopies);
     void PrintText();
+    // Writes the report as "report.txt" in a new folder private to the user,
+    // hands it to the mail dialog with the title as subject, and removes the
+    // folder with the file when the dialog closes.
+    void PrintMail();
 
     // The page window of this run (builders fill it).
     frmPage& Page() { return *page_; }

@@ -61,7 +61,7 @@ double PageGrid::TotalHeight() const {
 
 // ---- the page set-up ------------------------------------------------------------------------------
 
-frmPage::frmPage() : forms::Form("frmPage") {}
+frmPage::frmPage() : forms::Form("frmPage") { PreparePreview(); }
 frmPage::~frmPage() = default;
 
 void frmPage::SetupPage(int16_t ReportOrientation, double PageLeftMargin, double PageTopMargin, double PageRightMargin,

@@ -10,8 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "controls/wdToolBar.h"
+#include "platform/com/Events.h"
 #include "platform/forms/DrawSurface.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/ListControls.h"
+#include "platform/forms/PictureBox.h"
+#include "winsupport/Pewterkit.h"
 
 // One cell of any grid. Flags are stored as -1/0 (true = -1).
 struct PageCell {
@@ -57,10 +62,26 @@ private:
     std::vector<PageCell> cells_;
 };
 
+// The window is also the print preview: one page at a time at 100, 75 or
+// 50 per cent under a toolbar to page, zoom, print, save as text and close.
 class frmPage : public forms::Form {
 public:
     frmPage();
     ~frmPage() override;
+
+    // ---- the preview window ----
+    wdToolBar ToolBar{*this, "wdToolBar"};
+    forms::ComboBox ZoomList{ToolBar, "ZoomList"};
+    forms::PictureBox Frame{*this, "Frame"};          // the scrolled viewport, in pixels
+    forms::PictureBox PageFrame{Frame, "PageFrame"};  // the page with a grey margin, in pixels
+    forms::PictureBox Page{PageFrame, "Page"};        // the drawn page, in paper inches
+    // The scroll bars of Frame (empty until the window loads).
+    Pewterkit::_clsScrollbar* PageScroll() const { return PageScroll_.Get(); }
+    double Zoom() const { return zoom_; }
+    // How many times a page was drawn into the preview's image.
+    int32_t PreviewDrawings() const { return previewDrawings_; }
+    // The toolbar's actions by button key.
+    void wdToolBar_ButtonPressed(const std::string& Key);
 
     // ---- the page model ----
     void SetupPage(int16_t ReportOrientation, double PageLeftMargin, double PageTopMargin, double PageRightMargin,
@@ -143,11 +164,35 @@ public:
     bool PagesSetUp() const { return pagesSetUp_; }
 
 protected:
-    // Called when SetupInformation finds more than one page (the preview
-    // enables its next-page button).
-    virtual void PagesAvailable() {}
+    // Called when SetupInformation finds more than one page: the preview
+    // enables its next-page button.
+    virtual void PagesAvailable();
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Resize() override;
+    void Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) override;
+    void Form_Unload(int16_t& Cancel) override;
 
 private:
+    void PreparePreview();
+    void AddButtons();
+    void PlaceWindow();
+    void CreateScrollBars();
+    void ShowCaption();
+    void ZoomList_Click();
+    void SetZoom(double z);
+    void RefreshPreview();
+    void FitScrollBar(int32_t bar, int32_t overflow, int32_t inner);
+    void PageScroll_Change();
+    void Step(int16_t by);
+
+    com::Ptr<Pewterkit::_clsScrollbar> PageScroll_;
+    com::Ptr<com::EventSink> scrollSink_;
+    com::EventConnection scrollEvents_;
+    bool firstActivation_ = true;
+    double zoom_ = 1.0;
+    int32_t previewDrawings_ = 0;
+
     void StoreText(PageGrid& grid, int16_t column, int16_t row, const std::string& text, int32_t alignment,
                    double fontSize, bool bold, bool italic, bool underline, bool strike, int32_t left, int32_t top,
                    int32_t right, int32_t bottom);

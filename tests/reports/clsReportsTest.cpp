@@ -5,6 +5,9 @@
 #include <string>
 
 #include "reports/clsReports.h"
+#include "tests/reports/ReportWindows.h"
+
+namespace windowtest {
 
 namespace {
 
@@ -25,7 +28,7 @@ HeaderShape ShapeOf(const frmPage& page) {
 
 }  // namespace
 
-TEST(clsReports, HeaderRowsFollowTheComment) {
+TEST_F(clsReports, HeaderRowsFollowTheComment) {
     struct Case {
         const char* what;
         std::string comment;
@@ -41,7 +44,7 @@ TEST(clsReports, HeaderRowsFollowTheComment) {
         {"only blanks", "   ", {"Title", "   ", "", ""}, {0.35, 0.15, 0, 0.175}},
     };
     for (const Case& c : cases) {
-        clsReports report;
+        ::clsReports report;
         report.CreateReportHeader("Title", c.comment, 1.5, 4.5, 1.5);
         const HeaderShape s = ShapeOf(report.Page());
         EXPECT_EQ(s.texts, c.texts) << c.what;
@@ -55,8 +58,8 @@ TEST(clsReports, HeaderRowsFollowTheComment) {
     }
 }
 
-TEST(clsReports, LongCommentsWrapAtColumnTwoAndLinesAreCutAt128) {
-    clsReports report;
+TEST_F(clsReports, LongCommentsWrapAtColumnTwoAndLinesAreCutAt128) {
+    ::clsReports report;
     const std::string words =
         "The pool closes early this week because of the holiday schedule, so please "
         "hand in every pick sheet before Thursday evening";
@@ -72,8 +75,8 @@ TEST(clsReports, LongCommentsWrapAtColumnTwoAndLinesAreCutAt128) {
     EXPECT_EQ(report.GetWrappedLine(1, 40.0, unbroken, 8), std::string(128, 'i'));
 }
 
-TEST(clsReports, TheFooterCarriesVersionPageAndDate) {
-    clsReports report;
+TEST_F(clsReports, TheFooterCarriesVersionPageAndDate) {
+    ::clsReports report;
     report.CreateReportFooter(2.5, 2.5, 2.5);
     const PageGrid& f = report.Page().Footer();
     ASSERT_EQ(f.Rows(), 1);
@@ -84,3 +87,5 @@ TEST(clsReports, TheFooterCarriesVersionPageAndDate) {
     EXPECT_NEAR(f.At(1, 1).Height, 0.2, 1e-9);
     EXPECT_EQ(f.At(2, 1).TopBorder, 4);
 }
+
+}  // namespace windowtest
