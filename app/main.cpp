@@ -11,6 +11,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Globals.h"
 #include "platform/forms/Program.h"
+#include "reports/WrapBox.h"
 #include "screens/RegisterScreens.h"
 #include "setup/frmOptions.h"
 
@@ -36,12 +37,14 @@ int main(int argc, char** argv) {
     screens::RegisterScreens();
     modBase::Startup.ShowMainWindow = [&mainWindow] {
         mainWindow = std::make_unique<frmMain>();
+        reports::UseWrapBox([&mainWindow]() -> forms::TextBox& { return mainWindow->txtWrap; });
         mainWindow->Show(forms::vbModeless);
     };
 
     return forms::RunProgram(
         argc, argv, [] { modBase::Main(); },
         [&mainWindow] {
+            reports::UseWrapBox(nullptr);
             forms::Release(mainWindow);
             // The pool and the program-wide objects use the window and database
             // layers: close and release them while those still exist.

@@ -234,6 +234,8 @@ void frmMain::SetUpControls() {
         box->BorderStyle(forms::vbBorderNone);
         box->Move(0, 0, kWorkSurfaceSide, kWorkSurfaceSide);
     }
+    TextBox.ScaleMode(forms::vbInches);
+    txtWrap.ScrollBars(forms::vbSBNone);
     txtWrap.Font().Name("Arial");
     txtWrap.Font().Size(kChromePoints);
     DrawHelmetMask();

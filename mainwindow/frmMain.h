@@ -55,7 +55,9 @@ public:
     forms::PictureBox picDraw{*this, "picDraw"};
     forms::PictureBox picMask{*this, "picMask"};
     forms::PictureBox TextBox{*this, "TextBox"};
-    forms::TextBox txtWrap{TextBox, "txtWrap"};
+    // The reports measure wrapped text in this box: multi-line, in an
+    // inch-scaled container, so its width is a report column's width.
+    forms::TextBox txtWrap{TextBox, "txtWrap", -1, forms::TextBox::Lines::Multi};
 
     // Every screen, in the order of the key table; the one named, or nullptr.
     const std::vector<std::unique_ptr<ScreenControl>>& Screens() const { return screens_; }
