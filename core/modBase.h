@@ -282,8 +282,8 @@ bool ImportTeamsFromDB(const std::string& TargetPath, const std::string& SourceP
 
 // Copies the members of the pool file SourcePath into the open pool (Member,
 // Mail from version 5, Security or, before version 4, Level, Password and
-// Notes trimmed), each with its rows for every existing week, member and rows
-// in one transaction. The source's member 1 and names the pool already has
+// Notes trimmed), each in a transaction of its own and then given its rows
+// for every existing week. The source's member 1 and names the pool already has
 // (in any letter case) are passed over; a row a unique index refuses is left
 // out. Accepts versions up to 6 and 2003 up to the season year. True when the
 // whole source table was gone through; false after a refusal (also of the

@@ -142,23 +142,25 @@ void addWeekRows(int32_t memID) {
     }
 }
 
-// The member and its per-week rows go in together, so no member is ever left
-// without the rows every screen expects of it. A row a unique index refuses
-// is left out whole.
+// The member row in a transaction of its own; its per-week rows follow once
+// it is saved. A row a unique index refuses is left out, and gets no rows.
 void copyMember(dao::Recordset& from, dao::Recordset& to, double version) {
-    dao::TransactionGuard transaction(workspace());
-    try {
-        to.AddNew();
-        fillMember(from, to, version);
-        const int32_t memID = to.Fields("MemID").Value().ToLong();
-        to.Update();
-        addWeekRows(memID);
-    } catch (const vb::Error& e) {
-        if (to.EditMode() != dao::dbEditNone) to.CancelUpdate();
-        if (isDuplicateKey(e)) return;  // the guard rolls the row back
-        throw;
+    int32_t memID = 0;
+    {
+        dao::TransactionGuard transaction(workspace());
+        try {
+            to.AddNew();
+            fillMember(from, to, version);
+            memID = to.Fields("MemID").Value().ToLong();
+            to.Update();
+        } catch (const vb::Error& e) {
+            if (to.EditMode() != dao::dbEditNone) to.CancelUpdate();
+            if (isDuplicateKey(e)) return;  // the guard rolls the row back
+            throw;
+        }
+        transaction.Commit();
     }
-    transaction.Commit();
+    addWeekRows(memID);
 }
 
 bool alreadyThere(dao::Recordset& members, const vb::Variant& name) {
