@@ -280,6 +280,17 @@ void ShowError(const vb::Error& e, int32_t icon = modFile::vbExclamation,
 // refusal or an error, each shown. The pointer stays the hourglass for the caller.
 bool ImportTeamsFromDB(const std::string& TargetPath, const std::string& SourcePath);
 
+// Copies the members of the pool file SourcePath into the open pool (Member,
+// Mail from version 5, Security or, before version 4, Level, Password and
+// Notes trimmed), each in a transaction of its own and then given its rows
+// for every existing week. The source's member 1 and names the pool already has
+// (in any letter case) are passed over; a row a unique index refuses is left
+// out. Accepts versions up to 6 and 2003 up to the season year. True when the
+// whole source table was gone through; false after a refusal (also of the
+// open pool itself, or of a file that is no pool or may not be read) or an
+// error, each shown.
+bool ImportMembersFromDB(const std::string& SourcePath);
+
 // ---- 3. Text scrambler -------------------------------------------------------
 
 // Three decimal digits per character (at least ten characters: shorter texts

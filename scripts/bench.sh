@@ -12,20 +12,14 @@ if ! dpkg-query -W -f='${Status}' libbenchmark-dev 2>/dev/null | grep -q "instal
   $SUDO apt-get update -q && DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q libbenchmark-dev
 fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTK_BUILD_BENCH=ON
-cmake --build "$build" --target tk_bench_catalogue tk_bench_seek tk_bench_scoring tk_bench_table tk_bench_lists tk_bench_mainwindow tk_bench_setup tk_bench_reports
-echo "== catalogue queries"
-"$build/bench/tk_bench_catalogue"
-echo "== keyed look-ups"
-"$build/bench/tk_bench_seek"
-echo "== scoring engine"
-"$build/bench/tk_bench_scoring" "$@"
-echo "== table control"
-"$build/bench/tk_bench_table"
-echo "== list box and tree"
-"$build/bench/tk_bench_lists"
-echo "== main window"
-QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$build/bench/tk_bench_mainwindow"
-echo "== pool setup dialog"
-QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$build/bench/tk_bench_setup"
-echo "== report engine"
-QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$build/bench/tk_bench_reports"
+# Every benchmark target of bench/CMakeLists.txt is built and run, in name order.
+targets=$(cmake --build "$build" --target help | sed -n 's/^\(tk_bench_[a-z_]*\):.*/\1/p' | sort -u)
+# shellcheck disable=SC2086
+cmake --build "$build" --target $targets
+for target in $targets; do
+  echo "== ${target#tk_bench_}"
+  args=()
+  # The scoring benchmark takes the Google Benchmark flags given to this script.
+  [ "$target" = tk_bench_scoring ] && args=("$@")
+  QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$build/bench/$target" "${args[@]}"
+done
