@@ -50,8 +50,8 @@ public:
 
     // ContentName names the content box of a comment screen ("picFrame",
     // "picEntry"); the other kinds have none.
-    ScreenFrame(forms::ControlContainer& container, std::string name, Kind kind, std::string Title,
-                std::string ViewKey, const std::string& ContentName = "picFrame");
+    ScreenFrame(forms::ControlContainer& container, std::string name, Kind kind, std::string Title, std::string ViewKey,
+                const std::string& ContentName = "picFrame");
     ~ScreenFrame() override;
 
     forms::PictureBox picLabel;

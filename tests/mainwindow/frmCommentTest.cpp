@@ -35,8 +35,8 @@ protected:
         return ok;
     }
     std::string Stored(const std::string& column, int32_t weekID) {
-        auto rs = pool.db().OpenRecordset("SELECT " + column + " FROM tblSchedule WHERE WeekID=" +
-                                          std::to_string(weekID), dao::dbOpenSnapshot);
+        auto rs = pool.db().OpenRecordset(
+            "SELECT " + column + " FROM tblSchedule WHERE WeekID=" + std::to_string(weekID), dao::dbOpenSnapshot);
         return rs->Fields(0).Value().Text();
     }
 

@@ -77,9 +77,7 @@ protected:
         modBase::ImageLibrary.reset();
         modBase::CurrentSecurity = 0;
     }
-    void SetLayout(const char* value) {
-        modBase::WriteIniValue("Settings", "Layout", value, modBase::ProgramIniPath);
-    }
+    void SetLayout(const char* value) { modBase::WriteIniValue("Settings", "Layout", value, modBase::ProgramIniPath); }
     // The screen on the whole host, loaded for week 1.
     std::unique_ptr<CardScreen> Make(ScreenFrame::Kind kind = ScreenFrame::Kind::Cards,
                                      const std::string& viewKey = "vwGames") {
@@ -106,8 +104,8 @@ struct LayoutCase {
 };
 
 TEST_F(ScreenFrameTest, TheLayoutSettingPlacesBannerMenuAndTabs) {
-    const LayoutCase cases[] = {{"1", true}, {"0", false}, {"", false}, {"2", false}, {"-1", false}, {"x", false},
-                                {"1.4", true}};
+    const LayoutCase cases[] = {{"1", true},   {"0", false}, {"", false},  {"2", false},
+                                {"-1", false}, {"x", false}, {"1.4", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("Layout=") + c.setting);
         SetLayout(c.setting);
@@ -155,8 +153,7 @@ TEST_F(ScreenFrameTest, AnOpenedCommentPushesTheListDownAndClosingItMovesItBack)
 
     // The user closes the panel by its box.
     for (win::UINT msg : {win::WM_MOUSEMOVE, win::WM_LBUTTONDOWN, win::WM_LBUTTONUP})
-        win::SendMessageA(s->Comment.hWnd(), msg, msg == win::WM_MOUSEMOVE ? 0 : win::MK_LBUTTON,
-                          win::MAKELONG(7, 8));
+        win::SendMessageA(s->Comment.hWnd(), msg, msg == win::WM_MOUSEMOVE ? 0 : win::MK_LBUTTON, win::MAKELONG(7, 8));
     EXPECT_TRUE(s->Comment.Closed());
     EXPECT_EQ(s->Comment.Height(), 16);
     EXPECT_EQ(s->placed.Top, page.Top + 24);
