@@ -3,11 +3,14 @@
 //
 //   fill   week 1's screen loaded (16 cards built from the games query, the
 //          menu and the help), the median of several loads; budget 16 ms
-//   save   an editor Save that creates a week: the week's row, its per-week
-//          rows for every member and team, the game's row and the follow-up
-//          statements. Its budget is 1.5 times what its commits alone cost on
-//          this file, measured in the same run (each commit is a single-row
-//          UPDATE in a transaction of its own).
+//   save   an editor Save that creates a week: the week's row with its
+//          per-week rows for every member and team (one transaction), the
+//          game's row (one), and the follow-up statements (one). Its budget
+//          is 1.5 times what its statements cost committed one by one (the
+//          week's row, six seeding statements, the game's row and four
+//          follow-ups: twelve single-row commits), with the commit cost
+//          measured on this file in the same run. The Save's own three
+//          commits are printed beside it.
 //
 // The program prints the figures and exits 1 when one is over its budget.
 #include <QApplication>
@@ -36,9 +39,11 @@ constexpr int kMembers = 1000;
 constexpr int kFills = 21;
 constexpr double kFillBudgetMs = 16;
 constexpr double kSaveBudgetFactor = 1.5;
-// Commits of a Save that creates a week: the week's row, its six seeding
-// statements, the game's row, and the four follow-up statements.
-constexpr int kCommitsPerSave = 1 + 6 + 1 + 4;
+// A Save that creates a week, one commit per statement: the week's row, its
+// six seeding statements, the game's row, and the four follow-up statements.
+constexpr int kStatementsPerSave = 1 + 6 + 1 + 4;
+// The transactions it makes: the week, the game, the follow-ups.
+constexpr int kCommitsPerSave = 3;
 
 using Clock = std::chrono::steady_clock;
 
@@ -62,6 +67,7 @@ double FillMs(int32_t weekID) {
     auto screen = std::make_unique<scrGames>(host, "scrGames");
     screen->Move(0, 0, 780, 560);
     host.Show(forms::vbModeless);
+    screen->Site();
     std::vector<double> times;
     for (int i = 0; i < kFills; ++i) {
         const auto start = Clock::now();
@@ -116,11 +122,15 @@ int main(int argc, char** argv) {
     SaveMs(pool.Week(pool.Weeks()));  // once first, as a running program has its windows ready
     const double saveMs = SaveMs(pool.Week(pool.Weeks()));
     const double commitMs = pool.CommitSeconds() * 1000;
-    const double saveBudgetMs = kSaveBudgetFactor * kCommitsPerSave * commitMs;
+    const double saveBudgetMs = kSaveBudgetFactor * kStatementsPerSave * commitMs;
 
     std::printf("week 1 Games screen fill: %.2f ms (budget %.0f ms)\n", fillMs, kFillBudgetMs);
-    std::printf("editor Save creating a week (%d members): %.2f ms; %d commits at %.3f ms = %.2f ms, budget %.2f ms\n",
-                kMembers, saveMs, kCommitsPerSave, commitMs, kCommitsPerSave * commitMs, saveBudgetMs);
+    std::printf("editor Save creating a week (%d members): %.2f ms\n", kMembers, saveMs);
+    std::printf(
+        "  one commit costs %.3f ms: %d statements committed one by one %.2f ms (ratio %.2f, budget %.2f ms); "
+        "its own %d commits %.2f ms (ratio %.2f)\n",
+        commitMs, kStatementsPerSave, kStatementsPerSave * commitMs, saveMs / (kStatementsPerSave * commitMs),
+        saveBudgetMs, kCommitsPerSave, kCommitsPerSave * commitMs, saveMs / (kCommitsPerSave * commitMs));
     modBase::ImageLibrary.reset();
     return saveMs > 0 && fillMs < kFillBudgetMs && saveMs <= saveBudgetMs ? 0 : 1;
 }

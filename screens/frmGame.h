@@ -5,12 +5,12 @@
 // tie-breaker mark); editing a game offers the details only, so an edited
 // game keeps its teams and its week.
 //
-// Save writes the tblGames row in one transaction, then keeps the week's
-// counters and forecast flag in step, makes the game the week's only
-// tie-breaker when asked, rewrites both teams' tblResults rows of the week
-// from the game and remembers the date and time as the next new game's.
-// A new week, when asked for, is made first (CreateWeek): its row in one
-// transaction, then one per-week row for every member and every team.
+// Save writes the tblGames row in one transaction, then, in a second one,
+// keeps the week's counters and forecast flag in step, makes the game the
+// week's only tie-breaker when asked and rewrites both teams' tblResults rows
+// of the week from the game; it remembers the date and time as the next new
+// game's. A new week, when asked for, is made first (CreateWeek): its row and
+// one per-week row for every member and every team, in one transaction.
 //
 // Entry: construct, AddGame or EditGame, release. AddGame unloads the dialog
 // itself; after EditGame the caller unloads it.

@@ -1,7 +1,8 @@
 // The game editor's Save: the checks in their order, a new week when asked
-// for, the game's row in one transaction, then the statements that keep the
-// week and both teams' results in step with it, and the remembered date and
-// time. Also the creation of a week with its per-week rows.
+// for, the game's row in one transaction, then (in a second one) the
+// statements that keep the week and both teams' results in step with it, and
+// the remembered date and time. Also the creation of a week with its
+// per-week rows.
 #include <exception>
 #include <optional>
 
@@ -151,12 +152,15 @@ bool frmGame::WriteGame() {
 void frmGame::RunFollowUps() {
     const std::string week = sql::Integer(weekID_);
     const std::string game = sql::Integer(gameID_);
+    // The week's counts and flag, the tie-breaker mark and both teams' results
+    // go in together: a failure leaves none of them, and the next Save runs
+    // them all again.
+    dao::TransactionGuard transaction(workspace());
     if (countPending_) {
         // Added to the stored counts, so copies sharing the pool never lose one.
         Run("UPDATE tblSchedule SET NumGamesInWeek=NumGamesInWeek+1, NumGamesInList=NumGamesInList+1, RunningOK=0 "
             "WHERE WeekID=" +
             week + ";");
-        countPending_ = false;
     } else {
         Run("UPDATE tblSchedule SET RunningOK=0 WHERE WeekID=" + week + ";");
     }
@@ -167,6 +171,8 @@ void frmGame::RunFollowUps() {
         Run("UPDATE DISTINCTROW tblGames SET tblGames.TieGame = False WHERE ((tblGames.GameID=" + game + "));");
     Run(catalogue().qryAwayResults(gameID_));
     Run(catalogue().qryHomeResults(gameID_));
+    transaction.Commit();
+    countPending_ = false;
 }
 
 void frmGame::RememberDateAndTime() {
@@ -177,23 +183,22 @@ void frmGame::RememberDateAndTime() {
 int32_t frmGame::CreateWeek() {
     try {
         const auto rs = modBase::Pool().OpenRecordset("tblSchedule", dao::dbOpenTable);
-        int32_t weekID = 0;
-        {
-            dao::TransactionGuard transaction(workspace());
-            rs->AddNew();
-            rs->Fields("IsWeekOpen") = vb::Variant(true);
-            rs->Fields("IsNetworkOpen") = vb::Variant(true);
-            rs->Fields("NumGamesInWeek") = vb::Variant(int16_t{0});
-            rs->Fields("NumGamesInList") = vb::Variant(int16_t{0});
-            weekID = rs->Fields("WeekID").Value().ToLong();
-            rs->Update();
-            transaction.Commit();
-        }
+        // The week and its per-week rows go in together, so a failure leaves
+        // no week short of some of its rows.
+        dao::TransactionGuard transaction(workspace());
+        rs->AddNew();
+        rs->Fields("IsWeekOpen") = vb::Variant(true);
+        rs->Fields("IsNetworkOpen") = vb::Variant(true);
+        rs->Fields("NumGamesInWeek") = vb::Variant(int16_t{0});
+        rs->Fields("NumGamesInList") = vb::Variant(int16_t{0});
+        const int32_t weekID = rs->Fields("WeekID").Value().ToLong();
+        rs->Update();
         rs->Close();
         const std::string week = sql::Integer(weekID);
         for (const char* table : kMemberTables)
             Run(std::string("INSERT INTO ") + table + " (MemID, WeekID) SELECT MemID, " + week + " FROM tblMembers;");
         Run("INSERT INTO tblResults (TeamID, WeekID) SELECT TeamID, " + week + " FROM tblTeams;");
+        transaction.Commit();
         return weekID;
     } catch (const std::exception& e) {
         modBase::ShowError(vb::FromException(e));

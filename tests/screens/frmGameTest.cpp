@@ -440,6 +440,29 @@ TEST_F(frmGameTest, AFailedGameWriteKeepsTheNewWeekForTheNextSave) {
 
 // ---- new weeks ------------------------------------------------------------------------
 
+TEST_F(frmGameTest, AWeekThatCannotGetAllItsRowsIsNotMade) {
+    Open(Season::Played);
+    SetWeekOpen(Week(18), false);
+    RawSql(PoolPath(), "CREATE TRIGGER tkFail BEFORE INSERT ON tblRunHome BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    log.messages.clear();
+    const Added a = Add(Week(18), [&](frmGame& d) {
+        Teams(d, "DET", "KC");
+        d.cmdSave_Click();
+        EXPECT_TRUE(d.Visible());
+        ASSERT_EQ(log.messages.size(), 2U);
+        EXPECT_EQ(log.messages[0].rfind("Error #", 0), 0U) << log.messages[0];
+        EXPECT_EQ(log.messages[1], frmGame::kNoNewWeek);
+        EXPECT_EQ(Weeks(), 18) << "no week short of its rows";
+        EXPECT_EQ(Number("SELECT COUNT(*) FROM tblPicks WHERE WeekID>" + Id(Week(18))), 0);
+        RawSql(PoolPath(), "DROP TRIGGER tkFail;");
+        d.cmdSave_Click();
+    });
+    ASSERT_TRUE(a.saved);
+    EXPECT_EQ(Weeks(), 19);
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM tblRunHome WHERE WeekID=" + Id(a.week)),
+              Number("SELECT COUNT(*) FROM tblMembers"));
+}
+
 TEST_F(frmGameTest, ANewWeekGetsOneRowPerMemberAndPerTeam) {
     Open(Season::Open);
     for (const char* member : {"Ann", "Ben", "Cid"})
