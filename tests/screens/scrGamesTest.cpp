@@ -223,6 +223,49 @@ TEST_F(scrGamesTest, AddingToACompletedWeekMakesANewWeekAndShowsIt) {
     EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
 }
 
+// A new schedule by hand: the first game makes week 1, the second goes into
+// it, then a score is entered.
+TEST_F(scrGamesTest, AScheduleEnteredAndScoredByHand) {
+    scrGames& s = OpenSeason(Season::Open);
+    Run("DELETE FROM tblGames");
+    Run("DELETE FROM tblSchedule");
+    main->weekSelector.UpdateWeek(0);
+    EXPECT_EQ(s.WeekID(), 0);
+    EXPECT_EQ(Info(), "0 games");
+    const auto add = [&](const std::string& away, const std::string& home, const char* date, const char* time) {
+        AnswerEditor([&, date, time](frmGame& d) {
+            d.lstAway.SelectItem("dbT" + Id(Team(away)));
+            d.lstHome.SelectItem("dbT" + Id(Team(home)));
+            d.tabGame.SelectTab("keyGame");
+            d.GameDate.value(date);
+            d.GameClock.value(time);
+            d.cmdSave_Click();
+        });
+        s.AddGame();
+    };
+    add("DET", "KC", "09/07/2023", "08:20 pm");
+    ASSERT_EQ(main->weekSelector.WeekCount(), 1);
+    const int32_t week1 = main->weekSelector.WeekID();
+    EXPECT_NE(week1, 0);
+    add("BUF", "NYJ", "09/11/2023", "08:15 pm");
+    EXPECT_EQ(main->weekSelector.WeekCount(), 1) << "the second game joins week 1";
+    EXPECT_EQ(Cards(s), (std::vector<std::string>{Card("DET", "KC"), Card("BUF", "NYJ")}));
+    EXPECT_EQ(s.lstGames.IconSelected(), Card("BUF", "NYJ"));
+    EXPECT_EQ(Info(), "2 games");
+
+    s.lstGames.SelectIcon(vb::Variant(Card("DET", "KC")));
+    AnswerEditor([](frmGame& d) {
+        d.txtAway.Text("21");
+        d.txtHome.Text("20");
+        d.cmdSave_Click();
+    });
+    s.EditGame();
+    EXPECT_TRUE(s.lstGames.IconBold(vb::Variant(Card("DET", "KC")), "keyAway"));
+    EXPECT_EQ(Result(Team("DET"), week1), (TeamResult{1, 0, 0, 21, 20}));
+    EXPECT_EQ(Number("SELECT NumGamesInWeek FROM tblSchedule WHERE WeekID=" + Id(week1)), 2);
+    EXPECT_EQ(messages, std::vector<std::string>{});
+}
+
 TEST_F(scrGamesTest, EditingMovesTheSelectionOnAndTheStar) {
     scrGames& s = OpenSeason(Season::Played);
     const std::string first = Card("DET", "KC");
