@@ -327,6 +327,11 @@ std::string wdIcons::IconText(const vb::Variant& KeyIndex, const std::string& Ce
     return i > 0 && c > 0 ? cards_[static_cast<size_t>(i - 1)].cells[static_cast<size_t>(c - 1)].text : std::string();
 }
 
+bool wdIcons::IconBold(const vb::Variant& KeyIndex, const std::string& CellKey) const {
+    const int32_t i = Resolve(KeyIndex), c = FindCell(CellKey);
+    return i > 0 && c > 0 && cards_[static_cast<size_t>(i - 1)].cells[static_cast<size_t>(c - 1)].bold;
+}
+
 std::string wdIcons::IconKey(int32_t Index) const {
     return Index >= 1 && Index <= IconCount() ? cards_[static_cast<size_t>(Index - 1)].key : std::string();
 }

@@ -102,6 +102,8 @@ public:
     // A card's position on screen (scrolling included).
     int32_t CardLeft(int32_t index) const;
     int32_t CardTop(int32_t index) const;
+    // Whether a card's cell is drawn bold (false when the card or cell does not exist).
+    bool IconBold(const vb::Variant& KeyIndex, const std::string& CellKey) const;
 
 protected:
     void UserControl_Initialize() override;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "mainwindow/Screens.h"
+#include "screens/scrGames.h"
 
 namespace screens {
 
@@ -20,6 +21,7 @@ void add(const char* ScreenName) {
 
 void RegisterScreens() {
     // One line per screen, as each is built: add<scrX>("scrX");
+    add<scrGames>("scrGames");
 }
 
 }  // namespace screens

@@ -1,0 +1,136 @@
+// The Games screen and the game editor on a full season pool with 1,000
+// members:
+//
+//   fill   week 1's screen loaded (16 cards built from the games query, the
+//          menu and the help), the median of several loads; budget 16 ms
+//   save   an editor Save that creates a week: the week's row with its
+//          per-week rows for every member and team (one transaction), the
+//          game's row (one), and the follow-up statements (one). Its budget
+//          is 1.5 times what its statements cost committed one by one (the
+//          week's row, six seeding statements, the game's row and four
+//          follow-ups: twelve single-row commits), with the commit cost
+//          measured on this file in the same run. The Save's own three
+//          commits are printed beside it.
+//
+// The program prints the figures and exits 1 when one is over its budget.
+#include <QApplication>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/BenchPool.h"
+#include "core/clsImages.h"
+#include "core/modBase.h"
+#include "core/modFile.h"
+#include "platform/forms/Constants.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Host.h"
+#include "screens/frmGame.h"
+#include "screens/scrGames.h"
+
+namespace {
+
+constexpr int kMembers = 1000;
+constexpr int kFills = 21;
+constexpr double kFillBudgetMs = 16;
+constexpr double kSaveBudgetFactor = 1.5;
+// A Save that creates a week, one commit per statement: the week's row, its
+// six seeding statements, the game's row, and the four follow-up statements.
+constexpr int kStatementsPerSave = 1 + 6 + 1 + 4;
+// The transactions it makes: the week, the game, the follow-ups.
+constexpr int kCommitsPerSave = 3;
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+class Host : public forms::Form {
+public:
+    Host() : forms::Form("frmBenchHost") {}
+};
+
+double FillMs(int32_t weekID) {
+    Host host;
+    host.Load();
+    host.ScaleMode(forms::vbPixels);
+    host.Move(0, 0, 12000, 9000);
+    auto screen = std::make_unique<scrGames>(host, "scrGames");
+    screen->Move(0, 0, 780, 560);
+    host.Show(forms::vbModeless);
+    screen->Site();
+    std::vector<double> times;
+    for (int i = 0; i < kFills; ++i) {
+        const auto start = Clock::now();
+        screen->LoadScreen(weekID, "Week #01");
+        times.push_back(Ms(Clock::now() - start));
+    }
+    if (screen->lstGames.IconCount() != 16)
+        std::fprintf(stderr, "week 1 shows %d cards\n", screen->lstGames.IconCount());
+    screen.reset();
+    host.Unload();
+    return Median(times);
+}
+
+// One Save of a new game into a new week; its time in ms, 0 when it did not save.
+double SaveMs(int32_t shownWeek) {
+    auto dlg = std::make_unique<frmGame>();
+    double saveMs = 0;
+    QTimer::singleShot(0, [&] {
+        dlg->lstAway.SelectItem(dlg->lstAway.ItemKey(1));
+        dlg->lstHome.SelectItem(dlg->lstHome.ItemKey(2));
+        dlg->txtAway.Text("21");
+        dlg->txtHome.Text("17");
+        const auto start = Clock::now();
+        dlg->cmdSave_Click();
+        saveMs = Ms(Clock::now() - start);
+        if (dlg->Visible()) dlg->cmdCancel_Click();
+    });
+    int32_t week = shownWeek, game = 0;
+    const bool saved = dlg->AddGame(week, game);
+    forms::Release(dlg);
+    return saved ? saveMs : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    modBase::ImageLibrary = std::make_shared<clsImages>();
+    modBase::ImageLibrary->OpenFile(std::string(TK_BENCH_BIN_DIR) + "/pkwTools.img");
+    modFile::SetMessagePresenter([](const std::string& text, int32_t, const std::string&, int32_t) {
+        std::fprintf(stderr, "message: %s\n", text.c_str());
+        return modFile::vbOK;
+    });
+    auto& pool = tkbench::BenchPool::Get(kMembers);
+    modBase::CurrentSecurity = 0;
+    modBase::PoolIniPath = pool.Path() + ".ini";
+    modBase::ProgramIniPath = pool.Path() + ".pkw.ini";
+
+    const double fillMs = FillMs(pool.Week(1));
+    // Every week of the bench pool is locked, so the editor makes a new one.
+    SaveMs(pool.Week(pool.Weeks()));  // once first, as a running program has its windows ready
+    const double saveMs = SaveMs(pool.Week(pool.Weeks()));
+    const double commitMs = pool.CommitSeconds() * 1000;
+    const double saveBudgetMs = kSaveBudgetFactor * kStatementsPerSave * commitMs;
+
+    std::printf("week 1 Games screen fill: %.2f ms (budget %.0f ms)\n", fillMs, kFillBudgetMs);
+    std::printf("editor Save creating a week (%d members): %.2f ms\n", kMembers, saveMs);
+    std::printf(
+        "  one commit costs %.3f ms: %d statements committed one by one %.2f ms (ratio %.2f, budget %.2f ms); "
+        "its own %d commits %.2f ms (ratio %.2f)\n",
+        commitMs, kStatementsPerSave, kStatementsPerSave * commitMs, saveMs / (kStatementsPerSave * commitMs),
+        saveBudgetMs, kCommitsPerSave, kCommitsPerSave * commitMs, saveMs / (kCommitsPerSave * commitMs));
+    modBase::ImageLibrary.reset();
+    return saveMs > 0 && fillMs < kFillBudgetMs && saveMs <= saveBudgetMs ? 0 : 1;
+}
