@@ -4,6 +4,9 @@
 #include <string>
 
 #include "mainwindow/Screens.h"
+#include "screens/scrForecast.h"
+#include "screens/scrPredict.h"
+#include "screens/scrStandings.h"
 
 namespace screens {
 
@@ -20,6 +23,9 @@ void add(const char* ScreenName) {
 
 void RegisterScreens() {
     // One line per screen, as each is built: add<scrX>("scrX");
+    add<scrForecast>("scrForecast");
+    add<scrPredict>("scrPredict");
+    add<scrStandings>("scrStandings");
 }
 
 }  // namespace screens
