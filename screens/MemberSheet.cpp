@@ -15,9 +15,7 @@ constexpr int16_t kNetworkUser = 2;
 // Until the pick sheet can be opened from here, opening it shows nothing.
 void openSheet(int32_t /*MemID*/, int32_t /*WeekID*/) { forms::Screen.MousePointer(forms::vbDefault); }
 
-int32_t Refuse(const char* text, int32_t icon) {
-    return modFile::ShowMessage(text, icon, modFile::ProductTitle);
-}
+int32_t Refuse(const char* text, int32_t icon) { return modFile::ShowMessage(text, icon, modFile::ProductTitle); }
 
 }  // namespace
 

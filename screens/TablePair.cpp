@@ -70,6 +70,5 @@ void TablePair::Place(int32_t Width, int32_t Height) {
     modChrome::PassOver([&] { first_.Move(0, static_cast<float>(firstCaptionHeight), w, fh); });
     const auto secondTop = static_cast<float>(firstCaptionHeight + h + kGap);
     modChrome::PassOver([&] { secondCaption_.Move(0, secondTop, w); });
-    modChrome::PassOver(
-        [&] { second_.Move(0, secondTop + static_cast<float>(secondCaptionHeight), w, fh); });
+    modChrome::PassOver([&] { second_.Move(0, secondTop + static_cast<float>(secondCaptionHeight), w, fh); });
 }

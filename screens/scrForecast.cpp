@@ -30,7 +30,6 @@ constexpr const char* kPrintHelp = "Use this option to print the results of the 
 constexpr const char* kNotLocked =
     "The pool administrator needs to lock the picks in order to view them from this screen.";
 
-
 // The game the captions name: the week's tie-breaker game among its entry
 // games, whose outcomes the tables hold; the latest entry game when the week
 // has none. (TieGame is -1 when set, so it sorts first.)
@@ -38,7 +37,6 @@ std::string CaptionGameSql(int32_t weekID) {
     return "SELECT * FROM tblGames WHERE WeekID = " + std::to_string(weekID) +
            " AND IsEntry=-1 ORDER BY tblGames.TieGame, tblGames.Date DESC, tblGames.Time DESC;";
 }
-
 
 }  // namespace
 
@@ -50,8 +48,7 @@ scrForecast::scrForecast(forms::ControlContainer& container, std::string name)
       lstAway(picContent, "lstAway"),
       lblHome(picContent, "lblHome"),
       lstHome(picContent, "lstHome"),
-      tables_(lblAway, lstAway, lblHome, lstHome, [this] { ViewSelections(); }) {
-}
+      tables_(lblAway, lstAway, lblHome, lstHome, [this] { ViewSelections(); }) {}
 
 scrForecast::~scrForecast() = default;
 

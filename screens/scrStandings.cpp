@@ -25,7 +25,6 @@ constexpr const char* kCommentHelp =
 constexpr const char* kPrintHelp = "Select this option to print out the current standings.";
 constexpr const char* kNotLocked = "The pool administrator needs to lock the picks in orded to view them.";
 
-
 }  // namespace
 
 scrStandings::scrStandings(forms::ControlContainer& container, std::string name)
@@ -34,8 +33,7 @@ scrStandings::scrStandings(forms::ControlContainer& container, std::string name)
       lstWeek(picContent, "lstWeek"),
       lblSeason(picContent, "lblSeason"),
       lstSeason(picContent, "lstSeason"),
-      tables_(lblWeek, lstWeek, lblSeason, lstSeason, [this] { ViewSelections(); }) {
-}
+      tables_(lblWeek, lstWeek, lblSeason, lstSeason, [this] { ViewSelections(); }) {}
 
 scrStandings::~scrStandings() = default;
 

@@ -161,8 +161,7 @@ TEST_F(scrForecast, CaptionsNameTheTieBreakerGame) {
 
 TEST_F(scrForecast, MenuHelpAndViewSelections) {
     Screen& s = Show(2);
-    EXPECT_EQ(standingstest::MenuKeys(s.mnuAction),
-              (Lines{"-", "keyPicks", "-", "keyComment", "-", "keyPrint", "-"}));
+    EXPECT_EQ(standingstest::MenuKeys(s.mnuAction), (Lines{"-", "keyPicks", "-", "keyComment", "-", "keyPrint", "-"}));
     EXPECT_EQ(standingstest::HelpTopics(s.Help),
               (Lines{"Overview", "View Selections", "Add Comment", "Print Forecast"}));
     s.mnuAction.MenuClicked("keyPicks");

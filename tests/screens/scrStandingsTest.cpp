@@ -28,9 +28,9 @@ TEST(scrStandingsTexts, CellTextsOfEveryStandingsTable) {
         double fraction;
         const char* text;
     };
-    for (const auto& r : {Record{12, 4, 0.75, "12-4  0.750%"}, Record{0, 0, 0.0, "0-0  0.000%"},
-                          Record{16, 0, 1.0, "16-0  1.000%"}, Record{1234, 12, 0.7894, "1,234-12  0.789%"},
-                          Record{1, 2, 1.0 / 3, "1-2  0.333%"}})
+    for (const auto& r :
+         {Record{12, 4, 0.75, "12-4  0.750%"}, Record{0, 0, 0.0, "0-0  0.000%"}, Record{16, 0, 1.0, "16-0  1.000%"},
+          Record{1234, 12, 0.7894, "1,234-12  0.789%"}, Record{1, 2, 1.0 / 3, "1-2  0.333%"}})
         EXPECT_EQ(RecordText(r.won, r.lost, r.fraction), r.text);
     EXPECT_EQ(TieDiffText(0, true), "--");
     EXPECT_EQ(TieDiffText(0, false), "--");
@@ -225,7 +225,7 @@ TEST_F(scrStandings, ViewSelectionsChecksInOrder) {
         Show(2);
         if (c.chosen) Pick(S().lstSeason, K(c.chosen));
         ViewSelections();
-        const std::string out = !sheets.empty() ? "sheet " + std::string(c.chosen)
+        const std::string out = !sheets.empty()      ? "sheet " + std::string(c.chosen)
                                 : Messages().empty() ? std::string("nothing")
                                                      : Messages().back();
         EXPECT_EQ(out, c.out);
