@@ -63,6 +63,16 @@ std::string wdTable::ReturnKey(int32_t Index) const {
 // A value that reads as a number is a row number, anything else a key.
 int32_t wdTable::Resolve(const vb::Variant& IndexKey) const {
     if (IndexKey.IsNull()) return 0;
+    // A fill names one row many times in a row: a text already found not to
+    // be a number needs no second reading.
+    if (IndexKey.IsString()) {
+        std::string text = IndexKey.Text();
+        if (text == lastTextKey_) return ReturnIndex(text);
+        if (!vb::IsNumeric(text)) {
+            lastTextKey_ = std::move(text);
+            return ReturnIndex(lastTextKey_);
+        }
+    }
     if (vb::IsNumeric(IndexKey)) {
         try {
             return IndexKey.ToLong();

@@ -236,6 +236,8 @@ private:
     std::unordered_map<std::string, int32_t> firstRowOf_;
     mutable std::string lastKey_;
     mutable int32_t lastRow_ = -1;
+    // The last row key Resolve read as text rather than as a row number.
+    mutable std::string lastTextKey_;
     com::Ptr<com::EventSink> scrollSink_;
     com::EventConnection scrollEvents_;
 };
