@@ -45,30 +45,50 @@ Columns RankedColumns(bool UseRanking, int32_t MemberWidth, int32_t TrailWidth, 
 
 // ---- reading a standings row ----
 
-int32_t Whole(dao::Recordset& rs, std::string_view column) {
-    const vb::Variant v = rs.Fields(column).Value();
-    return v.IsNull() ? 0 : v.ToLong();
-}
+// Reads the current row of a result by column name, each name looked up in
+// the result once: by name for every row and column, the look-ups would
+// cost as much as the rest of a thousand-member fill.
+class RowReader {
+public:
+    explicit RowReader(dao::Recordset& rs) : rs_(rs) {}
 
-double Number(dao::Recordset& rs, std::string_view column) {
-    const vb::Variant v = rs.Fields(column).Value();
-    return v.IsNull() ? 0.0 : v.ToDouble();
-}
+    vb::Variant Value(std::string_view column) {
+        for (const auto& [name, position] : positions_)
+            if (name == column) return rs_.Fields(position).Value();
+        const int32_t position = PositionOf(column);
+        positions_.emplace_back(column, position);
+        return rs_.Fields(position).Value();
+    }
+    int32_t Whole(std::string_view column) {
+        const vb::Variant v = Value(column);
+        return v.IsNull() ? 0 : v.ToLong();
+    }
+    double Number(std::string_view column) {
+        const vb::Variant v = Value(column);
+        return v.IsNull() ? 0.0 : v.ToDouble();
+    }
+    std::string Trimmed(std::string_view column) { return vb::Trim(Value(column).Text()); }
+    std::string PointsText() { return RecordText(Whole("PointsWon"), Whole("PointsLost"), Number("PointsPerc")); }
+    std::string GamesText() { return RecordText(Whole("GamesWon"), Whole("GamesLost"), Number("GamesPerc")); }
 
-std::string Trimmed(dao::Recordset& rs, std::string_view column) { return vb::Trim(rs.Fields(column).Value().Text()); }
+private:
+    // The collection's own look-up by name (and its error for a missing column), once.
+    int32_t PositionOf(std::string_view column) {
+        const dao::Field* field = &rs_.Fields(column);
+        const auto& items = rs_.Fields.Items();
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].get() == field) return static_cast<int32_t>(i);
+        return 0;
+    }
 
-std::string PointsText(dao::Recordset& rs) {
-    return RecordText(Whole(rs, "PointsWon"), Whole(rs, "PointsLost"), Number(rs, "PointsPerc"));
-}
-
-std::string GamesText(dao::Recordset& rs) {
-    return RecordText(Whole(rs, "GamesWon"), Whole(rs, "GamesLost"), Number(rs, "GamesPerc"));
-}
+    dao::Recordset& rs_;
+    std::vector<std::pair<std::string_view, int32_t>> positions_;
+};
 
 // The Rank of the result's last row; the result is left on its first row.
-int32_t LastRankOf(dao::Recordset& rs) {
+int32_t LastRankOf(dao::Recordset& rs, RowReader& row) {
     rs.MoveLast();
-    const int32_t last = Whole(rs, "Rank");
+    const int32_t last = row.Whole("Rank");
     rs.MoveFirst();
     return last;
 }
@@ -82,39 +102,41 @@ constexpr const char* kSeasonCaption = "Season Standings:";
 
 void FillWeekRows(wdTable& table, const Columns& cols, bool useRanking, int32_t weekID) {
     auto rs = modBase::OpenQuery(clsData().qryWeekStandings(weekID));
-    const int32_t lastRank = LastRankOf(*rs);
+    RowReader row(*rs);
+    const int32_t lastRank = LastRankOf(*rs, row);
     std::vector<std::string> texts;
     for (; !rs->Eof(); rs->MoveNext()) {
-        const int32_t rank = Whole(*rs, "Rank");
+        const int32_t rank = row.Whole("Rank");
         texts.clear();
         texts.push_back(std::to_string(rank));
-        texts.push_back(Trimmed(*rs, "Member"));
-        texts.push_back(Trimmed(*rs, "Trail"));
-        if (useRanking) texts.push_back(PointsText(*rs));
-        texts.push_back(GamesText(*rs));
-        texts.push_back(TieDiffText(Whole(*rs, "TieDiff"), Whole(*rs, "TieUnder") != 0));
-        const std::string image = RankImage(rank, lastRank, Whole(*rs, "Security"));
-        AddMemberRow(table, "key" + std::to_string(Whole(*rs, "MemID")), cols, texts, 2, image);
+        texts.push_back(row.Trimmed("Member"));
+        texts.push_back(row.Trimmed("Trail"));
+        if (useRanking) texts.push_back(row.PointsText());
+        texts.push_back(row.GamesText());
+        texts.push_back(TieDiffText(row.Whole("TieDiff"), row.Whole("TieUnder") != 0));
+        const std::string image = RankImage(rank, lastRank, row.Whole("Security"));
+        AddMemberRow(table, "key" + std::to_string(row.Whole("MemID")), cols, texts, 2, image);
     }
 }
 
 void FillSeasonRows(wdTable& table, const Columns& cols, bool useRanking, int32_t seasonWeekID) {
     auto rs = modBase::OpenQuery(clsData().qrySeasonStandings(seasonWeekID));
-    const int32_t lastRank = LastRankOf(*rs);
+    RowReader row(*rs);
+    const int32_t lastRank = LastRankOf(*rs, row);
     std::vector<std::string> texts;
     for (; !rs->Eof(); rs->MoveNext()) {
-        const int32_t rank = Whole(*rs, "Rank");
-        const int32_t lastWeek = Whole(*rs, "LastRank");
+        const int32_t rank = row.Whole("Rank");
+        const int32_t lastWeek = row.Whole("LastRank");
         texts.clear();
         texts.push_back(std::to_string(rank));
         texts.push_back(lastWeek > 0 ? std::to_string(lastWeek) : std::string());
-        texts.push_back(Trimmed(*rs, "Member"));
-        texts.push_back(Trimmed(*rs, "Trail"));
-        if (useRanking) texts.push_back(PointsText(*rs));
-        texts.push_back(GamesText(*rs));
-        texts.push_back(TwoDecimalText(Number(*rs, "TieAverage")));
-        const std::string image = RankImage(rank, lastRank, Whole(*rs, "Security"));
-        AddMemberRow(table, "key" + std::to_string(Whole(*rs, "MemID")), cols, texts, 3, image);
+        texts.push_back(row.Trimmed("Member"));
+        texts.push_back(row.Trimmed("Trail"));
+        if (useRanking) texts.push_back(row.PointsText());
+        texts.push_back(row.GamesText());
+        texts.push_back(TwoDecimalText(row.Number("TieAverage")));
+        const std::string image = RankImage(rank, lastRank, row.Whole("Security"));
+        AddMemberRow(table, "key" + std::to_string(row.Whole("MemID")), cols, texts, 3, image);
     }
 }
 
@@ -122,7 +144,7 @@ void FillSeasonRows(wdTable& table, const Columns& cols, bool useRanking, int32_
 int32_t SeasonWeekOf(int32_t weekID) {
     auto rs = modBase::OpenQuery(clsData().qryPreviousLockedWeek(weekID));
     if (rs->Eof()) return 0;
-    return Whole(*rs, "MaxOfWeekID");
+    return RowReader(*rs).Whole("MaxOfWeekID");
 }
 
 }  // namespace
@@ -203,7 +225,13 @@ void AddMemberRow(wdTable& Table, const std::string& Key, const Columns& Cols, c
 
 // ---- cell texts ----
 
-std::string WholeText(int32_t Value) { return vb::Format(static_cast<double>(Value), "#,##0"); }
+// Below a thousand there is nothing to group: the plain digits, without the
+// pattern's reading (a thousand-member table formats several numbers a row).
+std::string WholeText(int32_t Value) {
+    constexpr int32_t kFirstGrouped = 1000;
+    if (Value > -kFirstGrouped && Value < kFirstGrouped) return std::to_string(Value);
+    return vb::Format(static_cast<double>(Value), "#,##0");
+}
 
 std::string TwoDecimalText(double Value) { return vb::Format(Value, "#,##0.00"); }
 
@@ -251,17 +279,18 @@ void FillForecastTable(wdTable& Table, const std::string& Sql, bool UseRanking) 
     const Columns cols = ForecastColumns(UseRanking);
     StartTable(Table, cols, kDarkRed);
     auto rs = modBase::OpenQuery(Sql);
+    RowReader row(*rs);
     std::vector<std::string> texts;
     for (; !rs->Eof(); rs->MoveNext()) {
         texts.clear();
-        texts.push_back(vb::Trim(rs->Fields("Rank").Value().Text()));
-        texts.push_back(Trimmed(*rs, "Member"));
-        texts.push_back(Trimmed(*rs, "Trail"));
-        if (UseRanking) texts.push_back(PointsText(*rs));
-        texts.push_back(GamesText(*rs));
-        texts.push_back(WholeText(Whole(*rs, "TieDiff")));
-        const std::string image = modBase::SecurityImageKey(Whole(*rs, "Security"));
-        AddMemberRow(Table, "dbM" + vb::Trim(rs->Fields("MemID").Value().Text()), cols, texts, 2, image);
+        texts.push_back(row.Trimmed("Rank"));
+        texts.push_back(row.Trimmed("Member"));
+        texts.push_back(row.Trimmed("Trail"));
+        if (UseRanking) texts.push_back(row.PointsText());
+        texts.push_back(row.GamesText());
+        texts.push_back(WholeText(row.Whole("TieDiff")));
+        const std::string image = modBase::SecurityImageKey(row.Whole("Security"));
+        AddMemberRow(Table, "dbM" + row.Trimmed("MemID"), cols, texts, 2, image);
     }
     rs->Close();
     Table.AutoRefresh(true);
