@@ -68,12 +68,11 @@ protected:
         const auto ranked = clsRankings().RankMembers(Week(2));
         for (const auto& p : *ranked) {
             using namespace standingstables;
-            rows.push_back(p->Key() + ": " + std::to_string(p->Rank()) + " | [" + p->ImageKey() + "]" +
-                           p->MemberName() + " | " + p->Trail() + " | " +
-                           RecordText(p->GamesWon(), p->GamesLost(), p->GamesPercentage()) + " | " +
-                           (tieGamePlayed ? TieDiffText(p->TieDifference(), p->TieUnderTotal() == 1)
-                                          : WholeText(p->TiePoints())) +
-                           " |");
+            rows.push_back(
+                p->Key() + ": " + std::to_string(p->Rank()) + " | [" + p->ImageKey() + "]" + p->MemberName() + " | " +
+                p->Trail() + " | " + RecordText(p->GamesWon(), p->GamesLost(), p->GamesPercentage()) + " | " +
+                (tieGamePlayed ? TieDiffText(p->TieDifference(), p->TieUnderTotal() == 1) : WholeText(p->TiePoints())) +
+                " |");
         }
         return rows;
     }
