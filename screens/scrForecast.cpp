@@ -8,7 +8,6 @@
 #include "core/clsData.h"
 #include "core/modBase.h"
 #include "platform/dao/Dao.h"
-#include "platform/dao/Errors.h"
 #include "platform/dao/Transaction.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Globals.h"

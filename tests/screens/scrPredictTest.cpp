@@ -198,7 +198,9 @@ TEST_F(scrPredict, ALineTickDecidesAnUndecidedGame) {
     EXPECT_TRUE(s.lstGames.Visible());
     EXPECT_FALSE(s.lstLines.Visible());
     const QImage shot = forms::WidgetOf(s)->grab().toImage();
-    tktest::SaveScreenshot(shot, "scrPredict-lines-strip.png");
+    const int top = static_cast<int>(s.picContent.Top() + s.lstStandings.Top()) + 3;
+    const int left = static_cast<int>(s.picContent.Left() + s.lstStandings.Left()) + 3;
+    tktest::SaveScreenshot(shot, "scrPredict-lines-strip.png", {{left, top, 0x800000u}});
 }
 
 TEST_F(scrPredict, OtherLevelsWaitForLockedPicks) {
