@@ -63,6 +63,16 @@ std::string wdTable::ReturnKey(int32_t Index) const {
 // A value that reads as a number is a row number, anything else a key.
 int32_t wdTable::Resolve(const vb::Variant& IndexKey) const {
     if (IndexKey.IsNull()) return 0;
+    // A fill names one row many times in a row: a text already found not to
+    // be a number needs no second reading.
+    if (IndexKey.IsString()) {
+        std::string text = IndexKey.Text();
+        if (text == lastTextKey_) return ReturnIndex(text);
+        if (!vb::IsNumeric(text)) {
+            lastTextKey_ = std::move(text);
+            return ReturnIndex(lastTextKey_);
+        }
+    }
     if (vb::IsNumeric(IndexKey)) {
         try {
             return IndexKey.ToLong();
@@ -117,7 +127,8 @@ void wdTable::AddRow(const std::string& Key, bool Selectable) {
     firstRowOf_.try_emplace(row.LookupKey, RowCount() + 1);
     rows_.push_back(std::move(row));
     ForgetLastKey();
-    RecalcScroll();
+    // A fill with repainting off fits the bars once, when it is turned back on.
+    if (autoRefresh_) RecalcScroll();
 }
 
 void wdTable::AddCell(const vb::Variant& IndexKey, int32_t Width, int32_t BackColor, int32_t ForeColor,
@@ -223,6 +234,21 @@ void wdTable::CellTag(const vb::Variant& IndexKey, int32_t Cell, const std::stri
 std::string wdTable::CellText(const vb::Variant& IndexKey, int32_t Cell) const {
     const auto* c = CellOf(IndexKey, Cell);
     return c ? c->Text : std::string();
+}
+
+int32_t wdTable::CellCount(const vb::Variant& IndexKey) const {
+    const Row* row = RowOf(IndexKey);
+    return row ? static_cast<int32_t>(row->Cells.size()) : 0;
+}
+
+std::string wdTable::CellImage(const vb::Variant& IndexKey, int32_t Cell) const {
+    const auto* c = CellOf(IndexKey, Cell);
+    return c ? c->ImageKey : std::string();
+}
+
+int32_t wdTable::CellAlignment(const vb::Variant& IndexKey, int32_t Cell) const {
+    const auto* c = CellOf(IndexKey, Cell);
+    return c ? c->Alignment : int32_t{AlignLeft};
 }
 
 void wdTable::FormatCell(const vb::Variant& IndexKey, int32_t Cell, std::optional<vb::Variant> Alignment,
@@ -554,10 +580,11 @@ void wdTable::PaintRows() {
     const int32_t x0 = -HPos();
     int32_t y = -VPos();
     const int32_t h = ClientHeight();
-    const auto screenWidth = static_cast<int32_t>(forms::Screen.Width() / forms::Screen.TwipsPerPixelX());
     {
+        // One row of the client area: every row is cleared and copied whole,
+        // so a wider surface would only cost time.
         auto dc = New<_clsDC>();
-        if (!dc->SetupDC(hDC(), screenWidth, rowHeight_)) return FillClient(0);
+        if (!dc->SetupDC(hDC(), ClientWidth(), rowHeight_)) return FillClient(0);
         dc->ChangeFont(Font().Name(), Font().Size());
         forms::Font cellFont = Font();
         for (int32_t r = 1; r <= RowCount() && y < h; ++r, y += rowHeight_) {

@@ -48,7 +48,7 @@ public:
 
     // ---- rows and cells ----
     // Appends a row without cells (keys need not be unique); updates the
-    // scroll ranges, no repaint.
+    // scroll ranges (with AutoRefresh off: when it is turned on), no repaint.
     void AddRow(const std::string& Key, bool Selectable = false);
     // Appends a cell to the row: colours kept as RGB, font size and flags
     // copied from the control's Font now, no text, no image. No scroll
@@ -79,6 +79,10 @@ public:
     std::string CellTag(const vb::Variant& IndexKey, int32_t Cell) const;
     void CellTag(const vb::Variant& IndexKey, int32_t Cell, const std::string& NewValue);
     std::string CellText(const vb::Variant& IndexKey, int32_t Cell) const;
+    int32_t CellCount(const vb::Variant& IndexKey) const;
+    // The image key the cell draws; "" when none.
+    std::string CellImage(const vb::Variant& IndexKey, int32_t Cell) const;
+    int32_t CellAlignment(const vb::Variant& IndexKey, int32_t Cell) const;
     // Applies each argument given, converted to its field's type; one that
     // does not convert is skipped. An image key the library does not know
     // leaves the cell's image as it was.
@@ -232,6 +236,8 @@ private:
     std::unordered_map<std::string, int32_t> firstRowOf_;
     mutable std::string lastKey_;
     mutable int32_t lastRow_ = -1;
+    // The last row key Resolve read as text rather than as a row number.
+    mutable std::string lastTextKey_;
     com::Ptr<com::EventSink> scrollSink_;
     com::EventConnection scrollEvents_;
 };

@@ -5,6 +5,9 @@
 
 #include "mainwindow/Screens.h"
 #include "screens/scrGames.h"
+#include "screens/scrForecast.h"
+#include "screens/scrPredict.h"
+#include "screens/scrStandings.h"
 
 namespace screens {
 
@@ -22,6 +25,9 @@ void add(const char* ScreenName) {
 void RegisterScreens() {
     // One line per screen, as each is built: add<scrX>("scrX");
     add<scrGames>("scrGames");
+    add<scrForecast>("scrForecast");
+    add<scrPredict>("scrPredict");
+    add<scrStandings>("scrStandings");
 }
 
 }  // namespace screens

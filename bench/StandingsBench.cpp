@@ -1,0 +1,213 @@
+// The standings screens on a full pool: 1,000 members with pick sheets for
+// every week of the 2023 season, every week completed and its standings
+// compiled by the scoring engine, on a shown window (offscreen unless a
+// display is named).
+//
+//   StandingsFill   both tables of the Pool Standings screen for the last week
+//                   (1,000 rows each): the week's and the season's standings.
+//   ForecastFill    both tables of a current forecast (1,000 rows each).
+//   StandingsScreen / ForecastScreen  the whole screen loaded for that week:
+//                   frame, help, menu and the fill above.
+//   PredictTick     one tick on the Possible Winners screen (every member
+//                   ranked again and the table rebuilt) beside the engine's
+//                   ranking alone, in the same run; their ratio is printed.
+//
+// Each prints the wall time of every run beside the process's CPU time: on a
+// machine shared with other work the wall time carries the waits for a core.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "bench/BenchPool.h"
+#include "controls/wdTable.h"
+#include "core/clsData.h"
+#include "core/clsImages.h"
+#include "core/modBase.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Label.h"
+#include "scoring/clsRankings.h"
+#include "scoring/clsResults.h"
+#include "screens/StandingsTables.h"
+#include "screens/scrForecast.h"
+#include "screens/scrPredict.h"
+#include "screens/scrStandings.h"
+
+namespace {
+
+constexpr int kMembers = 1000;
+constexpr float kFormWidth = 900;
+constexpr float kFormHeight = 700;
+constexpr float kTableHeight = 300;
+
+using Clock = std::chrono::steady_clock;
+using tkbench::BenchPool;
+
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// Every week completed in order, each compiled once: the week open until its
+// turn, so the season cascade of each completion stops at that week.
+void CompileSeason(BenchPool& pool) {
+    const auto start = Clock::now();
+    pool.Db().Execute("UPDATE tblSchedule SET IsWeekOpen=-1, IsNetworkOpen=0", dao::dbFailOnError);
+    for (int w = 1; w <= pool.Weeks(); ++w) {
+        pool.Db().Execute("UPDATE tblSchedule SET IsWeekOpen=0 WHERE WeekID=" + std::to_string(pool.Week(w)),
+                          dao::dbFailOnError);
+        if (!clsResults().CalculateWeekStandings(pool.Week(w), true)) std::cerr << "week " << w << " failed\n";
+    }
+    std::cout << "season compiled in " << std::chrono::duration<double>(Clock::now() - start).count() << " s"
+              << std::endl;
+}
+
+class BenchForm : public forms::Form {
+public:
+    BenchForm() : forms::Form("frmBench") {
+        ScaleMode(forms::vbPixels);
+        Move(0, 0, kFormWidth * 15, kFormHeight * 15);
+        for (forms::Label* l : {&lblFirst, &lblSecond}) standingstables::StyleCaption(*l, "");
+        for (wdTable* t : {&lstFirst, &lstSecond}) standingstables::StyleTable(*t);
+        lblFirst.Move(0, 0, kFormWidth);
+        lstFirst.Move(0, 17, kFormWidth, kTableHeight);
+        lblSecond.Move(0, 17 + kTableHeight + 8, kFormWidth);
+        lstSecond.Move(0, 17 + kTableHeight + 25, kFormWidth, kTableHeight);
+        Show();
+    }
+    ~BenchForm() override { Unload(); }
+    forms::Label lblFirst{*this, "lblWeek"};
+    wdTable lstFirst{*this, "lstWeek"};
+    forms::Label lblSecond{*this, "lblSeason"};
+    wdTable lstSecond{*this, "lstSeason"};
+};
+
+BenchForm* host = nullptr;
+
+template <class Fill>
+void Timed(benchmark::State& state, const char* what, Fill&& fill) {
+    for (auto _ : state) {
+        const double cpu = CpuSeconds();
+        const auto start = Clock::now();
+        fill();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        std::cout << what << ": " << seconds * 1000.0 << " ms wall, " << (CpuSeconds() - cpu) * 1000.0 << " ms CPU"
+                  << std::endl;
+    }
+}
+
+void StandingsFill(benchmark::State& state) {
+    auto& pool = BenchPool::Get(kMembers);
+    const int32_t week = pool.Week(pool.Weeks());
+    const standingstables::StandingsView view{host->lstFirst, host->lstSecond, host->lblFirst, host->lblSecond};
+    Timed(state, "standings fill", [&] { standingstables::LoadStandings(view, week); });
+    if (host->lstFirst.RowCount() != kMembers + 1 || host->lstSecond.RowCount() != kMembers + 1)
+        state.SkipWithError("the tables do not hold every member");
+}
+
+void ForecastFill(benchmark::State& state) {
+    auto& pool = BenchPool::Get(kMembers);
+    const int32_t week = pool.Week(pool.Weeks());
+    const clsData catalogue;
+    Timed(state, "forecast fill", [&] {
+        standingstables::FillForecastTable(host->lstFirst, catalogue.qryRunAway(week), true);
+        standingstables::FillForecastTable(host->lstSecond, catalogue.qryRunHome(week), true);
+    });
+}
+
+// A screen filling a shown form, sited, loaded once before it is timed.
+template <class Screen>
+struct ScreenOnForm {
+    forms::Form host{"frmScreen"};
+    std::unique_ptr<Screen> screen;
+    explicit ScreenOnForm(const char* name) {
+        host.ScaleMode(forms::vbPixels);
+        host.Move(0, 0, kFormWidth * 15, kFormHeight * 15);
+        screen = std::make_unique<Screen>(host, name);
+        screen->Move(0, 0, host.ScaleWidth(), host.ScaleHeight());
+        host.Show();
+        screen->Site();
+    }
+    ~ScreenOnForm() {
+        screen.reset();
+        host.Unload();
+    }
+};
+
+template <class Screen>
+void ScreenLoad(benchmark::State& state, const char* name, const char* what) {
+    auto& pool = BenchPool::Get(kMembers);
+    const int32_t week = pool.Week(pool.Weeks());
+    ScreenOnForm<Screen> on(name);
+    on.screen->LoadScreen(week, "Week #18");
+    Timed(state, what, [&] { on.screen->LoadScreen(week, "Week #18"); });
+}
+
+void StandingsScreen(benchmark::State& state) { ScreenLoad<scrStandings>(state, "scrStandings", "standings screen"); }
+void ForecastScreen(benchmark::State& state) { ScreenLoad<scrForecast>(state, "scrForecast", "forecast screen"); }
+
+// Ticks the first game's away and home results in turn; each tick ranks once.
+void PredictTick(benchmark::State& state) {
+    auto& pool = BenchPool::Get(kMembers);
+    const int32_t week = pool.Week(pool.Weeks());
+    ScreenOnForm<scrPredict> on("scrPredict");
+    scrPredict& s = *on.screen;
+    s.LoadScreen(week, "Week #18");
+    double tick = 0;
+    double rank = 0;
+    int column = 2;
+    for (auto _ : state) {
+        column = column == 2 ? 3 : 2;
+        auto start = Clock::now();
+        s.lstGames.CellValue(1, column, true);
+        const double tickSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        start = Clock::now();
+        const auto ranked = clsRankings().RankMembers(week, &s.WeekGames());
+        const double rankSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(tickSeconds);
+        tick += tickSeconds;
+        rank += rankSeconds;
+        std::cout << "tick: " << tickSeconds * 1000.0 << " ms; ranking alone: " << rankSeconds * 1000.0 << " ms ("
+                  << ranked->Count() << " ranked)" << std::endl;
+    }
+    state.counters["ratio"] = tick / rank;
+    std::cout << "tick / ranking alone: " << tick / rank << " (limit 1.25)" << std::endl;
+}
+
+BENCHMARK(StandingsFill)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(ForecastFill)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(StandingsScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(ForecastScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(PredictTick)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    modBase::ImageLibrary = std::make_shared<clsImages>();
+    if (!modBase::ImageLibrary->OpenFile(std::string(TK_BENCH_BIN_DIR) + "/pkwTools.img"))
+        std::cerr << "no image pack in " << TK_BENCH_BIN_DIR << ": the tables show no images\n";
+    auto& pool = BenchPool::Get(kMembers);
+    CompileSeason(pool);
+    const int32_t last = pool.Week(pool.Weeks());
+    if (!clsResults().CalculateRunners(last)) std::cerr << "the forecast failed\n";
+    pool.Db().Execute("UPDATE tblSchedule SET RunningOK=-1 WHERE WeekID=" + std::to_string(last), dao::dbFailOnError);
+    modBase::CurrentSecurity = 0;
+    modBase::CurrentMemID = 1;
+    BenchForm form;
+    host = &form;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    host = nullptr;
+    modBase::ImageLibrary.reset();
+    return 0;
+}

@@ -1,0 +1,319 @@
+// Member tables of the standings, forecast and possible-winners screens.
+// Sections: columns; rows; cell texts; the standings screen's fill; the
+// forecast tables; the possible-winners table.
+#include "screens/StandingsTables.h"
+
+#include <utility>
+
+#include "core/clsData.h"
+#include "core/modBase.h"
+#include "platform/dao/Dao.h"
+#include "platform/dao/Errors.h"
+#include "platform/forms/Constants.h"
+#include "platform/forms/Label.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/Strings.h"
+
+namespace standingstables {
+
+namespace {
+
+constexpr int32_t kRankWidth = 48;
+constexpr int32_t kMemberWidth = 152;
+constexpr int32_t kPredictMemberWidth = 136;
+constexpr int32_t kTrailWidth = 64;
+constexpr int32_t kPredictTrailWidth = 48;
+constexpr int32_t kRecordWidth = 110;
+constexpr int32_t kTieWidth = 64;
+constexpr int32_t kLastWeekWidth = 48;
+
+constexpr int32_t kLeader = 1;
+constexpr int32_t kCaptionHeight = 17;
+
+// Rank, member, trail, points (with ranks), games and the tie column, as the
+// week-shaped tables share them.
+Columns RankedColumns(bool UseRanking, int32_t MemberWidth, int32_t TrailWidth, std::string_view TieCaption) {
+    Columns cols{{"Rank", kRankWidth, wdTable::AlignCenter},
+                 {"Member", MemberWidth, wdTable::AlignLeft},
+                 {"Trail", TrailWidth, wdTable::AlignCenter}};
+    if (UseRanking) cols.push_back({"Points", kRecordWidth, wdTable::AlignRight});
+    cols.push_back({"Games", kRecordWidth, wdTable::AlignRight});
+    cols.push_back({TieCaption, kTieWidth, wdTable::AlignCenter});
+    return cols;
+}
+
+// ---- reading a standings row ----
+
+// Reads the current row of a result by column name, each name looked up in
+// the result once: by name for every row and column, the look-ups would
+// cost as much as the rest of a thousand-member fill.
+class RowReader {
+public:
+    explicit RowReader(dao::Recordset& rs) : rs_(rs) {}
+
+    vb::Variant Value(std::string_view column) {
+        for (const auto& [name, position] : positions_)
+            if (name == column) return rs_.Fields(position).Value();
+        const int32_t position = PositionOf(column);
+        positions_.emplace_back(column, position);
+        return rs_.Fields(position).Value();
+    }
+    int32_t Whole(std::string_view column) {
+        const vb::Variant v = Value(column);
+        return v.IsNull() ? 0 : v.ToLong();
+    }
+    double Number(std::string_view column) {
+        const vb::Variant v = Value(column);
+        return v.IsNull() ? 0.0 : v.ToDouble();
+    }
+    std::string Trimmed(std::string_view column) { return vb::Trim(Value(column).Text()); }
+    std::string PointsText() { return RecordText(Whole("PointsWon"), Whole("PointsLost"), Number("PointsPerc")); }
+    std::string GamesText() { return RecordText(Whole("GamesWon"), Whole("GamesLost"), Number("GamesPerc")); }
+
+private:
+    // The collection's own look-up by name (and its error for a missing column), once.
+    int32_t PositionOf(std::string_view column) {
+        const dao::Field* field = &rs_.Fields(column);
+        const auto& items = rs_.Fields.Items();
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].get() == field) return static_cast<int32_t>(i);
+        return 0;
+    }
+
+    dao::Recordset& rs_;
+    std::vector<std::pair<std::string_view, int32_t>> positions_;
+};
+
+// The Rank of the result's last row; the result is left on its first row.
+int32_t LastRankOf(dao::Recordset& rs, RowReader& row) {
+    rs.MoveLast();
+    const int32_t last = row.Whole("Rank");
+    rs.MoveFirst();
+    return last;
+}
+
+// ---- the standings screen's steps ----
+
+constexpr const char* kWeekOpenCaption = "Week Standings (not viewable while week is open):";
+constexpr const char* kSeasonOpenCaption = "Season Standings (not including the current open week):";
+constexpr const char* kWeekCaption = "Week Standings:";
+constexpr const char* kSeasonCaption = "Season Standings:";
+
+void FillWeekRows(wdTable& table, const Columns& cols, bool useRanking, int32_t weekID) {
+    auto rs = modBase::OpenQuery(clsData().qryWeekStandings(weekID));
+    RowReader row(*rs);
+    const int32_t lastRank = LastRankOf(*rs, row);
+    std::vector<std::string> texts;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const int32_t rank = row.Whole("Rank");
+        texts.clear();
+        texts.push_back(std::to_string(rank));
+        texts.push_back(row.Trimmed("Member"));
+        texts.push_back(row.Trimmed("Trail"));
+        if (useRanking) texts.push_back(row.PointsText());
+        texts.push_back(row.GamesText());
+        texts.push_back(TieDiffText(row.Whole("TieDiff"), row.Whole("TieUnder") != 0));
+        const std::string image = RankImage(rank, lastRank, row.Whole("Security"));
+        AddMemberRow(table, "key" + std::to_string(row.Whole("MemID")), cols, texts, 2, image);
+    }
+}
+
+void FillSeasonRows(wdTable& table, const Columns& cols, bool useRanking, int32_t seasonWeekID) {
+    auto rs = modBase::OpenQuery(clsData().qrySeasonStandings(seasonWeekID));
+    RowReader row(*rs);
+    const int32_t lastRank = LastRankOf(*rs, row);
+    std::vector<std::string> texts;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const int32_t rank = row.Whole("Rank");
+        const int32_t lastWeek = row.Whole("LastRank");
+        texts.clear();
+        texts.push_back(std::to_string(rank));
+        texts.push_back(lastWeek > 0 ? std::to_string(lastWeek) : std::string());
+        texts.push_back(row.Trimmed("Member"));
+        texts.push_back(row.Trimmed("Trail"));
+        if (useRanking) texts.push_back(row.PointsText());
+        texts.push_back(row.GamesText());
+        texts.push_back(TwoDecimalText(row.Number("TieAverage")));
+        const std::string image = RankImage(rank, lastRank, row.Whole("Security"));
+        AddMemberRow(table, "key" + std::to_string(row.Whole("MemID")), cols, texts, 3, image);
+    }
+}
+
+// The greatest completed week at or before the week; 0 when there is none.
+int32_t SeasonWeekOf(int32_t weekID) {
+    auto rs = modBase::OpenQuery(clsData().qryPreviousLockedWeek(weekID));
+    if (rs->Eof()) return 0;
+    return RowReader(*rs).Whole("MaxOfWeekID");
+}
+
+}  // namespace
+
+bool PoolOption(std::string_view Name) {
+    try {
+        const vb::Variant v = modBase::GetPoolSetting(Name);
+        return !v.IsNull() && v.ToBool();
+    } catch (const vb::Error&) {
+        return false;
+    }
+}
+
+void StyleCaption(forms::Label& Label, const char* Caption) {
+    Label.BackStyle(forms::vbTransparent);
+    Label.Font().Name("MS Sans Serif");
+    Label.Font().Size(8.25F);
+    Label.Font().Bold(true);
+    Label.Caption(Caption);
+    Label.Height(kCaptionHeight);
+}
+
+void StyleTable(wdTable& Table) {
+    Table.Font().Name("MS Sans Serif");
+    Table.Font().Size(8.25F);
+    Table.ImageClass(modBase::ImageLibrary);
+}
+
+// ---- columns ----
+
+Columns WeekColumns(bool UseRanking) { return RankedColumns(UseRanking, kMemberWidth, kTrailWidth, "Tie Diff"); }
+
+Columns SeasonColumns(bool UseRanking) {
+    Columns cols{{"Rank", kRankWidth, wdTable::AlignCenter},
+                 {"LW", kLastWeekWidth, wdTable::AlignCenter},
+                 {"Member", kMemberWidth, wdTable::AlignLeft},
+                 {"Trail", kTrailWidth, wdTable::AlignCenter}};
+    if (UseRanking) cols.push_back({"Points", kRecordWidth, wdTable::AlignRight});
+    cols.push_back({"Games", kRecordWidth, wdTable::AlignRight});
+    cols.push_back({"Tie Avg", kTieWidth, wdTable::AlignCenter});
+    return cols;
+}
+
+Columns ForecastColumns(bool UseRanking) { return RankedColumns(UseRanking, kMemberWidth, kTrailWidth, "Tie #"); }
+
+Columns PredictColumns(bool UseRanking, bool TieGamePlayed) {
+    return RankedColumns(UseRanking, kPredictMemberWidth, kPredictTrailWidth, TieGamePlayed ? "Tie Diff" : "Tie #");
+}
+
+// ---- rows ----
+
+void StartTable(wdTable& Table, const Columns& Cols, int32_t HeaderBackColor) {
+    Table.AutoRefresh(false);
+    Table.Clear();
+    const vb::Variant key(kHeaderKey);
+    Table.AddRow(kHeaderKey);
+    for (const auto& col : Cols) Table.AddCell(key, col.Width, HeaderBackColor, kWhite);
+    int32_t cell = 0;
+    for (const auto& col : Cols)
+        Table.FormatCell(key, ++cell, vb::Variant(int16_t{wdTable::AlignCenter}), {}, vb::Variant(col.Caption), {},
+                         vb::Variant(true));
+}
+
+void AddMemberRow(wdTable& Table, const std::string& Key, const Columns& Cols, const std::vector<std::string>& Texts,
+                  int32_t ImageColumn, const std::string& Image) {
+    const vb::Variant key(Key);
+    Table.AddRow(Key, true);
+    for (const auto& col : Cols) Table.AddCell(key, col.Width);
+    for (size_t i = 0; i < Cols.size() && i < Texts.size(); ++i) {
+        const auto cell = static_cast<int32_t>(i + 1);
+        std::optional<vb::Variant> image;
+        if (cell == ImageColumn && !Image.empty()) image = vb::Variant(Image);
+        std::optional<vb::Variant> alignment;
+        if (Cols[i].Alignment != wdTable::AlignLeft) alignment = vb::Variant(int16_t{Cols[i].Alignment});
+        Table.FormatCell(key, cell, std::move(alignment), std::move(image), vb::Variant(Texts[i]));
+    }
+}
+
+// ---- cell texts ----
+
+// Below a thousand there is nothing to group: the plain digits, without the
+// pattern's reading (a thousand-member table formats several numbers a row).
+std::string WholeText(int32_t Value) {
+    constexpr int32_t kFirstGrouped = 1000;
+    if (Value > -kFirstGrouped && Value < kFirstGrouped) return std::to_string(Value);
+    return vb::Format(static_cast<double>(Value), "#,##0");
+}
+
+std::string TwoDecimalText(double Value) { return vb::Format(Value, "#,##0.00"); }
+
+std::string RecordText(int32_t Won, int32_t Lost, double Fraction) {
+    return WholeText(Won) + "-" + WholeText(Lost) + "  " + vb::Format(Fraction, "0.000") + "%";
+}
+
+std::string TieDiffText(int32_t TieDiff, bool UnderTotal) {
+    if (TieDiff == 0) return "--";
+    return (UnderTotal ? "-" : "+") + WholeText(TieDiff);
+}
+
+std::string RankImage(int32_t Rank, int32_t LastRank, int32_t Security) {
+    if (Rank == kLeader) return "sysFlag";
+    if (Rank == LastRank) return "sysToilet";
+    return modBase::SecurityImageKey(Security);
+}
+
+// ---- the standings screen's fill ----
+
+void LoadStandings(const StandingsView& View, int32_t WeekID) {
+    const bool useRanking = PoolOption("UseRanking");
+    const bool weekOpen = modBase::IsWeekOpen(WeekID);
+    View.WeekCaption.Caption(weekOpen ? kWeekOpenCaption : kWeekCaption);
+    View.SeasonCaption.Caption(weekOpen ? kSeasonOpenCaption : kSeasonCaption);
+
+    const Columns weekCols = WeekColumns(useRanking);
+    if (!RunStep([&] { StartTable(View.Week, weekCols, kDarkRed); })) return;
+    // Asked again: another copy may have completed the week meanwhile.
+    if (!modBase::IsWeekOpen(WeekID) && !RunStep([&] { FillWeekRows(View.Week, weekCols, useRanking, WeekID); }))
+        return;
+    if (!RunStep([&] { View.Week.AutoRefresh(true); })) return;
+
+    const Columns seasonCols = SeasonColumns(useRanking);
+    if (!RunStep([&] { StartTable(View.Season, seasonCols, kPurple); })) return;
+    int32_t seasonWeek = 0;
+    if (!RunStep([&] { seasonWeek = SeasonWeekOf(WeekID); })) return;
+    if (!RunStep([&] { FillSeasonRows(View.Season, seasonCols, useRanking, seasonWeek); })) return;
+    RunStep([&] { View.Season.AutoRefresh(true); });
+}
+
+// ---- the forecast tables ----
+
+void FillForecastTable(wdTable& Table, const std::string& Sql, bool UseRanking) {
+    const Columns cols = ForecastColumns(UseRanking);
+    StartTable(Table, cols, kDarkRed);
+    auto rs = modBase::OpenQuery(Sql);
+    RowReader row(*rs);
+    std::vector<std::string> texts;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        texts.clear();
+        texts.push_back(row.Trimmed("Rank"));
+        texts.push_back(row.Trimmed("Member"));
+        texts.push_back(row.Trimmed("Trail"));
+        if (UseRanking) texts.push_back(row.PointsText());
+        texts.push_back(row.GamesText());
+        texts.push_back(WholeText(row.Whole("TieDiff")));
+        const std::string image = modBase::SecurityImageKey(row.Whole("Security"));
+        AddMemberRow(Table, "dbM" + row.Trimmed("MemID"), cols, texts, 2, image);
+    }
+    rs->Close();
+    Table.AutoRefresh(true);
+}
+
+// ---- the possible-winners table ----
+
+void FillRankedTable(wdTable& Table, const PointsCollection& Ranked, bool UseRanking, bool TieGamePlayed) {
+    const Columns cols = PredictColumns(UseRanking, TieGamePlayed);
+    StartTable(Table, cols, kDarkRed);
+    std::vector<std::string> texts;
+    for (const auto& p : Ranked) {
+        texts.clear();
+        texts.push_back(std::to_string(p->Rank()));
+        texts.push_back(p->MemberName());
+        texts.push_back(p->Trail());
+        if (UseRanking) texts.push_back(RecordText(p->PointsWon(), p->PointsLost(), p->PointsPercentage()));
+        texts.push_back(RecordText(p->GamesWon(), p->GamesLost(), p->GamesPercentage()));
+        texts.push_back(TieGamePlayed ? TieDiffText(p->TieDifference(), p->TieUnderTotal() == 1)
+                                      : WholeText(p->TiePoints()));
+        AddMemberRow(Table, p->Key(), cols, texts, 2, p->ImageKey());
+    }
+    Table.AutoRefresh(true);
+}
+
+}  // namespace standingstables

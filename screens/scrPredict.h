@@ -1,0 +1,73 @@
+#pragma once
+// "Possible Winners": a what-if view of one week. The week's entry games sit
+// in two result grids, straight up and (in a pool scored against the line)
+// against the line, ticked with the stored results; every tick the user
+// changes ranks all members again in memory for the assumed results and
+// shows them beside the grids. Nothing is written to the pool: a new load
+// starts from the stored results again.
+#include <cstdint>
+#include <string>
+
+#include "controls/wdSelect.h"
+#include "controls/wdTable.h"
+#include "controls/wdTabs.h"
+#include "platform/forms/Label.h"
+#include "scoring/modData.h"
+#include "screens/ScreenFrame.h"
+
+class scrPredict : public ScreenFrame {
+public:
+    scrPredict(forms::ControlContainer& container, std::string name);
+    ~scrPredict() override;
+
+    void LoadScreen(int32_t WeekID, const std::string& WeekDescription) override;
+
+    wdTabs usrGames;
+    wdSelect lstGames;
+    wdSelect lstLines;
+    wdTable lstStandings;
+    forms::Label lblWarning;
+
+    // The games with the results assumed now; item n is row n of both grids.
+    const GameCollection& WeekGames() const { return weekGames_; }
+    bool TieGamePlayed() const { return tieGamePlayed_; }
+    // How many times the members were ranked since the screen was made.
+    int32_t Rankings() const { return rankings_; }
+
+    static constexpr const char* kWarningText =
+        "The Pool Administrator needs to lock the picks in order to make this screen available.";
+
+protected:
+    void UserControl_Initialize() override;
+    void PlaceContent(const Rect& Area) override;
+    void OnMenuClicked(const std::string& Key) override;
+
+private:
+    enum class Grid { Games, Lines };
+
+    void SetUpGrid(wdSelect& grid, const char* lastCaption);
+    void ShowWarning(const std::string& Text);
+    void ShowGrids(bool Visible);
+    void BuildGameTabs();
+    void LoadGames();
+    void AddGameRow(const clsGame& game, int32_t row);
+    std::string TeamText(const clsGame& game, int32_t side) const;
+    void RankStandings();
+    void ViewSelections();
+
+    void GridValueChanged(Grid grid, int32_t RowNum);
+    void GamesValueChanged(int32_t RowNum);
+    void LinesValueChanged(int32_t RowNum);
+    void GridKeyDown(Grid grid, int16_t KeyCode);
+    void usrGames_TabClicked(const std::string& TabKey);
+
+    wdSelect& GridOf(Grid grid) { return grid == Grid::Games ? lstGames : lstLines; }
+
+    bool rankingEnabled_ = false;
+    bool showSpread_ = false;
+    bool useRanking_ = false;
+    bool useSpread_ = false;
+    bool tieGamePlayed_ = false;
+    GameCollection weekGames_;
+    int32_t rankings_ = 0;
+};
