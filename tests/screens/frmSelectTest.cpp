@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "platform/forms/Host.h"
 #include "platform/win/Window.h"
 #include "screens/PickScreenLink.h"
+#include "screens/frmRank.h"
 #include "screens/frmSelect.h"
 #include "tests/screens/PickSheetPool.h"
 #include "tests/support/Screenshot.h"
@@ -492,6 +494,43 @@ TEST_F(frmSelect, KeyboardWithRanks) {
     TypeRank(sheet, "5");
     ASSERT_TRUE(sheet.SaveSelections());
     EXPECT_EQ(Row(kBob).selections, Text({{1, 5}, {2, 2}, {2, 3}, {0, 0}, {0, 0}}));
+}
+
+TEST_F(frmSelect, RankPickerStrikesUsedRanksAndTakesTheClickedOne) {
+    Options(true, false, false, false);
+    StorePicks(kBob, Text({{1, 5}, {2, 4}, {0, 0}, {0, 0}, {0, 0}}));
+    Sheet& sheet = Open(kBob);
+    sheet.Grid.SelectRow(3);
+    Type(sheet, "2");
+    ASSERT_TRUE(sheet.Grid.Editing());
+    bool struck = false, bold = false;
+    auto answer = [&](int16_t rank) {
+        QTimer::singleShot(0, [&, rank] {
+            Settle();
+            for (forms::Form* f : forms::Forms()) {
+                auto* picker = dynamic_cast<::frmRank*>(f);
+                if (!picker || !picker->Visible()) continue;
+                EXPECT_EQ(picker->ButtonCount(), 5);
+                struck = picker->RankButton(5).Font().Strikethrough();
+                bold = picker->RankButton(3).Font().Bold();
+                picker->RankButton(rank).Press();
+                return;
+            }
+            ADD_FAILURE() << "the rank picker is not shown";
+        });
+    };
+    answer(5);
+    sheet.Grid.EditButtonPressed(200, 200);
+    EXPECT_TRUE(struck) << "a rank in use shows struck through";
+    EXPECT_TRUE(bold);
+    EXPECT_EQ(Ranks(sheet)[2], 5) << "and can still be chosen";
+    EXPECT_EQ(sheet.Grid.CellText(3, Sheet::kColRank), "5");
+    EXPECT_FALSE(sheet.Grid.Editing());
+    EXPECT_EQ(sheet.statusBar.PanelText("keyHelp"), "14 out of 15 points used.");
+    sheet.Grid.ShowTextBox(Sheet::kColRank, 3);
+    answer(0);
+    sheet.Grid.EditButtonPressed(200, 200);
+    EXPECT_EQ(Ranks(sheet)[2], 5) << "X changes nothing";
 }
 
 TEST_F(frmSelect, HotKeysAreCaseSensitive) {
