@@ -59,9 +59,11 @@ int32_t IniNumber(const modBase::IniKey& Key) {
 }
 
 // The sheets OpenSheet made; a closed one is released the next time round.
+// The list itself is never destroyed: windows must go while the window
+// runtime still exists (ReleaseAll), not in the destruction of statics.
 std::vector<std::unique_ptr<frmSelect>>& Sheets() {
-    static std::vector<std::unique_ptr<frmSelect>> sheets;
-    return sheets;
+    static auto* sheets = new std::vector<std::unique_ptr<frmSelect>>();
+    return *sheets;
 }
 
 void ReleaseClosedSheets() {

@@ -107,8 +107,9 @@ public:
     static frmSelect* FindSheet(int32_t MemID);
     // Every sheet OpenSheet made that is still loaded.
     static std::vector<frmSelect*> OpenSheets();
-    // Releases every sheet OpenSheet made (the program's end and the tests);
-    // unsaved edits are dropped without a question.
+    // Releases every sheet OpenSheet made; unsaved edits are dropped without
+    // a question. The program's end calls it while the window runtime still
+    // exists; so do the tests.
     static void ReleaseAll();
 
     // Fills a freshly loaded sheet; True when it is ready to be shown.

@@ -19,6 +19,7 @@
 #include "platform/forms/Host.h"
 #include "platform/win/Window.h"
 #include "screens/PickScreenLink.h"
+#include "screens/frmKey.h"
 #include "screens/frmRank.h"
 #include "screens/frmSelect.h"
 #include "tests/screens/PickSheetPool.h"
@@ -531,6 +532,28 @@ TEST_F(frmSelect, RankPickerStrikesUsedRanksAndTakesTheClickedOne) {
     answer(0);
     sheet.Grid.EditButtonPressed(200, 200);
     EXPECT_EQ(Ranks(sheet)[2], 5) << "X changes nothing";
+}
+
+TEST_F(frmSelect, KeyboardOptionsTakeTheNewKeysAtOnce) {
+    Options(false, false, false, false);
+    Sheet& sheet = Open(kBob);
+    QTimer::singleShot(0, [&] {
+        Settle();
+        for (forms::Form* f : forms::Forms()) {
+            auto* dialog = dynamic_cast<::frmKey*>(f);
+            if (!dialog || !dialog->Visible()) continue;
+            dialog->txtAway.Text("a");
+            dialog->txtHome.Text("b");
+            dialog->cmdSave.Press();
+            return;
+        }
+        ADD_FAILURE() << "the hot-key dialog is not shown";
+    });
+    sheet.mnuFile(Sheet::kFileKeys).Choose();
+    EXPECT_EQ(sheet.AwayKeyCode(), 97);
+    EXPECT_EQ(sheet.HomeKeyCode(), 98);
+    Type(sheet, "1b");
+    EXPECT_EQ(Picks(sheet), (std::vector<int32_t>{2, 0, 0, 0, 0}));
 }
 
 TEST_F(frmSelect, HotKeysAreCaseSensitive) {
