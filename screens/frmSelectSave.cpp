@@ -12,6 +12,7 @@
 #include "platform/dao/Dao.h"
 #include "platform/dao/Transaction.h"
 #include "platform/forms/Constants.h"
+#include "platform/vb/Conversion.h"
 #include "platform/vb/Error.h"
 #include "screens/PickScreenLink.h"
 #include "screens/frmSelect.h"
@@ -117,7 +118,7 @@ double frmSelect::TiePointsValue() const {
         while (isDigit(i)) digits += text[i++];
     }
     if (digits.empty() || digits == "-" || digits == "+") return 0;
-    return std::stod(digits);
+    return vb::Val(digits);
 }
 
 // ---- the save -------------------------------------------------------------------------
