@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -30,6 +31,14 @@ constexpr int kCommitsPerSave = 2;
 using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// The processor time of this thread, in ms: on a machine shared with other
+// work it shows what the sheet itself costs, apart from waiting for a core.
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -63,6 +72,9 @@ int main(int argc, char** argv) {
 
     std::vector<double> opens;
     std::vector<double> saves;
+    std::vector<double> loads;
+    std::vector<double> openCpus;
+    std::vector<double> fills;
     int games = 0;
     bool saved = true;
     // The first round warms fonts, images and window classes up, as the
@@ -70,10 +82,19 @@ int main(int argc, char** argv) {
     for (int run = 0; run <= kRuns; ++run) {
         auto sheet = std::make_unique<frmSelect>();
         const auto start = Clock::now();
+        const double cpuStart = CpuMs();
         sheet->Load();
+        const auto loaded = Clock::now();
         const bool ready = sheet->EditSelections(member, week);
+        const auto filled = Clock::now();
         sheet->Show(forms::vbModeless);
         const double openMs = Ms(Clock::now() - start);
+        const double openCpuMs = CpuMs() - cpuStart;
+        if (run > 0) {
+            openCpus.push_back(openCpuMs);
+            loads.push_back(Ms(loaded - start));
+            fills.push_back(Ms(filled - loaded));
+        }
         Settle();
         games = sheet->GameCount();
         const auto saveStart = Clock::now();
@@ -87,7 +108,10 @@ int main(int argc, char** argv) {
     const double commitMs = pool.CommitSeconds() * 1000 * kCommitsPerSave;
     const double openMs = Median(opens);
     const double saveMs = Median(saves);
-    std::cout << "open a " << games << "-game sheet (" << kMembers << " members): " << openMs << " ms" << std::endl;
+    std::cout << "open a " << games << "-game sheet (" << kMembers << " members): " << openMs << " ms (processor time "
+              << Median(openCpus) << " ms)" << std::endl;
+    std::cout << "  of which the window built " << Median(loads) << " ms, filled " << Median(fills) << " ms"
+              << std::endl;
     std::cout << "save: " << saveMs << " ms against its " << kCommitsPerSave << " commits " << commitMs << " ms ("
               << saveMs / commitMs << "x)" << (saved ? "" : " (not saved)") << std::endl;
     modBase::ImageLibrary.reset();

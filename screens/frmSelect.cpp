@@ -128,10 +128,12 @@ void frmSelect::Form_Load() {
     isLoading_ = true;
     ScaleMode(forms::vbPixels);
     Caption("Member Selections");
-    useRanking_ = Flag(modBase::GetPoolSetting("UseRanking"));
-    allowHighRanking_ = Flag(modBase::GetPoolSetting("AllowHighRanking"));
-    allowDuplicate_ = Flag(modBase::GetPoolSetting("AllowDuplicate"));
-    showSpread_ = Flag(modBase::GetPoolSetting("ShowSpread"));
+    // The options row read once (an error there is shown and reads as off).
+    const modBase::PoolOptions options = modBase::ReadPoolOptions();
+    useRanking_ = options.UseRanking;
+    allowHighRanking_ = options.AllowHighRanking;
+    allowDuplicate_ = options.AllowDuplicate;
+    showSpread_ = options.ShowSpread;
 
     forms::Font font;
     font.Name(modBase::ReadIniValue(modBase::ProgramIni::Settings::DefaultFont, modBase::ProgramIniPath));
@@ -175,11 +177,7 @@ void frmSelect::Form_Load() {
     cmdExit.Caption("&Close");
     cmdExit.Move(488, 4, 65, 24);
 
-    const double weekMoney = [] {
-        const vb::Variant v = modBase::GetPoolSetting("WeekMoney");
-        return v.IsNull() || v.IsEmpty() ? 0.0 : v.ToDouble();
-    }();
-    paidShown_ = weekMoney > 0 && modBase::CurrentSecurity == 0;
+    paidShown_ = options.WeekMoney > 0 && modBase::CurrentSecurity == 0;
     chkPaid.Visible(paidShown_);
     Form_Resize();
 }
