@@ -13,6 +13,7 @@
 #include "platform/forms/Program.h"
 #include "reports/WrapBox.h"
 #include "screens/RegisterScreens.h"
+#include "screens/frmSelect.h"
 #include "setup/frmOptions.h"
 
 namespace {
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
         argc, argv, [] { modBase::Main(); },
         [&mainWindow] {
             reports::UseWrapBox(nullptr);
+            frmSelect::ReleaseAll();
             forms::Release(mainWindow);
             // The pool and the program-wide objects use the window and database
             // layers: close and release them while those still exist.

@@ -4,6 +4,7 @@
 #include "core/modFile.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Globals.h"
+#include "screens/frmSelect.h"
 
 namespace membersheet {
 
@@ -12,8 +13,7 @@ namespace {
 // The lowest level that may open only its own sheet while a week is open.
 constexpr int16_t kNetworkUser = 2;
 
-// Until the pick sheet can be opened from here, opening it shows nothing.
-void openSheet(int32_t /*MemID*/, int32_t /*WeekID*/) { forms::Screen.MousePointer(forms::vbDefault); }
+void openSheet(int32_t MemID, int32_t WeekID) { frmSelect::OpenSheet(MemID, WeekID); }
 
 int32_t Refuse(const char* text, int32_t icon) { return modFile::ShowMessage(text, icon, modFile::ProductTitle); }
 

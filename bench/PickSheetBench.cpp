@@ -1,0 +1,119 @@
+// The pick sheet on a full season pool with 1,000 members: the time to open
+// a 16-game sheet with ranks (window built, games, member and picks read,
+// grid filled and shown), and the time of a save against the cost of the two
+// commits it makes (the row's transaction and the forecast flag), measured
+// in the same run. The sheet should open under 16 ms and save within 1.5
+// times its commits; the program prints the figures and exits 1 otherwise.
+#include <QApplication>
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <vector>
+
+#include "bench/BenchPool.h"
+#include "core/clsImages.h"
+#include "core/modBase.h"
+#include "core/modFile.h"
+#include "platform/forms/Form.h"
+#include "screens/frmSelect.h"
+
+namespace {
+
+constexpr int kMembers = 1000;
+constexpr int kRuns = 21;
+constexpr double kOpenLimitMs = 16;
+constexpr double kSaveFactor = 1.5;
+constexpr int kCommitsPerSave = 2;
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// The processor time of this thread, in ms: on a machine shared with other
+// work it shows what the sheet itself costs, apart from waiting for a core.
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void Settle() {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    modBase::ImageLibrary = std::make_shared<clsImages>();
+    modBase::ImageLibrary->OpenFile(std::string(TK_BENCH_BIN_DIR) + "/pkwTools.img");
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    modBase::ProgramIniPath = std::string(xdg && *xdg ? xdg : "/tmp") + "/tk-bench-pkw.ini";
+    modFile::SetMessagePresenter([](const std::string& text, int32_t, const std::string&, int32_t) {
+        std::cerr << "message: " << text << std::endl;
+        return modFile::vbOK;
+    });
+    auto& pool = tkbench::BenchPool::Get(kMembers);
+    const int32_t week = pool.Week(1);
+    pool.Db().Execute("UPDATE tblSchedule SET IsNetworkOpen=-1 WHERE WeekID=" + std::to_string(week),
+                      dao::dbFailOnError);
+    modBase::CurrentSecurity = 0;
+    modBase::CurrentMemID = 1;
+    const int32_t member = 500;
+
+    std::vector<double> opens;
+    std::vector<double> saves;
+    std::vector<double> loads;
+    std::vector<double> openCpus;
+    std::vector<double> fills;
+    int games = 0;
+    bool saved = true;
+    // The first round warms fonts, images and window classes up, as the
+    // running program has them ready; it is not counted.
+    for (int run = 0; run <= kRuns; ++run) {
+        auto sheet = std::make_unique<frmSelect>();
+        const auto start = Clock::now();
+        const double cpuStart = CpuMs();
+        sheet->Load();
+        const auto loaded = Clock::now();
+        const bool ready = sheet->EditSelections(member, week);
+        const auto filled = Clock::now();
+        sheet->Show(forms::vbModeless);
+        const double openMs = Ms(Clock::now() - start);
+        const double openCpuMs = CpuMs() - cpuStart;
+        if (run > 0) {
+            openCpus.push_back(openCpuMs);
+            loads.push_back(Ms(loaded - start));
+            fills.push_back(Ms(filled - loaded));
+        }
+        Settle();
+        games = sheet->GameCount();
+        const auto saveStart = Clock::now();
+        saved = sheet->SaveSelections() && ready && saved;
+        const double saveMs = Ms(Clock::now() - saveStart);
+        forms::Release(sheet);
+        if (run == 0) continue;
+        opens.push_back(openMs);
+        saves.push_back(saveMs);
+    }
+    const double commitMs = pool.CommitSeconds() * 1000 * kCommitsPerSave;
+    const double openMs = Median(opens);
+    const double saveMs = Median(saves);
+    std::cout << "open a " << games << "-game sheet (" << kMembers << " members): " << openMs << " ms (processor time "
+              << Median(openCpus) << " ms)" << std::endl;
+    std::cout << "  of which the window built " << Median(loads) << " ms, filled " << Median(fills) << " ms"
+              << std::endl;
+    std::cout << "save: " << saveMs << " ms against its " << kCommitsPerSave << " commits " << commitMs << " ms ("
+              << saveMs / commitMs << "x)" << (saved ? "" : " (not saved)") << std::endl;
+    modBase::ImageLibrary.reset();
+    return saved && openMs < kOpenLimitMs && saveMs <= kSaveFactor * commitMs ? 0 : 1;
+}
