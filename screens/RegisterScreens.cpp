@@ -4,6 +4,8 @@
 #include <string>
 
 #include "mainwindow/Screens.h"
+#include "screens/scrEntry.h"
+#include "screens/scrPicks.h"
 
 namespace screens {
 
@@ -20,6 +22,8 @@ void add(const char* ScreenName) {
 
 void RegisterScreens() {
     // One line per screen, as each is built: add<scrX>("scrX");
+    add<scrEntry>("scrEntry");
+    add<scrPicks>("scrPicks");
 }
 
 }  // namespace screens
