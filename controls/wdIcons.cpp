@@ -103,6 +103,7 @@ void wdIcons::UserControl_Terminate() {
 
 void wdIcons::AutoRefresh(bool value) {
     autoRefresh_ = value;
+    imagePositions_.clear();
     PropertyChanged("AutoRefresh");
     if (value) Resize();
 }
@@ -225,13 +226,26 @@ wdIcons::CardCell wdIcons::NewCell() const {
 
 bool wdIcons::KeyExist(const std::string& Key) const {
     const std::string wanted = Folded(Key);
-    return std::any_of(cards_.begin(), cards_.end(), [&](const Card& c) { return Folded(c.key) == wanted; });
+    return std::any_of(cards_.begin(), cards_.end(), [&](const Card& c) { return c.folded == wanted; });
 }
 
 int32_t wdIcons::FindExact(const std::string& Key) const {
+    // An owner fills a card right after adding it: the last card first.
+    if (!cards_.empty() && cards_.back().key == Key) return IconCount();
     for (size_t i = 0; i < cards_.size(); ++i)
         if (cards_[i].key == Key) return static_cast<int32_t>(i + 1);
     return 0;
+}
+
+// While the owner fills the view (AutoRefresh off) nothing can change the
+// library between two calls, so each key is looked up there once per fill.
+int32_t wdIcons::ImagePosition(const std::string& Image) {
+    if (autoRefresh_) return images_->ReturnIndex(Image);
+    const auto known = imagePositions_.find(Image);
+    if (known != imagePositions_.end()) return known->second;
+    const int32_t position = images_->ReturnIndex(Image);
+    imagePositions_.emplace(Image, position);
+    return position;
 }
 
 int32_t wdIcons::Resolve(const vb::Variant& KeyIndex) const {
@@ -247,6 +261,7 @@ void wdIcons::AddIcon(const std::string& Key) {
     if (!frameSet_ || KeyExist(Key)) return;
     Card card;
     card.key = vb::Trim(Key);
+    card.folded = vb::UCase(card.key);
     card.cells.assign(template_.size(), NewCell());
     cards_.push_back(std::move(card));
 }
@@ -261,7 +276,7 @@ void wdIcons::FormatCell(const std::string& IconKey, const std::string& CellKey,
     CardCell& c = cards_[static_cast<size_t>(card - 1)].cells[static_cast<size_t>(cell - 1)];
     if (Text) c.text = vb::Trim(*Text);
     if (Image && images_) {
-        const int32_t position = images_->ReturnIndex(*Image);
+        const int32_t position = ImagePosition(*Image);
         if (position > 0) {
             c.imagePosition = position;
             c.imageKey = *Image;
@@ -474,22 +489,19 @@ void wdIcons::ShowIcon(const vb::Variant& KeyIndex) {
     if (autoRefresh_) PaintAll();
 }
 
+// A stable sort on the upper-cased cell texts, each computed once: equal
+// texts keep their order.
 void wdIcons::SortIcons(const std::string& Key, bool SortAscending) {
     const std::string currentKey = IconKey(current_);
     const int32_t cell = FindCell(Key);
     if (cell == 0) return;
-    const auto text = [&](const Card& c) { return vb::UCase(c.cells[static_cast<size_t>(cell - 1)].text); };
-    for (size_t pass = 1; pass < cards_.size(); ++pass) {
-        bool swapped = false;
-        for (size_t j = 0; j + 1 < cards_.size(); ++j) {
-            const std::string a = text(cards_[j]), b = text(cards_[j + 1]);
-            if (SortAscending ? a > b : a < b) {
-                std::swap(cards_[j], cards_[j + 1]);
-                swapped = true;
-            }
-        }
-        if (!swapped) break;
-    }
+    std::vector<std::pair<std::string, Card>> keyed;
+    keyed.reserve(cards_.size());
+    for (auto& c : cards_) keyed.emplace_back(vb::UCase(c.cells[static_cast<size_t>(cell - 1)].text), std::move(c));
+    std::stable_sort(keyed.begin(), keyed.end(), [SortAscending](const auto& a, const auto& b) {
+        return SortAscending ? a.first < b.first : b.first < a.first;
+    });
+    for (size_t i = 0; i < keyed.size(); ++i) cards_[i] = std::move(keyed[i].second);
     if (current_ > 0) current_ = FindExact(currentKey);
     if (autoRefresh_) PaintAll();
 }

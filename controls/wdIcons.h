@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "controls/EventWithValue.h"
@@ -39,7 +40,10 @@ public:
     ~wdIcons() override;
 
     // ---- properties and methods ----
-    void ImageClass(std::shared_ptr<clsImages> ActiveImageClass) { images_ = std::move(ActiveImageClass); }
+    void ImageClass(std::shared_ptr<clsImages> ActiveImageClass) {
+        images_ = std::move(ActiveImageClass);
+        imagePositions_.clear();
+    }
     void SetIconFrame(int32_t Width, int32_t Height, int32_t GapSpace, int32_t Direction);
     void AddCell(const std::string& CellKey, int32_t Left, int32_t Top, int32_t Right, int32_t Bottom,
                  std::optional<int32_t> BackColor = {}, std::optional<int32_t> ForeColor = {}, int16_t Alignment = 0,
@@ -139,6 +143,7 @@ private:
     };
     struct Card {
         std::string key;
+        std::string folded;  // the key as KeyExist compares it
         std::string tag;
         std::vector<CardCell> cells;
     };
@@ -152,6 +157,7 @@ private:
     int32_t Resolve(const vb::Variant& KeyIndex) const;
     int32_t FindCell(const std::string& CellKey) const;
     int32_t FindExact(const std::string& Key) const;
+    int32_t ImagePosition(const std::string& Image);
     CardCell NewCell() const;
     void ReleaseSurfaces();
     void Layout();
@@ -194,6 +200,7 @@ private:
     com::Ptr<Pewterkit::_clsDC> templateSurface_;
     com::Ptr<Pewterkit::_clsDC> workSurface_;
     std::shared_ptr<clsImages> images_;
+    std::unordered_map<std::string, int32_t> imagePositions_;
     com::Ptr<com::EventSink> scrollSink_;
     com::EventConnection scrollEvents_;
 };

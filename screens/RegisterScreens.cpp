@@ -8,6 +8,8 @@
 #include "screens/scrForecast.h"
 #include "screens/scrPredict.h"
 #include "screens/scrStandings.h"
+#include "screens/scrEntry.h"
+#include "screens/scrPicks.h"
 
 namespace screens {
 
@@ -28,6 +30,8 @@ void RegisterScreens() {
     add<scrForecast>("scrForecast");
     add<scrPredict>("scrPredict");
     add<scrStandings>("scrStandings");
+    add<scrEntry>("scrEntry");
+    add<scrPicks>("scrPicks");
 }
 
 }  // namespace screens
