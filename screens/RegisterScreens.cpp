@@ -4,6 +4,10 @@
 #include <string>
 
 #include "mainwindow/Screens.h"
+#include "screens/scrDivisions.h"
+#include "screens/scrMembers.h"
+#include "screens/scrSchedule.h"
+#include "screens/scrTeams.h"
 
 namespace screens {
 
@@ -20,6 +24,10 @@ void add(const char* ScreenName) {
 
 void RegisterScreens() {
     // One line per screen, as each is built: add<scrX>("scrX");
+    add<scrTeams>("scrTeams");
+    add<scrSchedule>("scrSchedule");
+    add<scrDivisions>("scrDivisions");
+    add<scrMembers>("scrMembers");
 }
 
 }  // namespace screens
