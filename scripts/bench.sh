@@ -12,7 +12,7 @@ if ! dpkg-query -W -f='${Status}' libbenchmark-dev 2>/dev/null | grep -q "instal
   $SUDO apt-get update -q && DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q libbenchmark-dev
 fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTK_BUILD_BENCH=ON
-cmake --build "$build" --target tk_bench_catalogue tk_bench_seek tk_bench_scoring tk_bench_table tk_bench_lists tk_bench_mainwindow tk_bench_setup
+cmake --build "$build" --target tk_bench_catalogue tk_bench_seek tk_bench_scoring tk_bench_table tk_bench_lists tk_bench_mainwindow tk_bench_setup tk_bench_members
 echo "== catalogue queries"
 "$build/bench/tk_bench_catalogue"
 echo "== keyed look-ups"
@@ -27,3 +27,5 @@ echo "== main window"
 QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$build/bench/tk_bench_mainwindow"
 echo "== pool setup dialog"
 QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$build/bench/tk_bench_setup"
+echo "== members screen"
+QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$build/bench/tk_bench_members"
