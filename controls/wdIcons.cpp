@@ -225,7 +225,7 @@ wdIcons::CardCell wdIcons::NewCell() const {
 
 bool wdIcons::KeyExist(const std::string& Key) const {
     const std::string wanted = Folded(Key);
-    return std::any_of(cards_.begin(), cards_.end(), [&](const Card& c) { return Folded(c.key) == wanted; });
+    return std::any_of(cards_.begin(), cards_.end(), [&](const Card& c) { return c.folded == wanted; });
 }
 
 int32_t wdIcons::FindExact(const std::string& Key) const {
@@ -247,6 +247,7 @@ void wdIcons::AddIcon(const std::string& Key) {
     if (!frameSet_ || KeyExist(Key)) return;
     Card card;
     card.key = vb::Trim(Key);
+    card.folded = Folded(card.key);
     card.cells.assign(template_.size(), NewCell());
     cards_.push_back(std::move(card));
 }

@@ -137,6 +137,7 @@ private:
     };
     struct Card {
         std::string key;
+        std::string folded;  // the key trimmed and upper-cased, for KeyExist
         std::string tag;
         std::vector<CardCell> cells;
     };
