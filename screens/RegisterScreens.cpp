@@ -10,6 +10,10 @@
 #include "screens/scrStandings.h"
 #include "screens/scrEntry.h"
 #include "screens/scrPicks.h"
+#include "screens/scrDivisions.h"
+#include "screens/scrMembers.h"
+#include "screens/scrSchedule.h"
+#include "screens/scrTeams.h"
 
 namespace screens {
 
@@ -32,6 +36,10 @@ void RegisterScreens() {
     add<scrStandings>("scrStandings");
     add<scrEntry>("scrEntry");
     add<scrPicks>("scrPicks");
+    add<scrTeams>("scrTeams");
+    add<scrSchedule>("scrSchedule");
+    add<scrDivisions>("scrDivisions");
+    add<scrMembers>("scrMembers");
 }
 
 }  // namespace screens

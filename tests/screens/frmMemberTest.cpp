@@ -1,0 +1,249 @@
+// The member editor on the 2023 season pool: the checks, the password padded
+// on edit and compared trimmed without regard to case, the duplicate name,
+// a new member's rows in every week, member 1's locks, Enter and Ctrl+Enter,
+// a member gone meanwhile, and its picture.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/modBase.h"
+#include "platform/forms/Constants.h"
+#include "platform/forms/Host.h"
+#include "screens/frmMember.h"
+#include "tests/screens/DialogTestSupport.h"
+#include "tests/screens/SeasonScreens.h"
+#include "tests/support/Screenshot.h"
+
+namespace {
+
+using dlgtest::Settle;
+using dlgtest::WhenShown;
+
+class frmMemberTest : public seasonscreens::SeasonTest {
+protected:
+    void SetUp() override {
+        SeasonTest::SetUp();
+        Run("INSERT INTO tblMembers (Member, Security, Password, Mail) VALUES ('Bob', 2, 'Secret', "
+            "'bob@example.org');");
+        bob = ValueOf("SELECT MemID FROM tblMembers WHERE Member='Bob';").ToLong();
+        for (const char* table : {"tblPicks", "tblSeason", "tblWeek", "tblRunAway", "tblRunHome"})
+            Run(std::string("INSERT INTO ") + table + " (MemID, WeekID) SELECT " + std::to_string(bob) +
+                ", WeekID FROM tblSchedule;");
+    }
+
+public:
+    struct Entry {
+        std::string name, password, confirm;
+        int level = 3;
+        bool active = true;
+    };
+    struct Result {
+        bool saved = false;
+        bool open = false;
+        int32_t memID = -7;
+        std::string name = "unchanged", image = "unchanged";
+        std::vector<std::string> messages;
+    };
+
+protected:
+    // Runs an entry method with `fill` while the dialog is shown, then OK.
+    Result Run(int32_t editID, const std::function<void(frmMember&)>& fill) {
+        log.messages.clear();
+        auto dlg = std::make_unique<frmMember>();
+        Result r;
+        WhenShown<frmMember>(
+            *dlg,
+            [&](frmMember& d) {
+                fill(d);
+                d.cmdSave_Click();
+                r.open = d.Visible();
+            },
+            [](frmMember& d) { d.cmdCancel_Click(); });
+        if (editID == 0) {
+            r.saved = dlg->AddMember(r.memID, r.name, r.image);
+        } else {
+            r.memID = editID;
+            r.saved = dlg->EditMember(r.memID, r.name, r.image);
+        }
+        forms::Release(dlg);
+        r.messages = log.messages;
+        return r;
+    }
+    using SeasonTest::Run;
+
+    Result Add(const Entry& e) {
+        return Run(0, [&](frmMember& d) {
+            d.txtName.Text(e.name);
+            d.txtPassword.Text(e.password);
+            d.txtConfirm.Text(e.confirm);
+            d.lstLevels.ListIndex(e.level);
+            d.chkActive.Value(e.active ? forms::vbChecked : forms::vbUnchecked);
+        });
+    }
+
+    int32_t bob = 0;
+};
+
+struct AddCase {
+    const char* label;
+    frmMemberTest::Entry entry;
+    const char* message;   // nullptr: saved
+    const char* image;     // the card image key when saved
+    const char* password;  // stored
+};
+
+TEST_F(frmMemberTest, AddingChecksTheNameAndPasswordsAndSeedsEveryWeek) {
+    const AddCase cases[] = {
+        {"BlankName", {"   ", "", ""}, frmMember::kInvalidName, nullptr, nullptr},
+        {"Mismatch", {"Zed", "abc", "abd"}, frmMember::kPasswordMismatch, nullptr, nullptr},
+        {"Duplicate", {"  Bob ", "", ""}, frmMember::kDuplicateName, nullptr, nullptr},
+        {"CaseAndBlanks", {" Zed ", "PassWord", " password ", 2}, nullptr, "sysNetuser", "PassWord"},
+        {"Inactive", {"Yan", "", "", 0, false}, nullptr, "sysBlocked", ""},
+    };
+    const int32_t members = Count("SELECT Count(*) FROM tblMembers;");
+    int added = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Result r = Add(c.entry);
+        if (c.message) {
+            EXPECT_FALSE(r.saved);
+            EXPECT_TRUE(r.open);
+            ASSERT_EQ(r.messages.size(), 1u);
+            EXPECT_EQ(r.messages[0], c.message);
+            EXPECT_EQ(r.memID, -7);
+            continue;
+        }
+        ++added;
+        ASSERT_TRUE(r.saved);
+        EXPECT_TRUE(r.messages.empty());
+        EXPECT_EQ(r.name, vb::Trim(c.entry.name));
+        EXPECT_EQ(r.image, c.image);
+        const std::string id = std::to_string(r.memID);
+        EXPECT_EQ(ValueOf("SELECT Member FROM tblMembers WHERE MemID=" + id).Text(), vb::Trim(c.entry.name));
+        EXPECT_EQ(ValueOf("SELECT Password FROM tblMembers WHERE MemID=" + id).Text(), c.password);
+        for (const char* table : {"tblPicks", "tblSeason", "tblWeek", "tblRunAway", "tblRunHome"})
+            EXPECT_EQ(Count(std::string("SELECT Count(*) FROM ") + table + " WHERE MemID=" + id), 18) << table;
+    }
+    EXPECT_EQ(Count("SELECT Count(*) FROM tblMembers;"), members + added);
+}
+
+TEST_F(frmMemberTest, EditingPadsThePasswordAndKeepsItWhenUntouched) {
+    std::string shown;
+    const Result r = Run(bob, [&](frmMember& d) {
+        shown = d.txtPassword.Text();
+        EXPECT_EQ(d.txtConfirm.Text(), shown);
+        EXPECT_EQ(d.Caption(), "Edit Member...");
+        EXPECT_EQ(d.lstLevels.ListIndex(), 2);
+        d.txtMail.Text("  new@example.org ");
+    });
+    ASSERT_TRUE(r.saved);
+    EXPECT_EQ(shown, "Secret    ");
+    EXPECT_EQ(r.memID, bob);
+    EXPECT_EQ(r.image, "sysNetuser");
+    EXPECT_EQ(ValueOf("SELECT Password & '|' & Mail FROM tblMembers WHERE MemID=" + std::to_string(bob)).Text(),
+              "Secret|new@example.org");
+    EXPECT_EQ(Count("SELECT Count(*) FROM tblWeek WHERE MemID=" + std::to_string(bob)), 18) << "no new rows";
+}
+
+TEST_F(frmMemberTest, RenamingToAnotherMembersNameChangesNeitherRow) {
+    const Result r = Run(bob, [](frmMember& d) { d.txtName.Text("Pool Administrator"); });
+    EXPECT_FALSE(r.saved);
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_EQ(r.messages[0], frmMember::kDuplicateName);
+    EXPECT_EQ(ValueOf("SELECT Member FROM tblMembers WHERE MemID=" + std::to_string(bob)).Text(), "Bob");
+}
+
+TEST_F(frmMemberTest, MemberOneKeepsItsLevelAndStaysActive) {
+    bool levelsEnabled = true, activeEnabled = true;
+    const Result r = Run(1, [&](frmMember& d) {
+        levelsEnabled = d.lstLevels.Enabled();
+        activeEnabled = d.chkActive.Enabled();
+        d.txtName.Text("Commissioner");
+    });
+    ASSERT_TRUE(r.saved);
+    EXPECT_FALSE(levelsEnabled);
+    EXPECT_FALSE(activeEnabled);
+    EXPECT_EQ(r.image, "sysAdmin");
+    EXPECT_EQ(ValueOf("SELECT Member FROM tblMembers WHERE MemID=1").Text(), "Commissioner");
+    // Another member's controls stay enabled.
+    Run(bob, [&](frmMember& d) {
+        levelsEnabled = d.lstLevels.Enabled();
+        activeEnabled = d.chkActive.Enabled();
+    });
+    EXPECT_TRUE(levelsEnabled);
+    EXPECT_TRUE(activeEnabled);
+}
+
+TEST_F(frmMemberTest, AMemberGoneIsReportedBeforeOrWhileEditing) {
+    // Gone before: no dialog.
+    auto dlg = std::make_unique<frmMember>();
+    int32_t id = 4242;
+    std::string name = "x", image;
+    EXPECT_FALSE(dlg->EditMember(id, name, image));
+    forms::Release(dlg);
+    ASSERT_EQ(log.messages.size(), 1u);
+    EXPECT_EQ(log.messages[0], frmMember::kNotFound);
+    EXPECT_EQ(name, "x");
+    // Gone while the dialog is open: nothing written, the dialog stays open.
+    const Result r =
+        Run(bob, [&](frmMember&) { SeasonTest::Run("DELETE FROM tblMembers WHERE MemID=" + std::to_string(bob)); });
+    EXPECT_FALSE(r.saved);
+    EXPECT_TRUE(r.open);
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_EQ(r.messages[0], frmMember::kRowGone);
+    EXPECT_EQ(Count("SELECT Count(*) FROM tblMembers WHERE MemID=" + std::to_string(bob)), 0);
+}
+
+TEST_F(frmMemberTest, EnterPressesOkAndCtrlEnterMovesOn) {
+    auto dlg = std::make_unique<frmMember>();
+    int16_t swallowed = -1;
+    bool focusOnOk = false, stillShown = false;
+    WhenShown<frmMember>(
+        *dlg,
+        [&](frmMember& d) {
+            d.txtNotes.SetFocus();
+            int16_t key = 10;
+            d.txtNotes.KeyPress(key);
+            swallowed = key;
+            Settle();
+            focusOnOk = d.cmdSave.HasFocus();
+            stillShown = d.Visible();
+        },
+        [](frmMember& d) { d.cmdCancel_Click(); });
+    int32_t id = 0;
+    std::string name, image;
+    EXPECT_FALSE(dlg->AddMember(id, name, image));
+    EXPECT_EQ(swallowed, 0);
+    EXPECT_TRUE(focusOnOk);
+    EXPECT_TRUE(stillShown) << "Ctrl+Enter does not press OK";
+    EXPECT_TRUE(dlg->cmdSave.Default()) << "Enter presses OK";
+    EXPECT_TRUE(dlg->cmdCancel.Cancel());
+    EXPECT_EQ(dlg->txtName.MaxLength(), 32);
+    EXPECT_EQ(dlg->txtPassword.MaxLength(), 10);
+    EXPECT_EQ(dlg->txtConfirm.MaxLength(), 10);
+    EXPECT_EQ(dlg->txtMail.MaxLength(), 64);
+    forms::Release(dlg);
+}
+
+TEST_F(frmMemberTest, Picture) {
+    auto dlg = std::make_unique<frmMember>();
+    QImage shot;
+    WhenShown<frmMember>(
+        *dlg,
+        [&](frmMember& d) {
+            Settle();
+            shot = forms::WidgetOf(d)->grab().toImage();
+        },
+        [](frmMember& d) { d.cmdCancel_Click(); });
+    int32_t id = bob;
+    std::string name, image;
+    dlg->EditMember(id, name, image);
+    forms::Release(dlg);
+    tktest::SaveScreenshot(shot, "frmMember.png", {{100, 340, 0xFFFFE0}});
+}
+
+}  // namespace
