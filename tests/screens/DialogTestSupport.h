@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <chrono>
+#include <memory>
 #include <functional>
 #include <string>
 
@@ -27,6 +29,29 @@ void WhenShown(FormType& form, std::function<void(FormType&)> act, std::function
         act(form);
         if (form.Visible()) close(form);
     });
+}
+
+// Hides the form of that name (which ends its modal loop) as soon as it is
+// shown, within a few seconds; the flag tells whether it was.
+inline std::shared_ptr<bool> CloseWhenShown(const std::string& name) {
+    auto shown = std::make_shared<bool>(false);
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, name, shown, until] {
+        for (forms::Form* f : forms::Forms()) {
+            if (f->Name() == name && f->Visible()) {
+                *shown = true;
+                f->Hide();
+            }
+        }
+        if (*shown || std::chrono::steady_clock::now() > until) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+    return shown;
 }
 
 // The pad shown now, or nullptr.

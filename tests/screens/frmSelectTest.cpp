@@ -22,6 +22,7 @@
 #include "screens/frmKey.h"
 #include "screens/frmRank.h"
 #include "screens/frmSelect.h"
+#include "tests/screens/DialogTestSupport.h"
 #include "tests/screens/PickSheetPool.h"
 #include "tests/support/Screenshot.h"
 
@@ -633,8 +634,10 @@ TEST_F(frmSelect, PrintRefusedWhileUnsaved) {
     EXPECT_EQ(log_.messages[0], Sheet::kSaveToPrint);
     ASSERT_TRUE(sheet.SaveSelections());
     log_.messages.clear();
+    const auto reportDialog = dlgtest::CloseWhenShown("frmOutput");
     sheet.mnuFile(Sheet::kFilePrint).Choose();
     for (const std::string& m : log_.messages) EXPECT_NE(m, Sheet::kSaveToPrint);
+    EXPECT_TRUE(*reportDialog) << "a saved sheet opens the report dialog";
 }
 
 TEST_F(frmSelect, SaveTellsEnterPicksOnlyThroughTheLink) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "screens/scrMembers.h"
+#include "tests/screens/DialogTestSupport.h"
 #include "tests/screens/ScreenHost.h"
 #include "tests/support/Screenshot.h"
 
@@ -94,8 +95,10 @@ TEST_F(scrMembersTest, OtherLevelsChangeOnlyTheirOwnPasswordAndEveryActionChecks
     EXPECT_EQ(log.messages[0], scrMembers::kOwnPasswordOnly);
     screen->lstMembers.SelectIcon(vb::Variant(Key(bob)));
     log.messages.clear();
+    const auto passwordDialog = dlgtest::CloseWhenShown("frmPassword");
     screen->ChangePassword();
     for (const std::string& m : log.messages) EXPECT_NE(m, scrMembers::kOwnPasswordOnly);
+    EXPECT_TRUE(*passwordDialog) << "a member changes their own password";
 }
 
 TEST_F(scrMembersTest, Picture) {
