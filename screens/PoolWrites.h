@@ -1,11 +1,14 @@
 #pragma once
 // What the team and member dialogs and screens share when they write to the
 // open pool: its workspace for their transactions, and bytes as a column value.
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/vb/Variant.h"
 
 namespace dao {
+class Recordset;
 class Workspace;
 }  // namespace dao
 
@@ -15,5 +18,11 @@ namespace poolwrites {
 dao::Workspace& Workspace();
 // Bytes (a logo bitmap file) as a binary column's value.
 vb::Variant BytesValue(const std::string& Bytes);
+
+// Writes one row of a table keyed by an identity column in a transaction of
+// its own: the row of that ID edited, or a new row added when the ID is 0.
+// SetFields fills the row (its identity is readable there). False, nothing
+// written, when the row to edit has gone; an error leaves the table as it was.
+bool WriteRow(const std::string& Table, int32_t ID, const std::function<void(dao::Recordset&)>& SetFields);
 
 }  // namespace poolwrites

@@ -282,6 +282,14 @@ void ScreenFrame::LayoutPage() {
     }
 }
 
+void ScreenFrame::PlaceContent(const Rect& Area) {
+    if (mainList_) mainList_->Move(Area.Left, Area.Top, Area.Width, Area.Height);
+}
+
+void ScreenFrame::ShowContent(bool Visible) {
+    if (mainList_) mainList_->Visible(Visible);
+}
+
 // ---- loading -----------------------------------------------------------------------------------
 
 void ScreenFrame::KeepWeek(int32_t WeekID, const std::string& WeekDescription) {

@@ -123,11 +123,14 @@ protected:
     class frmMain* MainWindow() const;
 
     // ---- what a screen gives the frame ----
+    // A list screen's main list: it fills the content rectangle and follows
+    // the page switch. A screen with more content overrides the two below.
+    void UseMainList(forms::Control& List) { mainList_ = &List; }
     // The content's rectangle (screen pixels): the main list, or the content
     // box's inside for a comment screen, or a member view's table.
-    virtual void PlaceContent(const Rect& Area) {}
+    virtual void PlaceContent(const Rect& Area);
     // The Form page shown (true) or the Help page (false).
-    virtual void ShowContent(bool Visible) {}
+    virtual void ShowContent(bool Visible);
     virtual void OnMenuClicked(const std::string& Key) {}
 
     // Card screens: Insert and Delete (administrator only), Enter on a
@@ -158,4 +161,5 @@ private:
     int32_t weekID_ = 0;
     std::string weekDescription_;
     bool formShown_ = true;
+    forms::Control* mainList_ = nullptr;
 };

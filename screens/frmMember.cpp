@@ -359,41 +359,19 @@ bool frmMember::StoreMember(bool& RowGone) {
     const bool active = chkActive.Value() == forms::vbChecked;
     const bool season = chkSeason.Value() == forms::vbChecked;
     const bool free = chkFree.Value() == forms::vbChecked;
-    auto rs = modBase::Pool().OpenRecordset("tblMembers", dao::dbOpenTable);
-    rs->Index("PrimaryKey");
-    std::optional<dao::TransactionGuard> transaction;
-    if (editedMemID_ != 0) {
-        rs->Seek("=", editedMemID_);
-        dao::DBEngine::Idle(dao::dbFreeLocks);
-        if (rs->NoMatch()) {
-            rs->Close();
-            RowGone = true;
-            return false;
-        }
-        transaction.emplace(poolwrites::Workspace());
-        rs->Edit();
-    } else {
-        transaction.emplace(poolwrites::Workspace());
-        rs->AddNew();
-    }
-    try {
-        rs->Fields("Member") = vb::Variant(vb::Trim(txtName.Text()));
-        rs->Fields("Mail") = vb::Variant(vb::Trim(txtMail.Text()));
-        rs->Fields("Security") = vb::Variant(static_cast<int16_t>(lstLevels.ListIndex()));
-        rs->Fields("Active") = vb::Variant(active);
-        rs->Fields("SeasonPlayer") = vb::Variant(season);
-        rs->Fields("PlaysFree") = vb::Variant(free);
-        rs->Fields("Password") = vb::Variant(vb::Trim(txtPassword.Text()));
-        rs->Fields("Notes") = vb::Variant(vb::Trim(txtNotes.Text()));
-        savedKey_ = kMemberPrefix + vb::Trim(rs->Fields("MemID").Value().Text());
-        rs->Update();
-    } catch (...) {
-        if (rs->EditMode() != dao::dbEditNone) rs->CancelUpdate();
-        throw;
-    }
-    transaction->Commit();
-    rs->Close();
-    return true;
+    const bool written = poolwrites::WriteRow("tblMembers", editedMemID_, [&](dao::Recordset& rs) {
+        rs.Fields("Member") = vb::Variant(vb::Trim(txtName.Text()));
+        rs.Fields("Mail") = vb::Variant(vb::Trim(txtMail.Text()));
+        rs.Fields("Security") = vb::Variant(static_cast<int16_t>(lstLevels.ListIndex()));
+        rs.Fields("Active") = vb::Variant(active);
+        rs.Fields("SeasonPlayer") = vb::Variant(season);
+        rs.Fields("PlaysFree") = vb::Variant(free);
+        rs.Fields("Password") = vb::Variant(vb::Trim(txtPassword.Text()));
+        rs.Fields("Notes") = vb::Variant(vb::Trim(txtNotes.Text()));
+        savedKey_ = kMemberPrefix + vb::Trim(rs.Fields("MemID").Value().Text());
+    });
+    RowGone = !written;
+    return written;
 }
 
 void frmMember::SeedWeeks(int32_t MemID) {

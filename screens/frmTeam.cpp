@@ -368,36 +368,14 @@ bool frmTeam::SaveTeam() {
 }
 
 bool frmTeam::StoreTeam(const std::string& Logo, bool& RowGone) {
-    auto rs = modBase::Pool().OpenRecordset("tblTeams", dao::dbOpenTable);
-    rs->Index("PrimaryKey");
-    std::optional<dao::TransactionGuard> transaction;
-    if (editedTeamID_ != 0) {
-        rs->Seek("=", editedTeamID_);
-        dao::DBEngine::Idle(dao::dbFreeLocks);
-        if (rs->NoMatch()) {
-            rs->Close();
-            RowGone = true;
-            return false;
-        }
-        transaction.emplace(poolwrites::Workspace());
-        rs->Edit();
-    } else {
-        transaction.emplace(poolwrites::Workspace());
-        rs->AddNew();
-    }
-    try {
-        rs->Fields("City") = vb::Variant(vb::Trim(txtCity.Text()));
-        rs->Fields("Name") = vb::Variant(vb::Trim(txtName.Text()));
-        rs->Fields("Init") = vb::Variant(vb::Trim(txtInit.Text()));
-        rs->Fields("Division") = vb::Variant(vb::Trim(lstDivision.Text()));
-        rs->Fields("Logo") = poolwrites::BytesValue(Logo);
-        savedKey_ = kTeamPrefix + vb::Trim(rs->Fields("TeamID").Value().Text());
-        rs->Update();
-    } catch (...) {
-        if (rs->EditMode() != dao::dbEditNone) rs->CancelUpdate();
-        throw;
-    }
-    transaction->Commit();
-    rs->Close();
-    return true;
+    const bool written = poolwrites::WriteRow("tblTeams", editedTeamID_, [&](dao::Recordset& rs) {
+        rs.Fields("City") = vb::Variant(vb::Trim(txtCity.Text()));
+        rs.Fields("Name") = vb::Variant(vb::Trim(txtName.Text()));
+        rs.Fields("Init") = vb::Variant(vb::Trim(txtInit.Text()));
+        rs.Fields("Division") = vb::Variant(vb::Trim(lstDivision.Text()));
+        rs.Fields("Logo") = poolwrites::BytesValue(Logo);
+        savedKey_ = kTeamPrefix + vb::Trim(rs.Fields("TeamID").Value().Text());
+    });
+    RowGone = !written;
+    return written;
 }

@@ -35,16 +35,13 @@ std::string text(const vb::Variant& v) { return v.IsNull() || v.IsEmpty() ? std:
 
 scrDivisions::scrDivisions(forms::ControlContainer& container, const std::string& name)
     : ScreenFrame(container, name, Kind::Table, "League Standings", "vwDivisions") {
+    UseMainList(lstDivisions);
     lstDivisions.ImageClass(modBase::ImageLibrary);
     lstDivisions.RowSelected.Connect([this](const std::string& Key) { lstDivisions_RowSelected(Key); });
     lstDivisions.RowDblClicked.Connect([this](const std::string&) { ShowSchedule(); });
 }
 
 scrDivisions::~scrDivisions() = default;
-
-void scrDivisions::PlaceContent(const Rect& Area) { lstDivisions.Move(Area.Left, Area.Top, Area.Width, Area.Height); }
-
-void scrDivisions::ShowContent(bool Visible) { lstDivisions.Visible(Visible); }
 
 std::string scrDivisions::PercentText(double RecPerc) { return vb::Format(RecPerc / 100, "0.000%"); }
 
@@ -56,8 +53,6 @@ void scrDivisions::LoadScreen(int32_t WeekID, const std::string& WeekDescription
         SetUpHelp();
         SetUpMenu();
         LoadStandings();
-    } catch (const vb::Error& e) {
-        ReportError(e);
     } catch (const std::exception& e) {
         ReportError(vb::FromException(e));
     }

@@ -28,8 +28,6 @@ public:
     void ShowSchedule();
 
 protected:
-    void PlaceContent(const Rect& Area) override;
-    void ShowContent(bool Visible) override;
     void OnMenuClicked(const std::string& Key) override;
 
 private:

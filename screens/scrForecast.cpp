@@ -74,8 +74,6 @@ void scrForecast::LoadScreen(int32_t WeekID, const std::string& WeekDescription)
         BuildMenu(menu);
         FillForecast();
         SetStatus("", "");
-    } catch (const vb::Error& e) {
-        ReportError(e);
     } catch (const std::exception& e) {
         ReportError(vb::FromException(e));
     }

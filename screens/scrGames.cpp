@@ -68,6 +68,7 @@ scrGames::scrGames(forms::ControlContainer& container, std::string name)
     lstGames.AutoRefresh(false);
     lstGames.IconSelected.Connect([this](const std::string& IconKey) { lstGames_IconSelected(IconKey); });
     HandleCardKeys(lstGames);
+    UseMainList(lstGames);
 }
 
 scrGames::~scrGames() = default;
@@ -84,10 +85,6 @@ void scrGames::LoadScreen(int32_t WeekID, const std::string& WeekDescription) {
         ReportError(vb::FromException(e));
     }
 }
-
-void scrGames::PlaceContent(const Rect& Area) { lstGames.Move(Area.Left, Area.Top, Area.Width, Area.Height); }
-
-void scrGames::ShowContent(bool Visible) { lstGames.Visible(Visible); }
 
 void scrGames::OnMenuClicked(const std::string& Key) {
     if (Key == "keyAdd")

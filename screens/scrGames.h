@@ -51,8 +51,6 @@ public:
     static constexpr const char* kConfirmDelete = "Are you sure you want to delete this game?";
 
 protected:
-    void PlaceContent(const Rect& Area) override;
-    void ShowContent(bool Visible) override;
     void OnMenuClicked(const std::string& Key) override;
     void AddAction() override { AddGame(); }
     void EditAction() override { EditGame(); }

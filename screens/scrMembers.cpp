@@ -47,15 +47,12 @@ scrMembers::scrMembers(forms::ControlContainer& container, const std::string& na
     lstMembers.ImageClass(modBase::ImageLibrary);
     lstMembers.AutoRefresh(false);
     HandleCardKeys(lstMembers);
+    UseMainList(lstMembers);
     lstMembers.IconSelected.Connect(
         [this](const std::string& Key) { SetSelectStatus(lstMembers.IconText(vb::Variant(Key), "keyUser")); });
 }
 
 scrMembers::~scrMembers() = default;
-
-void scrMembers::PlaceContent(const Rect& Area) { lstMembers.Move(Area.Left, Area.Top, Area.Width, Area.Height); }
-
-void scrMembers::ShowContent(bool Visible) { lstMembers.Visible(Visible); }
 
 // ---- loading ----------------------------------------------------------------
 
@@ -65,8 +62,6 @@ void scrMembers::LoadScreen(int32_t WeekID, const std::string& WeekDescription) 
         SetUpHelp();
         SetUpMenu();
         LoadMembers();
-    } catch (const vb::Error& e) {
-        ReportError(e);
     } catch (const std::exception& e) {
         ReportError(vb::FromException(e));
     }
@@ -242,8 +237,6 @@ void scrMembers::DeleteMember() {
             dao::dbFailOnError);
         transaction.Commit();
         lstMembers.DeleteIcon(vb::Variant(selected));
-    } catch (const vb::Error& e) {
-        ReportError(e);
     } catch (const std::exception& e) {
         ReportError(vb::FromException(e));
     }

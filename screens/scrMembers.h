@@ -33,8 +33,6 @@ public:
     void ImportMembers();
 
 protected:
-    void PlaceContent(const Rect& Area) override;
-    void ShowContent(bool Visible) override;
     void OnMenuClicked(const std::string& Key) override;
     void AddAction() override { AddMember(); }
     void EditAction() override { EditMember(); }

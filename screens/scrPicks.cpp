@@ -189,8 +189,6 @@ void scrPicks::LoadMemberLists() {
         CountCards();
         selectStatus_.clear();
         SetStatus(std::to_string(lstOpen.IconCount()) + " remaining", selectStatus_);
-    } catch (const vb::Error& e) {
-        ReportError(e);
     } catch (const std::exception& e) {
         ReportError(vb::FromException(e));
     }

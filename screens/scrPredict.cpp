@@ -137,8 +137,6 @@ void scrPredict::LoadScreen(int32_t WeekID, const std::string& WeekDescription) 
         rankingEnabled_ = true;
         RankStandings();
         SetStatus("", "");
-    } catch (const vb::Error& e) {
-        ReportError(e);
     } catch (const std::exception& e) {
         ReportError(vb::FromException(e));
     }

@@ -60,8 +60,6 @@ void scrStandings::LoadScreen(int32_t WeekID, const std::string& WeekDescription
         BuildMenu(menu);
         LoadStandings();
         SetStatus("", "");
-    } catch (const vb::Error& e) {
-        ReportError(e);
     } catch (const std::exception& e) {
         ReportError(vb::FromException(e));
     }

@@ -43,15 +43,12 @@ scrTeams::scrTeams(forms::ControlContainer& container, const std::string& name)
     lstTeams.ImageClass(modBase::ImageLibrary);
     lstTeams.AutoRefresh(false);
     HandleCardKeys(lstTeams);
+    UseMainList(lstTeams);
     lstTeams.IconSelected.Connect(
         [this](const std::string& Key) { SetSelectStatus(lstTeams.IconText(vb::Variant(Key), "keyTeam")); });
 }
 
 scrTeams::~scrTeams() = default;
-
-void scrTeams::PlaceContent(const Rect& Area) { lstTeams.Move(Area.Left, Area.Top, Area.Width, Area.Height); }
-
-void scrTeams::ShowContent(bool Visible) { lstTeams.Visible(Visible); }
 
 // ---- loading ----------------------------------------------------------------
 
@@ -61,8 +58,6 @@ void scrTeams::LoadScreen(int32_t WeekID, const std::string& WeekDescription) {
         SetUpHelp();
         SetUpMenu();
         LoadTeams();
-    } catch (const vb::Error& e) {
-        ReportError(e);
     } catch (const std::exception& e) {
         ReportError(vb::FromException(e));
     }
@@ -218,8 +213,6 @@ void scrTeams::DeleteTeam() {
         teamdelete::DeleteTeam(teamID);
         lstTeams.DeleteIcon(vb::Variant(selected));
         forms::Screen.MousePointer(forms::vbDefault);
-    } catch (const vb::Error& e) {
-        ReportError(e);
     } catch (const std::exception& e) {
         ReportError(vb::FromException(e));
     }

@@ -29,8 +29,6 @@ public:
     void ImportTeams();
 
 protected:
-    void PlaceContent(const Rect& Area) override;
-    void ShowContent(bool Visible) override;
     void OnMenuClicked(const std::string& Key) override;
     void AddAction() override { AddTeam(); }
     void EditAction() override { EditTeam(); }
