@@ -1,6 +1,7 @@
 #include "screens/DialogSupport.h"
 
 #include "controls/usrHelp.h"
+#include "platform/forms/Constants.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Globals.h"
 #include "platform/vb/Error.h"
@@ -16,6 +17,22 @@ forms::Form* MainWindow() {
     for (forms::Form* f : forms::Forms())
         if (f->Name() == kMainWindowName) return f;
     return forms::Screen.ActiveForm();
+}
+
+void SetUpFixedDialog(forms::Form& Dialog, const std::string& Caption, int ClientWidth, int ClientHeight) {
+    // The title bar and borders, for the outer size.
+    constexpr int kBorderAllowance = 6;
+    constexpr int kCaptionAllowance = 30;
+    if (forms::Form* main = MainWindow(); main && main != &Dialog) Dialog.Icon(main->Icon());
+    Dialog.Caption(Caption);
+    Dialog.BorderStyle(forms::vbFixedDialog);
+    Dialog.MinButton(false);
+    Dialog.MaxButton(false);
+    Dialog.ShowInTaskbar(false);
+    Dialog.StartUpPosition(forms::vbStartUpOwner);
+    Dialog.Width(static_cast<float>((ClientWidth + kBorderAllowance) * forms::kTwipsPerPixel));
+    Dialog.Height(static_cast<float>((ClientHeight + kCaptionAllowance) * forms::kTwipsPerPixel));
+    Dialog.ScaleMode(forms::vbPixels);
 }
 
 void ColourHelp(usrHelp& Help) {

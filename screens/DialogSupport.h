@@ -15,6 +15,11 @@ namespace dialogs {
 // (nullptr when there is none). Dialogs are shown modally over it.
 forms::Form* MainWindow();
 
+// A fixed dialog of the main window: its icon, the caption, no minimise or
+// maximise box and no taskbar entry, centred on its owner, the outer size for
+// a client area of the given pixels, and pixels as the scale.
+void SetUpFixedDialog(forms::Form& Dialog, const std::string& Caption, int ClientWidth, int ClientHeight);
+
 // Help panels: pale yellow back, olive border, black descriptions, green topics.
 inline constexpr int32_t kHelpBack = 0xE0FFFF;    // RGB(255, 255, 224)
 inline constexpr int32_t kHelpBorder = 0x00C0C0;  // RGB(192, 192, 0)

@@ -35,8 +35,6 @@ struct Rect {
 
 constexpr int kClientWidth = 606;
 constexpr int kClientHeight = 350;
-constexpr int kCaptionAllowance = 30;  // title bar and border, for the outer size
-constexpr int kBorderAllowance = 6;
 
 constexpr Rect kHelp{8, 8, 177, 297};
 constexpr Rect kTabs{196, 8, 401, 297};
@@ -204,16 +202,7 @@ void frmGame::Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) {
 }
 
 void frmGame::SetUpFrame() {
-    if (forms::Form* main = dialogs::MainWindow(); main && main != this) Icon(main->Icon());
-    Caption("Game Information");
-    BorderStyle(forms::vbFixedDialog);
-    MinButton(false);
-    MaxButton(false);
-    ShowInTaskbar(false);
-    StartUpPosition(forms::vbStartUpOwner);
-    Width(twips(kClientWidth + kBorderAllowance));
-    Height(twips(kClientHeight + kCaptionAllowance));
-    ScaleMode(forms::vbPixels);
+    dialogs::SetUpFixedDialog(*this, "Game Information", kClientWidth, kClientHeight);
 
     Place(Help, kHelp);
     Help.RoundedCorners(true);

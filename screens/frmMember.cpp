@@ -22,8 +22,6 @@ namespace {
 // Client area, in pixels.
 constexpr int kClientWidth = 549;
 constexpr int kClientHeight = 399;
-constexpr int kBorderAllowance = 6;
-constexpr int kCaptionAllowance = 30;
 constexpr int kLabelLeft = 4;
 constexpr int kImageLeft = 60;
 constexpr int kFieldLeft = 80;
@@ -53,7 +51,6 @@ constexpr const char* kOtherHelp =
     "A seasonal player is one that appears in the season standings, and a player that plays for free does not get "
     "calculated in the pool accounting.";
 
-float twips(int pixels) { return static_cast<float>(pixels * forms::kTwipsPerPixel); }
 float pixelsOf(int32_t twipsValue) { return static_cast<float>(twipsValue) / forms::kTwipsPerPixel; }
 
 void showWarning(const std::string& text) {
@@ -108,16 +105,7 @@ void frmMember::Form_Load() {
 }
 
 void frmMember::SetUpWindow() {
-    if (forms::Form* main = dialogs::MainWindow(); main && main != this) Icon(main->Icon());
-    Caption("Member Information");
-    BorderStyle(forms::vbFixedDialog);
-    MinButton(false);
-    MaxButton(false);
-    ShowInTaskbar(false);
-    StartUpPosition(forms::vbStartUpOwner);
-    Width(twips(kClientWidth + kBorderAllowance));
-    Height(twips(kClientHeight + kCaptionAllowance));
-    ScaleMode(forms::vbPixels);
+    dialogs::SetUpFixedDialog(*this, "Member Information", kClientWidth, kClientHeight);
     Help.Move(8, 8, 229, 345);
     Tabs.Move(248, 8, 293, 345);
     Tabs.AddTab("keyMember", "&Profile");

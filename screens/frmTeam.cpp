@@ -23,8 +23,6 @@ namespace {
 // Client area and places, in pixels.
 constexpr int kClientWidth = 463;
 constexpr int kClientHeight = 262;
-constexpr int kBorderAllowance = 6;
-constexpr int kCaptionAllowance = 30;
 constexpr int kFieldLeft = 92;
 constexpr int kFieldWidth = 165;
 constexpr int kFieldHeight = 19;
@@ -45,7 +43,6 @@ constexpr const char* kOverview =
     "Use the drawing palette under the Logo tab to create or modify the helmet that represents the team.\r\n\r\n"
     "Select an existing division from the list or create a new one.";
 
-float twips(int pixels) { return static_cast<float>(pixels * forms::kTwipsPerPixel); }
 float pixelsOf(int32_t twipsValue) { return static_cast<float>(twipsValue) / forms::kTwipsPerPixel; }
 
 // Runs one step of the window's loading; a failing step is passed over.
@@ -107,16 +104,7 @@ void frmTeam::Form_Load() {
 }
 
 void frmTeam::SetUpWindow() {
-    if (forms::Form* main = dialogs::MainWindow(); main && main != this) Icon(main->Icon());
-    Caption("Team Information");
-    BorderStyle(forms::vbFixedDialog);
-    MinButton(false);
-    MaxButton(false);
-    ShowInTaskbar(false);
-    StartUpPosition(forms::vbStartUpOwner);
-    Width(twips(kClientWidth + kBorderAllowance));
-    Height(twips(kClientHeight + kCaptionAllowance));
-    ScaleMode(forms::vbPixels);
+    dialogs::SetUpFixedDialog(*this, "Team Information", kClientWidth, kClientHeight);
     Help.Move(8, 8, 157, 205);
     Tabs.Move(176, 8, 277, 209);
     cmdSave.Caption("&OK");
