@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/modBase.h"
+#include "core/modBasePool.h"
 #include "core/modFile.h"
 #include "platform/dao/Dao.h"
 #include "platform/dao/Transaction.h"
@@ -39,16 +40,11 @@ constexpr const char* kOpenPool =
 const char* const kTeamColumns[] = {"City", "Name", "Init", "Division", "Logo"};
 const char* const kWeekTables[] = {"tblPicks", "tblSeason", "tblWeek", "tblRunAway", "tblRunHome"};
 
-dao::Workspace& workspace() {
-    if (!PoolWorkspace) PoolWorkspace = dao::DBEngine::Workspaces(0);
-    return *PoolWorkspace;
-}
-
 // Closes a database however the import ends.
 class OpenFile {
 public:
     explicit OpenFile(const std::string& path)
-        : db_(workspace().OpenDatabase(path, false, false, ";pwd=" + DatabasePassword)) {}
+        : db_(ProgramWorkspace().OpenDatabase(path, false, false, PoolConnect())) {}
     ~OpenFile() {
         try {
             db_->Close();
@@ -82,7 +78,7 @@ void refuse(const char* text, int32_t icon) {
 // ---- the teams ----------------------------------------------------------------
 
 void copyTeam(dao::Recordset& from, dao::Recordset& to) {
-    dao::TransactionGuard transaction(workspace());
+    dao::TransactionGuard transaction(ProgramWorkspace());
     to.AddNew();
     for (const char* column : kTeamColumns) to.Fields(column) = from.Fields(column).Value();
     to.Update();
@@ -147,7 +143,7 @@ void addWeekRows(int32_t memID) {
 void copyMember(dao::Recordset& from, dao::Recordset& to, double version) {
     int32_t memID = 0;
     {
-        dao::TransactionGuard transaction(workspace());
+        dao::TransactionGuard transaction(ProgramWorkspace());
         try {
             to.AddNew();
             fillMember(from, to, version);

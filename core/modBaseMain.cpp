@@ -6,6 +6,7 @@
 #include "core/clsData.h"
 #include "core/clsImages.h"
 #include "core/modBase.h"
+#include "core/modBasePool.h"
 #include "core/modFile.h"
 #include "platform/dao/Dao.h"
 #include "platform/forms/Globals.h"
@@ -77,17 +78,12 @@ bool showWizard(bool& IsManager, bool& Unpack, std::string& FileName) {
     return Startup.ShowProgramSetup(IsManager, Unpack, FileName);
 }
 
-dao::Workspace& poolWorkspace() {
-    if (!PoolWorkspace) PoolWorkspace = dao::DBEngine::Workspaces(0);
-    return *PoolWorkspace;
-}
-
 // The pack ships keyed with the built-in password; an installation with a
 // password of its own gets its pools keyed with that one.
 void keyWithInstallationPassword(const std::string& path) {
     const std::string builtIn(DefaultDatabasePassword());
     if (DatabasePassword == builtIn) return;
-    auto db = poolWorkspace().OpenDatabase(path, false, false, ";pwd=" + builtIn);
+    auto db = ProgramWorkspace().OpenDatabase(path, false, false, ";pwd=" + builtIn);
     db->NewPassword(builtIn, DatabasePassword);
     db->Close();
 }

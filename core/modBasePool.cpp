@@ -105,6 +105,18 @@ dao::Database& Pool() {
     return *PoolDatabase;
 }
 
+dao::Workspace& ProgramWorkspace() {
+    if (!PoolWorkspace) PoolWorkspace = dao::DBEngine::Workspaces(0);
+    return *PoolWorkspace;
+}
+
+dao::Workspace& OpenPoolWorkspace() {
+    if (!PoolWorkspace) throw vb::Error(vb::err::ObjectVariableNotSet);
+    return *PoolWorkspace;
+}
+
+std::string PoolConnect() { return ";pwd=" + DatabasePassword; }
+
 std::shared_ptr<dao::Recordset> OpenQuery(const std::string& sql) {
     auto rs = Pool().OpenRecordset(sql, dao::dbOpenDynaset, dao::dbReadOnly);
     dao::DBEngine::Idle(dao::dbFreeLocks);

@@ -15,12 +15,21 @@
 namespace dao {
 class Database;
 class Recordset;
+class Workspace;
 }  // namespace dao
 
 namespace modBase {
 
 // The open pool; error 91 when none is open.
 dao::Database& Pool();
+// The workspace pools are opened and written in (PoolWorkspace), made on
+// first use.
+dao::Workspace& ProgramWorkspace();
+// The workspace of the open pool, for its transactions; error 91 when there
+// is none.
+dao::Workspace& OpenPoolWorkspace();
+// The connect text that opens a pool file with the pool key.
+std::string PoolConnect();
 // A read-only dynaset over a select text of the pool, read completely.
 std::shared_ptr<dao::Recordset> OpenQuery(const std::string& sql);
 

@@ -46,8 +46,7 @@ void RequireAdministrator(dao::Database& db) {
 }  // namespace
 
 PoolFileCheck CheckPoolFile(const std::string& FileName) {
-    if (!PoolWorkspace) PoolWorkspace = dao::DBEngine::Workspaces(0);
-    auto db = PoolWorkspace->OpenDatabase(FileName, false, false, ";pwd=" + DatabasePassword);
+    auto db = ProgramWorkspace().OpenDatabase(FileName, false, false, PoolConnect());
     try {
         PoolFileCheck check = ReadOptionsRow(*db);
         RequireAdministrator(*db);

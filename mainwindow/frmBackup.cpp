@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "core/modBase.h"
+#include "core/modBasePool.h"
 #include "core/modBaseControls.h"
 #include "core/modFile.h"
 #include "mainwindow/DialogFrame.h"
@@ -64,13 +65,6 @@ constexpr int kDateWidth = 160;
 constexpr int kBackTop = 100;
 constexpr int kOverwriteTop = 148;
 constexpr int kSuccessTop = 170;
-
-dao::Workspace& workspace() {
-    if (!modBase::PoolWorkspace) modBase::PoolWorkspace = dao::DBEngine::Workspaces(0);
-    return *modBase::PoolWorkspace;
-}
-
-std::string poolConnect() { return ";pwd=" + modBase::DatabasePassword; }
 
 const char* flagText(const forms::CheckBox& box) { return box.Value() == forms::vbChecked ? "1" : "0"; }
 int16_t checkOf(const std::string& setting) { return vb::Val(setting) != 0 ? forms::vbChecked : forms::vbUnchecked; }
@@ -267,7 +261,8 @@ void frmBackup::cmdSave_Click() {
 void frmBackup::cmdCancel_Click() { Unload(); }
 
 void frmBackup::ReopenPool() {
-    modBase::PoolDatabase = workspace().OpenDatabase(txtFile.Text(), false, false, poolConnect());
+    modBase::PoolDatabase =
+        modBase::ProgramWorkspace().OpenDatabase(txtFile.Text(), false, false, modBase::PoolConnect());
 }
 
 void frmBackup::StampLastBackup() {
@@ -291,7 +286,7 @@ void frmBackup::Compact(const std::string& Backup) {
     std::unique_ptr<dao::FileBuild> build;
     Renumbered([&] { build = std::make_unique<dao::FileBuild>(Backup, dao::FileBuild::Replace::Allowed); },
                dao::err::InvalidPath, vb::err::PathNotFound);
-    const std::string connect = std::string(kLocale) + poolConnect();
+    const std::string connect = std::string(kLocale) + modBase::PoolConnect();
     dao::DBEngine::CompactDatabase(txtFile.Text(), build->Path(), connect, 0, connect);
     Renumbered([&] { build->Commit(); }, dao::err::AlreadyOpened, vb::err::PermissionDenied);
 }

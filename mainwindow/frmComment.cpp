@@ -24,11 +24,6 @@ constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 25;
 constexpr int kCheckHeight = 21;
 
-dao::Workspace& workspace() {
-    if (!modBase::PoolWorkspace) modBase::PoolWorkspace = dao::DBEngine::Workspaces(0);
-    return *modBase::PoolWorkspace;
-}
-
 // The main window while it is loaded, else the active window.
 forms::Form* mainWindow() {
     for (forms::Form* f : forms::Forms())
@@ -120,7 +115,7 @@ void frmComment::WriteWeek(int32_t WeekID, const std::string& Text) {
         rs->Close();
         throw vb::Error(dao::err::NoCurrentRecord, "frmComment", kWeekGone);
     }
-    dao::TransactionGuard transaction(workspace());
+    dao::TransactionGuard transaction(modBase::ProgramWorkspace());
     rs->Edit();
     rs->Fields(viewKey_).Value(vb::Variant(Text));
     rs->Update();
@@ -133,7 +128,7 @@ void frmComment::WriteEveryWeek(const std::string& Text) {
     // Each week in a transaction of its own: weeks already written keep the
     // new comment should a later one fail.
     while (!rs->Eof()) {
-        dao::TransactionGuard transaction(workspace());
+        dao::TransactionGuard transaction(modBase::ProgramWorkspace());
         rs->Edit();
         rs->Fields(viewKey_).Value(vb::Variant(Text));
         rs->Update();

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/modBase.h"
+#include "core/modBasePool.h"
 #include "core/modBaseControls.h"
 #include "core/modFile.h"
 #include "mainwindow/DialogFrame.h"
@@ -37,13 +38,6 @@ constexpr int kFileTop = 16;
 constexpr int kUsersTop = 52;
 constexpr int kPasswordTop = 88;
 constexpr int kRememberTop = 120;
-
-std::string connectText() { return ";pwd=" + modBase::DatabasePassword; }
-
-dao::Workspace& workspace() {
-    if (!modBase::PoolWorkspace) modBase::PoolWorkspace = dao::DBEngine::Workspaces(0);
-    return *modBase::PoolWorkspace;
-}
 
 std::string compared(const std::string& password) { return vb::UCase(vb::Trim(password)); }
 
@@ -106,7 +100,7 @@ void frmLogin::Fill(const std::string& FileName) {
 }
 
 void frmLogin::LoadMembers(const std::string& FileName) {
-    auto db = workspace().OpenDatabase(FileName, false, false, connectText());
+    auto db = modBase::ProgramWorkspace().OpenDatabase(FileName, false, false, modBase::PoolConnect());
     struct Closer {
         std::shared_ptr<dao::Database>& db;
         ~Closer() {

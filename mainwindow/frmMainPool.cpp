@@ -8,6 +8,7 @@
 #include <random>
 
 #include "core/modBase.h"
+#include "core/modBasePool.h"
 #include "core/modFile.h"
 #include "mainwindow/frmLogin.h"
 #include "mainwindow/frmMain.h"
@@ -53,13 +54,6 @@ constexpr int kWeekPlaceHeight = 21;
 constexpr int kWeekPlaceExtra = 50;
 constexpr int kToolbarRightMargin = 16;
 constexpr const char* kWeekSample = "Week #00: 00/00 - 00/00";
-
-std::string connectText() { return ";pwd=" + modBase::DatabasePassword; }
-
-dao::Workspace& workspace() {
-    if (!modBase::PoolWorkspace) modBase::PoolWorkspace = dao::DBEngine::Workspaces(0);
-    return *modBase::PoolWorkspace;
-}
 
 void showError(const std::string& text, int32_t icon) {
     forms::Screen.MousePointer(forms::vbDefault);
@@ -148,7 +142,7 @@ bool frmMain::OpenChecked(const std::string& FileName) {
     } keep{checked};
     for (;;) {
         try {
-            workspace();
+            modBase::ProgramWorkspace();
             if (CheckPoolFile(FileName, useSecurity, isNew, checked) == FileCheck::Refused) return false;
             break;
         } catch (const std::exception& ex) {
@@ -195,7 +189,7 @@ bool frmMain::HandleOpenError(const vb::Error& e, const std::string& FileName, b
 
 frmMain::FileCheck frmMain::CheckPoolFile(const std::string& FileName, bool& UseSecurity, bool& IsNew,
                                           std::shared_ptr<dao::Database>& Checked) {
-    ClosingDatabase db(workspace().OpenDatabase(FileName, false, false, connectText()));
+    ClosingDatabase db(modBase::ProgramWorkspace().OpenDatabase(FileName, false, false, modBase::PoolConnect()));
     std::string poolID;
     {
         auto rs = db->OpenRecordset("tblVersion", dao::dbOpenTable, dao::dbReadOnly);
@@ -265,7 +259,10 @@ void frmMain::ReportedStep(Step&& step) {
 
 void frmMain::LoadPool(const std::string& FileName) {
     namespace PoolSettings = modBase::PoolIni::Settings;
-    ReportedStep([&] { modBase::PoolDatabase = workspace().OpenDatabase(FileName, false, false, connectText()); });
+    ReportedStep([&] {
+        modBase::PoolDatabase =
+            modBase::ProgramWorkspace().OpenDatabase(FileName, false, false, modBase::PoolConnect());
+    });
     ReportedStep([&] { lblTitle.Caption(vb::Trim(modBase::GetPoolSetting("Title").Text())); });
     ReportedStep([&] { modBase::WriteIniValue(PoolSettings::File, modBase::Pool().Name(), modBase::PoolIniPath); });
     ReportedStep([&] { weekSelector.Enabled(true); });

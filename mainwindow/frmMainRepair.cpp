@@ -57,7 +57,7 @@ void repair(const std::string& FileName) {
     const std::string copy = scratch.File("damaged.fdb");
     const std::string compacted = scratch.File("repaired.fdb");
     shell::FileCopy(FileName, copy);
-    dao::DBEngine::CompactDatabase(copy, compacted, {}, 0, ";pwd=" + modBase::DatabasePassword);
+    dao::DBEngine::CompactDatabase(copy, compacted, {}, 0, modBase::PoolConnect());
     shell::FileCopy(FileName, datedName(FileName));
     shell::ReplaceFile(compacted, FileName);
 }

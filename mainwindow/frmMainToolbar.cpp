@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/modBase.h"
+#include "core/modBasePool.h"
 #include "core/modFile.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmWeek.h"
@@ -43,11 +44,6 @@ void ignoringErrors(Step&& step) {
     } catch (const std::exception&) {
         // The toggles keep what they show; the next week change sets them again.
     }
-}
-
-dao::Workspace& workspace() {
-    if (!modBase::PoolWorkspace) throw vb::Error(vb::err::ObjectVariableNotSet);
-    return *modBase::PoolWorkspace;
 }
 
 // The week's row of tblSchedule, positioned by its key; NoMatch when there is none.
@@ -137,7 +133,7 @@ void frmMain::SetPicksLocked(bool Locked) {
             message(kWeekNotFound, modFile::vbExclamation);
             return;
         }
-        dao::TransactionGuard transaction(workspace());
+        dao::TransactionGuard transaction(modBase::OpenPoolWorkspace());
         rs->Edit();
         rs->Fields("IsNetworkOpen") = vb::Variant(!Locked);
         rs->Update();
@@ -173,7 +169,7 @@ void frmMain::SetWeekLocked(bool Locked) {
         {
             // The flags, the cleared ranks and the new standings are one
             // change: a failure or a crash anywhere leaves the week as it was.
-            dao::TransactionGuard transaction(workspace());
+            dao::TransactionGuard transaction(modBase::OpenPoolWorkspace());
             rs->Edit();
             rs->Fields("IsWeekOpen") = vb::Variant(!Locked);
             if (Locked) rs->Fields("IsNetworkOpen") = vb::Variant(false);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/modBase.h"
+#include "core/modBasePool.h"
 #include "core/modFile.h"
 #include "platform/dao/Dao.h"
 #include "platform/vb/Error.h"
@@ -14,13 +15,6 @@ constexpr const char* kProgramName = "Tallykeep";
 constexpr const char* kTitleSuffix = " Office Pool";
 constexpr const char* kAdministratorName = "Pool Administrator";
 constexpr int16_t kAdministratorLevel = 0;
-
-std::string passwordConnect() { return ";pwd=" + modBase::DatabasePassword; }
-
-dao::Workspace& poolWorkspace() {
-    if (!modBase::PoolWorkspace) modBase::PoolWorkspace = dao::DBEngine::Workspaces(0);
-    return *modBase::PoolWorkspace;
-}
 
 // Closes the database when the scope ends, however it ends.
 class DatabaseCloser {
@@ -78,8 +72,8 @@ bool frmNew::CreateSchema(const std::string& Path) {
         {
             std::shared_ptr<dao::Database> db;
             DatabaseCloser closer(db);
-            db = poolWorkspace().CreateDatabase(build->Path(), std::string(dao::dbLangGeneral) + passwordConnect(),
-                                                dao::dbEncrypt);
+            db = modBase::ProgramWorkspace().CreateDatabase(
+                build->Path(), std::string(dao::dbLangGeneral) + modBase::PoolConnect(), dao::dbEncrypt);
             RunScript(*db);
         }
         Building_ = std::move(build);
@@ -101,7 +95,8 @@ bool frmNew::InitializeDatabase(const std::string& Path) {
         {
             std::shared_ptr<dao::Database> db;
             DatabaseCloser closer(db);
-            db = poolWorkspace().OpenDatabase(build ? build->Path() : Path, false, false, passwordConnect());
+            db = modBase::ProgramWorkspace().OpenDatabase(build ? build->Path() : Path, false, false,
+                                                          modBase::PoolConnect());
             addOptionsRow(*db);
             addAdministrator(*db);
         }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/modBase.h"
+#include "core/modBasePool.h"
 #include "core/modBaseControls.h"
 #include "core/modFile.h"
 #include "mainwindow/DialogFrame.h"
@@ -31,11 +32,6 @@ constexpr int kRowHeight = 21;
 constexpr int kNewTop = 24;
 constexpr int kConfirmTop = 60;
 constexpr int kBoxWidth = 120;
-
-dao::Workspace& workspace() {
-    if (!modBase::PoolWorkspace) modBase::PoolWorkspace = dao::DBEngine::Workspaces(0);
-    return *modBase::PoolWorkspace;
-}
 
 std::string compared(const std::string& password) { return vb::UCase(vb::Trim(password)); }
 
@@ -104,7 +100,7 @@ bool frmPassword::StorePassword(const std::string& Password) {
     dao::DBEngine::Idle(dao::dbFreeLocks);
     const bool found = !members->NoMatch();
     if (found) {
-        dao::TransactionGuard transaction(workspace());
+        dao::TransactionGuard transaction(modBase::ProgramWorkspace());
         members->Edit();
         members->Fields("Password") = vb::Variant(Password);
         members->Update();

@@ -141,7 +141,7 @@ void frmRestore::txtRestore_ButtonClicked() {
 
 bool frmRestore::IsRestorablePool(const std::string& Backup) {
     try {
-        auto db = dao::DBEngine::Workspaces(0)->OpenDatabase(Backup, false, true, ";pwd=" + modBase::DatabasePassword);
+        auto db = dao::DBEngine::Workspaces(0)->OpenDatabase(Backup, false, true, modBase::PoolConnect());
         struct Closer {
             std::shared_ptr<dao::Database>& db;
             ~Closer() {

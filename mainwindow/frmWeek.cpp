@@ -6,6 +6,7 @@
 
 #include "core/clsImages.h"
 #include "core/modBase.h"
+#include "core/modBasePool.h"
 #include "core/modFile.h"
 #include "mainwindow/frmMain.h"
 #include "platform/dao/Dao.h"
@@ -57,11 +58,6 @@ constexpr float kOptionHeight = 255;
 constexpr float kStatusOptionTops[] = {240, 600};
 constexpr float kNetworkOptionTops[] = {240, 570};
 constexpr float kIconSide = 16 * forms::kTwipsPerPixel;
-
-dao::Workspace& workspace() {
-    if (!modBase::PoolWorkspace) modBase::PoolWorkspace = dao::DBEngine::Workspaces(0);
-    return *modBase::PoolWorkspace;
-}
 
 void place(forms::Control& c, const Box& b) { c.Move(b.left, b.top, b.width, b.height); }
 
@@ -258,7 +254,7 @@ void frmWeek::SaveWeek() {
     {
         // The flags and what follows from them are one change: a failure
         // anywhere leaves the week as it was.
-        dao::TransactionGuard transaction(workspace());
+        dao::TransactionGuard transaction(modBase::ProgramWorkspace());
         rs->Edit();
         rs->Fields("IsWeekOpen") = vb::Variant(weekOpen);
         rs->Fields("IsNetworkOpen") = vb::Variant(optNetwork(kOpen).Value());

@@ -11,11 +11,6 @@
 
 namespace poolwrites {
 
-dao::Workspace& Workspace() {
-    if (!modBase::PoolWorkspace) throw vb::Error(vb::err::ObjectVariableNotSet);
-    return *modBase::PoolWorkspace;
-}
-
 vb::Variant BytesValue(const std::string& Bytes) {
     return vb::Variant(std::vector<uint8_t>(Bytes.begin(), Bytes.end()));
 }
@@ -31,7 +26,7 @@ bool WriteRow(const std::string& Table, int32_t ID, const std::function<void(dao
             return false;
         }
     }
-    dao::TransactionGuard transaction(Workspace());
+    dao::TransactionGuard transaction(modBase::OpenPoolWorkspace());
     if (ID != 0) {
         rs->Edit();
     } else {

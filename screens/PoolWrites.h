@@ -1,6 +1,6 @@
 #pragma once
 // What the team and member dialogs and screens share when they write to the
-// open pool: its workspace for their transactions, and bytes as a column value.
+// open pool: one row written in its own transaction, and bytes as a column value.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -9,13 +9,10 @@
 
 namespace dao {
 class Recordset;
-class Workspace;
 }  // namespace dao
 
 namespace poolwrites {
 
-// The open pool's workspace; error 91 when there is none.
-dao::Workspace& Workspace();
 // Bytes (a logo bitmap file) as a binary column's value.
 vb::Variant BytesValue(const std::string& Bytes);
 

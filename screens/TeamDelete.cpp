@@ -7,6 +7,7 @@
 
 #include "core/clsData.h"
 #include "core/modBase.h"
+#include "core/modBasePool.h"
 #include "platform/dao/Dao.h"
 #include "platform/dao/SqlLiteral.h"
 #include "platform/dao/Transaction.h"
@@ -85,7 +86,7 @@ void DeleteTeam(int32_t TeamID) {
         if (other != TeamID) opponents[g.weekID].insert(other);
     }
     // One transaction: a failure anywhere leaves the team and its weeks as they were.
-    dao::TransactionGuard transaction(poolwrites::Workspace());
+    dao::TransactionGuard transaction(modBase::OpenPoolWorkspace());
     execute("DELETE DISTINCTROW tblTeams.TeamID From tblTeams WHERE tblTeams.TeamID=" + number(TeamID));
     recountWeeks(weeks);
     for (const auto& [week, teams] : opponents) recomputeResults(week, teams);

@@ -8,6 +8,7 @@
 
 #include "core/clsData.h"
 #include "core/modBase.h"
+#include "core/modBasePool.h"
 #include "core/modFile.h"
 #include "platform/dao/Dao.h"
 #include "platform/dao/SqlLiteral.h"
@@ -23,11 +24,6 @@
 namespace {
 
 namespace sql = dao::sql;
-
-dao::Workspace& workspace() {
-    if (!modBase::PoolWorkspace) throw vb::Error(vb::err::ObjectVariableNotSet);
-    return *modBase::PoolWorkspace;
-}
 
 const clsData& catalogue() {
     static const clsData own;
@@ -118,10 +114,10 @@ bool frmGame::WriteGame() {
                                  static_cast<int32_t>(hWnd()));
             return false;
         }
-        transaction.emplace(workspace());
+        transaction.emplace(modBase::OpenPoolWorkspace());
         rs->Edit();
     } else {
-        transaction.emplace(workspace());
+        transaction.emplace(modBase::OpenPoolWorkspace());
         rs->AddNew();
         rs->Fields("WeekID") = vb::Variant(weekID_);
     }
@@ -155,7 +151,7 @@ void frmGame::RunFollowUps() {
     // The week's counts and flag, the tie-breaker mark and both teams' results
     // go in together: a failure leaves none of them, and the next Save runs
     // them all again.
-    dao::TransactionGuard transaction(workspace());
+    dao::TransactionGuard transaction(modBase::OpenPoolWorkspace());
     if (countPending_) {
         // Added to the stored counts, so copies sharing the pool never lose one.
         Run("UPDATE tblSchedule SET NumGamesInWeek=NumGamesInWeek+1, NumGamesInList=NumGamesInList+1, RunningOK=0 "
@@ -185,7 +181,7 @@ int32_t frmGame::CreateWeek() {
         const auto rs = modBase::Pool().OpenRecordset("tblSchedule", dao::dbOpenTable);
         // The week and its per-week rows go in together, so a failure leaves
         // no week short of some of its rows.
-        dao::TransactionGuard transaction(workspace());
+        dao::TransactionGuard transaction(modBase::OpenPoolWorkspace());
         rs->AddNew();
         rs->Fields("IsWeekOpen") = vb::Variant(true);
         rs->Fields("IsNetworkOpen") = vb::Variant(true);

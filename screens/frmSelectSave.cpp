@@ -156,11 +156,10 @@ bool frmSelect::SaveSelections() {
 // The member's row, added first when it has gone missing, so that a save
 // never reports success having stored nothing.
 void frmSelect::WritePicksRow(const std::string& Selections, int32_t Count) {
-    if (!modBase::PoolWorkspace) modBase::PoolWorkspace = dao::DBEngine::Workspaces(0);
     auto rs = modBase::Pool().OpenRecordset("tblPicks", dao::dbOpenTable);
     rs->Index("PrimaryKey");
     rs->Seek("=", weekID_, memID_);
-    dao::TransactionGuard transaction(*modBase::PoolWorkspace);
+    dao::TransactionGuard transaction(modBase::ProgramWorkspace());
     if (rs->NoMatch()) {
         rs->AddNew();
         rs->Fields("WeekID").Value(vb::Variant(weekID_));

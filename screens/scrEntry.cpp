@@ -8,6 +8,7 @@
 
 #include "core/clsData.h"
 #include "core/modBase.h"
+#include "core/modBasePool.h"
 #include "platform/dao/Dao.h"
 #include "platform/dao/SqlLiteral.h"
 #include "platform/dao/Transaction.h"
@@ -194,8 +195,7 @@ void scrEntry::WriteEntry(const std::string& Key, bool OnForm) {
     try {
         namespace sql = dao::sql;
         const std::string week = sql::Integer(WeekID());
-        if (!modBase::PoolWorkspace) throw vb::Error(vb::err::ObjectVariableNotSet);
-        dao::TransactionGuard transaction(*modBase::PoolWorkspace);
+        dao::TransactionGuard transaction(modBase::OpenPoolWorkspace());
         dao::Database& pool = modBase::Pool();
         pool.Execute("UPDATE tblGames SET IsEntry=" + sql::Boolean(OnForm) +
                          " WHERE GameID=" + sql::Integer(modBase::KeyToID(Key)),

@@ -7,6 +7,7 @@
 
 #include "core/clsData.h"
 #include "core/modBase.h"
+#include "core/modBasePool.h"
 #include "platform/dao/Dao.h"
 #include "platform/dao/Transaction.h"
 #include "platform/forms/Constants.h"
@@ -87,7 +88,7 @@ void scrForecast::LoadScreen(int32_t WeekID, const std::string& WeekDescription)
 bool scrForecast::CalculateForecast(int32_t WeekID) {
     try {
         forms::Screen.MousePointer(forms::vbHourglass);
-        dao::TransactionGuard transaction(*modBase::PoolWorkspace);
+        dao::TransactionGuard transaction(modBase::OpenPoolWorkspace());
         if (!clsResults().CalculateRunners(WeekID)) {
             forms::Screen.MousePointer(forms::vbDefault);
             return false;

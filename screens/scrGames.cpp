@@ -8,6 +8,7 @@
 
 #include "core/clsData.h"
 #include "core/modBase.h"
+#include "core/modBasePool.h"
 #include "core/modFile.h"
 #include "mainwindow/frmMain.h"
 #include "platform/dao/Dao.h"
@@ -44,11 +45,6 @@ constexpr float kFontSize = 8.25F;
 const clsData& catalogue() {
     static const clsData own;
     return modBase::QueryCatalogue ? *modBase::QueryCatalogue : own;
-}
-
-dao::Workspace& workspace() {
-    if (!modBase::PoolWorkspace) throw vb::Error(vb::err::ObjectVariableNotSet);
-    return *modBase::PoolWorkspace;
 }
 
 bool IsTrue(const vb::Variant& v) { return !v.IsNull() && !v.IsEmpty() && v.ToBool(); }
@@ -366,7 +362,7 @@ bool scrGames::RemoveGame(int32_t GameID) {
         rs->Close();
     }
     // The game, its result and the week's counts go together or not at all.
-    dao::TransactionGuard transaction(workspace());
+    dao::TransactionGuard transaction(modBase::OpenPoolWorkspace());
     db.Execute("DELETE FROM tblGames WHERE GameID=" + sql::Integer(GameID), dao::dbFailOnError);
     if (played) {
         // A deleted game's result leaves both teams' rows of the week; the

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/modBase.h"
+#include "core/modBasePool.h"
 #include "core/modFile.h"
 #include "mainwindow/frmMain.h"
 #include "platform/dao/Dao.h"
@@ -231,7 +232,7 @@ void scrMembers::DeleteMember() {
         return;
     forms::Screen.MousePointer(forms::vbHourglass);
     try {
-        dao::TransactionGuard transaction(poolwrites::Workspace());
+        dao::TransactionGuard transaction(modBase::OpenPoolWorkspace());
         modBase::Pool().Execute(
             "DELETE DISTINCTROW tblMembers.MemID From tblMembers WHERE tblMembers.MemID=" + dao::sql::Integer(memID),
             dao::dbFailOnError);

@@ -38,11 +38,6 @@ constexpr const char* kStandings = "keyStandings";
 constexpr const char* kPayout = "keyPayout";
 constexpr const char* kMailTab = "keyMail";
 
-dao::Workspace& workspace() {
-    if (!modBase::PoolWorkspace) throw vb::Error(vb::err::ObjectVariableNotSet);
-    return *modBase::PoolWorkspace;
-}
-
 }  // namespace
 
 frmOptions::frmOptions() : forms::Form("frmOptions") {
@@ -480,7 +475,7 @@ bool frmOptions::SecurityNewlyWithoutPassword() {
 void frmOptions::SavePool() {
     const std::string weekList = WeekStandingsText();
     const std::string seasonList = SeasonStandingsText();
-    dao::TransactionGuard transaction(workspace());
+    dao::TransactionGuard transaction(modBase::OpenPoolWorkspace());
     if (lstZones.ListIndex() >= 0) ShiftGameTimes(modBase::GetPoolSetting("TimeZone").ToLong(), lstZones.ListIndex());
     auto rs = modBase::Pool().OpenRecordset("tblVersion", dao::dbOpenTable);
     rs->Edit();
