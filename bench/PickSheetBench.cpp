@@ -1,6 +1,6 @@
 // The pick sheet on a full season pool with 1,000 members: the time to open
 // a 16-game sheet with ranks (window built, games, member and picks read,
-// grid filled and shown), and the time of a save against the cost of the two
+// grid filled, shown and first painted), and the time of a save against the cost of the two
 // commits it makes (the row's transaction and the forecast flag), measured
 // in the same run. The sheet should open under 16 ms and save within 1.5
 // times its commits; the program prints the figures and exits 1 otherwise.
@@ -23,7 +23,7 @@
 namespace {
 
 constexpr int kMembers = 1000;
-constexpr int kRuns = 21;
+constexpr int kRuns = 101;
 constexpr double kOpenLimitMs = 16;
 constexpr double kSaveFactor = 1.5;
 constexpr int kCommitsPerSave = 2;
@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
     std::vector<double> loads;
     std::vector<double> openCpus;
     std::vector<double> fills;
+    std::vector<double> shows;
     int games = 0;
     bool saved = true;
     // The first round warms fonts, images and window classes up, as the
@@ -88,14 +89,16 @@ int main(int argc, char** argv) {
         const bool ready = sheet->EditSelections(member, week);
         const auto filled = Clock::now();
         sheet->Show(forms::vbModeless);
+        const auto shown = Clock::now();
+        Settle();
         const double openMs = Ms(Clock::now() - start);
         const double openCpuMs = CpuMs() - cpuStart;
         if (run > 0) {
             openCpus.push_back(openCpuMs);
             loads.push_back(Ms(loaded - start));
             fills.push_back(Ms(filled - loaded));
+            shows.push_back(Ms(shown - filled));
         }
-        Settle();
         games = sheet->GameCount();
         const auto saveStart = Clock::now();
         saved = sheet->SaveSelections() && ready && saved;
@@ -110,8 +113,8 @@ int main(int argc, char** argv) {
     const double saveMs = Median(saves);
     std::cout << "open a " << games << "-game sheet (" << kMembers << " members): " << openMs << " ms (processor time "
               << Median(openCpus) << " ms)" << std::endl;
-    std::cout << "  of which the window built " << Median(loads) << " ms, filled " << Median(fills) << " ms"
-              << std::endl;
+    std::cout << "  of which the window built " << Median(loads) << " ms, filled " << Median(fills) << " ms, shown "
+              << Median(shows) << " ms" << std::endl;
     std::cout << "save: " << saveMs << " ms against its " << kCommitsPerSave << " commits " << commitMs << " ms ("
               << saveMs / commitMs << "x)" << (saved ? "" : " (not saved)") << std::endl;
     modBase::ImageLibrary.reset();

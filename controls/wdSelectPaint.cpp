@@ -7,6 +7,7 @@
 #include "core/clsImages.h"
 #include "platform/forms/Constants.h"
 #include "platform/vb/Conversion.h"
+#include "platform/win/Window.h"
 
 namespace {
 
@@ -40,8 +41,10 @@ void wdSelect::PaintAll() {
     PaintGrid();
 }
 
+// A strip that is not on screen is drawn when it is shown (its Paint event):
+// a sheet sized and filled while its form is built draws its grid once.
 void wdSelect::PaintHeader() {
-    if (!showColumns_) return;
+    if (!showColumns_ || !win::IsWindowVisible(picColumns.hWnd())) return;
     const int32_t stripWidth = static_cast<int32_t>(vb::RoundHalfEven(picColumns.ScaleWidth()));
     auto dc = New<_clsDC>();
     if (!dc->SetupDC(picColumns.hDC(), stripWidth, kRowHeight)) return;
@@ -83,6 +86,7 @@ void wdSelect::VisibleColumns(int32_t& first, int32_t& last) const {
 }
 
 void wdSelect::PaintGrid() {
+    if (!win::IsWindowVisible(picGrid.hWnd())) return;
     const int32_t width = GridWidth();
     const int32_t height = GridHeight();
     auto dc = New<_clsDC>();

@@ -13,6 +13,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <functional>
+#include <map>
 
 #include "platform/forms/CommandButton.h"
 #include "platform/forms/Globals.h"
@@ -253,12 +254,37 @@ void Form::Enabled(bool v) {
 namespace {
 float Twips(int px) { return static_cast<float>(px * kTwipsPerPixel); }
 int Pixels(float twips) { return detail::ToPixel(twips / kTwipsPerPixel); }
+
+// The frame round a window is known only once it is shown. A hidden window
+// counts the frame the last shown window of its kind had, so a size saved
+// from a shown window and given back to a hidden one (a placement kept in the
+// settings) comes back the same instead of a frame larger each time.
+QSize FrameExtra(const QWidget* w) {
+    static std::map<int, QSize> known;
+    const int kind = static_cast<int>(w->windowFlags() & (Qt::WindowType_Mask | Qt::FramelessWindowHint));
+    const QRect frame = w->frameGeometry();
+    const QSize extra(frame.width() - w->width(), frame.height() - w->height());
+    if (w->isVisible()) {
+        known[kind] = extra;
+        return extra;
+    }
+    if (!extra.isNull()) return extra;
+    const auto seen = known.find(kind);
+    return seen == known.end() ? extra : seen->second;
+}
+
 }  // namespace
 
 float Form::Left() const { return impl_->top ? Twips(impl_->top->frameGeometry().x()) : 0; }
 float Form::Top() const { return impl_->top ? Twips(impl_->top->frameGeometry().y()) : 0; }
-float Form::Width() const { return impl_->top ? Twips(impl_->top->frameGeometry().width()) : 0; }
-float Form::Height() const { return impl_->top ? Twips(impl_->top->frameGeometry().height()) : 0; }
+float Form::Width() const {
+    if (!impl_->top) return 0;
+    return Twips(impl_->top->width() + impl_->frameExtra.value_or(FrameExtra(impl_->top)).width());
+}
+float Form::Height() const {
+    if (!impl_->top) return 0;
+    return Twips(impl_->top->height() + impl_->frameExtra.value_or(FrameExtra(impl_->top)).height());
+}
 void Form::Left(float v) { Move(v, Top(), Width(), Height()); }
 void Form::Top(float v) { Move(Left(), v, Width(), Height()); }
 void Form::Width(float v) { Move(Left(), Top(), v, Height()); }
@@ -269,8 +295,10 @@ void Form::Move(float left, std::optional<float> top, std::optional<float> width
     if (!w) return;
     if ((width && *width < 0) || (height && *height < 0)) vb::Raise(vb::err::InvalidPropertyValue, name_);
     const QRect frame = w->frameGeometry();
-    const int extraW = frame.width() - w->width();
-    const int extraH = frame.height() - w->height();
+    const QSize extra = width || height ? FrameExtra(w) : impl_->frameExtra.value_or(FrameExtra(w));
+    if (width || height) impl_->frameExtra = extra;
+    const int extraW = extra.width();
+    const int extraH = extra.height();
     w->move(Pixels(left), top ? Pixels(*top) : frame.y());
     const int cx = width ? Pixels(*width) - extraW : w->width();
     const int cy = height ? Pixels(*height) - extraH : w->height();

@@ -241,7 +241,7 @@ using namespace detail;
 // ---- device contexts -------------------------------------------------------------
 
 HDC GetDC(HWND hWnd) {
-    if (!win::BackingImage(hWnd)) return 0;
+    if (!win::HasBacking(hWnd)) return 0;
     DcRecord dc;
     dc.kind = DcKind::Window;
     dc.hWnd = hWnd;

@@ -212,7 +212,7 @@ void EventBridge::onResize() {
     if (rec->lastSize == widget_->size()) return;
     rec->lastSize = widget_->size();
     LayoutScrollBars(*rec);
-    ResizeBacking(*rec);
+    NoteBackingSize(*rec);
     const RECT rc = ClientRect(*rec);
     if (widget_->isWindow()) applyTrackLimits();
     if (!Find(hWnd_)) return;

@@ -36,6 +36,9 @@ HWND HandleOf(const QWidget* widget);
 // The image an owner-drawn window shows, sized to its client area; nullptr
 // for no window. Drawing into it is shown by FlushBacking.
 QImage* BackingImage(HWND hWnd);
+// Whether the window is owner-drawn (has a backing image), without making
+// the image: a device context taken only to measure text needs none.
+bool HasBacking(HWND hWnd);
 void FlushBacking(HWND hWnd);
 // The part of the client area waiting for WM_PAINT (empty when none); the
 // window counts as painted afterwards.

@@ -142,7 +142,7 @@ void LayoutScrollBars(WindowRecord& rec) {
     if (auto* v = rec.bars[SB_VERT].bar.data()) v->setGeometry(w - vw, 0, vw, h - (horz ? hh : 0));
     if (auto* b = rec.bars[SB_HORZ].bar.data()) b->setGeometry(0, h - hh, w - (vert ? vw : 0), hh);
     for (auto& s : rec.bars) SyncBar(s);
-    ResizeBacking(rec);
+    NoteBackingSize(rec);
 }
 
 }  // namespace detail

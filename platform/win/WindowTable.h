@@ -127,6 +127,11 @@ std::vector<HWND> ChildrenOf(HWND hWnd);
 
 // Layout of the frame scroll bars after a size or visibility change.
 void LayoutScrollBars(WindowRecord& rec);
+// The backing image follows the client size only when something draws on or
+// shows it: a window that is sized several times while a form is built, or
+// never painted, then costs no image per size. A size change alone marks the
+// whole client invalid.
+void NoteBackingSize(WindowRecord& rec);
 void ResizeBacking(WindowRecord& rec);
 // The client rectangle (the widget less the frame bars).
 RECT ClientRect(const WindowRecord& rec);

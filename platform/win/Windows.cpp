@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <thread>
 #include <unistd.h>
@@ -74,11 +75,51 @@ WindowRecord& NewRecord() {
     return ref;
 }
 
+namespace {
+
+// Backing images of closed windows, kept for the next window of the same
+// size: a sheet opened again and again draws on memory already in use
+// instead of fresh pages from the system each time.
+constexpr size_t kSpareImages = 16;
+constexpr qsizetype kSpareBytes = 32 << 20;
+
+std::vector<QImage>& SpareImages() {
+    static std::vector<QImage> spare;
+    return spare;
+}
+
+void KeepSpare(QImage&& image) {
+    if (image.isNull() || image.size() == QSize(1, 1)) return;
+    auto& spare = SpareImages();
+    spare.push_back(std::move(image));
+    qsizetype bytes = 0;
+    for (const QImage& kept : spare) bytes += kept.sizeInBytes();
+    while (spare.size() > kSpareImages || bytes > kSpareBytes) {
+        bytes -= spare.front().sizeInBytes();
+        spare.erase(spare.begin());
+    }
+}
+
+QImage TakeSpare(QSize size) {
+    auto& spare = SpareImages();
+    for (auto it = spare.rbegin(); it != spare.rend(); ++it) {
+        // Only an image nobody else holds a copy of can be drawn on again.
+        if (it->size() != size || !it->isDetached()) continue;
+        QImage image = std::move(*it);
+        spare.erase(std::next(it).base());
+        return image;
+    }
+    return QImage(size, QImage::Format_RGB32);
+}
+
+}  // namespace
+
 void Erase(HWND hWnd) {
     auto& t = Windows();
     auto* found = Find(hWnd);
     if (!found) return;
     auto& rec = *found;
+    KeepSpare(std::move(rec.backing));
     if (rec.bridge) {
         // The bridge may be on the stack (a procedure destroyed its own window).
         if (rec.widget) rec.widget->removeEventFilter(rec.bridge.get());
@@ -109,12 +150,28 @@ RECT ClientRect(const WindowRecord& rec) {
     return rc;
 }
 
+namespace {
+
+QSize BackingSize(const WindowRecord& rec) {
+    const RECT rc = ClientRect(rec);
+    return QSize(std::max(1, rc.right), std::max(1, rc.bottom));
+}
+
+}  // namespace
+
+void NoteBackingSize(WindowRecord& rec) {
+    if (!rec.widget || rec.painting != Painting::OwnerDrawn) return;
+    const QSize size = BackingSize(rec);
+    if (rec.backing.size() == size) return;
+    rec.invalid = true;
+    rec.invalidRect = RECT{0, 0, size.width(), size.height()};
+}
+
 void ResizeBacking(WindowRecord& rec) {
     if (!rec.widget || rec.painting != Painting::OwnerDrawn) return;
-    const RECT rc = ClientRect(rec);
-    const QSize size(std::max(1, rc.right), std::max(1, rc.bottom));
+    const QSize size = BackingSize(rec);
     if (rec.backing.size() == size) return;
-    QImage next(size, QImage::Format_RGB32);
+    QImage next = TakeSpare(size);
     next.fill(rec.widget->palette().color(QPalette::Window));
     if (!rec.backing.isNull()) {
         for (int y = 0; y < std::min(size.height(), rec.backing.height()); ++y) {
@@ -167,7 +224,7 @@ HWND AttachWidget(QWidget* widget, const AttachOptions& options) {
     rec.parent = HandleOf(widget->parentWidget());
     widget->setMouseTracking(true);
     rec.bridge = std::make_unique<detail::EventBridge>(rec.handle, widget);
-    detail::ResizeBacking(rec);
+    detail::NoteBackingSize(rec);
     return rec.handle;
 }
 
@@ -186,6 +243,11 @@ QImage* BackingImage(HWND hWnd) {
     if (!rec || rec->painting != Painting::OwnerDrawn) return nullptr;
     detail::ResizeBacking(*rec);
     return &rec->backing;
+}
+
+bool HasBacking(HWND hWnd) {
+    auto* rec = Find(hWnd);
+    return rec && rec->painting == Painting::OwnerDrawn;
 }
 
 void FlushBacking(HWND hWnd) {
@@ -462,6 +524,9 @@ BOOL InvalidateRect(HWND hWnd, const RECT* rc, BOOL erase) {
 BOOL UpdateWindow(HWND hWnd) {
     auto* rec = Find(hWnd);
     if (!rec) return FALSE;
+    // A hidden window is painted when it is shown, not before: a form that
+    // refreshes its controls while it is built draws each of them once.
+    if (rec->widget && !rec->widget->isVisible()) return TRUE;
     if (rec->invalid && rec->painting == Painting::OwnerDrawn) {
         detail::ResizeBacking(*rec);
         SendMessageA(hWnd, WM_PAINT, 0, 0);

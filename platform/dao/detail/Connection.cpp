@@ -137,7 +137,10 @@ std::string AbsolutePath(const std::string& path) {
 
 Connection::~Connection() {
     // Closing rolls back whatever transaction is still open.
-    if (db) sqlite3_close_v2(db);
+    if (db) {
+        ForgetStatements(db);
+        sqlite3_close_v2(db);
+    }
 }
 
 std::shared_ptr<Connection> OpenConnection(const OpenRequest& request) {
@@ -168,7 +171,10 @@ std::shared_ptr<Connection> OpenConnection(const OpenRequest& request) {
             Raise(err::FileInUse, "Could not use " + Quoted(conn->path) + "; file already in use.");
         }
     } catch (...) {
-        if (conn->db) sqlite3_close_v2(conn->db);
+        if (conn->db) {
+            ForgetStatements(conn->db);
+            sqlite3_close_v2(conn->db);
+        }
         conn->db = nullptr;
         conn->presence.Release();
         if (created) {

@@ -1,7 +1,10 @@
 #include "platform/dao/detail/Sqlite.h"
 
 #include <climits>
+#include <iterator>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/dao/Errors.h"
 #include "platform/vb/Error.h"
@@ -91,17 +94,97 @@ void RaiseSqlite(sqlite3* db, int rc) {
     Raise(number, Describe(number, message));
 }
 
+namespace {
+
+// Prepared statements kept for reuse after their owner is done: the program
+// runs the same few texts again and again (a lookup for every sheet, a row
+// for every save), and preparing one costs more than running it. Kept ones
+// are reset, so they hold no lock; a connection's go before it closes.
+struct KeptStatement {
+    sqlite3* db;
+    std::string sql;
+    sqlite3_stmt* stmt;
+};
+
+constexpr size_t kKeptStatements = 64;
+
+std::mutex& KeptLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::vector<KeptStatement>& Kept() {
+    static std::vector<KeptStatement> kept;
+    return kept;
+}
+
+sqlite3_stmt* TakeKept(sqlite3* db, std::string_view sql) {
+    std::lock_guard guard(KeptLock());
+    auto& kept = Kept();
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
+        if (it->db != db || it->sql != sql) continue;
+        sqlite3_stmt* stmt = it->stmt;
+        kept.erase(std::next(it).base());
+        return stmt;
+    }
+    return nullptr;
+}
+
+void Keep(sqlite3* db, std::string sql, sqlite3_stmt* stmt) {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    sqlite3_stmt* dropped = nullptr;
+    {
+        std::lock_guard guard(KeptLock());
+        auto& kept = Kept();
+        kept.push_back({db, std::move(sql), stmt});
+        if (kept.size() > kKeptStatements) {
+            dropped = kept.front().stmt;
+            kept.erase(kept.begin());
+        }
+    }
+    sqlite3_finalize(dropped);
+}
+
+}  // namespace
+
+void ForgetStatements(sqlite3* db) {
+    std::vector<sqlite3_stmt*> dropped;
+    {
+        std::lock_guard guard(KeptLock());
+        std::erase_if(Kept(), [&](const KeptStatement& k) {
+            if (k.db != db) return false;
+            dropped.push_back(k.stmt);
+            return true;
+        });
+    }
+    for (sqlite3_stmt* stmt : dropped) sqlite3_finalize(stmt);
+}
+
 Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
     if (sql.size() > static_cast<size_t>(INT_MAX)) Raise(err::InvalidArgument);
-    int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
+    if ((stmt_ = TakeKept(db, sql))) {
+        sql_ = sql;
+        return;
+    }
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, &tail);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
         RaiseSqlite(db, rc);
     }
+    // Only a text that is one whole statement can be handed out again as it is.
+    if (stmt_ && tail == sql.data() + sql.size()) sql_ = sql;
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement() {
+    if (!stmt_) return;
+    if (sql_.empty())
+        sqlite3_finalize(stmt_);
+    else
+        Keep(db_, std::move(sql_), stmt_);
+}
 
 bool Statement::Step() {
     if (!stmt_) return false;  // an empty text (comment only) has no statement

@@ -34,7 +34,11 @@ public:
 private:
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
+    std::string sql_;  // the text it is kept under for reuse; empty: not kept
 };
+
+// Finalises the statements kept for reuse on `db`; called before it closes.
+void ForgetStatements(sqlite3* db);
 
 // Runs SQL text without results; raises on an error.
 void Exec(sqlite3* db, std::string_view sql);

@@ -2,7 +2,9 @@
 // Internal: what a form keeps of its Qt side.
 #include <QMenuBar>
 #include <QPointer>
+#include <QSize>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 #include "platform/forms/Form.h"
@@ -19,6 +21,10 @@ struct Form::Impl {
     int16_t swallowChar = 0;         // the character of a key a button took
     bool fixedSize = false;          // a fixed border: the size is held
     bool placed = false;             // placed since loading (StartUpPosition done)
+    // The frame counted when the size was last set in code. Width and Height
+    // count it too, so a size given before the real frame was known reads back
+    // as given (a saved placement does not grow by a frame at each start).
+    std::optional<QSize> frameExtra;
     bool dying = false;
     QMenuBar* MenuBar();
     void Layout();

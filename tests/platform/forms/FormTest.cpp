@@ -256,6 +256,25 @@ TEST(FormUnits, ControlsArePlacedInTheFormsScale) {
     EXPECT_FLOAT_EQ(pad.ScaleHeight(), static_cast<float>(WidgetOf(pad)->height()));
 }
 
+// A form that saves its placement on closing and is given it back when it
+// loads again must come back the same size, frame or no frame, every time.
+TEST(FormUnits, APlacementSavedAndGivenBackKeepsItsSize) {
+    float left = 720, top = 720, width = 6000, height = 4500;
+    for (int open = 0; open < 3; ++open) {
+        frmPad pad;
+        pad.Move(left, top, width, height);
+        pad.Show();
+        QApplication::processEvents();
+        EXPECT_FLOAT_EQ(pad.Width(), 6000) << "open " << open;
+        EXPECT_FLOAT_EQ(pad.Height(), 4500) << "open " << open;
+        left = pad.Left();
+        top = pad.Top();
+        width = pad.Width();
+        height = pad.Height();
+        pad.Unload();
+    }
+}
+
 TEST(FormLook, ADialogWithItsControlsDrawsOnItsBackColour) {
     frmDialog dlg;
     dlg.Caption("Member Information");
