@@ -2,8 +2,8 @@
 // filled for a week (half the sheets complete, half partial), and one saved
 // sheet's card moved across and back.
 //
-//   load         LoadScreen: comment, help, menu and both lists filled
-//   move         MoveMember completing a sheet, then opening it again
+//   load         LoadScreen: comment, help, menu and both lists filled and drawn
+//   move         MoveMember completing a sheet, then opening it again, drawn
 #include <QApplication>
 #include <algorithm>
 #include <chrono>
@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < kLoads; ++i) {
         const auto start = Clock::now();
         screen->LoadScreen(week, "Week #01");
+        QApplication::processEvents();  // the lists are drawn at the next paint
         loads.push_back(ms(Clock::now() - start));
     }
     const double load = mean(loads);
@@ -77,9 +78,12 @@ int main(int argc, char** argv) {
             .Value()
             .ToLong());
     std::vector<double> moves;
+    std::vector<double> calls;
     for (int i = 0; i < kMoves; ++i) {
         const auto start = Clock::now();
         screen->MoveMember(member, i % 2 == 0 ? games : static_cast<int16_t>(games - 1), games);
+        calls.push_back(ms(Clock::now() - start));
+        QApplication::processEvents();
         moves.push_back(ms(Clock::now() - start));
     }
 
@@ -87,7 +91,8 @@ int main(int argc, char** argv) {
                 screen->lstComplete.IconCount());
     std::printf("Enter Picks lists filled %8.2f ms mean, %.2f ms worst of %d (budget %.0f ms) %s\n", load, worst,
                 kLoads, kLoadBudgetMs, load < kLoadBudgetMs ? "ok" : "OVER");
-    std::printf("MoveMember across        %8.2f ms mean of %d\n", mean(moves), kMoves);
+    std::printf("MoveMember across        %8.2f ms mean of %d (the call %.2f ms, the rest drawing)\n", mean(moves),
+                kMoves, mean(calls));
     screen.reset();
     host->Unload();
     forms::Release(host);

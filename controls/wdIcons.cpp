@@ -127,7 +127,11 @@ void wdIcons::HideSelection(bool value) {
     if (autoRefresh_) PaintAll();
 }
 
-void wdIcons::Refresh() { Resize(); }
+// Drawn at once, not at the next paint: what Refresh is asked for.
+void wdIcons::Refresh() {
+    Resize();
+    win::UpdateWindow(hWnd());
+}
 
 // ---- frame and template ---------------------------------------------------------------------------------
 

@@ -171,7 +171,10 @@ private:
     void MoveTo(int32_t index);
 
     // wdIconsPaint.cpp
+    // Asks for the cards to be drawn: several changes in one go (a card moved,
+    // selected and focused) are drawn once, when the window next paints.
     void PaintAll();
+    void PaintNow();
     void PaintCard(int32_t index, int32_t left, int32_t top);
     void FillBackground(int32_t left, int32_t top, int32_t width, int32_t height);
     void MatchFont(const CardCell& cell);

@@ -8,6 +8,7 @@
 #include "core/clsImages.h"
 #include "platform/forms/Constants.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/win/Window.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ constexpr int32_t kDesignTextAt = 2;
 }  // namespace
 
 void wdIcons::UserControl_Paint() {
-    if (Ambient().UserMode()) return PaintAll();
+    if (Ambient().UserMode()) return PaintNow();
     const gdi::HDC dc = hDC();
     const gdi::HGDIOBJ old = gdi::SelectObject(dc, Font().Handle());
     gdi::TextOutA(dc, kDesignTextAt, kDesignTextAt, kDesignText, -1);
@@ -58,6 +59,10 @@ int32_t wdIcons::TextColourOf(bool current, const TemplateCell& cell) const {
 }
 
 void wdIcons::PaintAll() {
+    if (Ambient().UserMode()) win::InvalidateRect(hWnd(), nullptr, win::FALSE);
+}
+
+void wdIcons::PaintNow() {
     if (!Ambient().UserMode()) return;
     const int32_t visW = VisibleWidth(), visH = VisibleHeight();
     if (!frameSet_ || cards_.empty() || direction_ < 0 || direction_ > 3) {

@@ -178,10 +178,13 @@ void CopyRows(QImage& img, const QRect& r, const SourceMap& src) {
     const QRect inside = from.intersected(src.image->rect());
     const int dx = r.left() - from.left();
     const int dy = r.top() - from.top();
+    // The source is never the target here (a blit onto itself reads a copy),
+    // so the rows can be copied as independent runs the compiler vectorises.
+    const int width = inside.width();
     for (int sy = inside.top(); sy <= inside.bottom(); ++sy) {
-        const auto* in = reinterpret_cast<const QRgb*>(src.image->constScanLine(sy)) + inside.left();
-        auto* out = reinterpret_cast<QRgb*>(img.scanLine(sy + dy)) + inside.left() + dx;
-        for (int i = 0; i < inside.width(); ++i) out[i] = 0xFF000000u | in[i];
+        const QRgb* __restrict in = reinterpret_cast<const QRgb*>(src.image->constScanLine(sy)) + inside.left();
+        QRgb* __restrict out = reinterpret_cast<QRgb*>(img.scanLine(sy + dy)) + inside.left() + dx;
+        for (int i = 0; i < width; ++i) out[i] = 0xFF000000u | in[i];
     }
 }
 

@@ -68,7 +68,8 @@ TEST_F(Cards, RowsWrapAtTheWidthAndTheBarStaysShown) {
     // 3 rows: 3 * 76 + 16 = 244 fits in 300: the bar shows, disabled.
     EXPECT_EQ(cards().IconScroll->Visible(sbVert), kTrue);
     EXPECT_EQ(cards().IconScroll->Enabled(sbVert), kFalse);
-    // Right of the last card is background.
+    // Right of the last card is background (drawn when the window next paints).
+    l2test::Settle();
     const uint32_t back = l2test::Sys(forms::vbWindowBackground);
     EXPECT_EQ(l2test::PixelOf(cards().hDC(), 16 + 202 + 50, cards().CardTop(5) + 30), back);
     EXPECT_EQ(l2test::PixelOf(cards().hDC(), 16 + 50, cards().CardTop(5) + 10), kTitleBack);
@@ -243,11 +244,13 @@ TEST_F(Cards, CurrentCardColoursFollowFocusAndHideSelection) {
     other.SetFocus();
     l2test::Settle();
     cards().SelectIcon(2);
+    l2test::Settle();
     const int x = cards().CardLeft(2), y = cards().CardTop(2);
     const gdi::HDC dc = cards().hDC();
     EXPECT_EQ(l2test::PixelOf(dc, x + 100, y + 5), l2test::Sys(forms::vbButtonFace));
     EXPECT_EQ(l2test::PixelOf(dc, x + 8, y + 8), 0x00FF00u);
     cards().HideSelection(true);
+    l2test::Settle();
     EXPECT_EQ(l2test::PixelOf(dc, x + 100, y + 5), kTitleBack);
     l2test::Click(h(), x + 100, y + 30);  // a press counts as the focus
     cards().Refresh();
