@@ -311,7 +311,7 @@ void ScreenFrame::BuildMenu(const std::vector<MenuItem>& Items) {
         if (item.Key.empty()) {
             mnuAction.AddGap(kMenuGap);
         } else {
-            mnuAction.AddMenu(item.Key, item.Caption, false, item.Image);
+            mnuAction.AddMenu(item.Key, item.Caption, false, item.Image, item.CheckBox);
         }
     }
     mnuAction.AutoRefresh(true);

@@ -42,6 +42,7 @@ public:
         std::string Key;
         std::string Caption;
         std::string Image;
+        bool CheckBox = false;
     };
     // A rectangle in the screen's pixels.
     struct Rect {

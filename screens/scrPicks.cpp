@@ -14,6 +14,7 @@
 #include "platform/dao/Dao.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Globals.h"
+#include "platform/vb/Conversion.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "screens/PickScreenLink.h"
@@ -60,6 +61,11 @@ std::string CardKey(int32_t MemID) { return "key" + std::to_string(MemID); }
 void ShowWarning(const std::string& Text) { modFile::ShowMessage(Text, modFile::vbExclamation, modFile::ProductTitle); }
 
 void GiveFont(forms::Control& c, bool Bold = false) { c.Font(forms::Font(kSheetFont, kSheetFontSize, Bold)); }
+
+// A mail route is set up: [Mail] Setting other than 0 (a word counts as 0).
+bool MailConfigured() {
+    return vb::Val(modBase::ReadIniValue(modBase::ProgramIni::Mail::Setting, modBase::ProgramIniPath)) != 0;
+}
 
 }  // namespace
 
@@ -156,27 +162,59 @@ void scrPicks::LoadScreen(int32_t WeekID, const std::string& WeekDescription) {
         {"Overview",
          "The Member Selections view shows which members have their pick sheets completed and which have not."},
         {"Enter Selection", "Select a member to enter their picks."},
-        {"Print Selections", "This option is used to print everyone's picks in one report."}};
-    if (admin)
+        {"Print Selections", "This option is used to print everyone's picks in one report."},
+        {"View All Picks",
+         "With this item checked, the screen will show everyone's picks.  For network users, this option is only "
+         "available after the Pool Administrator closes the network in Week Status."}};
+    if (admin) {
         help.emplace_back("Add Comment",
                           "The Pool Administrator can add or change a comment for this screen.  Comments will also "
                           "appear on printed reports.");
+        help.emplace_back("Export Data",
+                          "The Pool Administrator can export all the pick information into a comma-delimited file.  "
+                          "This information can be used by export resources such as spreadsheets or databases to view "
+                          "the data outside the program.");
+        help.emplace_back("Email Missing",
+                          "If the program is setup to use email (see Pool Setup), then this option will open an email "
+                          "form to email users in the pool about getting their picks into the system.  Any pool "
+                          "members who do not have their picks completed and have an email address on file will "
+                          "automatically be placed in the address field.");
+    }
     SetHelp(help);
     const MenuItem gap;
     std::vector<MenuItem> menu = {
-        gap, {kEnterKey, "&Enter Selection", "sysEdit"}, gap, {kPrintKey, "&Print Selections", "sysPrint"}, gap};
-    if (admin) menu.insert(menu.end(), {{kCommentKey, "Add &Comment", "sysNote"}, gap});
+        gap, {kEnterKey, "&Enter Selection", "sysEdit"}, gap, {kPrintKey, "&Print Selections", "sysPrint"},
+        gap, {kViewKey, "&View All Picks", "", true},    gap};
+    if (admin) {
+        menu.insert(menu.end(),
+                    {{kCommentKey, "Add &Comment", "sysNote"}, gap, {kExportKey, "E&xport Data", "sysExport"}, gap});
+        if (MailConfigured()) menu.insert(menu.end(), {{kMailKey, "Email Missing", "sysMail"}, gap});
+    }
     BuildMenu(menu);
+    // Others see everybody's picks only once the week's picks are locked.
+    mnuAction.MenuEnabled(kViewKey, admin || !modBase::IsNetworkOpen(WeekID));
     LoadMemberLists();
 }
 
 void scrPicks::OnMenuClicked(const std::string& Key) {
-    if (Key == kEnterKey)
+    if (Key == kEnterKey) {
         EnterSelection();
-    else if (Key == kPrintKey)
+    } else if (Key == kPrintKey) {
         PrintReport();
-    else if (Key == kCommentKey)
+    } else if (Key == kViewKey) {
+        // The click has already flipped the tick.
+        if (mnuAction.MenuValue(kViewKey)) {
+            LoadAllPicks();
+        } else {
+            LoadMemberLists();
+        }
+    } else if (Key == kCommentKey) {
         EditComment();  // refuses everybody but the administrator itself
+    } else if (Key == kExportKey) {
+        ExportData();
+    } else if (Key == kMailKey) {
+        EmailMissing();
+    }
 }
 
 // ---- the member lists ------------------------------------------------------------------------------------
@@ -336,9 +374,11 @@ void scrPicks::picFrame_Resize() {
     Ignoring([&] { lstComplete.Move(lblComplete.Left(), lstOpen.Top(), static_cast<float>(half), lstOpen.Height()); });
 }
 
-// The frame shows and hides the member lists' box; the all-picks table
-// stays hidden until its view is built.
+// The frame shows and hides the member lists' box; on the Form page the
+// all-picks table takes its place while "View All Picks" is ticked. Nothing
+// is filled again.
 void scrPicks::ShowContent(bool Visible) {
-    (void)Visible;
-    lstPicks.Visible(false);
+    const bool table = Visible && mnuAction.MenuValue(kViewKey);
+    lstPicks.Visible(table);
+    if (table) picFrame.Visible(false);
 }

@@ -6,11 +6,19 @@
 // and 3 only their own. A saved sheet reports back through MoveMember, which
 // moves the member's card across without reading the lists again.
 //
+// Its check item "View All Picks" swaps the two lists for the table of
+// everybody's picks (lstPicks), once the week's picks are locked. The pool
+// administrator may also export the week's picks to a comma-delimited file
+// and mail the members whose sheets are not complete.
+//
 // Sections of the implementation: loading and the menu; the member lists;
-// MoveMember; selection, focus and opening a sheet; layout and pages.
+// MoveMember; selection, focus and opening a sheet; layout and pages (here);
+// the all-picks table (scrPicksAll.cpp); the export file (scrPicksExport.cpp);
+// the reminder mail (scrPicksMail.cpp).
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "controls/wdIcons.h"
 #include "controls/wdTable.h"
@@ -47,6 +55,9 @@ public:
     static constexpr const char* kEnterKey = "keyPicks";
     static constexpr const char* kPrintKey = "keyPrint";
     static constexpr const char* kCommentKey = "keyComment";
+    static constexpr const char* kViewKey = "keyView";
+    static constexpr const char* kExportKey = "keyExport";
+    static constexpr const char* kMailKey = "keyMail";
     static constexpr const char* kBorderCell = "keyBorder";
     static constexpr const char* kStatusCell = "keyStatus";
     static constexpr const char* kMemberCell = "keyMember";
@@ -68,6 +79,26 @@ private:
     void MoveCard(wdIcons& From, wdIcons& To, const std::string& Key, const std::string& StatusImage,
                   const std::string& Text);
     void picFrame_Resize();
+
+    // The all-picks table: the warning row while the week's picks are open,
+    // otherwise a header of four rows and one row per member with picks.
+    void LoadAllPicks();
+    void ShowLockWarning();
+    // Header rows "top1" to "top4"; the entry games' IDs in column order.
+    std::vector<int32_t> AddGameHeaders();
+    // One row per member with picks; the number of rows added.
+    int32_t AddMemberRows(const std::vector<int32_t>& GameIDs, bool UseRanking);
+
+    // The week's picks as a comma-delimited file, for the administrator.
+    void ExportData();
+    // The file's text (UTF-8) for the week shown: the header line and one
+    // line per member with picks and entry game.
+    std::string ExportText(bool UseRanking, bool UseSpread) const;
+
+    // Opens the mail form addressed to the active members whose sheets are
+    // not complete.
+    void EmailMissing();
+    std::vector<std::string> MissingAddresses() const;
 
     std::string selectedMemberKey_;
     std::string openListKey_;

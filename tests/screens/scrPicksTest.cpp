@@ -296,10 +296,10 @@ TEST_F(scrPicks, TheMenuAndHelpFollowTheLevel) {
             if (s.mnuAction.KeyExists(key)) k.push_back(key);
         return k;
     };
-    EXPECT_EQ(keys(Screen()), (std::vector<std::string>{"keyPicks", "keyPrint", "keyComment"}));
+    EXPECT_EQ(keys(Screen()), (std::vector<std::string>{"keyPicks", "keyPrint", "keyView", "keyComment", "keyExport"}));
     modBase::CurrentSecurity = 2;
     PicksScreen& s = Screen();
-    EXPECT_EQ(keys(s), (std::vector<std::string>{"keyPicks", "keyPrint"}));
+    EXPECT_EQ(keys(s), (std::vector<std::string>{"keyPicks", "keyPrint", "keyView"}));
     // Even reached another way, the comment is the administrator's alone.
     s.mnuAction.MenuClicked("keyComment");
     Settle();

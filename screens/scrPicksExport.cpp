@@ -1,0 +1,145 @@
+// The Enter Picks screen's export of the week's picks as a comma-delimited
+// file: a header line naming the fields, then for every member with picks
+// one line per entry game, in Windows-1252 with CR LF after every line.
+// Fields are joined by ", " and written as they are, which spreadsheets and
+// the pool's other tools read. The file is built beside its target and put
+// in place only when whole, so a failed export leaves an old file untouched.
+#include <cstdint>
+#include <exception>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/clsData.h"
+#include "core/modBase.h"
+#include "core/modFile.h"
+#include "mainwindow/frmMain.h"
+#include "platform/dao/Dao.h"
+#include "platform/dao/FileBuild.h"
+#include "platform/forms/Constants.h"
+#include "platform/forms/Globals.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+#include "screens/StandingsTables.h"
+#include "screens/scrPicks.h"
+
+namespace {
+
+constexpr const char* kOnlyAdministrator = "Only pool administrators can export data.";
+constexpr const char* kLockFirst =
+    "The pool administrator needs to lock the picks in order to export them to a data file.";
+constexpr const char* kOverwrite = "Do you want to overwrite that file?";
+constexpr const char* kDialogTitle = "Export File";
+constexpr const char* kFilterName = "Comma-Delimited File";
+constexpr const char* kExtension = "csv";
+constexpr const char* kSeparator = ", ";
+constexpr const char* kLineEnd = "\r\n";
+constexpr const char* kMissingPick = "XXX";
+constexpr int32_t kPickAway = 1;
+constexpr int32_t kPickHome = 2;
+constexpr int32_t kPickMissing = 3;
+
+std::string TextOf(const vb::Variant& v) { return vb::Trim(v.Text()); }
+
+std::string Line(const std::vector<std::string>& Fields) {
+    std::string line;
+    for (size_t i = 0; i < Fields.size(); ++i) {
+        if (i > 0) line += kSeparator;
+        line += Fields[i];
+    }
+    return line + kLineEnd;
+}
+
+std::string HeaderLine(bool UseRanking, bool UseSpread) {
+    std::vector<std::string> fields = {"Week", "Schedule", "Member", "AwayTeam", "AwayScore", "HomeTeam", "HomeScore"};
+    if (UseSpread) fields.emplace_back("Spread");
+    fields.emplace_back("Pick");
+    if (UseRanking) fields.emplace_back("Rank");
+    return Line(fields);
+}
+
+// A team's score once the game is played, as stored.
+std::string Score(dao::Recordset& Game, const char* Column) {
+    const vb::Variant played = Game.Fields("IsPlayed").Value();
+    if (played.IsNull() || !played.ToBool()) return {};
+    return Game.Fields(Column).Value().Text();
+}
+
+std::string PickText(int32_t Pick, dao::Recordset& Game) {
+    if (Pick == kPickAway) return TextOf(Game.Fields("AwayInit").Value());
+    if (Pick == kPickHome) return TextOf(Game.Fields("HomeInit").Value());
+    if (Pick == kPickMissing) return kMissingPick;
+    return {};
+}
+
+void ShowWarning(const char* Text) { modFile::ShowMessage(Text, modFile::vbExclamation, modFile::ProductTitle); }
+
+}  // namespace
+
+void scrPicks::ExportData() {
+    if (!IsAdministrator()) {
+        ShowWarning(kOnlyAdministrator);
+        return;
+    }
+    if (modBase::IsNetworkOpen(WeekID())) {
+        ShowWarning(kLockFirst);
+        return;
+    }
+    try {
+        const std::string folder =
+            modBase::ReadIniValue(modBase::PoolIni::Settings::LastExportPath, modBase::PoolIniPath);
+        frmMain* main = MainWindow();
+        const std::string path = modFile::ShowSaveDialog(main ? main->hWnd() : 0, kDialogTitle, folder, kFilterName,
+                                                         kExtension);
+        if (path.empty()) return;
+        if (modBase::FileExists(path) &&
+            modFile::ShowMessage(kOverwrite, modFile::vbQuestion | modFile::vbYesNo, modFile::ProductTitle) ==
+                modFile::vbNo)
+            return;
+        const std::string text = ExportText(standingstables::PoolOption("UseRanking"),
+                                            standingstables::PoolOption("UseSpread"));
+        dao::FileBuild build(path, dao::FileBuild::Replace::Allowed);
+        {
+            std::ofstream out(build.Path(), std::ios::binary | std::ios::trunc);
+            out << vb::ToAnsi(text);
+            out.close();
+            if (!out) vb::Raise(vb::err::PathFileAccess);
+        }
+        build.Commit();
+    } catch (const vb::Error& e) {
+        ReportError(e);
+    } catch (const std::exception& e) {
+        ReportError(vb::FromException(e));
+    }
+}
+
+std::string scrPicks::ExportText(bool UseRanking, bool UseSpread) const {
+    std::string text = HeaderLine(UseRanking, UseSpread);
+    const clsData catalogue;
+    auto games = modBase::OpenQuery(catalogue.qryGamesByWeek(WeekID(), true));
+    auto picks = modBase::OpenQuery(catalogue.qrySelections(WeekID()));
+    frmMain* main = MainWindow();
+    const std::string week = main ? main->weekSelector.WeekNum().Text() : std::string();
+    for (; !picks->Eof(); picks->MoveNext()) {
+        const std::string member = TextOf(picks->Fields("Member").Value());
+        const std::string selections = TextOf(picks->Fields("Selections").Value());
+        if (games->Eof() && games->Bof()) continue;  // no entry games: the header alone
+        for (games->MoveFirst(); !games->Eof(); games->MoveNext()) {
+            const int32_t gameID = games->Fields("GameID").Value().ToLong();
+            std::vector<std::string> fields = {week,
+                                               TextOf(games->Fields("DateInfo").Value()),
+                                               member,
+                                               TextOf(games->Fields("AwayInit").Value()),
+                                               Score(*games, "AwayScore"),
+                                               TextOf(games->Fields("HomeInit").Value()),
+                                               Score(*games, "HomeScore")};
+            if (UseSpread) fields.push_back(TextOf(games->Fields("Latest Line").Value()));
+            fields.push_back(PickText(modBase::GetSelectionPick(gameID, selections), *games));
+            if (UseRanking) fields.push_back(std::to_string(modBase::GetSelectionRank(gameID, selections)));
+            text += Line(fields);
+        }
+    }
+    picks->Close();
+    games->Close();
+    return text;
+}
