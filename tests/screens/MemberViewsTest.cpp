@@ -16,8 +16,11 @@
 #include "platform/forms/Host.h"
 #include "platform/gdi/Gdi.h"
 #include "reports/frmOutput.h"
+#include "screens/RegisterScreens.h"
 #include "screens/scrAnalysis.h"
 #include "screens/scrStatistics.h"
+#include "tests/mainwindow/MainWindowHost.h"
+#include "tests/screens/SeasonScreens.h"
 #include "tests/screens/StandingsPool.h"
 #include "tests/screens/StandingsTestSupport.h"
 #include "tests/support/Screenshot.h"
@@ -483,6 +486,45 @@ TEST_F(MemberViews, PrintOpensTheMembersReport) {
         EXPECT_EQ(*title, c.title);
     }
     EXPECT_TRUE(Messages().empty()) << Messages().front();
+}
+
+// ---- in the main window ----------------------------------------------------------------------------
+
+// The main window's menu shows both screens; they count the members in the
+// status bar and name the one chosen down the menu panel.
+class MemberViewsInMainWindow : public mwtest::frmMainTest {
+protected:
+    void SetUp() override {
+        frmMainTest::SetUp();
+        screens::RegisterScreens();
+        modBase::PoolWorkspace = dao::DBEngine::Workspaces(0);
+        const std::string path = (dir_ / "season.fdb").string();
+        std::filesystem::copy_file(seasonscreens::SeasonTemplate(), path);
+        Show();
+        ASSERT_TRUE(main->OpenDB(path));
+    }
+    std::string Panel(const char* key) { return main->statusBar.PanelText(key); }
+};
+
+TEST_F(MemberViewsInMainWindow, TheMenuShowsBothScreensAndTheStatusBarFollows) {
+    main->RefreshScreen("keyStatistics");
+    auto* stats = dynamic_cast<scrStatistics*>(main->Screen("scrStatistics"));
+    ASSERT_NE(stats, nullptr);
+    EXPECT_EQ(main->ShownScreen(), stats);
+    EXPECT_EQ(Panel("keyInfo"), "1 member") << "the pool administrator alone";
+    EXPECT_EQ(Panel("keySelect"), "");
+    stats->lstMembers.SelectItem("dbM1");
+    EXPECT_EQ(Panel("keySelect"), stats->MemberName());
+    EXPECT_FALSE(stats->MemberName().empty());
+
+    modBase::Pool().Execute("INSERT INTO tblMembers (Member, Security) VALUES ('Zed', 3)", dao::dbFailOnError);
+    main->RefreshScreen("keyAnalysis");
+    auto* analysis = dynamic_cast<scrAnalysis*>(main->Screen("scrAnalysis"));
+    ASSERT_NE(analysis, nullptr);
+    EXPECT_EQ(main->ShownScreen(), analysis);
+    EXPECT_EQ(Panel("keyInfo"), "2 members");
+    EXPECT_EQ(analysis->MemberID(), 1) << "the member chosen on the other screen";
+    EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
 }  // namespace
