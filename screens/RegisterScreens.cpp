@@ -14,6 +14,8 @@
 #include "screens/scrMembers.h"
 #include "screens/scrSchedule.h"
 #include "screens/scrTeams.h"
+#include "screens/scrStatistics.h"
+#include "screens/scrAnalysis.h"
 
 namespace screens {
 
@@ -40,6 +42,8 @@ void RegisterScreens() {
     add<scrSchedule>("scrSchedule");
     add<scrDivisions>("scrDivisions");
     add<scrMembers>("scrMembers");
+    add<scrStatistics>("scrStatistics");
+    add<scrAnalysis>("scrAnalysis");
 }
 
 }  // namespace screens
