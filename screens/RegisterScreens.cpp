@@ -14,6 +14,8 @@
 #include "screens/scrMembers.h"
 #include "screens/scrSchedule.h"
 #include "screens/scrTeams.h"
+#include "screens/scrAccounting.h"
+#include "screens/scrFinances.h"
 
 namespace screens {
 
@@ -40,6 +42,8 @@ void RegisterScreens() {
     add<scrSchedule>("scrSchedule");
     add<scrDivisions>("scrDivisions");
     add<scrMembers>("scrMembers");
+    add<scrAccounting>("scrAccounting");
+    add<scrFinances>("scrFinances");
 }
 
 }  // namespace screens
