@@ -87,9 +87,8 @@ void scrAccounting::UserControl_Initialize() {
     lstPayouts.Font().Name("MS Sans Serif");
     lstPayouts.Font().Size(8.25F);
     lstPayouts.ImageClass(modBase::ImageLibrary);
-    lstPayouts.RowSelected.Connect([this](const std::string& key) {
-        SetSelectStatus(lstPayouts.CellText(vb::Variant(key), kLabel));
-    });
+    lstPayouts.RowSelected.Connect(
+        [this](const std::string& key) { SetSelectStatus(lstPayouts.CellText(vb::Variant(key), kLabel)); });
     lstPayouts.RowDblClicked.Connect([this](const std::string&) { EditSelectedItem(); });
 }
 
@@ -143,8 +142,7 @@ void scrAccounting::BuildLedger() {
     const char* headers[] = {"Entry Fees", "Collected", "Payouts", "Balance"};
     for (int32_t cell = kUnpaid; cell <= kBalance; ++cell) {
         lstPayouts.AddCell(vb::Variant(kHeaderRow), kMoneyWidth, financemoney::kHeaderBack, financemoney::kHeaderText);
-        lstPayouts.FormatCell(vb::Variant(kHeaderRow), cell, kCentre, {}, headers[cell - kUnpaid], {},
-                              true);
+        lstPayouts.FormatCell(vb::Variant(kHeaderRow), cell, kCentre, {}, headers[cell - kUnpaid], {}, true);
     }
 
     double balance = 0;
@@ -155,9 +153,9 @@ void scrAccounting::BuildLedger() {
             const vb::Variant k(key);
             lstPayouts.AddRow(key, true);
             lstPayouts.AddCell(k, kLabelWidth);
-            lstPayouts.FormatCell(k, kLabel, {}, "sysDate",
-                                  financemoney::WeekLabel(position, rs->Fields("StartDate").Value(),
-                                                          rs->Fields("EndDate").Value()));
+            lstPayouts.FormatCell(
+                k, kLabel, {}, "sysDate",
+                financemoney::WeekLabel(position, rs->Fields("StartDate").Value(), rs->Fields("EndDate").Value()));
             lstPayouts.AddCell(k, kMoneyWidth);
             const vb::Variant unpaid = rs->Fields("Unpaid").Value();
             if (weekMoney_ > 0 && present(unpaid) && unpaid.ToLong() > 0)
@@ -308,8 +306,7 @@ void scrAccounting::EditSelectedItem() {
 
 void scrAccounting::RewriteCounts(const std::string& Row, int32_t Paid, int32_t Unpaid, double Payout, double Fee) {
     const vb::Variant k(Row);
-    lstPayouts.FormatCell(k, kUnpaid, kCentre, {},
-                          Unpaid != 0 ? std::to_string(Unpaid) + " Unpaid" : std::string());
+    lstPayouts.FormatCell(k, kUnpaid, kCentre, {}, Unpaid != 0 ? std::to_string(Unpaid) + " Unpaid" : std::string());
     lstPayouts.CellTag(k, kCollected, std::to_string(Paid));
     const double collected = Paid * Fee;
     lstPayouts.FormatCell(k, kCollected, kRight, {}, collected != 0 ? MoneyText(collected) : std::string());

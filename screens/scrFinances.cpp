@@ -372,9 +372,9 @@ void scrFinances::WriteEdit(const std::string& Key, int32_t WeekID, bool Paid, d
                    dao::dbFailOnError);
     } else {
         const std::string week = dao::sql::Integer(WeekID);
-        db.Execute("UPDATE tblPicks SET Paid=" + dao::sql::Boolean(Paid) + " WHERE WeekID=" + week + " AND MemID=" +
-                       member,
-                   dao::dbFailOnError);
+        db.Execute(
+            "UPDATE tblPicks SET Paid=" + dao::sql::Boolean(Paid) + " WHERE WeekID=" + week + " AND MemID=" + member,
+            dao::dbFailOnError);
         db.Execute("UPDATE tblWeek SET Winnings=" + dao::sql::Number(Amount) + " WHERE WeekID=" + week +
                        " AND MemID=" + member,
                    dao::dbFailOnError);
@@ -383,11 +383,11 @@ void scrFinances::WriteEdit(const std::string& Key, int32_t WeekID, bool Paid, d
 }
 
 void scrFinances::PayAllWeeks() {
-    const char* refusal = !HasMember()          ? kNoMember
-                          : !IsAdministrator()  ? kNoAuthority
-                          : memberPlaysFree_    ? kPlaysFree
-                          : weekMoney_ == 0     ? kNoWeekFee
-                                                : nullptr;
+    const char* refusal = !HasMember()         ? kNoMember
+                          : !IsAdministrator() ? kNoAuthority
+                          : memberPlaysFree_   ? kPlaysFree
+                          : weekMoney_ == 0    ? kNoWeekFee
+                                               : nullptr;
     if (refusal) {
         warn(refusal);
         return;

@@ -37,7 +37,9 @@ inline double TagNumber(const std::string& Tag) {
 
 // "Week #03: 09/18 - 09/22"; a week without games has no dates.
 inline std::string WeekLabel(int32_t Position, const vb::Variant& StartDate, const vb::Variant& EndDate) {
-    const auto date = [](const vb::Variant& d) { return d.IsNull() || d.IsEmpty() ? std::string() : vb::Format(d, "mm/dd"); };
+    const auto date = [](const vb::Variant& d) {
+        return d.IsNull() || d.IsEmpty() ? std::string() : vb::Format(d, "mm/dd");
+    };
     return "Week #" + vb::Format(static_cast<double>(Position), "00") + ": " + date(StartDate) + " - " + date(EndDate);
 }
 

@@ -57,8 +57,8 @@ void scrFinances::WriteWinnings(const std::string& Key, double Amount) {
 }
 
 void scrFinances::WriteTotal(double Total) {
-    lstPayouts.FormatCell(vb::Variant(std::string(kTotalRow)), kWinnings, kRight, {},
-                          financemoney::MoneyText(Total), {}, true);
+    lstPayouts.FormatCell(vb::Variant(std::string(kTotalRow)), kWinnings, kRight, {}, financemoney::MoneyText(Total),
+                          {}, true);
 }
 
 double scrFinances::CellAmount(const std::string& Key) const {
@@ -98,9 +98,9 @@ void scrFinances::LoadMemberFinances(int32_t MemberID) {
             const std::string key = kWeekPrefix + rs->Fields("WeekID").Value().ToString();
             const vb::Variant k(key);
             AddRowCells(key, true);
-            lstPayouts.FormatCell(k, kLabel, {}, "sysDate",
-                                  financemoney::WeekLabel(position, rs->Fields("StartDate").Value(),
-                                                          rs->Fields("EndDate").Value()));
+            lstPayouts.FormatCell(
+                k, kLabel, {}, "sysDate",
+                financemoney::WeekLabel(position, rs->Fields("StartDate").Value(), rs->Fields("EndDate").Value()));
             const double selections = number(rs->Fields("NumSelections").Value());
             if (!memberPlaysFree_) {
                 WriteFee(key, flag(rs->Fields("Paid").Value()), selections > 0 && weekMoney_ > 0);
@@ -127,8 +127,7 @@ void scrFinances::LoadMemberFinances(int32_t MemberID) {
         }
         lstPayouts.AddRow("gap2");
         AddRowCells(kTotalRow, false);
-        lstPayouts.FormatCell(vb::Variant(std::string(kTotalRow)), kLabel, kRight, {}, "Total:", {},
-                              true);
+        lstPayouts.FormatCell(vb::Variant(std::string(kTotalRow)), kLabel, kRight, {}, "Total:", {}, true);
         WriteTotal(total + seasonWinnings);
         lstPayouts.AutoRefresh(true);
     } catch (const std::exception& e) {

@@ -213,6 +213,13 @@ TEST_F(scrAccountingTest, AnEditRewritesItsRowAndTheBalancesFromThereDown) {
     EXPECT_EQ(Balance("dbS"), "$25.00");
     EXPECT_EQ(Text("total", 2), "$12.50");
     EXPECT_EQ(BalanceColour("total"), forms::vbWindowText);
+
+    // Without the dialogs the edit says so and changes nothing.
+    scrAccounting::UseFinanceDialogs(nullptr);
+    log.messages.clear();
+    Edit(Key(1));
+    EXPECT_EQ(log.messages, std::vector<std::string>{scrAccounting::kNoDialogs});
+    EXPECT_EQ(Text("total", 2), "$12.50");
 }
 
 TEST_F(scrAccountingTest, OnlyTheAdministratorEditsOrComments) {

@@ -60,7 +60,8 @@ protected:
         Run("UPDATE tblMembers SET PlaysFree=False, SeasonPlayer=False, Paid=False, Winnings=0;");
         // Bob: week 1 paid and won 15, week 2 picked but unpaid, week 3 nothing,
         // week 4 a correction of -3; a paid season player who won 7.50.
-        Run("UPDATE tblPicks SET NumSelections=4 WHERE MemID=" + Id(bob) + " AND WeekID IN (" + W(1) + "," + W(2) + ")");
+        Run("UPDATE tblPicks SET NumSelections=4 WHERE MemID=" + Id(bob) + " AND WeekID IN (" + W(1) + "," + W(2) +
+            ")");
         Run("UPDATE tblPicks SET Paid=True WHERE MemID=" + Id(bob) + " AND WeekID=" + W(1));
         Run("UPDATE tblWeek SET Winnings=15 WHERE MemID=" + Id(bob) + " AND WeekID=" + W(1));
         Run("UPDATE tblWeek SET Winnings=-3 WHERE MemID=" + Id(bob) + " AND WeekID=" + W(4));
@@ -200,9 +201,24 @@ TEST_F(scrFinancesTest, PayAllWeeksRefusesFirstThenAsks) {
     };
     const std::vector<Case> refusals{
         {"no member", [] {}, scrFinances::kNoMember},
-        {"not the administrator", [&] { Choose(bob); modBase::CurrentSecurity = 1; }, scrFinances::kNoAuthority},
-        {"plays free", [&] { modBase::CurrentSecurity = 0; Choose(carol); }, scrFinances::kPlaysFree},
-        {"no weekly fee", [&] { Run("UPDATE tblVersion SET WeekMoney=0;"); Choose(bob); }, scrFinances::kNoWeekFee},
+        {"not the administrator",
+         [&] {
+             Choose(bob);
+             modBase::CurrentSecurity = 1;
+         },
+         scrFinances::kNoAuthority},
+        {"plays free",
+         [&] {
+             modBase::CurrentSecurity = 0;
+             Choose(carol);
+         },
+         scrFinances::kPlaysFree},
+        {"no weekly fee",
+         [&] {
+             Run("UPDATE tblVersion SET WeekMoney=0;");
+             Choose(bob);
+         },
+         scrFinances::kNoWeekFee},
     };
     for (const Case& c : refusals) {
         SCOPED_TRACE(c.name);
