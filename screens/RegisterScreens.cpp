@@ -16,6 +16,8 @@
 #include "screens/scrTeams.h"
 #include "screens/scrStatistics.h"
 #include "screens/scrAnalysis.h"
+#include "screens/scrAccounting.h"
+#include "screens/scrFinances.h"
 
 namespace screens {
 
@@ -44,6 +46,8 @@ void RegisterScreens() {
     add<scrMembers>("scrMembers");
     add<scrStatistics>("scrStatistics");
     add<scrAnalysis>("scrAnalysis");
+    add<scrAccounting>("scrAccounting");
+    add<scrFinances>("scrFinances");
 }
 
 }  // namespace screens
