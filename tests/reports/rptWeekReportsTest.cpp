@@ -9,6 +9,8 @@
 
 #include "core/clsImages.h"
 
+#include "reports/RegisterReports.h"
+#include "reports/ReportBuilders.h"
 #include "reports/rptBuilders.h"
 #include "reports/rptPickSheet.h"
 #include "tests/mail/MailWindows.h"
@@ -304,6 +306,26 @@ TEST_F(WeekReports, TheStandingsInThePreview) {
                         });
     report.PreviewReport(1);
     modBase::ImageLibrary = saved;
+}
+
+TEST_F(WeekReports, TheOutputDialogFindsEveryBuilderByItsName) {
+    const char* names[] = {"CreateStandings",     "CreateRunning",  "CreatePickSheet",
+                           "CreateAllSelections", "CreateAnalysis", "CreateGames"};
+    reports::RegisterReports();
+    for (const char* name : names) EXPECT_NE(reports::FindBuilder(name), nullptr) << name;
+    const reports::BuildRequest request{Week(2), "Week #02", Member("Dave"), 0, "Dave", "Bring snacks"};
+    struct Case {
+        const char* name;
+        const char* title;
+    } cases[] = {{"CreateGames", "Office Pool Game Results - Week #02"},
+                 {"CreateAnalysis", "Office Pool Member Analysis - Dave - Week #02"}};
+    for (const Case& c : cases) {
+        clsReports report;
+        EXPECT_TRUE((*reports::FindBuilder(c.name))(report, request)) << c.name;
+        EXPECT_EQ(report.ReportTitle(), c.title);
+        EXPECT_EQ(report.Page().Header().At(2, 2).Text, "Bring snacks");
+    }
+    for (const char* name : names) reports::RegisterBuilder(name, {});
 }
 
 }  // namespace
