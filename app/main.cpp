@@ -11,6 +11,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Globals.h"
 #include "platform/forms/Program.h"
+#include "reports/RegisterReports.h"
 #include "reports/WrapBox.h"
 #include "screens/RegisterScreens.h"
 #include "screens/frmSelect.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     modBase::Startup.ShowProgramSetup = &frmInit::ShowProgramSetup;
     frmMain::SetupPool = &frmOptions::ForMainWindow;
     screens::RegisterScreens();
+    reports::RegisterReports();
     modBase::Startup.ShowMainWindow = [&mainWindow] {
         mainWindow = std::make_unique<frmMain>();
         reports::UseWrapBox([&mainWindow]() -> forms::TextBox& { return mainWindow->txtWrap; });
