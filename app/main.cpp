@@ -7,10 +7,12 @@
 #include "core/modBase.h"
 #include "mainwindow/frmInit.h"
 #include "mainwindow/frmMain.h"
+#include "mainwindow/scrPool.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Globals.h"
 #include "platform/forms/Program.h"
+#include "publish/frmWebsite.h"
 #include "reports/WrapBox.h"
 #include "screens/RegisterScreens.h"
 #include "screens/frmSelect.h"
@@ -35,6 +37,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<frmMain> mainWindow;
     modBase::Startup.ShowProgramSetup = &frmInit::ShowProgramSetup;
     frmMain::SetupPool = &frmOptions::ForMainWindow;
+    scrPool::WebsiteDialog = &ShowWebsiteDialog;
     screens::RegisterScreens();
     modBase::Startup.ShowMainWindow = [&mainWindow] {
         mainWindow = std::make_unique<frmMain>();

@@ -2,7 +2,10 @@
 // template, and the home page.
 #include "publish/clsWeb.h"
 
+#include <algorithm>
+#include <cctype>
 #include <exception>
+#include <fstream>
 #include <filesystem>
 #include <system_error>
 
@@ -141,7 +144,10 @@ bool clsWeb::OpenFTP(const std::string& Address, const std::string& User, const 
             return false;
         }
         const std::string staging = StagingFolder();
-        if (vb::Trim(modBase::CurrentPoolID).empty()) vb::Raise(kPathNotFound);
+        // The pool's ID names a folder: letters and digits only, never a path.
+        const std::string id = vb::Trim(modBase::CurrentPoolID);
+        if (id.empty() || !std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isalnum(c); }))
+            vb::Raise(kPathNotFound);
         if (!modBase::FolderExists(staging)) fs::create_directory(staging);
         outputFolder_ = withSlash(staging);
         ftpOpen_ = true;

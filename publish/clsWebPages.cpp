@@ -99,14 +99,16 @@ bool clsWeb::WebEntry(int32_t WeekID, int16_t WeekNumber, const std::string& Dat
             const int32_t favID = number(*rs, "FavID");
             const std::string away = Html(text(*rs, "AwayTeam"));
             const std::string home = Html(text(*rs, "HomeTeam"));
+            // Capitals before escaping: character references are case-sensitive.
+            const std::string homeCapitals = Html(vb::UCase(text(*rs, "HomeTeam")));
             std::string row = "<tr height=36>" + DataCell(std::to_string(n), kCentre) +
                               DataCell(Html(text(*rs, "DateInfo")), kCentre);
             if (!favouritesFirst) {
                 row += DataCell(away, kPlain) + DataCell(home, kPlain);
             } else if (favID == 1) {
-                row += DataCell(away, kPlain) + DataCell(vb::UCase(home), kPlain);
+                row += DataCell(away, kPlain) + DataCell(homeCapitals, kPlain);
             } else {
-                row += DataCell(vb::UCase(home), kPlain) + DataCell(away, kPlain);
+                row += DataCell(homeCapitals, kPlain) + DataCell(away, kPlain);
             }
             if (spread) {
                 const std::string line = modBase::FormatSpread(number(*rs, "Spread"), false);
@@ -206,7 +208,7 @@ bool clsWeb::WebPicks(int32_t WeekID, int16_t WeekNumber, const std::string& Dat
                 }
                 row += "</td>";
             });
-            row += "<td width=48 align=center>" + picks->Fields("TiePoints").Value().ToString() + "</td></tr>";
+            row += "<td width=48 align=center>" + text(*picks, "TiePoints") + "</td></tr>";
             file.Line(row);
         }
         picks->Close();

@@ -145,6 +145,8 @@ TEST_F(SitePages, NamesTitlesAndCommentsAreEscaped) {
     Run("UPDATE tblTeams SET Name='Chiefs <&\"''>' WHERE Init='KC'");
     Run("UPDATE tblVersion SET Title='A & B <Pool>'");
     Run("UPDATE tblSchedule SET vwStandings='Line one & <two>\r\nLine two' WHERE WeekID=" + std::to_string(Week(1)));
+    // Favourites first writes the home team in capitals, which must not touch the escapes.
+    modBase::WriteIniValue(modBase::ProgramIni::Settings::FavoritesFirst, "1", modBase::ProgramIniPath);
     Publish(1, true, true, false, true, false);
     EXPECT_TRUE(Messages().empty()) << Messages().front();
 
@@ -162,7 +164,7 @@ TEST_F(SitePages, NamesTitlesAndCommentsAreEscaped) {
     const Page entry = SitePage("pkwEntry", 1);
     bool found = false;
     for (const auto& row : entry.rows)
-        found = found || std::find(row.begin(), row.end(), "Kansas City Chiefs <&\"'>") != row.end();
+        found = found || std::find(row.begin(), row.end(), "KANSAS CITY CHIEFS <&\"'>") != row.end();
     EXPECT_TRUE(found) << entry.raw;
 }
 
