@@ -7,10 +7,12 @@
 #include "core/modBase.h"
 #include "mainwindow/frmInit.h"
 #include "mainwindow/frmMain.h"
+#include "mainwindow/scrPool.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Globals.h"
 #include "platform/forms/Program.h"
+#include "publish/frmWebsite.h"
 #include "reports/RegisterReports.h"
 #include "reports/WrapBox.h"
 #include "screens/RegisterScreens.h"
@@ -36,6 +38,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<frmMain> mainWindow;
     modBase::Startup.ShowProgramSetup = &frmInit::ShowProgramSetup;
     frmMain::SetupPool = &frmOptions::ForMainWindow;
+    scrPool::WebsiteDialog = &ShowWebsiteDialog;
     screens::RegisterScreens();
     reports::RegisterReports();
     modBase::Startup.ShowMainWindow = [&mainWindow] {

@@ -24,7 +24,6 @@ constexpr const char* kTitle = "Pool Center";
 constexpr const char* kActionKey = "keyAction";
 constexpr const char* kNoCard = "An action icon needs to be selected from the list.";
 constexpr const char* kNotAdministrator = "Only the Pool Administrator can replace the open database with another one.";
-constexpr const char* kNoPublishing = "Publishing the pool's web pages is not available yet.";
 
 // Colours (0x00BBGGRR).
 constexpr int32_t kBlack = 0x000000;
@@ -158,6 +157,7 @@ void message(const char* text, int32_t icon) {
 
 std::function<void(forms::Form* Owner)> scrPool::BackupDialog = &poolfiles::ShowBackupDialog;
 std::function<void(forms::Form* Owner)> scrPool::RestoreDialog = &poolfiles::ShowRestoreDialog;
+std::function<void(forms::Form* Owner)> scrPool::WebsiteDialog;
 
 scrPool::scrPool(forms::ControlContainer& container, std::string name)
     : ScreenControl(container, std::move(name)),
@@ -372,8 +372,14 @@ void scrPool::RestoreDatabase() {
     if (RestoreDialog) RestoreDialog(MainWindow());
 }
 
-// The publishing dialog comes with the web pages.
-void scrPool::PublishWebsite() { message(kNoPublishing, modFile::vbInformation); }
+// Offered only to the Pool Administrator with a pool open; checked here too,
+// whatever reached the action.
+void scrPool::PublishWebsite() {
+    if (!modBase::PoolOpen || modBase::CurrentSecurity != 0) return;
+    forms::Screen.MousePointer(forms::vbHourglass);
+    if (WebsiteDialog) WebsiteDialog(MainWindow());
+    forms::Screen.MousePointer(forms::vbDefault);
+}
 
 void scrPool::ChangeScreenLayout() {
     int32_t layout = storedLayout();

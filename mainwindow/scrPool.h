@@ -45,6 +45,9 @@ public:
     // replace them to see what the cards call.
     static std::function<void(forms::Form* Owner)> BackupDialog;
     static std::function<void(forms::Form* Owner)> RestoreDialog;
+    // The publishing dialog, which comes with the web pages above this
+    // folder: the program's entry hands it over.
+    static std::function<void(forms::Form* Owner)> WebsiteDialog;
 
     // The menu's click; only "keyAction" runs the current card's action.
     void mnuAction_MenuClicked(const std::string& Key);

@@ -30,6 +30,7 @@ protected:
     void TearDown() override {
         scrPool::BackupDialog = savedBackup_;
         scrPool::RestoreDialog = savedRestore_;
+        scrPool::WebsiteDialog = nullptr;
         modBase::Startup.ShowProgramSetup = savedWizard_;
         modBase::NetworkClient = false;
         frmMainTest::TearDown();
@@ -269,9 +270,15 @@ TEST_F(scrPoolTest, BackupAndRestoreOpenTheirDialogsOverTheMainWindow) {
     EXPECT_EQ(calls, (std::vector<std::string>{"backup", "restore"}));
     EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
 
-    // Publishing says plainly that it is not there yet.
+    scrPool::WebsiteDialog = [&](forms::Form* owner) {
+        calls.push_back("website");
+        EXPECT_EQ(owner, &m);
+        EXPECT_EQ(forms::Screen.MousePointer(), forms::vbHourglass);
+    };
     Run(pool, "keyWeb");
-    EXPECT_EQ(messages, std::vector<std::string>{"Publishing the pool's web pages is not available yet."});
+    EXPECT_EQ(calls.back(), "website");
+    EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(scrPoolTest, NewAndRestoreCheckTheLevelThemselvesWhileAPoolIsOpen) {

@@ -1,0 +1,36 @@
+#pragma once
+// One page file being written: lines in the ANSI code page, each ended with
+// CR LF, into a private file beside the page's final name. Publish puts it in
+// place (renames it over the page) only when whole; a page that is given up
+// is removed, so a half-written page never takes the place of a good one.
+#include <fstream>
+#include <string>
+#include <string_view>
+
+namespace publish {
+
+class PageFile {
+public:
+    // Error 76 when the folder is gone, 75 when the file cannot be made.
+    PageFile(const std::string& Folder, const std::string& FileName);
+    ~PageFile();
+    PageFile(const PageFile&) = delete;
+    PageFile& operator=(const PageFile&) = delete;
+
+    void Line(std::string_view Text);
+    // Closes the file (error 61 when not all of it could be written).
+    void Close();
+    // The whole file, while it waits to be put in place.
+    const std::string& WorkingPath() const { return working_; }
+    const std::string& FinalPath() const { return final_; }
+    // Renames the closed file over the page; false (the file removed) when it cannot.
+    bool Publish();
+
+private:
+    std::string final_;
+    std::string working_;
+    std::ofstream out_;
+    bool published_ = false;
+};
+
+}  // namespace publish

@@ -1,0 +1,319 @@
+// The site writer: opening an output, the FTP test, the common page rule and
+// template, and the home page.
+#include "publish/clsWeb.h"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <fstream>
+#include <filesystem>
+#include <system_error>
+
+#include "core/clsData.h"
+#include "core/modBase.h"
+#include "core/modFile.h"
+#include "platform/dao/Dao.h"
+#include "platform/forms/Constants.h"
+#include "platform/forms/Globals.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/Strings.h"
+#include "publish/HtmlText.h"
+#include "publish/PageFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using publish::Html;
+using publish::PageFile;
+
+constexpr const char* kWarningTitle = "Pickwarden";
+constexpr const char* kHomePage = "pkwHome.htm";
+constexpr const char* kTestPage = "pkwTest.htm";
+constexpr const char* kTestLine = "<html><body>PKW Test File</body></html>";
+constexpr const char* kNoDirectory =
+    "Unable to set the requested directory.  Please make sure the directory exists on the FTP Server.";
+constexpr const char* kTestUploaded = "Successfully uploaded pkwTest.htm file.";
+constexpr const char* kTestNotUploaded = "Unable to upload the pkwTest.htm file";
+constexpr const char* kNoConnection =
+    "Unable to connect to the FTP server.  Either the address is invalid, or the user name and password are "
+    "incorrect.";
+constexpr int32_t kDeviceUnavailable = 68;
+constexpr int32_t kPathNotFound = 76;
+constexpr int kPageColumns = 5;
+
+const clsData& catalogue() {
+    static const clsData own;
+    return modBase::QueryCatalogue ? *modBase::QueryCatalogue : own;
+}
+
+void warn(const std::string& text) { modFile::ShowMessage(text, modFile::vbExclamation, kWarningTitle); }
+
+void showTrapped(const std::exception& e, const std::string& title) {
+    modBase::ShowError(vb::FromException(e), modFile::vbExclamation, title);
+}
+
+// "/" in front of a directory that has none.
+std::string remoteDirectory(const std::string& directory) {
+    const std::string trimmed = vb::Trim(directory);
+    if (trimmed.empty() || trimmed[0] == '/') return trimmed;
+    return "/" + trimmed;
+}
+
+std::string withSlash(std::string folder) {
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder;
+}
+
+// One page of the home page's five columns for a week.
+struct Column {
+    const char* Prefix;
+    const char* LinkText;
+    bool LinkWhenFound;  // a forecast is linked only in the run that writes it
+};
+constexpr Column kColumns[kPageColumns] = {{"pkwEntry", "Entry Form", true},
+                                           {"pkwPicks", "Selections", true},
+                                           {"pkwRunning", "Forecasts", false},
+                                           {"pkwWeek", "Week", true},
+                                           {"pkwSeason", "Season", true}};
+
+std::string linkCell(const std::string& fileName, const char* text) {
+    return "<td width=100 align=center><a href=\"" + fileName + "\">" + text + "</a></td>";
+}
+constexpr const char* kBlankCell = "<td width=100>&nbsp;</td>";
+
+}  // namespace
+
+clsWeb::clsWeb() {
+    try {
+        poolTitle_ = vb::Trim(modBase::GetPoolSetting("Title").ToString());
+    } catch (const std::exception&) {
+        poolTitle_.clear();
+    }
+}
+
+clsWeb::~clsWeb() {
+    if (FTP) FTP->Disconnect();
+}
+
+std::string clsWeb::StagingFolder() { return modBase::DataFolder + vb::Trim(modBase::CurrentPoolID); }
+
+std::string clsWeb::PageName(std::string_view Prefix, int32_t WeekID) {
+    return std::string(Prefix) + vb::Format(static_cast<double>(WeekID), "00") + ".htm";
+}
+
+// ---- opening an output ------------------------------------------------------------------
+
+bool clsWeb::OpenDirectory(const std::string& Path) {
+    try {
+        const std::string path = vb::Trim(Path);
+        if (path.empty()) return false;
+        const std::string folder = withSlash(path);
+        std::error_code ec;
+        if (!fs::is_directory(folder, ec)) return false;
+        outputFolder_ = folder;
+        return true;
+    } catch (const vb::Error& e) {
+        if (e.Number() != kDeviceUnavailable && e.Number() != kPathNotFound) showTrapped(e, "Function: OpenDirectory");
+    } catch (const std::exception& e) {
+        showTrapped(e, "Function: OpenDirectory");
+    }
+    return false;
+}
+
+std::unique_ptr<clsFTP> clsWeb::NewClient() {
+    auto client = std::make_unique<clsFTP>();
+    client->FTPError.Connect([this](const std::string& text) { FTP_FTPError(text); });
+    client->FileTransferProgress.Connect(
+        [this](int32_t done, int32_t total) { FTP_FileTransferProgress(done, total); });
+    client->SetModePassive();
+    return client;
+}
+
+bool clsWeb::OpenFTP(const std::string& Address, const std::string& User, const std::string& Password,
+                     const std::string& Directory) {
+    try {
+        FTP = NewClient();
+        if (!FTP->Connect(Address, User, Password)) return false;
+        // Pages sent to the login directory after a mistyped one would
+        // overwrite whatever of the same names is there: stop instead.
+        const std::string directory = remoteDirectory(Directory);
+        if (!directory.empty() && !FTP->SetDirectory(directory)) {
+            forms::Screen.MousePointer(forms::vbDefault);
+            warn(kNoDirectory);
+            FTP.reset();
+            return false;
+        }
+        const std::string staging = StagingFolder();
+        // The pool's ID names a folder: letters and digits only, never a path.
+        const std::string id = vb::Trim(modBase::CurrentPoolID);
+        if (id.empty() || !std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isalnum(c); }))
+            vb::Raise(kPathNotFound);
+        if (!modBase::FolderExists(staging)) fs::create_directory(staging);
+        outputFolder_ = withSlash(staging);
+        ftpOpen_ = true;
+        return true;
+    } catch (const std::exception& e) {
+        FTP.reset();
+        showTrapped(e, "Function: OpenFTP");
+    }
+    return false;
+}
+
+bool clsWeb::TestFTP(const std::string& Address, const std::string& User, const std::string& Password,
+                     const std::string& Directory) {
+    std::string temp;
+    bool result = false;
+    try {
+        forms::Screen.MousePointer(forms::vbHourglass);
+        temp = modBase::NewTempFileName();
+        {
+            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+            out << kTestLine << "\r\n";
+        }
+        FTP = NewClient();
+        if (FTP->Connect(Address, User, Password)) {
+            const std::string directory = remoteDirectory(Directory);
+            if (!directory.empty() && !FTP->SetDirectory(directory)) {
+                forms::Screen.MousePointer(forms::vbDefault);
+                warn(kNoDirectory);
+            } else if (FTP->SimpleFTPPutFile(temp, kTestPage)) {
+                forms::Screen.MousePointer(forms::vbDefault);
+                modFile::ShowMessage(kTestUploaded, modFile::vbInformation, kWarningTitle);
+                result = true;
+            } else {
+                forms::Screen.MousePointer(forms::vbDefault);
+                warn(kTestNotUploaded);
+            }
+        } else {
+            forms::Screen.MousePointer(forms::vbDefault);
+            warn(kNoConnection);
+        }
+    } catch (const std::exception& e) {
+        showTrapped(e, "Function: TestFTP");
+        result = false;
+    }
+    FTP.reset();
+    std::error_code ec;
+    if (!temp.empty()) fs::remove(temp, ec);
+    forms::Screen.MousePointer(forms::vbDefault);
+    return result;
+}
+
+void clsWeb::FTP_FTPError(const std::string& Text) { warn(Text); }
+
+// ---- the common page rule and template --------------------------------------------------
+
+bool clsWeb::WritePage(const std::string& FileName, const std::string& ErrorTitle, const Body& Write) {
+    std::unique_ptr<PageFile> file;
+    try {
+        file = std::make_unique<PageFile>(outputFolder_, FileName);
+        Write(*file);
+        file->Close();
+    } catch (const std::exception& e) {
+        file.reset();  // the unfinished page goes
+        showTrapped(e, ErrorTitle);
+        return false;
+    }
+    if (ftpOpen_ && !FTP->SimpleFTPPutFile(file->WorkingPath(), FileName)) {
+        warn("Unable to FTP the " + FileName + " file to the FTP Server.");
+        return false;
+    }
+    return file->Publish();
+}
+
+void clsWeb::WritePageHeader(PageFile& File, std::string_view Title, std::string_view Subtitle,
+                             std::string_view Comment, std::string_view BackColor, std::string_view TextColor,
+                             int32_t Width) {
+    const std::string width = Width != 0 ? "width=" + std::to_string(Width) + " " : "";
+    File.Line("<html><title>" + Html(Title) + "</title>");
+    File.Line("<style type='text/css'>");
+    File.Line("  .header {font-family: arial; font-size: 10pt; color:" + std::string(TextColor) + ";}");
+    File.Line("  .default {font-family: arial; font-size: 8pt;}");
+    File.Line("  .spread {font-family: arial; font-size: 6pt;}");
+    File.Line("</style>");
+    File.Line("<body leftmargin=16 topmargin=16 rightmargin=16 bottommargin=16 class=default>");
+    File.Line("<table " + width + "bgcolor=" + std::string(BackColor) +
+              " cellspacing=0 cellpadding=0 border=0 class=header>");
+    File.Line("  <tr><td colspan=2>&nbsp;</td></tr>");
+    File.Line("  <tr><td width=16>&nbsp;</td><td width=624><b>" + Html(Title) + "</b></td></tr>");
+    File.Line("  <tr><td width=16>&nbsp;</td><td width=624><i>" + Html(Subtitle) + "</i></td></tr>");
+    File.Line("  <tr><td colspan=2>&nbsp;</td></tr>");
+    File.Line("</table>");
+    if (Comment.empty()) return;
+    File.Line("<table " + width + "cellspacing=0 cellpadding=0 border=0 class=default>");
+    File.Line("  <tr><td colspan=2>&nbsp;</td></tr>");
+    File.Line("  <tr><td width=120 align=right valign=top><b>Comment:&nbsp;&nbsp;</b></td><td width=520>" +
+              vb::Replace(Html(Comment), "\r\n", "<br>") + "</td></tr>");
+    File.Line("  <tr><td colspan=2>&nbsp;</td></tr>");
+    File.Line("</table>");
+}
+
+void clsWeb::WritePageFooter(PageFile& File) {
+    std::string homePage;
+    try {
+        homePage = modBase::ReadIniValue(modBase::ProgramIni::PoolSection::HomePage, modBase::ProgramIniPath);
+    } catch (const std::exception&) {
+        homePage = std::string(modBase::ProgramIni::PoolSection::HomePage.Default);
+    }
+    File.Line("<br><table cellspacing=0 cellpadding=2 border=0 class=default>");
+    File.Line("<tr><td><hr></td></tr>");
+    File.Line("<tr><td width=640>" + std::string(modFile::ProductTitle) + " v" + std::to_string(forms::App.Major()) +
+              "." + std::to_string(forms::App.Minor()) + " - Created By <a href=\"" + Html(homePage) +
+              "\">Vantrel</a></td></tr>");
+    File.Line("</table>");
+    File.Line("</body></html>");
+}
+
+std::string clsWeb::HeaderCell(std::string_view Text, int32_t Width) {
+    return "<th width=" + std::to_string(Width) + " bgcolor=#CCCCCC>" + std::string(Text) + "</th>";
+}
+
+std::string clsWeb::DataCell(std::string_view Text, int16_t Alignment, int16_t Span) {
+    std::string cell = Alignment == 1 ? "<td align=right" : Alignment == 2 ? "<td align=center" : "<td";
+    if (Span > 1) cell += " colspan=" + std::to_string(Span);
+    return cell + ">" + std::string(Text) + "</td>";
+}
+
+std::string clsWeb::Subtitle(std::string_view Kind, int16_t WeekNumber, const std::string& DateRange) const {
+    return poolTitle_ + std::string(Kind) + vb::Format(static_cast<double>(WeekNumber), "00") + ": " + DateRange;
+}
+
+// ---- the home page ---------------------------------------------------------------------
+
+void clsWeb::WebHomePage(int32_t WeekID, bool Entry, bool Selections, bool Forecast, bool WeekStandings,
+                         bool SeasonStandings) {
+    const bool switches[kPageColumns] = {Entry, Selections, Forecast, WeekStandings, SeasonStandings};
+    using Writer = bool (clsWeb::*)(int32_t, int16_t, const std::string&);
+    constexpr Writer writers[kPageColumns] = {&clsWeb::WebEntry, &clsWeb::WebPicks, &clsWeb::WebRunning,
+                                              &clsWeb::WebWeek, &clsWeb::WebSeason};
+    WritePage(kHomePage, kWarningTitle, [&](PageFile& file) {
+        WritePageHeader(file, "Football Pool Home Page", poolTitle_ + " Website", "", "#0000FF", "#FFFFFF", 0);
+        file.Line("<br><table width=640 cellspacing=0 cellpadding=0 border=0 class=default>");
+        file.Line("<tr><td align=center width=240><b>Schedule</b><td align=center width=400 colspan=" +
+                  std::to_string(kPageColumns) + "><b>Available Pages</b></td>");
+        auto rs = modBase::OpenQuery(catalogue().qrySchedule());
+        int16_t row = 0;
+        for (; !rs->Eof(); rs->MoveNext()) {
+            ++row;
+            const int32_t weekID = rs->Fields("WeekID").Value().ToLong();
+            const std::string range = vb::Trim(rs->Fields("DateRange").Value().ToString());
+            std::string line = "<tr height=21><td width=240>Week #" + vb::Format(static_cast<double>(row), "00") +
+                               ": " + Html(range) + "</td>";
+            for (int c = 0; c < kPageColumns; ++c) {
+                const std::string name = PageName(kColumns[c].Prefix, weekID);
+                bool linked = false;
+                if (weekID == WeekID && switches[c]) {
+                    // A page whose writer failed is not linked: it is not (all) there.
+                    linked = (this->*writers[c])(weekID, row, range);
+                } else if (kColumns[c].LinkWhenFound) {
+                    linked = modBase::FileExists(outputFolder_ + name);
+                }
+                line += linked ? linkCell(name, kColumns[c].LinkText) : kBlankCell;
+            }
+            file.Line(line + "</tr>");
+        }
+        rs->Close();
+        file.Line("</table>");
+        WritePageFooter(file);
+    });
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The site writer: one publishing run writes the pool's static web pages into
+// a folder, or into a local staging folder from which each page is uploaded
+// by FTP as soon as it is whole. The staging folder stands for what the
+// server holds: a page lands there (under its own name) only once it was
+// uploaded, and the home page links the pages found there.
+//
+// Every data text (titles, names, initials, comments, dates) is HTML-escaped
+// where it is put into a page; texts without markup characters come out as
+// they are.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "publish/clsFTP.h"
+
+namespace publish {
+class PageFile;
+}
+
+class clsWeb {
+public:
+    clsWeb();
+    ~clsWeb();
+    clsWeb(const clsWeb&) = delete;
+    clsWeb& operator=(const clsWeb&) = delete;
+
+    // An existing folder as the output; false (without a message) for a blank
+    // path or a folder that does not exist.
+    bool OpenDirectory(const std::string& Path);
+    // Logs in, changes to the directory and prepares the staging folder; false
+    // when the login or the directory change failed (each shown).
+    bool OpenFTP(const std::string& Address, const std::string& User, const std::string& Password,
+                 const std::string& Directory);
+    // Uploads a small test page "pkwTest.htm", telling the outcome in message boxes.
+    bool TestFTP(const std::string& Address, const std::string& User, const std::string& Password,
+                 const std::string& Directory);
+    // The home page, regenerating the switched-on pages of the week first.
+    void WebHomePage(int32_t WeekID, bool Entry, bool Selections, bool Forecast, bool WeekStandings,
+                     bool SeasonStandings);
+
+    // Where pages are written: ends with "/" once an output is open.
+    const std::string& OutputFolder() const { return outputFolder_; }
+    // The staging folder of the open pool: the data folder and the pool's ID.
+    static std::string StagingFolder();
+
+    // One grey header cell and one data cell (alignment 0 none, 1 right,
+    // 2 centred); the text goes in as given.
+    static std::string HeaderCell(std::string_view Text, int32_t Width);
+    static std::string DataCell(std::string_view Text, int16_t Alignment, int16_t Span = 1);
+
+    // The page file name of a week's page: Prefix, the WeekID as at least two digits, ".htm".
+    static std::string PageName(std::string_view Prefix, int32_t WeekID);
+
+    void FTP_FTPError(const std::string& Text);
+    void FTP_FileTransferProgress(int32_t Done, int32_t Total) {}
+
+private:
+    using Body = std::function<void(publish::PageFile&)>;
+    // Writes one page by the common rule: head, body, foot, then (FTP) the
+    // upload. False when the page is not in place; the reason has been shown.
+    bool WritePage(const std::string& FileName, const std::string& ErrorTitle, const Body& Write);
+    void WritePageHeader(publish::PageFile& File, std::string_view Title, std::string_view Subtitle,
+                         std::string_view Comment, std::string_view BackColor, std::string_view TextColor,
+                         int32_t Width);
+    void WritePageFooter(publish::PageFile& File);
+    std::unique_ptr<clsFTP> NewClient();
+
+    bool WebEntry(int32_t WeekID, int16_t WeekNumber, const std::string& DateRange);
+    bool WebPicks(int32_t WeekID, int16_t WeekNumber, const std::string& DateRange);
+    bool WebWeek(int32_t WeekID, int16_t WeekNumber, const std::string& DateRange);
+    bool WebSeason(int32_t WeekID, int16_t WeekNumber, const std::string& DateRange);
+    bool WebRunning(int32_t WeekID, int16_t WeekNumber, const std::string& DateRange);
+    std::string Subtitle(std::string_view Kind, int16_t WeekNumber, const std::string& DateRange) const;
+
+    std::string outputFolder_;
+    std::string poolTitle_;
+    bool ftpOpen_ = false;
+    std::unique_ptr<clsFTP> FTP;
+};

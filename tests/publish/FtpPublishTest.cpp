@@ -1,0 +1,150 @@
+// Publishing by FTP to a real server on 127.0.0.1 (pyftpdlib, started by the
+// test): every page reaches the server and the staging folder, a refused
+// login or a vanished server is reported, and nothing that did not reach the
+// server is staged or linked as if it had.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "publish/clsFTP.h"
+#include "tests/publish/PublishPool.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using publishtest::Page;
+
+using publishtest::FtpServer;
+using publishtest::kPassword;
+using publishtest::kUser;
+using publishtest::readFile;
+
+class FtpPublish : public publishtest::PublishPool {
+protected:
+    void SetUp() override {
+        PublishPool::SetUp();
+        fs::create_directory(root_.path() / "site");
+        server_ = std::make_unique<FtpServer>(root_.path());
+    }
+    void TearDown() override {
+        server_.reset();
+        PublishPool::TearDown();
+    }
+    fs::path Staging() const { return clsWeb::StagingFolder(); }
+    std::vector<std::string> Listing(const fs::path& folder) const {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(folder, ec)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    tktest::ScratchDir root_{"tk-ftp"};
+    std::unique_ptr<FtpServer> server_;
+};
+
+TEST_F(FtpPublish, EveryPageReachesTheServerAndTheStagingFolder) {
+    {
+        clsWeb web;
+        ASSERT_TRUE(web.OpenFTP("127.0.0.1", kUser, kPassword, "site"));
+        web.WebHomePage(Week(1), false, true, false, true, true);
+    }
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
+    const std::vector<std::string> pages = {"pkwHome.htm", clsWeb::PageName("pkwPicks", Week(1)),
+                                            clsWeb::PageName("pkwSeason", Week(1)),
+                                            clsWeb::PageName("pkwWeek", Week(1))};
+    std::vector<std::string> sorted = pages;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(Listing(root_.path() / "site"), sorted);
+    EXPECT_EQ(Listing(Staging()), sorted);
+    for (const auto& name : pages)
+        EXPECT_EQ(readFile(root_.path() / "site" / name), readFile(Staging() / name)) << name;
+    const Page week = publishtest::ParsePage(root_.path() / "site" / pages[3]);
+    EXPECT_EQ(week.RowsWith(1, "Alice").size(), 1U);
+}
+
+TEST_F(FtpPublish, TestPageAndItsMessages) {
+    {
+        clsWeb web;
+        EXPECT_TRUE(web.TestFTP("127.0.0.1", kUser, kPassword, "/site"));
+    }
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Pickwarden: Successfully uploaded pkwTest.htm file."}));
+    EXPECT_EQ(readFile(root_.path() / "site" / "pkwTest.htm"), "<html><body>PKW Test File</body></html>\r\n");
+}
+
+TEST_F(FtpPublish, RefusedLoginAndMissingDirectoryStopBeforeAnythingIsWritten) {
+    struct Case {
+        const char* password;
+        const char* directory;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"wrong", "site", {"Pickwarden: Connection Failed"}},
+        {kPassword,
+         "nosuch",
+         {"Pickwarden: 550 No such file or directory.\r\n",
+          "Pickwarden: Unable to set the requested directory.  Please make sure the directory exists on the FTP "
+          "Server."}},
+    };
+    for (const auto& c : cases) {
+        ClearMessages();
+        clsWeb web;
+        EXPECT_FALSE(web.OpenFTP("127.0.0.1", kUser, c.password, c.directory)) << c.directory;
+        EXPECT_EQ(Messages(), c.shown) << c.directory;
+        for (const auto& m : Messages()) EXPECT_EQ(m.find(kPassword), std::string::npos) << m;
+        EXPECT_TRUE(Listing(root_.path() / "site").empty());
+    }
+    EXPECT_FALSE(fs::exists(Staging()));
+}
+
+TEST_F(FtpPublish, AVanishedServerLeavesNothingClaimedAsPublished) {
+    clsWeb web;
+    ASSERT_TRUE(web.OpenFTP("127.0.0.1", kUser, kPassword, "site"));
+    server_.reset();
+    web.WebHomePage(Week(1), false, false, false, true, false);
+    const auto shown = Messages();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_NE(
+        std::find(shown.begin(), shown.end(),
+                  "Pickwarden: Unable to FTP the " + clsWeb::PageName("pkwWeek", Week(1)) + " file to the FTP Server."),
+        shown.end());
+    EXPECT_EQ(shown.back(), "Pickwarden: Unable to FTP the pkwHome.htm file to the FTP Server.");
+    // Neither staged (which would have it linked next time) nor left half-written.
+    EXPECT_TRUE(Listing(Staging()).empty());
+    EXPECT_TRUE(Listing(root_.path() / "site").empty());
+}
+
+// The client's own texts: the server's reply alone when it refused.
+TEST_F(FtpPublish, ClientReportsTheServersReplyOrItsOwnText) {
+    clsFTP ftp;
+    std::vector<std::string> errors;
+    ftp.FTPError.Connect([&](const std::string& text) { errors.push_back(text); });
+    EXPECT_FALSE(ftp.SetDirectory("/site"));  // not connected: silent
+    ASSERT_TRUE(ftp.Connect("127.0.0.1", kUser, kPassword));
+    const fs::path local = root_.path() / "local.htm";
+    std::ofstream(local) << "page";
+    EXPECT_FALSE(ftp.SimpleFTPPutFile(local.string(), "/nosuch/x.htm"));
+    ASSERT_EQ(errors.size(), 1U);
+    EXPECT_EQ(errors[0].rfind("550 ", 0), 0U) << errors[0];
+    EXPECT_FALSE(ftp.SimpleFTPPutFile((root_.path() / "missing").string(), "x.htm"));
+    EXPECT_EQ(errors.back(), "SimpleFtpPutFile error code: 2 Message: ");
+    EXPECT_TRUE(ftp.SetDirectory("site"));
+    EXPECT_EQ(ftp.GetDirectory(), "/site");
+    EXPECT_TRUE(ftp.SimpleFTPPutFile(local.string(), "a b.htm"));
+    EXPECT_TRUE(ftp.RenameFile("a b.htm", "c.htm"));
+    EXPECT_TRUE(ftp.SimpleFTPGetFile((root_.path() / "back.htm").string(), "c.htm"));
+    EXPECT_EQ(readFile(root_.path() / "back.htm"), "page");
+    EXPECT_TRUE(ftp.DeleteFile("c.htm"));
+    EXPECT_TRUE(ftp.CreateDirectory("sub"));
+    EXPECT_TRUE(ftp.RemoveDirectory("sub"));
+    EXPECT_EQ(Listing(root_.path() / "site"), std::vector<std::string>{});
+    EXPECT_EQ(errors.size(), 2U);
+}
+
+}  // namespace

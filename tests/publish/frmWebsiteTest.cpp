@@ -1,0 +1,184 @@
+// The publishing dialog: the page boxes by the week's state, the home page's
+// address as typed, publishing into a folder and by FTP with what it keeps
+// in the pool settings file, and its picture.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/forms/Constants.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Globals.h"
+#include "platform/forms/Host.h"
+#include "platform/shell/Launcher.h"
+#include "publish/frmWebsite.h"
+#include "tests/publish/PublishPool.h"
+#include "tests/support/Screenshot.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace Settings = modBase::PoolIni::Settings;
+using publishtest::FtpServer;
+using publishtest::kPassword;
+using publishtest::kUser;
+
+constexpr const char* kCannotOpen =
+    "Pickwarden: Unable to open the current directory path.  Make sure it is valid and accessible with read and "
+    "write capabilities.";
+
+class frmWebsiteTest : public publishtest::PublishPool {
+protected:
+    void SetUp() override {
+        PublishPool::SetUp();
+        modBase::CurrentSecurity = 0;
+        shell::testhooks::RecordLaunches(true);
+        shell::testhooks::ClearLaunched();
+    }
+    void TearDown() override {
+        shell::testhooks::RecordLaunches(false);
+        modBase::CurrentSecurity = 0;
+        PublishPool::TearDown();
+    }
+
+    // Shows the dialog for week n as the Pool Center does, `act` driving it;
+    // cancelled afterwards when still open.
+    void Drive(int weekNumber, const std::function<void(frmWebsite&)>& act) {
+        stayedOpen = false;
+        auto dialog = std::make_unique<frmWebsite>();
+        dialog->WeekID = Week(weekNumber);
+        dialog->WeekDescription = "Week #0" + std::to_string(weekNumber) + ": test";
+        frmWebsite* d = dialog.get();
+        QTimer::singleShot(0, [&, d] {
+            act(*d);
+            stayedOpen = d->Visible();
+            if (d->Visible()) d->cmdCancel_Click();
+        });
+        dialog->Show(forms::vbModal);
+        forms::Release(dialog);
+    }
+    std::string Setting(const modBase::IniKey& key) { return modBase::ReadIniValue(key, modBase::PoolIniPath); }
+    static std::string Boxes(const frmWebsite& d) {
+        std::string s;
+        for (const forms::CheckBox* b : {&d.chkEntry, &d.chkPicks, &d.chkRunning, &d.chkWeek, &d.chkSeason})
+            s += std::string(b->Enabled() ? "e" : "-") + (b->Value() == forms::vbChecked ? "x " : "_ ");
+        return s;
+    }
+
+    bool stayedOpen = false;
+};
+
+TEST_F(frmWebsiteTest, CompletedWeekPublishesItsStandingsIntoTheFolder) {
+    Drive(1, [&](frmWebsite& d) {
+        EXPECT_EQ(d.Caption(), "Pool Website...");
+        EXPECT_EQ(d.WeekLbl.Caption(), "Week #01: test");
+        EXPECT_EQ(Boxes(d), "-_ e_ -_ ex ex ");
+        EXPECT_TRUE(d.optFolder.Value());
+        EXPECT_FALSE(d.cmdTest.Enabled());
+        EXPECT_TRUE(d.cmdSave.Enabled());
+        d.txtHome.Text(site_.path().string());
+        EXPECT_EQ(d.txtPage.Text(), site_.path().string() + "/pkwHome.htm");
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        QWidget* w = forms::WidgetOf(d);
+        ASSERT_NE(w, nullptr);
+        const QImage shot = w->grab().toImage();
+        // The help panel's yellow and the page's button face beside the groups.
+        const int32_t face = modBase::TranslateColor(forms::vbButtonFace);
+        const uint32_t faceRgb = ((face & 0xFF) << 16) | (face & 0xFF00) | ((face >> 16) & 0xFF);
+        tktest::SaveScreenshot(shot, "frmWebsite-completed.png", {{30, 300, 0xFFFFE0}, {218, 300, faceRgb}});
+        d.cmdSave_Click();
+    });
+    EXPECT_FALSE(stayedOpen);
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
+    for (const char* prefix : {"pkwWeek", "pkwSeason"})
+        EXPECT_TRUE(fs::exists(SiteFile(clsWeb::PageName(prefix, Week(1))))) << prefix;
+    EXPECT_TRUE(fs::exists(SiteFile("pkwHome.htm")));
+    EXPECT_EQ(Setting(Settings::Intranet), site_.path().string());
+    EXPECT_EQ(Setting(Settings::AutoLaunchBrowser), "-1");
+    EXPECT_EQ(shell::testhooks::Launched().size(), 1U);
+}
+
+TEST_F(frmWebsiteTest, OpenWeekKeepsEveryonesPicksBackUntilTheyAreLocked) {
+    Run("UPDATE tblSchedule SET IsNetworkOpen=-1, RunningOK=0 WHERE WeekID=" + std::to_string(Week(2)));
+    Drive(2, [&](frmWebsite& d) { EXPECT_EQ(Boxes(d), "ex -_ -_ -_ -_ "); });
+    Run("UPDATE tblSchedule SET IsNetworkOpen=0, RunningOK=-1 WHERE WeekID=" + std::to_string(Week(2)));
+    Drive(2, [&](frmWebsite& d) { EXPECT_EQ(Boxes(d), "ex ex ex -_ -_ "); });
+}
+
+TEST_F(frmWebsiteTest, HomePageAddressFollowsTheModeAndTheTexts) {
+    struct Case {
+        bool ftp;
+        const char* folder;
+        const char* address;
+        const char* directory;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {false, "/srv/site", "", "", "/srv/site/pkwHome.htm"},
+        {false, "/srv/site/", "", "", "/srv/site/pkwHome.htm"},
+        {false, "", "", "", "/pkwHome.htm"},
+        {true, "", "ftp.pool.example", "", "http://www.pool.example/pkwHome.htm"},
+        {true, "", "ftp.pool.example", "pages", "http://www.pool.example/pages/pkwHome.htm"},
+        {true, "", "ftp.pool.example", "/pages/", "http://www.pool.example/pages/pkwHome.htm"},
+        {true, "", "", "", "http:///pkwHome.htm"},
+    };
+    Drive(1, [&](frmWebsite& d) {
+        for (const auto& c : cases) {
+            d.optMode_Click(c.ftp ? 1 : 0);
+            d.txtHome.Text(c.folder);
+            d.txtAddress.Text(c.address);
+            d.txtPath.Text(c.directory);
+            EXPECT_EQ(d.txtPage.Text(), c.shown) << c.folder << c.address << c.directory;
+            EXPECT_EQ(Setting(Settings::PublishWebMode), c.ftp ? "1" : "0");
+            EXPECT_EQ(d.txtUser.Enabled(), c.ftp);
+        }
+    });
+}
+
+TEST_F(frmWebsiteTest, FtpModeKeepsTheDialogOpenOnARefusalAndSavesTheSettingsOnSuccess) {
+    tktest::ScratchDir root("tk-ftp-dialog");
+    fs::create_directory(root.path() / "site");
+    FtpServer server(root.path());
+    Drive(1, [&](frmWebsite& d) {
+        d.chkLaunch.Value(forms::vbUnchecked);
+        d.optMode_Click(1);
+        d.txtAddress.Text("127.0.0.1");
+        d.txtUser.Text(kUser);
+        d.txtPass.Text("wrong");
+        d.txtPath.Text("site");
+        d.cmdSave_Click();
+        EXPECT_TRUE(d.Visible());
+        EXPECT_EQ(Messages(), (std::vector<std::string>{"Pickwarden: Connection Failed", kCannotOpen}));
+        EXPECT_EQ(Setting(Settings::FTP), "");
+        EXPECT_EQ(Setting(Settings::AutoLaunchBrowser), "0");
+        ClearMessages();
+        d.txtPass.Text(std::string("  ") + kPassword + " ");
+        d.cmdSave_Click();
+    });
+    EXPECT_FALSE(stayedOpen);
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
+    EXPECT_TRUE(fs::exists(root.path() / "site" / "pkwHome.htm"));
+    EXPECT_EQ(Setting(Settings::FTP), "127.0.0.1");
+    EXPECT_EQ(Setting(Settings::FTPPath), "site");
+    // Kept scrambled, trimmed, and never in the clear.
+    EXPECT_EQ(vb::Trim(modBase::DecodeText(Setting(Settings::FTPPass))), kPassword);
+    EXPECT_EQ(publishtest::readFile(modBase::PoolIniPath).find(kPassword), std::string::npos);
+    EXPECT_TRUE(shell::testhooks::Launched().empty());
+}
+
+TEST_F(frmWebsiteTest, OnlyThePoolAdministratorMayPublish) {
+    modBase::CurrentSecurity = 1;
+    Drive(1, [&](frmWebsite& d) {
+        EXPECT_FALSE(d.cmdSave.Enabled());
+        d.txtHome.Text(site_.path().string());
+        d.cmdSave_Click();
+    });
+    EXPECT_FALSE(fs::exists(SiteFile("pkwHome.htm")));
+}
+
+}  // namespace
