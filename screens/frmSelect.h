@@ -93,7 +93,6 @@ public:
     static constexpr const char* kHighlightToMove = "Highlight a game in order to move the ranking.";
     static constexpr const char* kHighlightToMiss = "Highlight a game in order to mark the pick as missing";
     static constexpr const char* kMissingText = "Missing Pick";
-    static constexpr const char* kPrintReportType = "vwSelections";
 
     frmSelect();
     ~frmSelect() override;

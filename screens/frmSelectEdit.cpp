@@ -15,7 +15,8 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Variant.h"
-#include "reports/PrintReport.h"
+#include "reports/clsReports.h"
+#include "reports/rptPickSheet.h"
 #include "screens/frmKey.h"
 #include "screens/frmRank.h"
 #include "screens/frmSelect.h"
@@ -352,9 +353,19 @@ void frmSelect::PrintSelections() {
     std::string weekText;
     for (forms::Form* f : forms::Forms())
         if (auto* main = dynamic_cast<frmMain*>(f)) weekText = main->weekSelector.WeekDescription().Text();
+    // The sheet prints as it stands on screen, one copy, without the report dialog.
     forms::Screen.MousePointer(forms::vbHourglass);
-    reports::PrintReport(kPrintReportType, useRanking_ ? "Ranked" : "", weekID_, weekText,
-                         "dbM" + std::to_string(memID_), memberName_);
+    try {
+        clsReports report;
+        if (reports::CreateSelections(report, reports::ReadPickSheet(*this), weekText, memberName_, useRanking_))
+            report.PrintReport(1);
+    } catch (const vb::Error& e) {
+        forms::Screen.MousePointer(forms::vbDefault);
+        modBase::ShowError(e);
+    } catch (const std::exception& e) {
+        forms::Screen.MousePointer(forms::vbDefault);
+        modBase::ShowError(vb::FromException(e));
+    }
     forms::Screen.MousePointer(forms::vbDefault);
 }
 

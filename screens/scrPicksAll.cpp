@@ -173,12 +173,11 @@ int32_t scrPicks::AddMemberRows(const std::vector<int32_t>& GameIDs, bool UseRan
             if (pick != kPickAway && pick != kPickHome) continue;
             const std::string text =
                 UseRanking ? std::to_string(modBase::GetSelectionRank(gameID, selections)) : std::string(kPicked);
-            lstPicks.FormatCell(row, lstPicks.CellCount(row), pick == kPickAway ? LeftAligned() : RightAligned(),
-                                {}, text);
+            lstPicks.FormatCell(row, lstPicks.CellCount(row), pick == kPickAway ? LeftAligned() : RightAligned(), {},
+                                text);
         }
         AddShadedCell(lstPicks, row, kTieWidth, !shaded);
-        lstPicks.FormatCell(row, lstPicks.CellCount(row), Centred(), {},
-                            picks->Fields("TiePoints").Value().Text());
+        lstPicks.FormatCell(row, lstPicks.CellCount(row), Centred(), {}, picks->Fields("TiePoints").Value().Text());
     }
     picks->Close();
     return count;

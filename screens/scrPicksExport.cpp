@@ -89,15 +89,14 @@ void scrPicks::ExportData() {
         const std::string folder =
             modBase::ReadIniValue(modBase::PoolIni::Settings::LastExportPath, modBase::PoolIniPath);
         frmMain* main = MainWindow();
-        const std::string path = modFile::ShowSaveDialog(main ? main->hWnd() : 0, kDialogTitle, folder, kFilterName,
-                                                         kExtension);
+        const std::string path =
+            modFile::ShowSaveDialog(main ? main->hWnd() : 0, kDialogTitle, folder, kFilterName, kExtension);
         if (path.empty()) return;
-        if (modBase::FileExists(path) &&
-            modFile::ShowMessage(kOverwrite, modFile::vbQuestion | modFile::vbYesNo, modFile::ProductTitle) ==
-                modFile::vbNo)
+        if (modBase::FileExists(path) && modFile::ShowMessage(kOverwrite, modFile::vbQuestion | modFile::vbYesNo,
+                                                              modFile::ProductTitle) == modFile::vbNo)
             return;
-        const std::string text = ExportText(standingstables::PoolOption("UseRanking"),
-                                            standingstables::PoolOption("UseSpread"));
+        const std::string text =
+            ExportText(standingstables::PoolOption("UseRanking"), standingstables::PoolOption("UseSpread"));
         dao::FileBuild build(path, dao::FileBuild::Replace::Allowed);
         {
             std::ofstream out(build.Path(), std::ios::binary | std::ios::trunc);

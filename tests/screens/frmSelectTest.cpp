@@ -18,12 +18,16 @@
 #include "platform/forms/Constants.h"
 #include "platform/forms/Host.h"
 #include "platform/win/Window.h"
+#include "platform/forms/Printer.h"
+#include "platform/shell/Dialogs.h"
 #include "screens/PickScreenLink.h"
 #include "screens/frmKey.h"
 #include "screens/frmRank.h"
 #include "screens/frmSelect.h"
 #include "tests/screens/DialogTestSupport.h"
 #include "tests/screens/PickSheetPool.h"
+#include "tests/support/PdfTools.h"
+#include "tests/support/TestPaths.h"
 #include "tests/support/Screenshot.h"
 
 namespace picksuite {
@@ -634,10 +638,24 @@ TEST_F(frmSelect, PrintRefusedWhileUnsaved) {
     EXPECT_EQ(log_.messages[0], Sheet::kSaveToPrint);
     ASSERT_TRUE(sheet.SaveSelections());
     log_.messages.clear();
+    // A saved sheet prints at once, as it stands on screen, without the report dialog.
+    const tktest::ScratchDir out("tk-sheet-print");
+    const auto pdf = out / "sheet.pdf";
+    forms::Printer().Select(forms::kPdfPrinterName);
+    shell::testhooks::AnswerDialogs([&](const shell::testhooks::DialogRequest&) {
+        shell::testhooks::DialogReply reply;
+        reply.accept = true;
+        reply.path = pdf.string();
+        return reply;
+    });
     const auto reportDialog = dlgtest::CloseWhenShown("frmOutput");
     sheet.mnuFile(Sheet::kFilePrint).Choose();
-    for (const std::string& m : log_.messages) EXPECT_NE(m, Sheet::kSaveToPrint);
-    EXPECT_TRUE(*reportDialog) << "a saved sheet opens the report dialog";
+    shell::testhooks::AnswerDialogs({});
+    EXPECT_TRUE(log_.messages.empty());
+    EXPECT_FALSE(*reportDialog);
+    const std::string text = tktest::PdfText(pdf);
+    EXPECT_NE(text.find("Bob"), std::string::npos) << text;
+    EXPECT_NE(text.find(sheet.Grid.CellText(1, 3)), std::string::npos) << text;
 }
 
 TEST_F(frmSelect, SaveTellsEnterPicksOnlyThroughTheLink) {

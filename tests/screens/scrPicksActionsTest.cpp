@@ -198,8 +198,8 @@ TEST_F(scrPicksAll, ALockedWeekShowsEveryMembersPicksUnderTheGames) {
     const wdTable& t = s.lstPicks;
     // Week 1 has no earlier week, so no ranks: members with picks in name
     // order, the inactive included, the member without picks left out.
-    EXPECT_EQ(RowKeys(t), (std::vector<std::string>{"top1", "top2", "top3", "top4", Key("Anna"), Key("Ben"),
-                                                    Key("Eve"), Key("Fay")}));
+    EXPECT_EQ(RowKeys(t), (std::vector<std::string>{"top1", "top2", "top3", "top4", Key("Anna"), Key("Ben"), Key("Eve"),
+                                                    Key("Fay")}));
     // The initials read downwards, the line on the favourite's side.
     EXPECT_EQ(Texts(t, "top1"), (std::vector<std::string>{"", "", "D", "K", "C", "A", "H", "B", ""}));
     EXPECT_EQ(Texts(t, "top2"), (std::vector<std::string>{"", "", "E", "C", "A", "T", "O", "A", "Tie"}));
@@ -323,10 +323,10 @@ TEST_F(scrPicksAll, Picture) {
     };
     // Header row 1: the first game's two letters shaded, the second's not,
     // the third's shaded, the tie column not; member rows alike by game.
-    tktest::SaveScreenshot(image, "scrPicks-allpicks.png",
-                           {px(202, 1, grey), px(226, 1, grey), px(250, 1, window), px(298, 1, grey),
-                            px(346, 1, window), px(224, 6, grey), px(272, 6, window), px(320, 6, grey),
-                            px(390, 6, window), px(2, 6, window)});
+    tktest::SaveScreenshot(
+        image, "scrPicks-allpicks.png",
+        {px(202, 1, grey), px(226, 1, grey), px(250, 1, window), px(298, 1, grey), px(346, 1, window), px(224, 6, grey),
+         px(272, 6, window), px(320, 6, grey), px(390, 6, window), px(2, 6, window)});
 }
 
 // ---- the export file ---------------------------------------------------------------------------------
@@ -526,8 +526,7 @@ TEST_F(scrPicksMail, TheFormIsAddressedToActiveMembersWithIncompleteSheetsAndAnA
         // administrator) are left out; a partial sheet, an empty one and a
         // missing one are in, by name, trimmed.
         EXPECT_EQ(seen->to, "ben@example.com; cleo@example.com; dan@example.com");
-        EXPECT_EQ(seen->names,
-                  (std::vector<std::string>{"ben@example.com", "cleo@example.com", "dan@example.com"}));
+        EXPECT_EQ(seen->names, (std::vector<std::string>{"ben@example.com", "cleo@example.com", "dan@example.com"}));
         EXPECT_EQ(seen->subject, "Missing Picks For " + main->weekSelector.WeekDescription().Text());
         EXPECT_EQ(seen->subject.rfind("Missing Picks For Week #01: ", 0), 0u) << seen->subject;
         EXPECT_EQ(seen->body, "Your picks need to be entered into the pool.");
