@@ -137,6 +137,24 @@ protected:
             " WHERE WeekID=" + std::to_string(Week(weekNumber)) + " AND MemID=" + std::to_string(Member(member)));
     }
 
+    // Five members and their picks of weeks 1 and 2: four season players (Dave
+    // with a missing pick and a game left out in week 1, and no sheet in week
+    // 2) and Erin, a weekly player with one pick of week 2 only.
+    void AddFiveMembersWithPicks() {
+        for (const char* name : {"Alice", "Bob", "Carol", "Dave"}) AddMember(name);
+        AddMember("Erin", false, 2);
+        SetPicks(1, "Alice", {{"DET", "KC", 1}, {"CAR", "ATL", 2}, {"HOU", "BAL", 2}, {"BUF", "NYJ", 2}}, 38);
+        SetPicks(1, "Bob", {{"DET", "KC", 2}, {"CAR", "ATL", 2}, {"HOU", "BAL", 2}, {"BUF", "NYJ", 2}}, 40);
+        SetPicks(1, "Carol", {{"DET", "KC", 1}, {"CAR", "ATL", 1}, {"HOU", "BAL", 2}, {"BUF", "NYJ", 2}}, 40);
+        SetPicks(1, "Dave", {{"DET", "KC", 3}, {"CAR", "ATL", 2}, {"BUF", "NYJ", 1}}, 30);
+        SetPicks(2, "Alice", {{"MIN", "PHI", 2, 5}, {"NO", "CAR", 1, 4}, {"SEA", "DET", 1, 3}, {"CLE", "PIT", 2, 2}},
+                 48);
+        SetPicks(2, "Bob", {{"MIN", "PHI", 1, 5}, {"NO", "CAR", 2, 4}, {"SEA", "DET", 2, 3}, {"CLE", "PIT", 1, 2}}, 50);
+        SetPicks(2, "Carol", {{"LV", "BUF", 2, 6}, {"CHI", "TB", 2, 5}, {"MIN", "PHI", 3, 1}, {"CLE", "PIT", 2, 2}},
+                 44);
+        SetPicks(2, "Erin", {{"SEA", "DET", 1, 10}}, 0);
+    }
+
     void SetOption(const std::string& column, const std::string& value) {
         Run("UPDATE tblVersion SET " + column + "=" + value);
     }

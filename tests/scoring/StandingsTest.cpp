@@ -35,18 +35,7 @@ class Standings : public scoringtest::SeasonPool {
 protected:
     void SetUp() override {
         SeasonPool::SetUp();
-        for (const char* name : {"Alice", "Bob", "Carol", "Dave"}) AddMember(name);
-        AddMember("Erin", false, 2);
-        SetPicks(1, "Alice", {{"DET", "KC", 1}, {"CAR", "ATL", 2}, {"HOU", "BAL", 2}, {"BUF", "NYJ", 2}}, 38);
-        SetPicks(1, "Bob", {{"DET", "KC", 2}, {"CAR", "ATL", 2}, {"HOU", "BAL", 2}, {"BUF", "NYJ", 2}}, 40);
-        SetPicks(1, "Carol", {{"DET", "KC", 1}, {"CAR", "ATL", 1}, {"HOU", "BAL", 2}, {"BUF", "NYJ", 2}}, 40);
-        SetPicks(1, "Dave", {{"DET", "KC", 3}, {"CAR", "ATL", 2}, {"BUF", "NYJ", 1}}, 30);
-        SetPicks(2, "Alice", {{"MIN", "PHI", 2, 5}, {"NO", "CAR", 1, 4}, {"SEA", "DET", 1, 3}, {"CLE", "PIT", 2, 2}},
-                 48);
-        SetPicks(2, "Bob", {{"MIN", "PHI", 1, 5}, {"NO", "CAR", 2, 4}, {"SEA", "DET", 2, 3}, {"CLE", "PIT", 1, 2}}, 50);
-        SetPicks(2, "Carol", {{"LV", "BUF", 2, 6}, {"CHI", "TB", 2, 5}, {"MIN", "PHI", 3, 1}, {"CLE", "PIT", 2, 2}},
-                 44);
-        SetPicks(2, "Erin", {{"SEA", "DET", 1, 10}}, 0);
+        AddFiveMembersWithPicks();
         SetPayouts({50, 30, 20});
     }
 
