@@ -18,6 +18,7 @@
 #include "screens/scrAnalysis.h"
 #include "screens/scrAccounting.h"
 #include "screens/scrFinances.h"
+#include "screens/frmAccounting.h"
 
 namespace screens {
 
@@ -48,6 +49,7 @@ void RegisterScreens() {
     add<scrAnalysis>("scrAnalysis");
     add<scrAccounting>("scrAccounting");
     add<scrFinances>("scrFinances");
+    scrAccounting::UseFinanceDialogs([] { return std::make_unique<frmAccounting>(); });
 }
 
 }  // namespace screens
