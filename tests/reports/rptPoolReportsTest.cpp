@@ -63,6 +63,8 @@ TEST_F(PoolReports, TheTeamList) {
                                                    }));
 }
 
+// An inactive administrator shows "Inactive" and no season mark; an unknown
+// level and a missing address leave their cells empty.
 TEST_F(PoolReports, TheMemberList) {
     Run("UPDATE tblMembers SET Security=0, Active=0 WHERE Member='Bob'");
     Run("UPDATE tblMembers SET Security=1, SeasonPlayer=0, Mail='carol@example.org' WHERE Member='Carol'");
@@ -86,6 +88,8 @@ TEST_F(PoolReports, TheMemberList) {
                      }));
 }
 
+// A team without a division stands under the captions without a heading;
+// divisions that differ only in case and outer blanks share the first one's.
 TEST_F(PoolReports, TheDivisionStandings) {
     Run("UPDATE tblTeams SET Division=NULL WHERE Init='ARI'");
     Run("UPDATE tblTeams SET Division=' afc east ' WHERE Init='BUF'");
@@ -112,6 +116,8 @@ TEST_F(PoolReports, TheDivisionStandings) {
     EXPECT_EQ(lines.size(), 55u);
 }
 
+// Away games marked, the bye week, scores from the team's side and the
+// season record with its unscaled fraction.
 TEST_F(PoolReports, TheTeamSchedule) {
     const Lines lines = TextOf(
         [&](clsReports& r) { return reports::CreateTeamSchedule(r, Week(1), Team("DET"), "Detroit Lions", ""); });
@@ -146,6 +152,7 @@ TEST_F(PoolReports, TheTeamSchedule) {
               }));
 }
 
+// Two completed weeks side by side with the season; an open week shows its label only.
 TEST_F(PoolReports, TheMemberStatistics) {
     CompleteBothWeeks();
     Run("DELETE FROM tblSchedule WHERE WeekID > " + std::to_string(Week(3)));
@@ -171,6 +178,7 @@ TEST_F(PoolReports, TheMemberStatistics) {
                      }));
 }
 
+// A paid week, an unpaid week with winnings, the unpaid season fee and the total.
 TEST_F(PoolReports, TheMemberFinances) {
     TwoWeekSchedule();
     SetOption("WeekMoney", "5");
@@ -196,6 +204,44 @@ TEST_F(PoolReports, TheMemberFinances) {
                      }));
 }
 
+TEST_F(PoolReports, FinancesOfAFreeWeeklyPlayerAndOfAnUnknownMember) {
+    TwoWeekSchedule();
+    SetOption("WeekMoney", "5");
+    Run("UPDATE tblMembers SET PlaysFree=-1, Winnings=50 WHERE Member='Erin'");
+    Winnings("tblWeek", 2, "Erin", -5);
+    // No fee column for a free player, no season row for a weekly one (its
+    // stored season winnings left out), and a loss in parentheses.
+    EXPECT_EQ(TextOf([&](clsReports& r) { return reports::CreateFinances(r, Member("Erin"), "Erin", ""); }),
+              (Lines{
+                  "Office Pool Member Finances - Erin",
+                  "",
+                  "",
+                  "         Schedule            Entry Fees    Winnings  ",
+                  "Week #01: 09/07 - 09/11                              ",
+                  "Week #02: 09/14 - 09/18                      ($5.00) ",
+                  "                                                     ",
+                  "                    Total:                   ($5.00) ",
+                  "",
+                  "Pickwarden",
+                  "By Vantrel",
+              }));
+    // A member that is not there has no weeks and a total of nothing.
+    EXPECT_EQ(TextOf([&](clsReports& r) { return reports::CreateFinances(r, 9999, "Nobody", ""); }),
+              (Lines{
+                  "Office Pool Member Finances - Nobody",
+                  "",
+                  "",
+                  "  Schedule    Entry Fees    Winnings  ",
+                  "                                      ",
+                  "     Total:                     $0.00 ",
+                  "",
+                  "Pickwarden",
+                  "By Vantrel",
+              }));
+}
+
+// Fees in, payouts out and the balance carried through the weeks, the season
+// and the miscellaneous fees; a balance of 0 leaves its cell empty.
 TEST_F(PoolReports, ThePoolAccounting) {
     TwoWeekSchedule();
     SetOption("WeekMoney", "5");
