@@ -21,7 +21,7 @@
 #include "screens/frmFee.h"
 #include "screens/frmFinances.h"
 #include "tests/screens/DialogTestSupport.h"
-#include "tests/screens/ScreenHost.h"
+#include "tests/screens/FinanceScreenTest.h"
 #include "tests/support/Screenshot.h"
 
 namespace {
@@ -72,23 +72,15 @@ void AnswerFee(const std::string& description, const std::string& amount) {
     });
 }
 
-class frmAccountingTest : public screenhost::ScreenTest<scrAccounting> {
+class frmAccountingTest : public screenhost::FinanceScreenTest<scrAccounting> {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
-        Run("INSERT INTO tblMembers (Member, Security) VALUES ('Bob', 2);");
-        Run("INSERT INTO tblMembers (Member, Security) VALUES ('Carol', 2);");
-        Run("INSERT INTO tblPicks (MemID, WeekID) SELECT MemID, WeekID FROM tblMembers, tblSchedule WHERE MemID>1;");
-        Run("INSERT INTO tblWeek (MemID, WeekID) SELECT MemID, WeekID FROM tblMembers, tblSchedule WHERE MemID>1;");
+        FinanceScreenTest::SetUp();
+        AddBobAndCarol(2);
         Run("INSERT INTO tblSeason (MemID, WeekID) SELECT MemID, WeekID FROM tblMembers, tblSchedule WHERE MemID>1;");
-        bob = ValueOf("SELECT MemID FROM tblMembers WHERE Member='Bob';").ToLong();
-        carol = ValueOf("SELECT MemID FROM tblMembers WHERE Member='Carol';").ToLong();
         Run("UPDATE tblSchedule SET IsWeekOpen=False;");
-        Run("UPDATE tblVersion SET WeekMoney=5, SeasonMoney=20;");
-        Run("UPDATE tblPicks SET Paid=False, NumSelections=0;");
         Run("UPDATE tblWeek SET Winnings=0, Rank=0;");
         Run("UPDATE tblSeason SET Rank=0;");
-        Run("UPDATE tblMembers SET PlaysFree=False, SeasonPlayer=False, Paid=False, Winnings=0;");
         Run("DELETE FROM tblFees;");
         // Week 1: Bob first, paid, won 15; the administrator second with picks, unpaid; Carol unranked, paid.
         Run("UPDATE tblPicks SET Paid=True WHERE WeekID=" + W(1) + " AND MemID>1;");
@@ -136,7 +128,6 @@ protected:
         tktest::SaveScreenshot(shot, file, {{tableX, tableY, 0x008000}, {bannerX, bannerY, bannerColour}});
     }
 
-    int32_t bob = 0, carol = 0;
     std::unique_ptr<frmAccounting> dialog;
 };
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "screens/scrAccounting.h"
-#include "tests/screens/ScreenHost.h"
+#include "tests/screens/FinanceScreenTest.h"
 #include "tests/support/Screenshot.h"
 
 namespace {
@@ -49,20 +49,11 @@ struct ScriptedDialogs : scrAccounting::FinanceDialogs {
     Script& script;
 };
 
-class scrAccountingTest : public screenhost::ScreenTest<scrAccounting> {
+class scrAccountingTest : public screenhost::FinanceScreenTest<scrAccounting> {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
-        Run("INSERT INTO tblMembers (Member, Security) VALUES ('Bob', 2);");
-        Run("INSERT INTO tblMembers (Member, Security) VALUES ('Carol', 2);");
-        Run("INSERT INTO tblPicks (MemID, WeekID) SELECT MemID, WeekID FROM tblMembers, tblSchedule WHERE MemID>1;");
-        Run("INSERT INTO tblWeek (MemID, WeekID) SELECT MemID, WeekID FROM tblMembers, tblSchedule WHERE MemID>1;");
-        bob = ValueOf("SELECT MemID FROM tblMembers WHERE Member='Bob';").ToLong();
-        carol = ValueOf("SELECT MemID FROM tblMembers WHERE Member='Carol';").ToLong();
-        Run("UPDATE tblVersion SET WeekMoney=5, SeasonMoney=20;");
-        Run("UPDATE tblPicks SET Paid=False, NumSelections=0;");
-        Run("UPDATE tblWeek SET Winnings=0;");
-        Run("UPDATE tblMembers SET PlaysFree=False, SeasonPlayer=False, Paid=False, Winnings=0;");
+        FinanceScreenTest::SetUp();
+        AddBobAndCarol(2);
         Run("DELETE FROM tblFees;");
         // Week 1: Bob and Carol paid, the administrator entered picks unpaid, Bob won 15.
         Run("UPDATE tblPicks SET Paid=True WHERE WeekID=" + W(1) + " AND MemID>1;");
@@ -102,7 +93,6 @@ protected:
         screen->mnuAction.MenuClicked("keyEdit");
     }
 
-    int32_t bob = 0, carol = 0;
     ScriptedDialogs::Script script;
 };
 

@@ -14,7 +14,7 @@
 
 #include "screens/frmFinances.h"
 #include "screens/scrFinances.h"
-#include "tests/screens/ScreenHost.h"
+#include "tests/screens/FinanceScreenTest.h"
 #include "tests/support/Screenshot.h"
 
 namespace {
@@ -44,20 +44,11 @@ std::shared_ptr<bool> AnswerFinances(std::function<void(frmFinances&)> act) {
     return shown;
 }
 
-class scrFinancesTest : public screenhost::ScreenTest<scrFinances> {
+class scrFinancesTest : public screenhost::FinanceScreenTest<scrFinances> {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
-        Run("INSERT INTO tblMembers (Member, Security) VALUES ('Bob', 2);");
-        Run("INSERT INTO tblMembers (Member, Security) VALUES ('Carol', 1);");
-        Run("INSERT INTO tblPicks (MemID, WeekID) SELECT MemID, WeekID FROM tblMembers, tblSchedule WHERE MemID>1;");
-        Run("INSERT INTO tblWeek (MemID, WeekID) SELECT MemID, WeekID FROM tblMembers, tblSchedule WHERE MemID>1;");
-        bob = ValueOf("SELECT MemID FROM tblMembers WHERE Member='Bob';").ToLong();
-        carol = ValueOf("SELECT MemID FROM tblMembers WHERE Member='Carol';").ToLong();
-        Run("UPDATE tblVersion SET WeekMoney=5, SeasonMoney=20;");
-        Run("UPDATE tblPicks SET Paid=False, NumSelections=0;");
-        Run("UPDATE tblWeek SET Winnings=0;");
-        Run("UPDATE tblMembers SET PlaysFree=False, SeasonPlayer=False, Paid=False, Winnings=0;");
+        FinanceScreenTest::SetUp();
+        AddBobAndCarol(1);
         // Bob: week 1 paid and won 15, week 2 picked but unpaid, week 3 nothing,
         // week 4 a correction of -3; a paid season player who won 7.50.
         Run("UPDATE tblPicks SET NumSelections=4 WHERE MemID=" + Id(bob) + " AND WeekID IN (" + W(1) + "," + W(2) +
@@ -91,8 +82,6 @@ protected:
         screen->mnuAction.MenuClicked("keyEdit");
         EXPECT_TRUE(*shown);
     }
-
-    int32_t bob = 0, carol = 0;
 };
 
 TEST_F(scrFinancesTest, TheTableOfAMember) {
