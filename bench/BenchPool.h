@@ -5,6 +5,7 @@
 // Built once per process in TK_BENCH_DIR (default: the temporary folder) and
 // opened as the program's pool.
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -13,11 +14,30 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/clsImages.h"
 #include "core/modBase.h"
+#include "core/modFile.h"
 #include "platform/dao/Dao.h"
 #include "tools/SeasonPack.h"
 
 namespace tkbench {
+
+// What a screen benchmark needs before its first window: the image pack, and
+// messages written to the error stream instead of waiting in a box.
+inline void PrepareScreens() {
+    modBase::ImageLibrary = std::make_shared<clsImages>();
+    modBase::ImageLibrary->OpenFile(std::string(TK_BENCH_BIN_DIR) + "/pkwTools.img");
+    modFile::SetMessagePresenter([](const std::string& text, int32_t, const std::string&, int32_t) {
+        std::fprintf(stderr, "message: %s\n", text.c_str());
+        return modFile::vbOK;
+    });
+}
+
+// A program settings file of the benchmarks' own, kept between runs.
+inline void UseBenchSettings() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    modBase::ProgramIniPath = std::string(xdg && *xdg ? xdg : "/tmp") + "/tk-bench-pkw.ini";
+}
 
 constexpr int kCommitSamples = 200;
 constexpr int kMaxGuess = 70;

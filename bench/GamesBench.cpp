@@ -106,12 +106,7 @@ double SaveMs(int32_t shownWeek) {
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    modBase::ImageLibrary = std::make_shared<clsImages>();
-    modBase::ImageLibrary->OpenFile(std::string(TK_BENCH_BIN_DIR) + "/pkwTools.img");
-    modFile::SetMessagePresenter([](const std::string& text, int32_t, const std::string&, int32_t) {
-        std::fprintf(stderr, "message: %s\n", text.c_str());
-        return modFile::vbOK;
-    });
+    tkbench::PrepareScreens();
     auto& pool = tkbench::BenchPool::Get(kMembers);
     modBase::CurrentSecurity = 0;
     modBase::PoolIniPath = pool.Path() + ".ini";

@@ -54,14 +54,8 @@ void Settle() {
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    modBase::ImageLibrary = std::make_shared<clsImages>();
-    modBase::ImageLibrary->OpenFile(std::string(TK_BENCH_BIN_DIR) + "/pkwTools.img");
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    modBase::ProgramIniPath = std::string(xdg && *xdg ? xdg : "/tmp") + "/tk-bench-pkw.ini";
-    modFile::SetMessagePresenter([](const std::string& text, int32_t, const std::string&, int32_t) {
-        std::cerr << "message: " << text << std::endl;
-        return modFile::vbOK;
-    });
+    tkbench::PrepareScreens();
+    tkbench::UseBenchSettings();
     auto& pool = tkbench::BenchPool::Get(kMembers);
     const int32_t week = pool.Week(1);
     pool.Db().Execute("UPDATE tblSchedule SET IsNetworkOpen=-1 WHERE WeekID=" + std::to_string(week),

@@ -57,14 +57,8 @@ Times Measure(int zone, int32_t week) {
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    modBase::ImageLibrary = std::make_shared<clsImages>();
-    modBase::ImageLibrary->OpenFile(std::string(TK_BENCH_BIN_DIR) + "/pkwTools.img");
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    modBase::ProgramIniPath = std::string(xdg && *xdg ? xdg : "/tmp") + "/tk-bench-pkw.ini";
-    modFile::SetMessagePresenter([](const std::string& text, int32_t, const std::string&, int32_t) {
-        std::cerr << "message: " << text << std::endl;
-        return modFile::vbOK;
-    });
+    tkbench::PrepareScreens();
+    tkbench::UseBenchSettings();
     auto& pool = tkbench::BenchPool::Get(kMembers);
     pool.Db().Execute("UPDATE tblVersion SET TimeZone=" + std::to_string(kEastern) + ", Title='Bench Pool'",
                       dao::dbFailOnError);
