@@ -5,7 +5,6 @@
 #include "mainwindow/frmNewDialog.h"
 
 #include <exception>
-#include <filesystem>
 #include <memory>
 
 #include "core/modBase.h"
@@ -49,22 +48,6 @@ constexpr int kTeamsLabelTop = 68;
 
 constexpr int16_t kEnter = 13;
 constexpr int16_t kLineFeed = 10;
-
-// A private folder beside the target, removed with whatever is left in it.
-class BuildFolder {
-public:
-    explicit BuildFolder(const std::string& target) : path_(shell::MakePrivateFolder(target)) {}
-    ~BuildFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    BuildFolder(const BuildFolder&) = delete;
-    BuildFolder& operator=(const BuildFolder&) = delete;
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 bool inUse(const std::string& path) { return dao::IsOpenedByAnotherProcess(path) || dao::IsOpenedByThisProcess(path); }
 
@@ -168,7 +151,8 @@ void frmNewDialog::cmdSave_Click() {
 
 bool frmNewDialog::Build(const std::string& target) {
     try {
-        const BuildFolder folder(target);
+        // Named so that the next build here removes one a killed run left.
+        const dao::BuildFolder folder(target);
         const std::string building = folder.File("new.fdb");
         if (!owner_.CreateSchema(building) || !owner_.InitializeDatabase(building)) return false;
         const std::string teams = txtTeams.Text();

@@ -1,8 +1,10 @@
 #include "publish/PageFile.h"
 
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/dao/FileBuild.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 
@@ -14,36 +16,41 @@ constexpr int32_t kPathFileAccess = 75;
 constexpr int32_t kDiskFull = 61;
 }  // namespace
 
-PageFile::PageFile(const std::string& Folder, const std::string& FileName)
-    : final_(Folder + FileName), working_(Folder + "." + FileName + ".part") {
+PageFile::PageFile(const std::string& Folder, const std::string& FileName) : final_(Folder + FileName) {
     std::error_code ec;
     if (!std::filesystem::is_directory(Folder, ec)) vb::Raise(kPathNotFound);
-    out_.open(working_, std::ios::binary | std::ios::trunc);
-    if (!out_) vb::Raise(kPathFileAccess);
-}
-
-PageFile::~PageFile() {
-    if (out_.is_open()) out_.close();
-    if (!published_) {
-        std::error_code ec;
-        std::filesystem::remove(working_, ec);
+    try {
+        build_ = std::make_unique<dao::FileBuild>(final_, dao::FileBuild::Replace::Allowed,
+                                                  dao::FileBuild::Content::Document);
+    } catch (const std::exception&) {
+        vb::Raise(kPathFileAccess);
     }
 }
 
-void PageFile::Line(std::string_view Text) { out_ << vb::ToAnsi(Text) << "\r\n"; }
+PageFile::~PageFile() = default;
+
+const std::string& PageFile::WorkingPath() const { return build_->Path(); }
+
+void PageFile::Line(std::string_view Text) {
+    text_ += vb::ToAnsi(Text);
+    text_ += "\r\n";
+}
 
 void PageFile::Close() {
-    if (!out_.is_open()) return;
-    out_.close();
-    if (out_.fail()) vb::Raise(kDiskFull);
+    if (closed_) return;
+    closed_ = true;
+    if (!build_->Write(text_)) vb::Raise(kDiskFull);
 }
 
 bool PageFile::Publish() {
     Close();
-    std::error_code ec;
-    std::filesystem::rename(working_, final_, ec);
-    published_ = !ec;
-    return published_;
+    try {
+        build_->Commit();
+        return true;
+    } catch (const std::exception&) {
+        build_->Abandon();
+        return false;
+    }
 }
 
 }  // namespace publish

@@ -1,11 +1,17 @@
 #pragma once
 // One page file being written: lines in the ANSI code page, each ended with
-// CR LF, into a private file beside the page's final name. Publish puts it in
-// place (renames it over the page) only when whole; a page that is given up
-// is removed, so a half-written page never takes the place of a good one.
-#include <fstream>
+// CR LF, into a new private file of a unique name beside the page's final
+// name (never through a name someone else may have put there). Publish puts
+// it in place (renames it over the page) only when whole; a page that is
+// given up is removed, so a half-written page never takes the place of a
+// good one.
+#include <memory>
 #include <string>
 #include <string_view>
+
+namespace dao {
+class FileBuild;
+}
 
 namespace publish {
 
@@ -18,19 +24,19 @@ public:
     PageFile& operator=(const PageFile&) = delete;
 
     void Line(std::string_view Text);
-    // Closes the file (error 61 when not all of it could be written).
+    // Writes the file (error 61 when not all of it could be written).
     void Close();
     // The whole file, while it waits to be put in place.
-    const std::string& WorkingPath() const { return working_; }
+    const std::string& WorkingPath() const;
     const std::string& FinalPath() const { return final_; }
     // Renames the closed file over the page; false (the file removed) when it cannot.
     bool Publish();
 
 private:
     std::string final_;
-    std::string working_;
-    std::ofstream out_;
-    bool published_ = false;
+    std::unique_ptr<dao::FileBuild> build_;
+    std::string text_;
+    bool closed_ = false;
 };
 
 }  // namespace publish

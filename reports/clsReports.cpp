@@ -3,14 +3,12 @@
 #include "reports/clsReports.h"
 
 #include <cstdint>
-#include <filesystem>
-#include <system_error>
 
 #include "core/modBase.h"
 #include "mail/frmMail.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Globals.h"
-#include "platform/shell/Folders.h"
+#include "platform/dao/FileBuild.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/win/Window.h"
@@ -38,20 +36,14 @@ constexpr const char* kMailFile = "report.txt";
 
 // The mailed report's folder: private to the user, so no other account can
 // read the report or put a link where it is written, and gone with its file
-// once the mail dialog has closed.
+// once the mail dialog has closed (or, after a crash, at the next report).
 class MailFolder {
 public:
-    MailFolder() : path_(shell::MakePrivateFolder(modBase::DataFolder + kMailFile)) {}
-    ~MailFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    MailFolder(const MailFolder&) = delete;
-    MailFolder& operator=(const MailFolder&) = delete;
-    std::string File() const { return path_ + "/" + kMailFile; }
+    MailFolder() : folder_(modBase::DataFolder + kMailFile) {}
+    std::string File() const { return folder_.File(kMailFile); }
 
 private:
-    std::string path_;
+    dao::BuildFolder folder_;
 };
 
 void PrepareWrapBox(double width, const std::string& text, double fontSize) {

@@ -3,12 +3,10 @@
 // written beside its target and renamed over it only when whole, so a failed
 // write leaves the old file as it was.
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <random>
 
 #include "core/modBase.h"
 #include "core/modFile.h"
+#include "platform/dao/FileBuild.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Globals.h"
 #include "platform/vb/Error.h"
@@ -52,29 +50,13 @@ std::string Padded(const std::string& text, uint8_t alignment, size_t n) {
     return text + std::string(n - L, ' ');
 }
 
+// The whole text goes to a new private file beside the target, which takes
+// the target's name only when written: never through a name another account
+// may have put there, and a failure leaves the old file as it was.
 void WriteReplacing(const std::string& path, const std::string& bytes) {
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    std::random_device rd;
-    const fs::path temp = target.parent_path() / ("." + target.filename().string() + "." + std::to_string(rd()));
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) vb::Raise(vb::err::PathFileAccess, "frmPage", "Path/File access error");
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ec;
-            fs::remove(temp, ec);
-            vb::Raise(vb::err::PathFileAccess, "frmPage", "Path/File access error");
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        throw fs::filesystem_error("rename", temp, target, ec);
-    }
+    dao::FileBuild build(path, dao::FileBuild::Replace::Allowed, dao::FileBuild::Content::Document);
+    if (!build.Write(bytes)) vb::Raise(vb::err::PathFileAccess, "frmPage", "Path/File access error");
+    build.Commit();
 }
 
 void ReportWriteError(const vb::Error& e) {

@@ -8,6 +8,7 @@
 #include "core/modBasePool.h"
 #include "core/modFile.h"
 #include "platform/dao/Dao.h"
+#include "platform/dao/SqlLiteral.h"
 #include "platform/dao/Transaction.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
@@ -114,5 +115,36 @@ bool AsOneTransaction(const std::function<bool()>& computation) {
 double NumberOf(const vb::Variant& value) { return value.IsNull() || value.IsEmpty() ? 0.0 : value.ToDouble(); }
 
 int32_t WholeOf(const vb::Variant& value) { return value.IsNull() || value.IsEmpty() ? 0 : value.ToLong(); }
+
+// ---- Errors ----------------------------------------------------------------------
+
+namespace {
+
+// The member's name, or its number when the row cannot give one.
+std::string MemberText(int32_t MemID) {
+    std::string imageKey;
+    const std::string name = modBase::GetMemberName(MemID, imageKey);
+    return name.empty() ? "member #" + std::to_string(MemID) : name;
+}
+
+// The week's number as the week selector shows it (its place in the
+// schedule), or its ID when the schedule cannot be read.
+std::string WeekText(int32_t WeekID) {
+    try {
+        auto rs = OpenQuery(
+            "SELECT COUNT(WeekID) AS WeekNum FROM tblSchedule WHERE WeekID<=" + dao::sql::Integer(WeekID) + ";");
+        const int32_t number = rs->Eof() ? 0 : WholeOf(rs->Fields("WeekNum").Value());
+        rs->Close();
+        if (number > 0) return std::to_string(number);
+    } catch (const std::exception&) {}
+    return std::to_string(WeekID);
+}
+
+}  // namespace
+
+vb::Error AtMemberAndWeek(const vb::Error& e, int32_t MemID, int32_t WeekID) {
+    return vb::Error(e.Number(), e.Source(),
+                     e.Description() + " (the picks of " + MemberText(MemID) + ", week " + WeekText(WeekID) + ")");
+}
 
 }  // namespace scoring

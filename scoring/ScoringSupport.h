@@ -81,4 +81,9 @@ int32_t WholeOf(const vb::Variant& value);
 
 // ---- Errors ----------------------------------------------------------------------
 
+// The error a computation met while scoring one member's sheet of one week,
+// with its number kept and the member's name and the week's number added to
+// its text, so that the one message of the action says where to look.
+vb::Error AtMemberAndWeek(const vb::Error& e, int32_t MemID, int32_t WeekID);
+
 }  // namespace scoring

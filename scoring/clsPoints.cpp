@@ -103,7 +103,7 @@ void clsPoints::Fail(const std::exception& e) {
     const vb::Error error = vb::FromException(e);
     if (error.Number() == dao::err::NoCurrentRecord) return;
     Succeeded_ = false;
-    modBase::ShowError(error, modFile::vbExclamation, modFile::ProductTitle);
+    Failure_ = error;
 }
 
 void clsPoints::ReadPickSheet(int32_t WeekID, int32_t MemID, std::string& selections, vb::Variant& tiePoints) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/vb/Error.h"
+
 #include "scoring/ScoringSupport.h"
 #include "scoring/modData.h"
 
@@ -52,15 +54,18 @@ public:
     int32_t TieWinnerPicked() const { return TieWinnerPicked_; }
     int32_t TieUnderTotal() const { return TieUnderTotal_; }
 
-    // Scores the member's picks of the week against Games. Errors are shown
-    // here; the counters keep what was counted before the error.
+    // Scores the member's picks of the week against Games. An error is kept
+    // (Failure), not shown; the counters keep what was counted before it.
     void CalculatePoints(int32_t WeekID, int32_t MemID, const GameCollection& Games);
     // The same with a pick sheet already read (Selections text, tie-breaker guess).
     void CalculatePoints(int32_t MemID, const std::string& Selections, const vb::Variant& TiePoints,
                          const GameCollection& Games);
 
-    // False when the last CalculatePoints ended with a reported error.
+    // False when the last CalculatePoints ended with an error.
     bool Succeeded() const { return Succeeded_; }
+    // Why the last scoring failed (a missing pick sheet is no failure); the
+    // caller decides how the one message of its action reads.
+    const vb::Error& Failure() const { return Failure_; }
 
 private:
     static double Fraction(int32_t won, int32_t lost);
@@ -92,6 +97,7 @@ private:
     std::string SortString_;
     scoring::ScoringRules Rules_;
     bool Succeeded_ = true;
+    vb::Error Failure_{0};
 };
 
 namespace scoring {

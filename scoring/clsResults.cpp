@@ -111,29 +111,34 @@ bool Reported(const std::function<bool()>& body) {
 
 }  // namespace
 
-clsResults::RunOutcome clsResults::ScoreWeek(int32_t WeekID, int32_t TieResult, const std::string& Table,
-                                             bool WithAnalysis) {
-    bool scoredAll = true;
-    const bool wrote = Reported([&] {
-        clsPoints points(scoring::ScoringRules::Read());
+bool clsResults::ScoreWeek(int32_t WeekID, int32_t TieResult, const std::string& Table, bool WithAnalysis) {
+    return Reported([&] {
+        const auto rules = scoring::ScoringRules::Read();
+        // A corrupt criteria list is the pool's, not any member's: said once, before anyone is scored.
+        scoring::ReadCriteria(rules.WeekStandings, modBase::DefaultWeekStandings);
+        clsPoints points(rules);
         // Within one run results and options stay as they are: read them once.
         const auto games = modData::LoadWeekGames(WeekID, TieResult);
         const auto sheets = ReadPickSheets(WeekID);
         for (int32_t memID : ReadMemberIDs()) {
-            points.Clear();
-            const auto sheet = sheets.find(memID);
-            if (sheet == sheets.end())
-                points.CalculatePoints(memID, std::string(), vb::Variant(), games);
-            else
-                points.CalculatePoints(memID, sheet->second.Selections, sheet->second.TiePoints, games);
-            scoredAll = scoredAll && points.Succeeded();
-            PassingNoRecord([&] { scoring::RunAction(CountersSql(Table, WeekID, points)); });
-            if (WithAnalysis) PassingNoRecord([&] { scoring::RunAction(AnalysisSql(WeekID, points)); });
+            // The first member that cannot be scored or stored ends the run:
+            // one message that says whose sheet it was, not one per member.
+            try {
+                points.Clear();
+                const auto sheet = sheets.find(memID);
+                if (sheet == sheets.end())
+                    points.CalculatePoints(memID, std::string(), vb::Variant(), games);
+                else
+                    points.CalculatePoints(memID, sheet->second.Selections, sheet->second.TiePoints, games);
+                if (!points.Succeeded()) throw points.Failure();
+                PassingNoRecord([&] { scoring::RunAction(CountersSql(Table, WeekID, points)); });
+                if (WithAnalysis) PassingNoRecord([&] { scoring::RunAction(AnalysisSql(WeekID, points)); });
+            } catch (const std::exception& e) {
+                throw scoring::AtMemberAndWeek(vb::FromException(e), memID, WeekID);
+            }
         }
         return true;
     });
-    if (!wrote) return RunOutcome::Stopped;
-    return scoredAll ? RunOutcome::Completed : RunOutcome::CompletedWithErrors;
 }
 
 bool clsResults::RankStandingsTable(int32_t WeekID, const std::string& Table) {
@@ -159,34 +164,26 @@ bool clsResults::CalculateRunners(int32_t WeekID, const GameCollection* UserGame
 }
 
 bool clsResults::WeekStandings(int32_t WeekID, bool RecomputeWinnings) {
-    // A member whose scoring failed is reported and the run goes on, as after
-    // a failed ranking or season week; a failed statement ends it. Either way
-    // the run fails and nothing of it is kept.
-    const RunOutcome scored = ScoreWeek(WeekID, modData::kRealResults, kWeekTable, true);
-    if (scored == RunOutcome::Stopped) return false;
-    bool ok = scored == RunOutcome::Completed;
-    ok = RankStandingsTable(WeekID, kWeekTable) && ok;
+    // The first step that fails has shown its error and ends the run; nothing
+    // of it is kept, so going on would only show more messages.
+    if (!ScoreWeek(WeekID, modData::kRealResults, kWeekTable, true)) return false;
+    if (!RankStandingsTable(WeekID, kWeekTable)) return false;
     if (modBase::IsWeekOpen(WeekID)) {
         const bool cleared = Reported([&] {
             scoring::RunAction("UPDATE tblWeek SET Winnings=0 WHERE WeekID=" + sql::Integer(WeekID) + ";");
             return true;
         });
         if (!cleared) return false;
-    } else if (RecomputeWinnings) {
-        ok = CalculateWeekWinnings(WeekID) && ok;
+    } else if (RecomputeWinnings && !CalculateWeekWinnings(WeekID)) {
+        return false;
     }
-    return SeasonCascade(WeekID) && ok;
+    return SeasonCascade(WeekID);
 }
 
 bool clsResults::Runners(int32_t WeekID, const GameCollection* /*UserGames*/) {
-    bool ok = true;
     for (const auto& [tieResult, table] :
          {std::pair{modData::kTieGameAwayWins, kRunAwayTable}, std::pair{modData::kTieGameHomeWins, kRunHomeTable}}) {
-        const RunOutcome scored = ScoreWeek(WeekID, tieResult, table, false);
-        if (scored == RunOutcome::Stopped) return false;
-        ok = ok && scored == RunOutcome::Completed;
+        if (!ScoreWeek(WeekID, tieResult, table, false)) return false;
     }
-    const bool away = RankStandingsTable(WeekID, kRunAwayTable);
-    const bool home = RankStandingsTable(WeekID, kRunHomeTable);
-    return away && home && ok;
+    return RankStandingsTable(WeekID, kRunAwayTable) && RankStandingsTable(WeekID, kRunHomeTable);
 }

@@ -31,10 +31,9 @@ public:
     bool CalculateRunners(int32_t WeekID, const GameCollection* UserGames = nullptr);
 
 private:
-    enum class RunOutcome { Completed, CompletedWithErrors, Stopped };
     bool WeekStandings(int32_t WeekID, bool RecomputeWinnings);
     bool Runners(int32_t WeekID, const GameCollection* UserGames);
-    RunOutcome ScoreWeek(int32_t WeekID, int32_t TieResult, const std::string& Table, bool WithAnalysis);
+    bool ScoreWeek(int32_t WeekID, int32_t TieResult, const std::string& Table, bool WithAnalysis);
     bool RankStandingsTable(int32_t WeekID, const std::string& Table);
     bool CalculateSeasonStandings(int32_t WeekID);
     bool CalculateWeekWinnings(int32_t WeekID);

@@ -105,7 +105,7 @@ bool clsResults::SeasonCascade(int32_t WeekID) {
         modBase::ShowError(vb::FromException(e), modFile::vbExclamation, modFile::ProductTitle);
         return false;
     }
-    bool ok = true;
-    for (int32_t week : weeks) ok = CalculateSeasonStandings(week) && ok;
-    return ok;
+    for (int32_t week : weeks)
+        if (!CalculateSeasonStandings(week)) return false;
+    return true;
 }

@@ -6,7 +6,6 @@
 // in place only when whole, so a failed export leaves an old file untouched.
 #include <cstdint>
 #include <exception>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -97,13 +96,8 @@ void scrPicks::ExportData() {
             return;
         const std::string text =
             ExportText(standingstables::PoolOption("UseRanking"), standingstables::PoolOption("UseSpread"));
-        dao::FileBuild build(path, dao::FileBuild::Replace::Allowed);
-        {
-            std::ofstream out(build.Path(), std::ios::binary | std::ios::trunc);
-            out << vb::ToAnsi(text);
-            out.close();
-            if (!out) vb::Raise(vb::err::PathFileAccess);
-        }
+        dao::FileBuild build(path, dao::FileBuild::Replace::Allowed, dao::FileBuild::Content::Document);
+        if (!build.Write(vb::ToAnsi(text))) vb::Raise(vb::err::PathFileAccess);
         build.Commit();
     } catch (const vb::Error& e) {
         ReportError(e);

@@ -1,11 +1,15 @@
 #include "platform/com/Registry.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <string_view>
 #include <system_error>
 
 #include "platform/vb/Ascii.h"
@@ -17,6 +21,7 @@ namespace {
 
 constexpr const char* kFileName = "registry.ini";
 constexpr const char* kHeader = "; Tallykeep component registry: classes and type libraries by identifier.";
+constexpr mode_t kNewFileMode = 0644;
 
 bool SameText(std::string_view a, std::string_view b) { return vb::AsciiEqualsNoCase(a, b); }
 
@@ -167,18 +172,31 @@ void Registry::Save() const {
     std::error_code ec;
     if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
     if (ec) fail("cannot create the folder of");
-    auto temp = path_;
-    temp += ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        if (!out) fail("cannot write");
-        out << kHeader << '\n';
-        for (const Key& k : keys_) {
-            out << '\n' << '[' << k.name << "]\n";
-            for (const auto& [n, v] : k.values) out << n << '=' << v << '\n';
-        }
-        out.flush();
-        if (!out) fail("cannot write");
+    std::string text = std::string(kHeader) + '\n';
+    for (const Key& k : keys_) {
+        text += "\n[" + k.name + "]\n";
+        for (const auto& [n, v] : k.values) text += n + '=' + v + '\n';
+    }
+    // A new file of a unique name, never one through a name already there.
+    std::string temp = path_.string() + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) fail("cannot write");
+    // Every user of the program reads the registration: the file keeps its
+    // bits, and a new one is readable by all, as it always was.
+    struct stat existing {};
+    const mode_t mode = ::stat(path_.c_str(), &existing) == 0 ? (existing.st_mode & 0777) : kNewFileMode;
+    std::string_view rest = text;
+    bool written = ::fchmod(fd, mode) == 0;
+    while (written && !rest.empty()) {
+        const ssize_t n = ::write(fd, rest.data(), rest.size());
+        if (n < 0 && errno == EINTR) continue;
+        written = n > 0;
+        if (written) rest.remove_prefix(static_cast<size_t>(n));
+    }
+    written = ::close(fd) == 0 && written;
+    if (!written) {
+        std::filesystem::remove(temp, ec);
+        fail("cannot write");
     }
     std::filesystem::rename(temp, path_, ec);
     if (ec) {

@@ -1,7 +1,8 @@
 // Building a file under a private temporary name and putting it in place
 // only when whole.
 //
-// Sections: the reserved temporary files, naming and leftovers, the build.
+// Sections: the reserved temporary files, naming and leftovers, the build,
+// build folders.
 #include "platform/dao/FileBuild.h"
 
 #include <fcntl.h>
@@ -76,7 +77,10 @@ constexpr size_t kMaxHostPart = 32;
 constexpr const char* kBuildingTag = ".building-";
 constexpr const char* kUniqueTail = "-XXXXXX";
 constexpr mode_t kPermissionBits = 07777;
-constexpr mode_t kNewFileMode = 0666;  // less the umask, like any document
+constexpr mode_t kNewDocumentMode = 0666;  // less the umask, like any document
+// Less the umask: a pool holds every member's password, so others get
+// nothing; its group may share it (see the README).
+constexpr mode_t kNewPoolMode = 0660;
 constexpr mode_t kDefaultUmask = 022;
 constexpr const char* kCompanions[] = {"-journal", ".lck"};
 
@@ -109,9 +113,15 @@ std::string WithoutLeadingDots(const std::string& name) {
     return name.substr(std::min(name.find_first_not_of('.'), name.size()));
 }
 
-// Removes what builds of this target killed on this machine left behind,
-// also the files of builds nested in them (a build whose target was such a
-// temporary file has one more leading dot).
+bool OwnedByUs(const fs::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && st.st_uid == ::geteuid();
+}
+
+// Removes what builds of this target killed on this machine left behind
+// (temporary files and build folders of this user's), also the files of
+// builds nested in them (a build whose target was such a temporary file has
+// one more leading dot).
 void RemoveLeftovers(const fs::path& target) {
     const std::string prefix = WithoutLeadingDots(BuildPrefix(target));
     std::error_code ec;
@@ -119,10 +129,21 @@ void RemoveLeftovers(const fs::path& target) {
         const std::string name = WithoutLeadingDots(it->path().filename().string());
         if (!name.starts_with(prefix)) continue;
         const std::string rest = name.substr(prefix.size());
-        if (!ProcessIsGone(rest.substr(0, rest.find('-')))) continue;
+        if (!ProcessIsGone(rest.substr(0, rest.find('-'))) || !OwnedByUs(it->path())) continue;
         std::error_code ignored;
-        fs::remove(it->path(), ignored);
+        fs::remove_all(it->path(), ignored);  // a link goes itself, never what it points at
     }
+}
+
+// "<folder>/.<target name>.building-<host>-<pid>-XXXXXX", for mkstemp or mkdtemp.
+std::string UniquePattern(const fs::path& target) {
+    return (target.parent_path() / BuildPrefix(target)).string() + std::to_string(::getpid()) + kUniqueTail;
+}
+
+void CheckFolderOf(const std::string& given, const std::string& absolute) {
+    std::error_code ec;
+    if (given.empty() || !fs::is_directory(fs::path(absolute).parent_path(), ec))
+        Raise(err::InvalidPath, "'" + absolute + "' is not a valid path.");
 }
 
 void RemoveCompanions(const std::string& path) {
@@ -151,11 +172,26 @@ mode_t CurrentUmask() {
     return kDefaultUmask;
 }
 
-// A replaced file keeps its bits; a new one gets those of any new document.
-mode_t FinalMode(const std::string& target) {
+// A replaced file keeps its bits; a new one gets those of its kind.
+mode_t FinalMode(const std::string& target, FileBuild::Content content) {
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) return st.st_mode & kPermissionBits;
-    return kNewFileMode & ~CurrentUmask();
+    // A document replaces a link at its name; it takes nothing from what the link points at.
+    const bool replaced = content == FileBuild::Content::Database
+                              ? ::stat(target.c_str(), &st) == 0
+                              : ::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (replaced) return st.st_mode & kPermissionBits;
+    const mode_t bits = content == FileBuild::Content::Database ? kNewPoolMode : kNewDocumentMode;
+    return bits & ~CurrentUmask();
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
 }
 
 [[noreturn]] void RaiseForErrno(const std::string& path) {
@@ -198,25 +234,51 @@ void RenameNoReplace(const std::string& from, const std::string& to) {
 
 // ---- the build ----------------------------------------------------------------
 
-FileBuild::FileBuild(const std::string& target, Replace replace)
-    : target_(detail::AbsolutePath(target)), replace_(replace) {
+namespace {
+
+// A pool is known by its real path (a link to a pool is the pool, and the
+// presence locks go by that path); a document's own name is replaced, so a
+// link someone put there is replaced too and what it points at stays as it is.
+std::string TargetPathOf(const std::string& target, FileBuild::Content content) {
+    if (content == FileBuild::Content::Database || target.empty()) return detail::AbsolutePath(target);
+    const fs::path given(target);
+    const fs::path folder = given.has_parent_path() ? given.parent_path() : fs::path(".");
+    return (fs::path(detail::AbsolutePath(folder.string())) / given.filename()).string();
+}
+
+}  // namespace
+
+FileBuild::FileBuild(const std::string& target, Replace replace, Content content)
+    : target_(TargetPathOf(target, content)), replace_(replace), content_(content) {
     RegisterErrorTexts();
-    const fs::path targetPath(target_);
-    std::error_code ec;
-    if (target.empty() || !fs::is_directory(targetPath.parent_path(), ec))
-        Raise(err::InvalidPath, "'" + target_ + "' is not a valid path.");
-    RemoveLeftovers(targetPath);
-    std::string name =
-        (targetPath.parent_path() / BuildPrefix(targetPath)).string() + std::to_string(::getpid()) + kUniqueTail;
+    CheckFolderOf(target, target_);
+    RemoveLeftovers(fs::path(target_));
+    std::string name = UniquePattern(fs::path(target_));
     // mkostemp makes the file 0600 and never through an existing name or link.
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) RaiseForErrno(name);
+    struct stat st {};
+    if (::fstat(fd, &st) == 0) {
+        device_ = st.st_dev;
+        inode_ = st.st_ino;
+    }
     ::close(fd);
     temporary_ = name;
     detail::ReserveBuild(temporary_);
 }
 
 FileBuild::~FileBuild() { Abandon(); }
+
+bool FileBuild::Write(std::string_view bytes) {
+    if (committed_ || temporary_.empty()) return false;
+    const int fd = ::open(temporary_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && st.st_dev == device_ && st.st_ino == inode_ && ::ftruncate(fd, 0) == 0 &&
+              WriteAll(fd, bytes);
+    ok = ::close(fd) == 0 && ok;
+    return ok;
+}
 
 void FileBuild::Abandon() noexcept {
     if (committed_ || temporary_.empty()) return;
@@ -230,7 +292,7 @@ void FileBuild::Commit() {
     if (temporary_.empty()) Raise(err::FileNotFound, "The file build was abandoned.");
     if (detail::HeldByThisProcess(temporary_))
         Raise(err::FileInUse, "Could not use '" + temporary_ + "'; file already in use.");
-    SyncFile(temporary_, FinalMode(target_));
+    SyncFile(temporary_, FinalMode(target_, content_));
 
     struct stat st {};
     const bool targetExists = ::lstat(target_.c_str(), &st) == 0;
@@ -239,7 +301,8 @@ void FileBuild::Commit() {
     detail::PresenceLock exclusive;
     if (targetExists) {
         if (replace_ == Replace::Never) Raise(err::DatabaseExists);
-        if (!exclusive.Acquire(target_, detail::PresenceLock::Mode::Exclusive)) {
+        // Only a pool has copies that hold it open (and a lock file beside it).
+        if (content_ == Content::Database && !exclusive.Acquire(target_, detail::PresenceLock::Mode::Exclusive)) {
             if (exclusive.LastFailureWasPermission()) Raise(err::FileLocked);
             Raise(err::AlreadyOpened);
         }
@@ -253,6 +316,23 @@ void FileBuild::Commit() {
     SyncFolder(fs::path(target_).parent_path().string());
     RemoveCompanions(temporary_);  // the file itself has moved
     detail::UnreserveBuild(temporary_);
+}
+
+// ---- build folders -------------------------------------------------------------
+
+BuildFolder::BuildFolder(const std::string& target) {
+    RegisterErrorTexts();
+    const std::string absolute = detail::AbsolutePath(target);
+    CheckFolderOf(target, absolute);
+    RemoveLeftovers(fs::path(absolute));
+    std::string name = UniquePattern(fs::path(absolute));
+    if (::mkdtemp(name.data()) == nullptr) RaiseForErrno(name);
+    path_ = name;
+}
+
+BuildFolder::~BuildFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
 }
 
 }  // namespace dao

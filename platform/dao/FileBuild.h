@@ -17,7 +17,9 @@
 // A process killed mid-build leaves its temporary file behind (a hidden name
 // that starts with "." and the target's name); the next build of the same
 // target on this machine removes it once its builder is gone.
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace dao {
 
@@ -28,9 +30,16 @@ public:
         Allowed,  // Commit replaces an existing target, unless a copy has it open
     };
 
+    enum class Content {
+        Database,  // a pool: a new one is 0660 less the umask (owner and group),
+                   // and nobody may have the old one open while it is replaced
+        Document,  // any other file (an export, a page, a report): a new one
+                   // gets the bits of any new document (0666 less the umask)
+    };
+
     // Raises 3044 for a folder that does not exist and 3051 when no file can
     // be made in it.
-    FileBuild(const std::string& target, Replace replace);
+    FileBuild(const std::string& target, Replace replace, Content content = Content::Database);
     ~FileBuild();
     FileBuild(const FileBuild&) = delete;
     FileBuild& operator=(const FileBuild&) = delete;
@@ -47,6 +56,11 @@ public:
     // Replace::Never, 3043 when the disk refuses the sync or the rename.
     void Commit();
 
+    // Writes `bytes` as the whole content of the temporary file, through the
+    // very file the build made (never a link or another file put in its
+    // place); false when that file is gone or the disk refuses.
+    bool Write(std::string_view bytes);
+
     // Removes the temporary file now (also done by the destructor).
     void Abandon() noexcept;
 
@@ -54,7 +68,30 @@ private:
     std::string target_;
     std::string temporary_;
     Replace replace_;
+    Content content_;
     bool committed_ = false;
+    uint64_t device_ = 0;  // the temporary file as made, for Write's check
+    uint64_t inode_ = 0;
+};
+
+// A private folder (0700) beside a target, for a build that goes through
+// several files before one of them takes the target's name; removed with all
+// it holds when it goes. Named like a FileBuild's temporary file, so that the
+// next build of the same target removes one a killed process left behind.
+class BuildFolder {
+public:
+    // Raises 3044 for a folder that does not exist and 3051 when no folder
+    // can be made in it.
+    explicit BuildFolder(const std::string& target);
+    ~BuildFolder();
+    BuildFolder(const BuildFolder&) = delete;
+    BuildFolder& operator=(const BuildFolder&) = delete;
+
+    const std::string& Path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
 };
 
 }  // namespace dao

@@ -192,10 +192,13 @@ bool writeAll(int fd, const std::string& data) {
     return true;
 }
 
-// The permission bits the settings file has, or a new one gets.
+// The permission bits a settings file gets when written: the owner's only.
+// Settings hold logins and mail passwords, so a file that was made wider (by
+// an older copy or by hand) is narrowed when it is next written; one already
+// stricter stays so.
 mode_t settingsMode(const std::string& target) {
     struct stat existing {};
-    return ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : kPrivateFileMode;
+    return ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & kPrivateFileMode) : kPrivateFileMode;
 }
 
 // An exclusive advisory lock on "<settings file>.lock", held from reading the
@@ -213,8 +216,8 @@ public:
         if (fd_ >= 0) {
             ::fchmod(fd_, settingsMode(target));  // the umask may have narrowed it
         } else if (errno == EEXIST) {
-            fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-            if (fd_ < 0) fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            fd_ = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+            if (fd_ < 0) fd_ = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         }
         if (fd_ < 0) return;
         int rc;
@@ -236,11 +239,10 @@ private:
 
 // Writes `data` to a private temporary file beside `target` and renames it
 // over `target`: readers never see half a file, and a failure leaves the old
-// file as it was. An existing file keeps its permissions; a new one is the
-// owner's only.
+// file as it was. The file is the owner's only (see settingsMode).
 bool replaceFile(const std::string& target, const std::string& data) {
     std::string temp = target + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;
     const mode_t mode = settingsMode(target);
     bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, data) && ::fdatasync(fd) == 0;

@@ -6,6 +6,8 @@
 #include "platform/net/WinInetFtp.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
@@ -284,10 +286,18 @@ bool FtpGetFileA(HINTERNET Connect, const std::string& RemoteFile, const std::st
     if (!h) return false;
     std::error_code ec;
     if (FailIfExists && std::filesystem::exists(NewFile, ec)) return fail(ERROR_FILE_EXISTS);
-    // Received beside the target and put in place only when whole.
-    const std::string partial = NewFile + ".part";
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(partial.c_str(), "wb"), &std::fclose);
-    if (!file) return fail(ERROR_FILE_NOT_FOUND);
+    // Received beside the target into a new file of a unique name (never
+    // through a name someone may have put there) and put in place only when whole.
+    std::string partial = NewFile + ".part-XXXXXX";
+    const int fd = ::mkostemp(partial.data(), O_CLOEXEC);
+    std::unique_ptr<FILE, int (*)(FILE*)> file(fd < 0 ? nullptr : ::fdopen(fd, "wb"), &std::fclose);
+    if (!file) {
+        if (fd >= 0) {
+            ::close(fd);
+            std::filesystem::remove(partial, ec);
+        }
+        return fail(ERROR_FILE_NOT_FOUND);
+    }
     setCommon(*h, urlOf(*h, pathOf(*h, RemoteFile), false));
     curl_easy_setopt(h->easy, CURLOPT_WRITEFUNCTION, &writeFile);
     curl_easy_setopt(h->easy, CURLOPT_WRITEDATA, file.get());

@@ -88,7 +88,8 @@ int32_t SetTimer(HWND hWnd, int32_t idEvent, uint32_t elapseMs, TimerProcFn call
     made.timer = std::make_unique<QTimer>();
     made.timer->setInterval(static_cast<int>(std::min<uint32_t>(elapseMs, 0x7FFFFFFF)));
     made.callback = std::move(callback);
-    const auto [id, rec] = StoreTimer(hWnd, idEvent, std::move(made));
+    const auto [stored, rec] = StoreTimer(hWnd, idEvent, std::move(made));
+    const int32_t id = stored;  // a plain copy: older compilers cannot capture a structured binding
     QObject::connect(rec->timer.get(), &QTimer::timeout,
                      [hWnd, id] { detail::Guarded("timer", [&] { Fire(hWnd, id); }); });
     rec->timer->start();

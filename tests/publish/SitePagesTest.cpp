@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@ using publishtest::kOddMember;
 using publishtest::Page;
 using publishtest::ParsePage;
 using Cells = std::vector<std::string>;
+namespace fs = std::filesystem;
 
 // Every page opens with the four rows of its title bar and ends with the two of its footer.
 constexpr size_t kTitleRows = 4;
@@ -180,6 +184,24 @@ TEST_F(SitePages, EmptyWeekGivesWholePages) {
     EXPECT_EQ(SitePage("pkwWeek", 3).rows.size(), kTitleRows + 1 + kFooterRows);
     // No game columns and nobody with picks: the three heading rows alone.
     EXPECT_EQ(SitePage("pkwPicks", 3).rows.size(), kTitleRows + 3 + kFooterRows);
+}
+
+TEST_F(SitePages, LinksPlantedBesideThePagesAreNeverWrittenThrough) {
+    // Another account may own the web folder too and guess the names a
+    // page could be written through; every one of them points at a victim.
+    const fs::path victim = SiteFile("victim.txt");
+    std::ofstream(victim) << "precious";
+    const std::string page = clsWeb::PageName("pkwWeek", Week(1));
+    for (const std::string& name : {"." + page + ".part", "." + page + ".tmp", page + ".tmp", page + ".lck"})
+        fs::create_symlink(victim, SiteFile(name));
+    Publish(1, false, false, false, true, false);
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+    EXPECT_EQ(SitePage("pkwWeek", 1).title, "Pickwarden");
+    for (const auto& entry : fs::directory_iterator(SiteFile("")))
+        EXPECT_FALSE(entry.path().filename().string().find(".building-") != std::string::npos)
+            << "no temporary file left: " << entry.path();
 }
 
 }  // namespace

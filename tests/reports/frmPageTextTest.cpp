@@ -154,4 +154,19 @@ TEST_F(frmPage, BadInputWritesNothingAndKeepsTheOldFile) {
         EXPECT_NE(e.path().filename().string().front(), '.') << "a temporary file was left: " << e.path();
 }
 
+// A link planted at the file's name is replaced; what it pointed at stays.
+TEST_F(frmPage, APlantedLinkIsReplacedAndItsTargetUntouched) {
+    ExampleBody(page);
+    page.SetupInformation(1);
+    const auto victim = dir / "victim.txt";
+    std::ofstream(victim, std::ios::binary) << "precious";
+    const auto target = dir / "report.txt";
+    std::filesystem::create_symlink(victim, target);
+    page.CreateTextFile(target.string());
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(ReadAll(victim), "precious");
+    EXPECT_FALSE(std::filesystem::is_symlink(target));
+    EXPECT_FALSE(ReadAll(target).empty());
+}
+
 }  // namespace pagetests

@@ -172,20 +172,19 @@ TEST(clsPoints, RankingKeys) {
     }
 }
 
-TEST(clsPoints, MalformedCriteriaAreReported) {
+// The record keeps the error for its caller, which says it once for the
+// whole run; what was counted before it stays.
+TEST(clsPoints, MalformedCriteriaAreKeptForTheCaller) {
     poolfixture::MessageLog log;
     const auto games = Games({{1, 0, 0, 20, 21}}, false);
     const auto noDash = Score(Rules(false, 0, 0, false, "1-Y,2"), "[1=2,0]", games);
     const auto notANumber = Score(Rules(false, 0, 0, false, "x-Y"), "[1=2,0]", games);
-    std::vector<std::string> shown;
-    for (size_t i = 0; i < log.messages.size(); ++i)
-        shown.push_back(log.titles[i] + "|" + std::to_string(log.styles[i]) + "|" + log.messages[i]);
     EXPECT_FALSE(noDash.Succeeded());
-    EXPECT_EQ(noDash.GamesWon(), 1);  // what was counted stays
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0], "Pickwarden|48|Error #9: Subscript out of range");
-    EXPECT_EQ(shown[1], "Pickwarden|48|Error #13: Type mismatch");
+    EXPECT_EQ(noDash.GamesWon(), 1);
+    EXPECT_EQ(noDash.Failure().Number(), 9);
     EXPECT_FALSE(notANumber.Succeeded());
+    EXPECT_EQ(notANumber.Failure().Number(), 13);
+    EXPECT_TRUE(log.messages.empty());
 }
 
 TEST(FormatSortField, WideValuesStillCompareInOrder) {

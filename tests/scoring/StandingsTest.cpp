@@ -390,8 +390,7 @@ TEST_F(Standings, ACorruptCriteriaListIsReportedNotGuessed) {
     const auto before = scoringtest::StoredStandings(Db());
     SetOption("WeekStandings", "'1-Y,2'");
     EXPECT_FALSE(Complete(1));
-    ASSERT_FALSE(Messages().empty());
-    for (const auto& m : Messages()) EXPECT_EQ(m, "Pickwarden: Error #9: Subscript out of range");
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Pickwarden: Error #9: Subscript out of range"});
     // Nobody was ranked by a guess, and nothing of the failed run stays: the week is open again.
     EXPECT_EQ(scoringtest::StoredStandings(Db()), before);
 }

@@ -467,6 +467,23 @@ TEST_F(scrPicksExport, AFailedExportLeavesTheOldFileWholeAndNothingBesideIt) {
     for (const std::string& n : names) EXPECT_EQ(n.find("picks.csv."), std::string::npos) << n;
 }
 
+// A link planted at the chosen name is replaced by the export; what it
+// pointed at stays as it was, and no lock or temporary file is left.
+TEST_F(scrPicksExport, APlantedLinkIsReplacedAndItsTargetUntouched) {
+    SmallWeek();
+    const fs::path victim = dir_ / "victim.txt";
+    mwtest::WriteBytes(victim, "precious");
+    fs::create_symlink(victim, Target());
+    dialogPath = Target();
+    answer = modFile::vbYes;
+    Export();
+    EXPECT_EQ(mwtest::ReadBytes(victim), "precious");
+    EXPECT_FALSE(fs::is_symlink(Target()));
+    EXPECT_EQ(mwtest::ReadBytes(Target()).rfind("Week, Schedule, Member", 0), 0u);
+    for (const auto& e : fs::directory_iterator(dir_.path()))
+        EXPECT_EQ(e.path().filename().string().find("picks.csv."), std::string::npos) << e.path();
+}
+
 // ---- the reminder ----------------------------------------------------------------------------------
 
 // What the mail form showed when it opened; the form is then hidden, which

@@ -21,7 +21,9 @@ namespace fs = std::filesystem;
 // differ) still opens the files written now.
 constexpr const char* kCipherSettings = "PRAGMA cipher_page_size = 1024; PRAGMA kdf_iter = 64000;";
 constexpr int kDefaultBusyMs = 10000;
-constexpr mode_t kNewFileMode = 0666;  // less the umask, like any document
+// Less the umask: a pool holds every member's password, so others get
+// nothing; its group may share it.
+constexpr mode_t kNewFileMode = 0660;
 constexpr const char* kReverseOrderVariable = "TK_REVERSE_UNORDERED";
 
 std::atomic<int> g_busyMs{kDefaultBusyMs};

@@ -108,14 +108,17 @@ struct KeptStatement {
 
 constexpr size_t kKeptStatements = 64;
 
+// Never destroyed: a pool still held by a global when the program's statics
+// go closes its connection after this list would otherwise be gone, and its
+// statements must still be found and finalised before the connection.
 std::mutex& KeptLock() {
-    static std::mutex lock;
-    return lock;
+    static std::mutex* const lock = new std::mutex;
+    return *lock;
 }
 
 std::vector<KeptStatement>& Kept() {
-    static std::vector<KeptStatement> kept;
-    return kept;
+    static std::vector<KeptStatement>* const kept = new std::vector<KeptStatement>;
+    return *kept;
 }
 
 sqlite3_stmt* TakeKept(sqlite3* db, std::string_view sql) {

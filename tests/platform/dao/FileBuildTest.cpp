@@ -2,8 +2,11 @@
 // target or leaves it exactly as it was, and never leaves its temporary file
 // behind; compaction and a new password go the same way.
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "tests/platform/dao/ChildProcess.h"
@@ -58,7 +61,7 @@ TEST_F(DaoFileBuild, CommitPutsTheWholeFileInPlaceWithItsFinalBits) {
     EXPECT_EQ(FirstMember(target), "Ann");
     const mode_t umask = ::umask(0);
     ::umask(umask);
-    EXPECT_EQ(PermissionBits(target), 0666u & ~umask) << "a new pool gets the bits of any new document";
+    EXPECT_EQ(PermissionBits(target), 0660u & ~umask) << "a new pool is its owner's and group's";
 
     auto after = FolderEntries(dir_.path());
     for (const auto& name : before) after.erase(name);
@@ -177,4 +180,111 @@ TEST_F(DaoFileBuild, NewPasswordRekeysTheWholeFile) {
 }
 
 }  // namespace
+// Under the usual umask a new pool, its lock file and its journal are the
+// owner's and the group's (0660 less the umask): no other account can copy
+// the members' passwords.
+TEST_F(DaoFileBuild, ANewPoolAndItsCompanionsAreNotReadableByOthers) {
+    const mode_t saved = ::umask(022);
+    const std::string built = (dir_ / "built.tkp").string();
+    {
+        dao::FileBuild build(built, dao::FileBuild::Replace::Never);
+        BuildInto(build, "Ann");
+        build.Commit();
+    }
+    const std::string created = (dir_ / "created.tkp").string();
+    {
+        auto db = dao::DBEngine::Workspaces(0)->CreateDatabase(created, kLocale, dao::dbEncrypt);
+        BuildSchema(*db);
+        AddMember(*db, "Ann");
+        db->Close();
+    }
+    for (const std::string& pool : {built, created}) {
+        SCOPED_TRACE(pool);
+        auto db = dao::DBEngine::Workspaces(0)->OpenDatabase(pool, false, false, kConnect);
+        db->Execute("UPDATE tblMembers SET Member='Bea'");  // a write leaves the (truncated) journal
+        for (const std::string& file : {pool, pool + ".lck", pool + "-journal"}) {
+            ASSERT_TRUE(fs::exists(file)) << file;
+            EXPECT_EQ(PermissionBits(file), 0640u) << file;
+        }
+        db->Close();
+    }
+    ::umask(002);  // the umask of a shared group: owner and group may write
+    const std::string shared = (dir_ / "shared.tkp").string();
+    {
+        dao::FileBuild build(shared, dao::FileBuild::Replace::Never);
+        BuildInto(build, "Ann");
+        build.Commit();
+    }
+    EXPECT_EQ(PermissionBits(shared), 0660u);
+    ::umask(077);  // a stricter umask is honoured
+    const std::string strict = (dir_ / "strict.tkp").string();
+    {
+        dao::FileBuild build(strict, dao::FileBuild::Replace::Never);
+        BuildInto(build, "Ann");
+        build.Commit();
+    }
+    EXPECT_EQ(PermissionBits(strict), 0600u);
+    ::umask(saved);
+}
+
+// A document (an export, a page, a report) is written through the very file
+// the build made: a link put in its place is refused, and replacing a
+// document leaves no lock file beside it.
+TEST_F(DaoFileBuild, DocumentsAreWrittenOnlyThroughTheirOwnNewFile) {
+    const std::string victim = (dir_ / "victim.txt").string();
+    std::ofstream(victim) << "precious";
+    const std::string target = (dir_ / "export.csv").string();
+    std::ofstream(target) << "old";
+    ::chmod(target.c_str(), 0640);
+    {
+        dao::FileBuild build(target, dao::FileBuild::Replace::Allowed, dao::FileBuild::Content::Document);
+        fs::remove(build.Path());
+        fs::create_symlink(victim, build.Path());
+        EXPECT_FALSE(build.Write("new"));
+    }
+    EXPECT_EQ(ReadBytes(victim), "precious");
+    EXPECT_EQ(ReadBytes(target), "old");
+    {
+        dao::FileBuild build(target, dao::FileBuild::Replace::Allowed, dao::FileBuild::Content::Document);
+        ASSERT_TRUE(build.Write("new"));
+        build.Commit();
+    }
+    EXPECT_EQ(ReadBytes(target), "new");
+    EXPECT_EQ(PermissionBits(target), 0640u) << "a replaced file keeps its bits";
+    EXPECT_FALSE(fs::exists(target + ".lck"));
+}
+
+// A build killed part-way leaves its temporary file or build folder; the
+// next build of the same target removes what a gone process of this user
+// left, never what a running one is still building.
+TEST_F(DaoFileBuild, TheNextBuildRemovesWhatAKilledBuildLeft) {
+    const std::string target = (dir_ / "new.tkp").string();
+    const std::string prefix = ".new.tkp.building-";
+    auto leftovers = [&] {
+        std::set<std::string> names;
+        for (const auto& name : FolderEntries(dir_.path()))
+            if (name.starts_with(prefix)) names.insert(name);
+        return names;
+    };
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Dies without unwinding, like a killed program.
+        dao::BuildFolder folder(target);
+        std::ofstream(folder.File("new.fdb")) << "half a pool";
+        dao::FileBuild build(target, dao::FileBuild::Replace::Never);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(leftovers().size(), 2u);
+
+    const dao::BuildFolder running(target);  // this process's, still in use
+    EXPECT_EQ(leftovers(), (std::set<std::string>{fs::path(running.Path()).filename().string()}));
+    {
+        dao::FileBuild build(target, dao::FileBuild::Replace::Never);
+        EXPECT_EQ(leftovers().size(), 2u) << "the running build's folder stays";
+    }
+    EXPECT_TRUE(fs::is_directory(running.Path()));
+}
+
 }  // namespace daotest

@@ -164,22 +164,42 @@ TEST(IniWrite, RefusesWhatWouldBreakTheFileAndKeepsIt) {
     EXPECT_EQ(ini::WritePrivateProfileStringA("A", "X", "1", (dir / "no/such.ini").string()), 0);
 }
 
-TEST(IniWrite, KeepsTheModeOfAnExistingFileAndLeavesNoTemporaries) {
+TEST(IniWrite, NarrowsAWiderFileToTheOwnerAndLeavesNoTemporaries) {
+    struct Case {
+        mode_t before;
+        mode_t after;
+    };
+    for (const Case c : {Case{0644, 0600}, Case{0660, 0600}, Case{0600, 0600}, Case{0400, 0400}}) {
+        SCOPED_TRACE(c.before);
+        ScratchDir dir("ini");
+        const std::string file = (dir / "shared.ini").string();
+        writeFile(file, "[A]\n");
+        ::chmod(file.c_str(), c.before);
+        ASSERT_NE(ini::WritePrivateProfileStringA("A", "X", "1", file), 0);
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.after);
+        EXPECT_EQ(get("A", "X", "", file), "1");
+        // Only the file and its lock file, which is the owner's too.
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            names.insert(entry.path().filename().string());
+        EXPECT_EQ(names, (std::set<std::string>{"shared.ini", "shared.ini.lock"}));
+        ASSERT_EQ(::stat((file + ".lock").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0077, 0u);
+    }
+}
+
+TEST(IniWrite, APlantedLinkAsTheLockFileIsRefusedAndItsTargetUntouched) {
     ScratchDir dir("ini");
-    const std::string file = (dir / "shared.ini").string();
-    writeFile(file, "[A]\n");
-    ::chmod(file.c_str(), 0640);
-    ASSERT_NE(ini::WritePrivateProfileStringA("A", "X", "1", file), 0);
-    struct stat st {};
-    ASSERT_EQ(::stat(file.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
-    // Only the file and its lock file, which takes the file's permissions.
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-        names.insert(entry.path().filename().string());
-    EXPECT_EQ(names, (std::set<std::string>{"shared.ini", "shared.ini.lock"}));
-    ASSERT_EQ(::stat((file + ".lock").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    const std::string file = (dir / "pkw.ini").string();
+    const std::string victim = (dir / "victim.txt").string();
+    writeFile(file, "[A]\nX=1\n");
+    writeFile(victim, "precious");
+    ASSERT_EQ(::symlink(victim.c_str(), (file + ".lock").c_str()), 0);
+    EXPECT_EQ(ini::WritePrivateProfileStringA("A", "X", "2", file), 0);
+    EXPECT_EQ(readFile(victim), "precious");
+    EXPECT_EQ(readFile(file), "[A]\nX=1\n");
 }
 
 TEST(IniWrite, NamesAreTrimmedOnReadAsOnWrite) {
