@@ -147,7 +147,22 @@ TEST_P(HostilePoolOpen, ShowsAtMostOneMessage) {
     const std::string path = FixturePool();
     mwtest::RawSql(path, WithWeek(GetParam().sql, 9));
     Show();
-    OpenFixtureAs("Pool Administrator", path);
+    // The administrator logs in when the dialog lists him; otherwise the
+    // login is cancelled, as a user would have to.
+    QTimer::singleShot(0, [] {
+        for (forms::Form* f : forms::Forms()) {
+            auto* login = dynamic_cast<frmLogin*>(f);
+            if (!login || !login->Visible()) continue;
+            try {
+                login->lstUsers.Text("Pool Administrator");
+                login->txtPassword.Text("");
+                login->cmdSave_Click();
+            } catch (const std::exception&) {
+                login->cmdCancel_Click();
+            }
+        }
+    });
+    main->OpenDB(path);
     mwtest::Settle();
     EXPECT_LE(messages.size(), 1u) << ::testing::PrintToString(messages);
 }
