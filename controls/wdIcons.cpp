@@ -369,8 +369,15 @@ int32_t wdIcons::VisibleHeight() const {
     return rc.bottom - rc.top;
 }
 
+// Cards added since the last layout (AddIcon lays nothing out) get their
+// rows and the scroll range before anything is drawn or scrolled to.
+void wdIcons::LayoutIfStale() {
+    if (frameSet_ && laidOutCount_ != IconCount()) listscroll::PassOver([&] { Layout(); });
+}
+
 void wdIcons::Layout() {
     const int32_t n = IconCount();
+    laidOutCount_ = n;
     const int32_t stepX = width_ + gap_, stepY = height_ + gap_;
     columns_ = rows_ = 0;
     switch (direction_) {
@@ -439,6 +446,7 @@ int32_t wdIcons::CardTop(int32_t index) const {
 
 void wdIcons::BringIntoView(int32_t index) {
     if (index < 1 || index > IconCount() || !IconScroll) return;
+    LayoutIfStale();
     shown_ = true;
     currentColumn_ = ColumnOf(index);
     currentRow_ = RowOf(index);

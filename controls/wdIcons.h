@@ -161,6 +161,7 @@ private:
     CardCell NewCell() const;
     void ReleaseSurfaces();
     void Layout();
+    void LayoutIfStale();
     void FitScrollBars();
     void Resize();
     int32_t ColumnOf(int32_t index) const;
@@ -186,6 +187,7 @@ private:
     int32_t width_ = 0, height_ = 0, gap_ = 0, direction_ = 0;
     bool frameSet_ = false;
     int32_t columns_ = 0, rows_ = 0;
+    int32_t laidOutCount_ = 0;  // the card count the grid was last laid out for
     int32_t current_ = 0;
     int32_t currentColumn_ = 0, currentRow_ = 0;
     bool shown_ = false;

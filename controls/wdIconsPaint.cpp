@@ -64,6 +64,7 @@ void wdIcons::PaintAll() {
 
 void wdIcons::PaintNow() {
     if (!Ambient().UserMode()) return;
+    LayoutIfStale();
     const int32_t visW = VisibleWidth(), visH = VisibleHeight();
     if (!frameSet_ || cards_.empty() || direction_ < 0 || direction_ > 3) {
         FillBackground(0, 0, visW, visH);

@@ -669,8 +669,11 @@ void wdSelect::HideTextBox() {
     listscroll::PassOver([&] {
         if (!txtEdit.Visible()) return;
         txtEdit.Tag("");
+        // The grid takes the focus back before the editor goes: hiding the
+        // focused editor first would hand the focus on to the next control
+        // of the window, and the keys after it would never reach the grid.
+        if (hasFocus_) listscroll::PassOver([&] { picGrid.SetFocus(); });
         txtEdit.Visible(false);
-        if (hasFocus_) picGrid.SetFocus();
     });
 }
 

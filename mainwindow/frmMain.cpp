@@ -461,11 +461,18 @@ void frmMain::picLogo_MouseDown(int16_t Button, int16_t Shift, float X, float Y)
 // ---- closing and unloading ---------------------------------------------------------------------
 
 void frmMain::Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) {
-    for (forms::Form* f : forms::Forms()) {
-        if (f->Tag().rfind(kPickSheetTag, 0) != 0) continue;
-        modFile::ShowMessage(kSelectionFormsOpen, modFile::vbExclamation, modFile::ProductTitle, hWnd());
-        Cancel = 1;
-        return;
+    std::vector<forms::Form*> sheets;
+    for (forms::Form* f : forms::Forms())
+        if (f->Tag().rfind(kPickSheetTag, 0) == 0) sheets.push_back(f);
+    if (sheets.empty()) return;
+    modFile::ShowMessage(kSelectionFormsOpen, modFile::vbExclamation, modFile::ProductTitle, hWnd());
+    Cancel = 1;
+    // The sheets the message speaks of come into view, none left minimised.
+    for (forms::Form* sheet : sheets) {
+        ignoringErrors([sheet] {
+            if (sheet->WindowState() == forms::vbMinimized) sheet->WindowState(forms::vbNormal);
+            sheet->ZOrder(forms::vbBringToFront);
+        });
     }
 }
 

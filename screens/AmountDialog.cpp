@@ -60,6 +60,7 @@ void AmountDialog::Form_Load() {
 std::pair<std::string, int32_t> AmountDialog::FailedCheck() const {
     const std::string& text = txtMoney.Text();
     if (!dialogs::IsAmount(text)) return {kNotANumber, modFile::vbOKOnly};
+    if (!dialogs::AmountFits(text)) return {dialogs::kAmountRange, modFile::vbExclamation};
     const double value = dialogs::AmountOf(text);
     if (!allowZero_ && value == 0) return {kZeroRefused, modFile::vbExclamation};
     if (!allowNegatives_ && value < 0) return {kNegativeRefused, modFile::vbExclamation};

@@ -1,5 +1,7 @@
 #include "screens/DialogSupport.h"
 
+#include <cmath>
+
 #include "controls/usrHelp.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Form.h"
@@ -42,7 +44,16 @@ void ColourHelp(usrHelp& Help) {
     Help.TopicColor(kHelpTopic);
 }
 
-bool IsAmount(const std::string& Text) { return vb::IsNumeric(Text); }
+bool IsAmount(const std::string& Text) {
+    if (!vb::IsNumeric(Text)) return false;
+    try {
+        return std::isfinite(vb::Variant(Text).ToDouble());
+    } catch (const vb::Error&) {
+        return false;  // beyond what a number holds
+    }
+}
+
+bool AmountFits(const std::string& Text) { return IsAmount(Text) && std::fabs(AmountOf(Text)) <= kLargestAmount; }
 
 double AmountOf(const std::string& Text) {
     if (!IsAmount(Text)) throw vb::Error(vb::err::TypeMismatch);

@@ -34,10 +34,15 @@ inline constexpr const char* kMoney = "$#,##0.00;($#,##0.00)";
 // The setup dialog's fee boxes.
 inline constexpr const char* kFee = "#,##0.00";
 
-// Whether a box's text reads as an amount: a number with or without "$",
-// "," grouping, a leading minus or parentheses. The shown texts of every
+// Whether a box's text reads as an amount: a finite number with or without
+// "$", "," grouping, a leading minus or parentheses. The shown texts of every
 // pattern above read back as the amount they show.
 bool IsAmount(const std::string& Text);
+// An amount a pool's money keeps to the cent: at most this far from zero.
+inline constexpr double kLargestAmount = 999999999999.99;
+inline constexpr const char* kAmountRange = "Amounts can only be from -999,999,999,999.99 to 999,999,999,999.99.";
+// An amount (IsAmount) within kLargestAmount either side of zero.
+bool AmountFits(const std::string& Text);
 // The amount a text reads as; error 13 when it is none.
 double AmountOf(const std::string& Text);
 

@@ -15,7 +15,8 @@ vb::Variant BytesValue(const std::string& Bytes) {
     return vb::Variant(std::vector<uint8_t>(Bytes.begin(), Bytes.end()));
 }
 
-bool WriteRow(const std::string& Table, int32_t ID, const std::function<void(dao::Recordset&)>& SetFields) {
+bool WriteRow(const std::string& Table, int32_t ID, const std::function<void(dao::Recordset&)>& SetFields,
+              const std::function<void()>& AfterRow) {
     auto rs = modBase::Pool().OpenRecordset(Table, dao::dbOpenTable);
     rs->Index("PrimaryKey");
     if (ID != 0) {
@@ -39,6 +40,7 @@ bool WriteRow(const std::string& Table, int32_t ID, const std::function<void(dao
         if (rs->EditMode() != dao::dbEditNone) rs->CancelUpdate();
         throw;
     }
+    if (AfterRow) AfterRow();
     transaction.Commit();
     rs->Close();
     return true;

@@ -341,6 +341,11 @@ void ScreenFrame::SetSelectStatus(const std::string& Select) {
     if (frmMain* main = hostWindow()) main->statusBar.PanelText("keySelect", Select);
 }
 
+void ScreenFrame::SetCountStatus(int32_t Count, const std::string& One, const std::string& Many) {
+    if (frmMain* main = hostWindow())
+        main->statusBar.PanelText("keyInfo", Count == 1 ? "1 " + One : std::to_string(Count) + " " + Many);
+}
+
 bool ScreenFrame::IsAdministrator() { return modBase::CurrentSecurity == 0; }
 
 // ---- actions -----------------------------------------------------------------------------------

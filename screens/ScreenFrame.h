@@ -119,6 +119,8 @@ protected:
     // The main window's status panels ("keyInfo", "keySelect").
     static void SetStatus(const std::string& Info, const std::string& Select);
     static void SetSelectStatus(const std::string& Select);
+    // "keyInfo" as the count of a card screen: "1 member", "7 members".
+    static void SetCountStatus(int32_t Count, const std::string& One, const std::string& Many);
     static bool IsAdministrator();
     // The main window hosting this screen, nullptr when none.
     class frmMain* MainWindow() const;

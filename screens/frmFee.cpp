@@ -94,6 +94,7 @@ std::string frmFee::FailedCheck() const {
     if (vb::Trim(txtDescription.Text()).empty()) return kNoDescription;
     const std::string amount = vb::Trim(txtFee.Text());
     if (amount.empty() || !dialogs::IsAmount(amount)) return kNoAmount;
+    if (!dialogs::AmountFits(amount)) return dialogs::kAmountRange;
     if (dialogs::AmountOf(amount) <= 0) return kNotPositive;
     return {};
 }

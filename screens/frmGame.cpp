@@ -83,9 +83,6 @@ constexpr int32_t kNoLine = 0;
 constexpr int32_t kOff = -1;
 constexpr int32_t kPickEm = -2;
 
-// A score the keypad may give.
-constexpr double kMaxScore = 255;
-
 constexpr const char* kTeamsAllSql = "SELECT * FROM tblTeams ORDER BY City, Name;";
 
 float twips(int pixels) { return static_cast<float>(pixels * forms::kTwipsPerPixel); }

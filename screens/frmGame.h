@@ -118,6 +118,10 @@ public:
     static constexpr const char* kNeedTeams =
         "An away team and a home team need to be selected before you can continue.";
     static constexpr const char* kSameTeam = "A team cannot play against itself.";
+    // The most a score column holds.
+    static constexpr double kMaxScore = 255;
+    static constexpr const char* kAwayScoreRange = "The Away Team's score needs to be a number from 0 to 255.";
+    static constexpr const char* kHomeScoreRange = "The Home Team's score needs to be a number from 0 to 255.";
     static constexpr const char* kFavouriteWithoutLine =
         "You have selected a favored team, but have not selected a proper latest line.";
     static constexpr const char* kLineWithoutFavourite =
@@ -152,6 +156,7 @@ private:
 
     // frmGameSave.cpp
     const char* FailedCheck() const;
+    bool ScoresFit();
     bool EnsureWeek();
     bool WriteGame();
     void RunFollowUps();

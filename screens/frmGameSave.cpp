@@ -49,6 +49,7 @@ void frmGame::cmdSave_Click() {
     // What leaving a score box does holds however Save was reached.
     txtScore_LostFocus(txtAway);
     txtScore_LostFocus(txtHome);
+    if (!ScoresFit()) return;
     if (const char* refusal = FailedCheck()) {
         modFile::ShowMessage(refusal, modFile::vbExclamation, modFile::ProductTitle, static_cast<int32_t>(hWnd()));
         return;
@@ -66,6 +67,23 @@ void frmGame::cmdSave_Click() {
     // The hourglass stays: the Games screen restores it once its cards are rebuilt.
     saved_ = true;
     Hide();
+}
+
+// A score the column cannot hold is refused in the dialog, naming the box,
+// before anything is written.
+bool frmGame::ScoresFit() {
+    const std::pair<wdText*, const char*> boxes[] = {{&txtAway, kAwayScoreRange}, {&txtHome, kHomeScoreRange}};
+    for (const auto& [box, refusal] : boxes) {
+        if (!Filled(box->Text()) || vb::Val(box->Text()) <= kMaxScore) continue;
+        modFile::ShowMessage(refusal, modFile::vbExclamation, modFile::ProductTitle, static_cast<int32_t>(hWnd()));
+        try {
+            box->SetFocus();
+        } catch (const std::exception&) {
+            // A hidden page: the box cannot take the focus.
+        }
+        return false;
+    }
+    return true;
 }
 
 const char* frmGame::FailedCheck() const {

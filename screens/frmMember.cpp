@@ -319,14 +319,12 @@ void frmMember::cmdCancel_Click() {
 // ---- the save -----------------------------------------------------------------------
 
 bool frmMember::SaveMember() {
-    const bool isNew = editedMemID_ == 0;
     try {
         bool rowGone = false;
         if (!StoreMember(rowGone)) {
             if (rowGone) showWarning(kRowGone);
             return false;
         }
-        if (isNew) SeedWeeks(modBase::KeyToID(savedKey_));
         return true;
     } catch (const vb::Error& e) {
         forms::Screen.MousePointer(forms::vbDefault);
@@ -347,7 +345,7 @@ bool frmMember::StoreMember(bool& RowGone) {
     const bool active = chkActive.Value() == forms::vbChecked;
     const bool season = chkSeason.Value() == forms::vbChecked;
     const bool free = chkFree.Value() == forms::vbChecked;
-    const bool written = poolwrites::WriteRow("tblMembers", editedMemID_, [&](dao::Recordset& rs) {
+    const auto fill = [&](dao::Recordset& rs) {
         rs.Fields("Member") = vb::Variant(vb::Trim(txtName.Text()));
         rs.Fields("Mail") = vb::Variant(vb::Trim(txtMail.Text()));
         rs.Fields("Security") = vb::Variant(static_cast<int16_t>(lstLevels.ListIndex()));
@@ -357,7 +355,11 @@ bool frmMember::StoreMember(bool& RowGone) {
         rs.Fields("Password") = vb::Variant(vb::Trim(txtPassword.Text()));
         rs.Fields("Notes") = vb::Variant(vb::Trim(txtNotes.Text()));
         savedKey_ = kMemberPrefix + vb::Trim(rs.Fields("MemID").Value().Text());
-    });
+    };
+    // A new member's per-week rows go in with the member: a failure there
+    // leaves no member behind, so the next OK is not refused as a duplicate.
+    const std::function<void()> seed = [&] { SeedWeeks(modBase::KeyToID(savedKey_)); };
+    const bool written = poolwrites::WriteRow("tblMembers", editedMemID_, fill, editedMemID_ == 0 ? seed : nullptr);
     RowGone = !written;
     return written;
 }

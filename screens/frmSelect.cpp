@@ -11,11 +11,13 @@
 #include "core/clsImages.h"
 #include "core/modBase.h"
 #include "core/modFile.h"
+#include "mainwindow/frmMain.h"
 #include "platform/dao/Dao.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Globals.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 #include "platform/gdi/Gdi.h"
 #include "winsupport/Pewterkit.h"
@@ -81,10 +83,12 @@ frmSelect::frmSelect() : forms::Form("frmSelect") { ConnectHandlers(); }
 
 frmSelect::~frmSelect() = default;
 
-frmSelect* frmSelect::FindSheet(int32_t MemID) {
+frmSelect* frmSelect::FindSheet(int32_t MemID, int32_t WeekID) {
     const std::string tag = kTagPrefix + std::to_string(MemID);
     for (forms::Form* f : forms::Forms())
-        if (auto* sheet = dynamic_cast<frmSelect*>(f); sheet && sheet->Tag() == tag) return sheet;
+        if (auto* sheet = dynamic_cast<frmSelect*>(f);
+            sheet && sheet->Tag() == tag && (WeekID == 0 || sheet->weekID_ == WeekID))
+            return sheet;
     return nullptr;
 }
 
@@ -97,8 +101,10 @@ std::vector<frmSelect*> frmSelect::OpenSheets() {
 
 void frmSelect::OpenSheet(int32_t MemID, int32_t WeekID) {
     ReleaseClosedSheets();
-    if (frmSelect* open = FindSheet(MemID)) {
-        open->ZOrder(forms::vbBringToFront);
+    // Another week's sheet of the member is a different sheet: the one asked
+    // for opens beside it, so nobody types one week's picks into the other.
+    if (frmSelect* open = FindSheet(MemID, WeekID)) {
+        open->BringForward();
         return;
     }
     forms::Screen.MousePointer(forms::vbHourglass);
@@ -109,8 +115,27 @@ void frmSelect::OpenSheet(int32_t MemID, int32_t WeekID) {
         forms::Screen.MousePointer(forms::vbDefault);
         return;
     }
-    sheet->Show(forms::vbModeless);
+    // Owned by the main window, the sheet stays above it, also when it is maximised.
+    sheet->Show(forms::vbModeless, OwnerWindow());
     Sheets().push_back(std::move(sheet));
+}
+
+// The open sheet becomes the active window, ready for the keyboard; the
+// caller's hourglass goes, as it does when a new sheet first activates.
+void frmSelect::BringForward() {
+    try {
+        if (WindowState() == forms::vbMinimized) WindowState(forms::vbNormal);
+        SetFocus();
+    } catch (const std::exception&) {
+        ZOrder(forms::vbBringToFront);
+    }
+    forms::Screen.MousePointer(forms::vbDefault);
+}
+
+const forms::Form* frmSelect::OwnerWindow() {
+    for (forms::Form* f : forms::Forms())
+        if (dynamic_cast<frmMain*>(f) && f->Visible()) return f;
+    return nullptr;
 }
 
 void frmSelect::ReleaseAll() {
@@ -126,6 +151,7 @@ void frmSelect::ReleaseAll() {
 
 void frmSelect::Form_Load() {
     isLoading_ = true;
+    firstActivation_ = true;
     ScaleMode(forms::vbPixels);
     Caption("Member Selections");
     // The options row read once (an error there is shown and reads as off).
@@ -285,6 +311,9 @@ void frmSelect::Form_Resize() {
 void frmSelect::Form_Activate() {
     isLoading_ = false;
     forms::Screen.MousePointer(forms::vbDefault);
+    // The first hot key typed after the sheet opens goes to the grid.
+    if (firstActivation_ && !readOnly_) FocusFirst({&Grid});
+    firstActivation_ = false;
 }
 
 void frmSelect::Form_Unload(int16_t& /*Cancel*/) { SaveLayout(); }
@@ -357,7 +386,7 @@ bool frmSelect::EditSelections(int32_t MemberID, int32_t WeekID) {
         if (Grid.RowCount() > 0) Grid.SelectRow(1);
         Grid.AutoRefresh(true);
         Form_Resize();
-        Caption(memberName_ + " Selections");
+        Caption(memberName_ + " Selections - " + WeekName(WeekID));
         isDirty_ = false;
         ready = true;
         UpdatePointsStatus();
@@ -372,6 +401,15 @@ bool frmSelect::EditSelections(int32_t MemberID, int32_t WeekID) {
         modBase::ShowError(vb::FromException(e));
     }
     return ready;
+}
+
+// "Week #" and the week's number in the season, as the week selector counts it.
+std::string frmSelect::WeekName(int32_t WeekID) {
+    const vb::Variant number =
+        modBase::OpenQuery("SELECT Count(WeekID) FROM tblSchedule WHERE WeekID<=" + std::to_string(WeekID) + ";")
+            ->Fields(0)
+            .Value();
+    return "Week #" + vb::Format(number, "00");
 }
 
 void frmSelect::ReadColumns(int32_t widths[5]) const {

@@ -77,6 +77,14 @@ public:
     static constexpr const char* kLockedSave =
         "These selections have not been saved because the pool administrator has locked the pick selections for the "
         "week.";
+    static constexpr const char* kWeekGone =
+        "These selections have not been saved because their week no longer exists in the pool.";
+    // The largest tie points and rank the scoring can hold.
+    static constexpr double kMaxTiePoints = 2147483647.0;
+    static constexpr double kMaxRank = 2147483647.0;
+    static constexpr const char* kTiePointsRange =
+        "The tie breaker points need to be a number from 0 to 2,147,483,647.";
+    static constexpr const char* kRankRange = "A confidence ranking cannot be higher than 2,147,483,647.";
     static constexpr const char* kMissingRanks = "Not all of the confidence rankings have been entered.";
     static constexpr const char* kHighRanks =
         "The pool is not configured to allow a ranking value to be higher than the total number of games being "
@@ -102,8 +110,8 @@ public:
     // modeless, or unloaded again when the fill failed. The callers decide
     // beforehand whether the user may open the member's sheet.
     static void OpenSheet(int32_t MemID, int32_t WeekID);
-    // The open sheet of a member, nullptr when none.
-    static frmSelect* FindSheet(int32_t MemID);
+    // The open sheet of a member for a week (any week for 0), nullptr when none.
+    static frmSelect* FindSheet(int32_t MemID, int32_t WeekID = 0);
     // Every sheet OpenSheet made that is still loaded.
     static std::vector<frmSelect*> OpenSheets();
     // Releases every sheet OpenSheet made; unsaved edits are dropped without
@@ -173,6 +181,9 @@ protected:
 
 private:
     // frmSelect.cpp
+    void BringForward();
+    static const forms::Form* OwnerWindow();
+    static std::string WeekName(int32_t WeekID);
     void BuildMenus();
     void BuildToolbar();
     void ReadColumns(int32_t widths[5]) const;
@@ -198,6 +209,8 @@ private:
     const char* FailedRankCheck() const;
     int32_t PickCount() const;
     double TiePointsValue() const;
+    bool WeekExists() const;
+    bool TiePointsFit() const;
     void WritePicksRow(const std::string& Selections, int32_t Count);
     void TellPicksScreen(int32_t Count) const;
 
@@ -256,6 +269,7 @@ private:
     bool isDirty_ = false;
     bool isLoading_ = false;
     bool readOnly_ = false;
+    bool firstActivation_ = true;
     // Whether Paid was shown to this user: a hidden box leaves the stored flag alone.
     bool paidShown_ = false;
 };

@@ -1,6 +1,7 @@
 // What a user does in the pick sheet: rows picked by mouse, keyboard and hot
 // keys, the rank editor and the rank picker, the tie-points and Paid boxes,
 // the menus and the toolbar, the copied sheet, printing and closing.
+#include <cmath>
 #include <exception>
 #include <initializer_list>
 
@@ -171,8 +172,15 @@ void frmSelect::wdSelect_EditTextChanged() {
     const int32_t row = Grid.RowSelected();
     if (row < 1 || row > GameCount()) return;
     const std::string text = Grid.CellText(row, kColRank);
+    const double value = vb::IsNumeric(text) ? vb::CDbl(text) : 0;
+    if (std::fabs(value) > kMaxRank) {
+        // Refused where it is typed: the editor goes back to the row's rank.
+        Grid.txtEdit.Text(At(row).Rank != 0 ? std::to_string(At(row).Rank) : std::string());
+        modFile::ShowMessage(kRankRange, modFile::vbExclamation, modFile::ProductTitle, static_cast<int32_t>(hWnd()));
+        return;
+    }
     // Halves go to the even neighbour: 2.5 gives 2, 2.6 gives 3.
-    At(row).Rank = vb::IsNumeric(text) ? vb::CLng(vb::CDbl(text)) : 0;
+    At(row).Rank = vb::CLng(value);
     UpdatePointsStatus();
     isDirty_ = true;
 }

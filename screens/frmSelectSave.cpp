@@ -121,13 +121,35 @@ double frmSelect::TiePointsValue() const {
     return vb::Val(digits);
 }
 
+// The scoring reads the guess as a 32-bit whole number; a negative guess of
+// a game's total is no guess. A box the user cannot see is not judged.
+bool frmSelect::TiePointsFit() const {
+    if (!txtPoints.Visible()) return true;
+    const double value = TiePointsValue();
+    return value >= 0 && value <= kMaxTiePoints;
+}
+
+// The sheet's week may have been deleted since the sheet was opened.
+bool frmSelect::WeekExists() const {
+    return !modBase::OpenQuery("SELECT WeekID FROM tblSchedule WHERE WeekID=" + std::to_string(weekID_) + ";")->Eof();
+}
+
 // ---- the save -------------------------------------------------------------------------
 
 bool frmSelect::SaveSelections() {
     const auto owner = static_cast<int32_t>(hWnd());
     try {
+        if (!WeekExists()) {
+            modFile::ShowMessage(kWeekGone, modFile::vbExclamation, modFile::ProductTitle, owner);
+            return false;
+        }
         if (!modBase::IsNetworkOpen(weekID_)) {
             modFile::ShowMessage(kLockedSave, modFile::vbExclamation, modFile::ProductTitle, owner);
+            return false;
+        }
+        if (!TiePointsFit()) {
+            modFile::ShowMessage(kTiePointsRange, modFile::vbExclamation, modFile::ProductTitle, owner);
+            FocusFirst({&txtPoints});
             return false;
         }
         if (const char* refusal = FailedRankCheck()) {

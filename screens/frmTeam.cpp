@@ -327,7 +327,6 @@ void frmTeam::cmdCancel_Click() {
 // ---- the save -----------------------------------------------------------------------
 
 bool frmTeam::SaveTeam() {
-    const bool isNew = editedTeamID_ == 0;
     try {
         const std::string logo = StoredLogo();
         bool rowGone = false;
@@ -337,10 +336,6 @@ bool frmTeam::SaveTeam() {
         }
         const int32_t teamID = modBase::KeyToID(savedKey_);
         if (auto* main = dynamic_cast<frmMain*>(dialogs::MainWindow())) main->AddTeamLogo(teamID, logo);
-        if (isNew)
-            modBase::Pool().Execute("INSERT INTO tblResults (TeamID, WeekID) SELECT " + std::to_string(teamID) +
-                                        ", WeekID FROM tblSchedule;",
-                                    dao::dbFailOnError);
         return true;
     } catch (const vb::Error& e) {
         if (e.Number() == dao::err::DuplicateKey) {
@@ -356,14 +351,22 @@ bool frmTeam::SaveTeam() {
 }
 
 bool frmTeam::StoreTeam(const std::string& Logo, bool& RowGone) {
-    const bool written = poolwrites::WriteRow("tblTeams", editedTeamID_, [&](dao::Recordset& rs) {
+    const auto fill = [&](dao::Recordset& rs) {
         rs.Fields("City") = vb::Variant(vb::Trim(txtCity.Text()));
         rs.Fields("Name") = vb::Variant(vb::Trim(txtName.Text()));
         rs.Fields("Init") = vb::Variant(vb::Trim(txtInit.Text()));
         rs.Fields("Division") = vb::Variant(vb::Trim(lstDivision.Text()));
         rs.Fields("Logo") = poolwrites::BytesValue(Logo);
         savedKey_ = kTeamPrefix + vb::Trim(rs.Fields("TeamID").Value().Text());
-    });
+    };
+    // A new team's result rows go in with the team: a failure there leaves no
+    // team behind, so the next OK is not refused as a duplicate.
+    const std::function<void()> seed = [&] {
+        modBase::Pool().Execute("INSERT INTO tblResults (TeamID, WeekID) SELECT " +
+                                    std::to_string(modBase::KeyToID(savedKey_)) + ", WeekID FROM tblSchedule;",
+                                dao::dbFailOnError);
+    };
+    const bool written = poolwrites::WriteRow("tblTeams", editedTeamID_, fill, editedTeamID_ == 0 ? seed : nullptr);
     RowGone = !written;
     return written;
 }

@@ -145,10 +145,12 @@ void scrMembers::LoadMembers() {
         throw;
     }
     lstMembers.AutoRefresh(true);
-    const int32_t count = lstMembers.IconCount();
-    SetStatus(count == 1 ? "1 member" : std::to_string(count) + " members", "");
+    SetSelectStatus("");
+    ShowCount();
     rs->Close();
 }
+
+void scrMembers::ShowCount() { SetCountStatus(lstMembers.IconCount(), "member", "members"); }
 
 void scrMembers::ShowCard(int32_t MemID, const std::string& Member, const std::string& ImageKey) {
     const std::string key = kMemberPrefix + std::to_string(MemID);
@@ -187,6 +189,7 @@ void scrMembers::AddMember() {
         ShowCard(memID, name, image);
         lstMembers.SortIcons("keyUser", true);
         lstMembers.SelectIcon(vb::Variant(key));
+        ShowCount();
     }
     forms::Release(editor);
     forms::Screen.MousePointer(forms::vbDefault);
@@ -238,6 +241,7 @@ void scrMembers::DeleteMember() {
             dao::dbFailOnError);
         transaction.Commit();
         lstMembers.DeleteIcon(vb::Variant(selected));
+        ShowCount();
     } catch (const std::exception& e) {
         ReportError(vb::FromException(e));
     }

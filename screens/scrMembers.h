@@ -42,5 +42,6 @@ private:
     void SetUpHelp();
     void SetUpMenu();
     void LoadMembers();
+    void ShowCount();
     void ShowCard(int32_t MemID, const std::string& Member, const std::string& ImageKey);
 };

@@ -23,7 +23,7 @@
 namespace {
 
 constexpr const char* kTitle = "Enter Picks";
-constexpr const char* kViewKey = "vwAllPicks";
+constexpr const char* kReportView = "vwAllPicks";
 constexpr const char* kOpenCaption = "Open Selections";
 constexpr const char* kCompleteCaption = "Completed Selections";
 constexpr const char* kNoMember = "A member needs to be selected from the list.";
@@ -74,7 +74,7 @@ std::function<void(int32_t, int32_t)> scrPicks::OpenSheet = &frmSelect::OpenShee
 // ---- life and events ------------------------------------------------------------------------------------
 
 scrPicks::scrPicks(forms::ControlContainer& container, std::string name)
-    : ScreenFrame(container, std::move(name), Kind::Comment, kTitle, kViewKey, "picFrame"),
+    : ScreenFrame(container, std::move(name), Kind::Comment, kTitle, kReportView, "picFrame"),
       picFrame(picContent),
       lblOpen(picContent, "lblOpen"),
       lstOpen(picContent, "lstOpen"),
@@ -184,7 +184,7 @@ void scrPicks::LoadScreen(int32_t WeekID, const std::string& WeekDescription) {
     const MenuItem gap;
     std::vector<MenuItem> menu = {
         gap, {kEnterKey, "&Enter Selection", "sysEdit"}, gap, {kPrintKey, "&Print Selections", "sysPrint"},
-        gap, {kViewKey, "&View All Picks", "", true},    gap};
+        gap, {kViewAllKey, "&View All Picks", "", true}, gap};
     if (admin) {
         menu.insert(menu.end(),
                     {{kCommentKey, "Add &Comment", "sysNote"}, gap, {kExportKey, "E&xport Data", "sysExport"}, gap});
@@ -192,7 +192,7 @@ void scrPicks::LoadScreen(int32_t WeekID, const std::string& WeekDescription) {
     }
     BuildMenu(menu);
     // Others see everybody's picks only once the week's picks are locked.
-    mnuAction.MenuEnabled(kViewKey, admin || !modBase::IsNetworkOpen(WeekID));
+    mnuAction.MenuEnabled(kViewAllKey, admin || !modBase::IsNetworkOpen(WeekID));
     LoadMemberLists();
 }
 
@@ -201,9 +201,9 @@ void scrPicks::OnMenuClicked(const std::string& Key) {
         EnterSelection();
     } else if (Key == kPrintKey) {
         PrintReport();
-    } else if (Key == kViewKey) {
+    } else if (Key == kViewAllKey) {
         // The click has already flipped the tick.
-        if (mnuAction.MenuValue(kViewKey)) {
+        if (mnuAction.MenuValue(kViewAllKey)) {
             LoadAllPicks();
         } else {
             LoadMemberLists();
@@ -378,7 +378,7 @@ void scrPicks::picFrame_Resize() {
 // all-picks table takes its place while "View All Picks" is ticked. Nothing
 // is filled again.
 void scrPicks::ShowContent(bool Visible) {
-    const bool table = Visible && mnuAction.MenuValue(kViewKey);
+    const bool table = Visible && mnuAction.MenuValue(kViewAllKey);
     lstPicks.Visible(table);
     if (table) picFrame.Visible(false);
 }

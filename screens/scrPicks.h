@@ -55,7 +55,9 @@ public:
     static constexpr const char* kEnterKey = "keyPicks";
     static constexpr const char* kPrintKey = "keyPrint";
     static constexpr const char* kCommentKey = "keyComment";
-    static constexpr const char* kViewKey = "keyView";
+    // The check item that swaps the member lists for the all-picks table; the
+    // screen's comment column and report type is "vwAllPicks".
+    static constexpr const char* kViewAllKey = "keyView";
     static constexpr const char* kExportKey = "keyExport";
     static constexpr const char* kMailKey = "keyMail";
     static constexpr const char* kBorderCell = "keyBorder";

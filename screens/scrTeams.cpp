@@ -130,10 +130,12 @@ void scrTeams::LoadTeams() {
         throw;
     }
     lstTeams.AutoRefresh(true);
-    const int32_t count = lstTeams.IconCount();
-    SetStatus(count == 1 ? "1 team" : std::to_string(count) + " teams", "");
+    SetSelectStatus("");
+    ShowCount();
     rs->Close();
 }
+
+void scrTeams::ShowCount() { SetCountStatus(lstTeams.IconCount(), "team", "teams"); }
 
 void scrTeams::ShowCard(int32_t TeamID, const std::string& City, const std::string& Team, const std::string& Initials) {
     const std::string key = kTeamPrefix + std::to_string(TeamID);
@@ -169,6 +171,7 @@ void scrTeams::AddTeam() {
         ShowCard(teamID, city, team, initials);
         lstTeams.SortIcons("keyTeam", true);
         lstTeams.SelectIcon(vb::Variant(kTeamPrefix + std::to_string(teamID)));
+        ShowCount();
     }
     forms::Release(editor);
 }
@@ -212,6 +215,7 @@ void scrTeams::DeleteTeam() {
     try {
         teamdelete::DeleteTeam(teamID);
         lstTeams.DeleteIcon(vb::Variant(selected));
+        ShowCount();
         forms::Screen.MousePointer(forms::vbDefault);
     } catch (const std::exception& e) {
         ReportError(vb::FromException(e));

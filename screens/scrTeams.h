@@ -38,5 +38,6 @@ private:
     void SetUpHelp();
     void SetUpMenu();
     void LoadTeams();
+    void ShowCount();
     void ShowCard(int32_t TeamID, const std::string& City, const std::string& Team, const std::string& Initials);
 };

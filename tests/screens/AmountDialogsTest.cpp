@@ -17,6 +17,7 @@
 #include "core/modFile.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Host.h"
+#include "screens/DialogSupport.h"
 #include "screens/frmFinances.h"
 #include "screens/frmWinnings.h"
 #include "tests/fixtures/pool/PoolFixture.h"
@@ -81,6 +82,7 @@ Outcome SaveWinnings(const std::string& text, bool negatives, bool zero, poolfix
 constexpr const char* kNaN = AmountDialog::kNotANumber;
 constexpr const char* kZero = AmountDialog::kZeroRefused;
 constexpr const char* kNeg = AmountDialog::kNegativeRefused;
+constexpr const char* kRange = dialogs::kAmountRange;
 
 // What Save does with one text: the accepted amount, or the refusal.
 struct Expect {
@@ -110,6 +112,13 @@ TEST_F(frmWinningsTest, SaveChecksTheTextUnderEachPairOfFlags) {
         {"$1,234.50", ok(1234.5), ok(1234.5), ok(1234.5), ok(1234.5)},
         {"7", ok(7), ok(7), ok(7), ok(7)},
         {" 7.25 ", ok(7.25), ok(7.25), ok(7.25), ok(7.25)},
+        // Beyond what the pool's money keeps to the cent, or what a number holds.
+        {"999,999,999,999.99", ok(999999999999.99), ok(999999999999.99), ok(999999999999.99), ok(999999999999.99)},
+        {"1000000000000", no(kRange), no(kRange), no(kRange), no(kRange)},
+        {"-99999999999999999999", no(kRange), no(kRange), no(kRange), no(kRange)},
+        {"1e999", no(kNaN), no(kNaN), no(kNaN), no(kNaN)},
+        // Another locale's grouping and decimal comma.
+        {"1.234,50", no(kNaN), no(kNaN), no(kNaN), no(kNaN)},
     };
     struct Flags {
         bool negatives, zero;

@@ -18,6 +18,7 @@
 #include "platform/forms/Host.h"
 #include "screens/RegisterScreens.h"
 #include "screens/frmAccounting.h"
+#include "screens/DialogSupport.h"
 #include "screens/frmFee.h"
 #include "screens/frmFinances.h"
 #include "tests/screens/DialogTestSupport.h"
@@ -296,9 +297,10 @@ TEST_F(frmAccountingTest, CancelWritesNothingAndLeavesTheResultsAlone) {
 TEST_F(frmAccountingTest, BadInputGetsItsMessageAndLosesNothing) {
     // The fee dialog keeps what was typed after each refusal.
     const std::vector<std::pair<std::pair<std::string, std::string>, std::string>> cases{
-        {{"   ", "25"}, frmFee::kNoDescription},  {{"Trophy", ""}, frmFee::kNoAmount},
-        {{"Trophy", "abc"}, frmFee::kNoAmount},   {{"Trophy", "0"}, frmFee::kNotPositive},
-        {{"Trophy", "-5"}, frmFee::kNotPositive},
+        {{"   ", "25"}, frmFee::kNoDescription},     {{"Trophy", ""}, frmFee::kNoAmount},
+        {{"Trophy", "abc"}, frmFee::kNoAmount},      {{"Trophy", "0"}, frmFee::kNotPositive},
+        {{"Trophy", "-5"}, frmFee::kNotPositive},    {{"Trophy", "1e999"}, frmFee::kNoAmount},
+        {{"Trophy", "1.234,50"}, frmFee::kNoAmount}, {{"Trophy", "99999999999999"}, dialogs::kAmountRange},
     };
     for (const auto& [typed, message] : cases) {
         SCOPED_TRACE(typed.first + "|" + typed.second);

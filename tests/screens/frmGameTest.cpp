@@ -419,14 +419,16 @@ TEST_F(frmGameTest, AFailedGameWriteKeepsTheNewWeekForTheNextSave) {
     Open(Season::Played);
     SetWeekOpen(Week(18), false);
     log.messages.clear();
+    // The game's row cannot be written, after the new week was made.
+    RawSql(PoolPath(), "CREATE TRIGGER tkFail BEFORE INSERT ON tblGames BEGIN SELECT RAISE(ABORT, 'refused'); END;");
     const Added a = Add(Week(18), [&](frmGame& d) {
         Teams(d, "DET", "KC");
         Details(d);
-        Scores(d, "300", "7");  // more than a score column holds
+        Scores(d, "30", "7");
         d.cmdSave_Click();
         EXPECT_TRUE(d.Visible());
         EXPECT_EQ(Weeks(), 19);
-        Scores(d, "30", "7");
+        RawSql(PoolPath(), "DROP TRIGGER tkFail;");
         d.cmdSave_Click();
     });
     ASSERT_TRUE(a.saved);
@@ -614,3 +616,62 @@ TEST_F(frmGameTest, BothPagesArePictured) {
 }
 
 }  // namespace
+
+// Whatever is typed into a score box: kept as the box rewrites it, or refused
+// at Save with a message naming the box while the stored game stays as it was.
+TEST_F(frmGameTest, EveryTypedScoreIsStoredAsShownOrRefusedNamingItsBox) {
+    Open(Season::Played);
+    const int32_t game = Game("DET", "KC");
+    const Stored before = Read(game);
+    struct Case {
+        const char* typed;
+        const char* refusal;  // nullptr: saved
+        int stored;           // the away score then stored
+        bool played;
+    };
+    const Case cases[] = {
+        {"", nullptr, 0, false},
+        {"abc", nullptr, 0, false},
+        {"-7", nullptr, 7, true},
+        {"3.7", nullptr, 3, true},
+        {"255", nullptr, 255, true},
+        {"256", frmGame::kAwayScoreRange, 0, false},
+        {"99999999999", frmGame::kAwayScoreRange, 0, false},
+        {"1,000", frmGame::kAwayScoreRange, 0, false},
+        {"1e3", frmGame::kAwayScoreRange, 0, false},
+        {"1.000,5", nullptr, 0, false},  // another locale's grouping is no number here
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.typed + "'");
+        log.messages.clear();
+        const bool saved = Edit(game, [&](frmGame& d) {
+            Details(d);
+            Scores(d, c.typed, "20");
+            d.cmdSave_Click();
+        });
+        EXPECT_EQ(saved, c.refusal == nullptr);
+        const Stored now = Read(game);
+        if (c.refusal) {
+            EXPECT_EQ(log.messages, std::vector<std::string>{c.refusal});
+            ExpectStored(now, before);
+            continue;
+        }
+        EXPECT_TRUE(log.messages.empty()) << log.messages.front();
+        EXPECT_EQ(now.awayScore, c.stored);
+        EXPECT_EQ(now.homeScore, 20);
+        EXPECT_EQ(now.played, c.played);
+        // Back to the season's score for the next case.
+        Edit(game, [](frmGame& d) {
+            Scores(d, "21", "20");
+            d.cmdSave_Click();
+        });
+    }
+    // The home box is named in its own refusal.
+    log.messages.clear();
+    EXPECT_FALSE(Edit(game, [](frmGame& d) {
+        Scores(d, "21", "300");
+        d.cmdSave_Click();
+    }));
+    EXPECT_EQ(log.messages, std::vector<std::string>{frmGame::kHomeScoreRange});
+    ExpectStored(Read(game), before);
+}

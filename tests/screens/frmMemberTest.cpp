@@ -14,6 +14,7 @@
 #include "platform/forms/Constants.h"
 #include "platform/forms/Host.h"
 #include "screens/frmMember.h"
+#include "tests/mainwindow/MainWindowHost.h"
 #include "tests/screens/DialogTestSupport.h"
 #include "tests/screens/SeasonScreens.h"
 #include "tests/support/Screenshot.h"
@@ -129,6 +130,33 @@ TEST_F(frmMemberTest, AddingChecksTheNameAndPasswordsAndSeedsEveryWeek) {
             EXPECT_EQ(Count(std::string("SELECT Count(*) FROM ") + table + " WHERE MemID=" + id), 18) << table;
     }
     EXPECT_EQ(Count("SELECT Count(*) FROM tblMembers;"), members + added);
+}
+
+// The member and its per-week rows go in together: when a per-week row
+// cannot be written nothing is kept, and the next OK stores both.
+TEST_F(frmMemberTest, AFailedWeekRowKeepsNoMemberAndTheNextOkStoresBoth) {
+    const std::string pool = modBase::Pool().Name();
+    mwtest::RawSql(pool,
+                   "CREATE TRIGGER tkFail BEFORE INSERT ON tblRunHome BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    const int32_t members = Count("SELECT Count(*) FROM tblMembers;");
+    std::vector<std::string> first;
+    const Result r = Run(0, [&](frmMember& d) {
+        d.txtName.Text("Zed");
+        d.cmdSave_Click();
+        first = log.messages;
+        EXPECT_TRUE(d.Visible()) << "the dialog stays for another try";
+        EXPECT_EQ(Count("SELECT Count(*) FROM tblMembers;"), members);
+        EXPECT_EQ(Count("SELECT Count(*) FROM tblPicks WHERE MemID NOT IN (SELECT MemID FROM tblMembers);"), 0);
+        mwtest::RawSql(pool, "DROP TRIGGER tkFail;");
+        log.messages.clear();
+    });
+    ASSERT_EQ(first.size(), 1U);
+    EXPECT_EQ(first[0].rfind("Error #", 0), 0U) << first[0];
+    ASSERT_TRUE(r.saved);
+    EXPECT_TRUE(r.messages.empty()) << r.messages.front();
+    for (const char* table : {"tblPicks", "tblSeason", "tblWeek", "tblRunAway", "tblRunHome"})
+        EXPECT_EQ(Count(std::string("SELECT Count(*) FROM ") + table + " WHERE MemID=" + std::to_string(r.memID)), 18)
+            << table;
 }
 
 TEST_F(frmMemberTest, EditingPadsThePasswordAndKeepsItWhenUntouched) {

@@ -243,6 +243,87 @@ TEST_F(frmSelect, TiePointsReadWithGroupingAndReformattedOnLeaving) {
     }
 }
 
+// Tie points the scoring cannot hold are refused at Save with the range;
+// the row keeps what it had. The rest is stored as the box reads.
+TEST_F(frmSelect, TiePointsOutOfRangeAreRefusedWithTheRange) {
+    Options(false, false, false, false);
+    StorePicks(kBob, Text({{1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}}), 33);
+    Sheet& sheet = Open(kBob);
+    struct Case {
+        const char* typed;
+        bool refused;
+        double stored;
+    } cases[] = {
+        {"", false, 0},
+        {"abc", false, 0},
+        {"-5", true, 33},
+        {"12.5", false, 12.5},
+        {"99999999999", true, 33},
+        {"99,999,999,999", true, 33},
+        {"2,147,483,647", false, 2147483647.0},
+        {"2147483648", true, 33},
+        {"1.500,5", false, 1.5},  // the number at the start, read with the point
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.typed + "'");
+        StorePicks(kBob, Text({{1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}}), 33);
+        log_.messages.clear();
+        sheet.txtPoints.Text(c.typed);
+        EXPECT_EQ(sheet.SaveSelections(), !c.refused);
+        if (c.refused) {
+            EXPECT_EQ(log_.messages, std::vector<std::string>{Sheet::kTiePointsRange});
+        } else {
+            EXPECT_TRUE(log_.messages.empty()) << log_.messages.front();
+        }
+        EXPECT_EQ(Row(kBob).tiePoints, c.stored);
+    }
+}
+
+// A rank the scoring cannot hold is refused as it is typed: the editor goes
+// back to the row's rank. What fits follows the rules of the save.
+TEST_F(frmSelect, TypedRanksBeyondTheLongRangeAreRefusedWhereTyped) {
+    Sheet& sheet = Open(kBob);
+    sheet.Grid.SelectRow(1);
+    Type(sheet, "1");
+    ASSERT_TRUE(sheet.Grid.Editing());
+    struct Case {
+        const char* typed;
+        bool refused;
+        int32_t rank;
+    } cases[] = {
+        {"4", false, 4}, {"77777777777", true, 4}, {"2.5", false, 2},      {"abc", false, 0},
+        {"", false, 0},  {"-3", false, -3},        {"1,000", false, 1000}, {"2147483648", true, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.typed + "'");
+        log_.messages.clear();
+        sheet.Grid.txtEdit.Text(c.typed);
+        EXPECT_EQ(sheet.Rows()[0].Rank, c.rank);
+        if (c.refused) {
+            EXPECT_EQ(log_.messages, std::vector<std::string>{Sheet::kRankRange});
+            EXPECT_EQ(sheet.Grid.txtEdit.Text(), std::to_string(c.rank));
+        } else {
+            EXPECT_TRUE(log_.messages.empty()) << log_.messages.front();
+        }
+    }
+    // A rank that fits the number but not the pool is refused by the save.
+    log_.messages.clear();
+    EXPECT_FALSE(sheet.SaveSelections());
+    EXPECT_EQ(log_.messages, std::vector<std::string>{Sheet::kHighRanks});
+    EXPECT_EQ(Row(kBob).selections, "");
+}
+
+TEST_F(frmSelect, ASheetOfADeletedWeekSaysTheWeekIsGone) {
+    Sheet& sheet = Open(kBob);
+    sheet.Grid.SelectRow(1);
+    sheet.mnuEdit(Sheet::kEditHome).Choose();
+    Run("DELETE FROM tblSchedule WHERE WeekID=" + W());
+    sheet.cmdSave_Click();
+    EXPECT_EQ(log_.messages, std::vector<std::string>{Sheet::kWeekGone});
+    EXPECT_TRUE(sheet.Loaded());
+    EXPECT_TRUE(sheet.IsDirty());
+}
+
 TEST_F(frmSelect, LockAfterOpeningRefusesTheSave) {
     StorePicks(kBob, Text({{1, 5}, {1, 4}, {1, 3}, {1, 2}, {1, 1}}));
     Sheet& sheet = Open(kBob);
@@ -365,7 +446,7 @@ TEST_F(frmSelect, WindowShowsWeekMemberAndPoints) {
     modBase::WriteIniValue("PickForm", "keyAway", "65", modBase::ProgramIniPath);
     modBase::WriteIniValue("PickForm", "keyHome", "66", modBase::ProgramIniPath);
     Sheet& sheet = Open(kCarol);
-    EXPECT_EQ(sheet.Caption(), "Carol & Co Selections");
+    EXPECT_EQ(sheet.Caption(), "Carol & Co Selections - Week #01");
     EXPECT_EQ(sheet.Tag(), "dbM" + std::to_string(kCarol));
     EXPECT_EQ(sheet.lblTieGame.Caption(), "Tie Breaker: (BUF vs NYJ):");
     EXPECT_TRUE(sheet.txtPoints.Visible());

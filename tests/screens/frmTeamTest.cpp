@@ -19,6 +19,7 @@
 #include "platform/shell/Dialogs.h"
 #include "platform/vb/Strings.h"
 #include "screens/frmTeam.h"
+#include "tests/mainwindow/MainWindowHost.h"
 #include "tests/screens/DialogTestSupport.h"
 #include "tests/screens/SeasonScreens.h"
 #include "tests/support/Screenshot.h"
@@ -140,6 +141,43 @@ TEST_F(frmTeamTest, ANewTeamIsStoredTrimmedWithOneResultRowPerWeek) {
     EXPECT_TRUE(listed);
     next->Unload();
     forms::Release(next);
+}
+
+// The team and its result rows go in together: when a result row cannot be
+// written nothing is kept, and the next OK stores both.
+TEST_F(frmTeamTest, AFailedResultRowKeepsNoTeamAndTheNextOkStoresBoth) {
+    const std::string pool = modBase::Pool().Name();
+    mwtest::RawSql(pool,
+                   "CREATE TRIGGER tkFail BEFORE INSERT ON tblResults BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    const int32_t teams = Count("SELECT Count(*) FROM tblTeams;");
+    log.messages.clear();
+    auto dlg = std::make_unique<frmTeam>();
+    std::vector<std::string> first;
+    WhenShown<frmTeam>(
+        *dlg,
+        [&](frmTeam& d) {
+            d.txtCity.Text("Oslo");
+            d.txtName.Text("Otters");
+            d.txtInit.Text("OTT");
+            d.lstDivision.Text("AFC East");
+            d.cmdSave_Click();
+            first = log.messages;
+            EXPECT_TRUE(d.Visible()) << "the dialog stays for another try";
+            EXPECT_EQ(Count("SELECT Count(*) FROM tblTeams;"), teams);
+            mwtest::RawSql(pool, "DROP TRIGGER tkFail;");
+            log.messages.clear();
+            d.cmdSave_Click();
+        },
+        [](frmTeam& d) { d.cmdCancel_Click(); });
+    int32_t id = 0;
+    std::string city, name, init, division;
+    ASSERT_TRUE(dlg->AddTeam(id, city, name, init, division));
+    forms::Release(dlg);
+    ASSERT_EQ(first.size(), 1U);
+    EXPECT_EQ(first[0].rfind("Error #", 0), 0U) << first[0];
+    EXPECT_TRUE(log.messages.empty()) << log.messages.front();
+    EXPECT_EQ(Count("SELECT Count(*) FROM tblTeams;"), teams + 1);
+    EXPECT_EQ(Count("SELECT Count(*) FROM tblResults WHERE TeamID=" + std::to_string(id)), 18);
 }
 
 TEST_F(frmTeamTest, APoolWithoutWeeksGivesANewTeamNoResultRows) {

@@ -142,8 +142,8 @@ protected:
     }
     // A click on the check item: the tick flips, then the menu raises the key.
     static void ClickView(PicksScreen& s) {
-        s.mnuAction.MenuValue(PicksScreen::kViewKey, !s.mnuAction.MenuValue(PicksScreen::kViewKey));
-        s.mnuAction.MenuClicked(PicksScreen::kViewKey);
+        s.mnuAction.MenuValue(PicksScreen::kViewAllKey, !s.mnuAction.MenuValue(PicksScreen::kViewAllKey));
+        s.mnuAction.MenuClicked(PicksScreen::kViewAllKey);
     }
     std::string Info() const { return main->statusBar.PanelText("keyInfo"); }
 
@@ -170,7 +170,7 @@ class scrPicksAll : public PicksActions {};
 
 TEST_F(scrPicksAll, WhileThePicksAreOpenTheTableHoldsOnlyTheWarning) {
     PicksScreen& s = Screen();
-    EXPECT_TRUE(s.mnuAction.MenuEnabled(PicksScreen::kViewKey)) << "the administrator may tick it";
+    EXPECT_TRUE(s.mnuAction.MenuEnabled(PicksScreen::kViewAllKey)) << "the administrator may tick it";
     main->statusBar.PanelText("keyInfo", "kept");
     ClickView(s);
     EXPECT_EQ(RowKeys(s.lstPicks), (std::vector<std::string>{"gap1", "keyWarning"}));
@@ -185,9 +185,9 @@ TEST_F(scrPicksAll, WhileThePicksAreOpenTheTableHoldsOnlyTheWarning) {
 
     // Others may not even tick it until the picks are locked.
     modBase::CurrentSecurity = 2;
-    EXPECT_FALSE(Screen().mnuAction.MenuEnabled(PicksScreen::kViewKey));
+    EXPECT_FALSE(Screen().mnuAction.MenuEnabled(PicksScreen::kViewAllKey));
     Lock(week);
-    EXPECT_TRUE(Screen().mnuAction.MenuEnabled(PicksScreen::kViewKey));
+    EXPECT_TRUE(Screen().mnuAction.MenuEnabled(PicksScreen::kViewAllKey));
 }
 
 TEST_F(scrPicksAll, ALockedWeekShowsEveryMembersPicksUnderTheGames) {
@@ -301,7 +301,7 @@ TEST_F(scrPicksAll, TheTickSwapsTableAndListsAndThePagesShowWithoutRefilling) {
     // A load starts again on the lists, unticked.
     ClickView(s);
     PicksScreen& again = Screen();
-    EXPECT_FALSE(again.mnuAction.MenuValue(PicksScreen::kViewKey));
+    EXPECT_FALSE(again.mnuAction.MenuValue(PicksScreen::kViewAllKey));
     EXPECT_TRUE(again.picFrame.Visible());
     EXPECT_FALSE(again.lstPicks.Visible());
 }
@@ -573,7 +573,7 @@ TEST_F(scrPicksMail, TheMenuOffersItOnlyToTheAdministratorWithMailSetUp) {
         for (const auto& e : s.mnuAction.Entries())
             if (!e.IsGap) keys.push_back(e.Key);
         EXPECT_EQ(keys, c.keys);
-        EXPECT_FALSE(s.mnuAction.MenuValue(PicksScreen::kViewKey));
+        EXPECT_FALSE(s.mnuAction.MenuValue(PicksScreen::kViewAllKey));
     }
     // Reached another way, the reminder is still the administrator's alone.
     PicksScreen& s = Screen();

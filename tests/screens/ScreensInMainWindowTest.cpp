@@ -1,0 +1,224 @@
+// The screens in the real main window on the 2023 season pool. Every screen
+// that has an administrator comment or a print action: "Add Comment" stores a
+// comment that the screen's panel then shows, and the print action opens the
+// report dialog on the screen's own report. The member cards: members added
+// one by one until the cards wrap onto new rows are all drawn and counted.
+#include <gtest/gtest.h>
+
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/modBase.h"
+#include "mainwindow/frmComment.h"
+#include "platform/forms/Host.h"
+#include "reports/frmOutput.h"
+#include "screens/RegisterScreens.h"
+#include "screens/ScreenFrame.h"
+#include "screens/frmMember.h"
+#include "screens/frmSelect.h"
+#include "screens/scrPicks.h"
+#include "screens/scrMembers.h"
+#include "tests/mainwindow/MainWindowHost.h"
+#include "tests/screens/DialogTestSupport.h"
+#include "tests/screens/SeasonScreens.h"
+#include "tests/support/Screenshot.h"
+
+namespace {
+
+// Runs `act` on the first shown form of type T within a few seconds, then
+// hides that form when `act` left it shown; the flag says whether it was found.
+template <class T>
+std::shared_ptr<bool> WhenShown(std::function<void(T&)> act) {
+    auto found = std::make_shared<bool>(false);
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act, found, until] {
+        for (forms::Form* f : forms::Forms()) {
+            auto* form = dynamic_cast<T*>(f);
+            if (!form || !form->Visible()) continue;
+            *found = true;
+            act(*form);
+            if (form->Visible()) form->Hide();
+            break;
+        }
+        if (*found || std::chrono::steady_clock::now() > until) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+    return found;
+}
+
+class ScreensInMainWindow : public mwtest::frmMainTest {
+protected:
+    void SetUp() override {
+        frmMainTest::SetUp();
+        screens::RegisterScreens();
+        modBase::PoolWorkspace = dao::DBEngine::Workspaces(0);
+        const std::string path = (dir_ / "season.fdb").string();
+        std::filesystem::copy_file(seasonscreens::SeasonTemplate(), path);
+        Show();
+        ASSERT_TRUE(main->OpenDB(path));
+        ASSERT_EQ(modBase::CurrentSecurity, 0);
+    }
+};
+
+struct Case {
+    const char* menuKey;   // the main window's item that shows the screen
+    const char* printKey;  // the screen's print item ("" for none)
+    const char* report;    // how the report dialog's title starts
+    bool comment;          // the screen has a comment panel
+};
+
+TEST_F(ScreensInMainWindow, EveryCommentShowsAndEveryPrintNamesTheScreensReport) {
+    const Case cases[] = {
+        {"keyGames", "keyPrint", "Report: Game Schedule", true},
+        {"keyEntry", "keyEntry", "Report: Week #", true},
+        {"keyPicks", "keyPrint", "Report: All-Selections", true},
+        {"keyForecast", "keyPrint", "Report: Forecast Winners", true},
+        {"keyPredict", "", "", true},
+        {"keyStandings", "keyPrint", "Report: Standings", true},
+        {"keyAccounting", "keyPrint", "Report: Pool Accounting", true},
+        {"keyMembers", "keyPrint", "Report: All Members", true},
+        {"keyAnalysis", "keyPrint", "Report: Member Analysis - ", false},
+        {"keyStatistics", "keyPrint", "Report: Member Statistics - ", false},
+        {"keyFinances", "keyPrint", "Report: Member Finances - ", false},
+        {"keyTeams", "keyPrint", "Report: All Teams", true},
+        {"keyDivisions", "keyPrint", "Report: Divisional Standings", true},
+        {"keySchedule", "keyPrint", "Report: Team Schedule - ", false},
+    };
+    // A week with its picks locked and the week closed, so that every
+    // report may be asked for, a member for the member views and a team for
+    // the team schedule.
+    const int32_t week = modBase::OpenQuery("SELECT Min(WeekID) FROM tblSchedule;")->Fields(0).Value().ToLong();
+    modBase::Pool().Execute(
+        "UPDATE tblSchedule SET IsWeekOpen=0, IsNetworkOpen=0 WHERE WeekID=" + std::to_string(week) + ";",
+        dao::dbFailOnError);
+    modBase::WriteIniValue("Settings", "LastMemberSelected", "1", modBase::PoolIniPath);
+    const auto team = modBase::OpenQuery("SELECT TeamID FROM tblTeams WHERE Init='KC';")->Fields(0).Value();
+    modBase::WriteIniValue("Settings", "LastTeamSelected", team.ToString(), modBase::PoolIniPath);
+    main->weekSelector.UpdateWeek(week);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menuKey);
+        messages.clear();
+        main->RefreshScreen(c.menuKey);
+        mwtest::Settle();
+        auto* screen = dynamic_cast<ScreenFrame*>(main->ShownScreen());
+        ASSERT_NE(screen, nullptr);
+        ASSERT_EQ(screen->mnuAction.KeyExists("keyComment"), c.comment);
+        if (c.comment) {
+            const std::string text = std::string("Note for ") + c.menuKey;
+            const auto shown = WhenShown<frmComment>([&](frmComment& d) {
+                d.chkSave.Value(forms::vbChecked);  // this week only
+                d.txtComment.Text(text);
+                d.cmdSave_Click();
+            });
+            screen->mnuAction.MenuClicked("keyComment");
+            mwtest::Settle();
+            EXPECT_TRUE(*shown) << "the comment dialog did not open";
+            // The panel keeps the text with its line end.
+            EXPECT_EQ(screen->Comment.Comment(), text + "\r\n");
+            EXPECT_TRUE(screen->Comment.Visible());
+            // Loaded again, the screen reads the comment back from the week.
+            main->RefreshScreen(c.menuKey);
+            EXPECT_EQ(screen->Comment.Comment(), text + "\r\n");
+        }
+        if (*c.printKey) {
+            std::string title;
+            const auto shown = WhenShown<frmOutput>([&](frmOutput& d) { title = d.lblTitle.Caption(); });
+            screen->mnuAction.MenuClicked(c.printKey);
+            mwtest::Settle();
+            EXPECT_TRUE(*shown) << "the report dialog did not open";
+            EXPECT_EQ(title.rfind(c.report, 0), 0U) << title;
+        }
+        EXPECT_TRUE(messages.empty()) << messages.front();
+    }
+}
+
+// Members added through the Members screen until their cards fill new rows:
+// each card shows its frame and its name in the picture, wherever sorting
+// moved it, and the status bar counts them all.
+TEST_F(ScreensInMainWindow, EveryMemberCardIsDrawnAfterAddsWrapTheRows) {
+    main->RefreshScreen("keyMembers");
+    auto* screen = dynamic_cast<scrMembers*>(main->ShownScreen());
+    ASSERT_NE(screen, nullptr);
+    wdIcons& cards = screen->lstMembers;
+    mwtest::Settle();
+    const int32_t before = cards.IconCount();
+    const int32_t rowsBefore = cards.GridRows();
+    ASSERT_GE(cards.GridColumns(), 2) << "the cards must flow in rows for this test";
+    // Names that sort in front of the others, so that every add moves cards on.
+    const char* names[] = {"Aaron", "Abby", "Ada", "Adam", "Agnes"};
+    for (const char* name : names) {
+        const auto shown = WhenShown<frmMember>([name](frmMember& d) {
+            d.txtName.Text(name);
+            d.cmdSave_Click();
+        });
+        screen->mnuAction.MenuClicked("keyAdd");
+        mwtest::Settle();
+        ASSERT_TRUE(*shown);
+    }
+    mwtest::Settle();
+    const int32_t count = before + 5;
+    ASSERT_EQ(cards.IconCount(), count);
+    EXPECT_GT(cards.GridRows(), rowsBefore + 1) << "the adds wrapped onto new rows";
+    EXPECT_EQ(main->statusBar.PanelText("keyInfo"), std::to_string(count) + " members");
+
+    QWidget* widget = forms::WidgetOf(cards);
+    const QImage shot = widget->grab().toImage();
+    tktest::SaveScreenshot(shot, "scrMembers-added.png");
+    const QRgb background = shot.pixel(shot.width() - 2, shot.height() - 2);
+    for (int32_t i = 1; i <= count; ++i) {
+        SCOPED_TRACE(cards.IconText(vb::Variant(i), "keyUser"));
+        const int left = cards.CardLeft(i), top = cards.CardTop(i);
+        ASSERT_LT(top + 20, shot.height()) << "the card lies outside the view";
+        EXPECT_NE(shot.pixel(left + 100, top), background) << "no card frame at card " << i;
+        // Some pixel of the name, against the cell's fill at its right end.
+        const QRgb fill = shot.pixel(left + 195, top + 10);
+        bool text = false;
+        for (int x = left + 20; x < left + 120 && !text; ++x)
+            for (int y = top + 4; y < top + 16 && !text; ++y) text = shot.pixel(x, y) != fill;
+        EXPECT_TRUE(text) << "no name drawn on card " << i;
+    }
+}
+
+// A sheet opened from Enter Picks is owned by the main window, so it stays
+// above it; closing the main window meanwhile is refused and leaves the
+// sheet shown.
+TEST_F(ScreensInMainWindow, PickSheetsStayAboveTheMainWindow) {
+    main->RefreshScreen("keyPicks");
+    auto* screen = dynamic_cast<scrPicks*>(main->ShownScreen());
+    ASSERT_NE(screen, nullptr);
+    mwtest::Settle();
+    const std::string key =
+        screen->lstOpen.IconCount() > 0 ? screen->lstOpen.IconKey(1) : screen->lstComplete.IconKey(1);
+    ASSERT_FALSE(key.empty());
+    int16_t enter = 13;
+    auto& list = screen->lstOpen.KeyExist(key) ? screen->lstOpen : screen->lstComplete;
+    list.SelectIcon(vb::Variant(key));
+    list.KeyPress(enter);
+    mwtest::Settle();
+    frmSelect* sheet = frmSelect::FindSheet(modBase::KeyToID(key), main->weekSelector.WeekID());
+    ASSERT_NE(sheet, nullptr);
+    QWindow* own = forms::WidgetOf(*sheet)->windowHandle();
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->transientParent(), forms::WidgetOf(*main)->windowHandle());
+    EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
+
+    sheet->WindowState(forms::vbMinimized);
+    EXPECT_FALSE(main->CloseRequested());
+    EXPECT_EQ(messages, std::vector<std::string>{"Some selection forms are still open."});
+    EXPECT_TRUE(sheet->Loaded());
+    EXPECT_EQ(sheet->WindowState(), forms::vbNormal) << "the sheet the message speaks of is shown";
+    frmSelect::ReleaseAll();
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+// The pick sheet driven by the keyboard alone, the way a user enters a week
+// of picks: every key goes to whatever control has the focus, nothing is
+// clicked. A confidence pool of 16 games: picks, ranks, tie points, save.
+// Also which sheet a second request for a member brings up.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+#include <QWindow>
+#include <string>
+
+#include "core/clsData.h"
+#include "core/modBase.h"
+#include "platform/forms/Constants.h"
+#include "platform/forms/Globals.h"
+#include "platform/forms/Host.h"
+#include "screens/frmSelect.h"
+#include "tests/screens/PickSheetPool.h"
+#include "tests/support/Screenshot.h"
+
+namespace {
+
+using Sheet = ::frmSelect;
+using picktest::kBob;
+using picktest::Settle;
+
+// One key pressed and released in the control that has the focus.
+void Press(int key, const QString& text = {}) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "no control has the focus";
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(focus, &down);
+    if (QWidget* now = QApplication::focusWidget()) {
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(now, &up);
+    }
+    Settle();
+}
+
+void Type(const std::string& text) {
+    for (char c : text) {
+        Press(c >= 'a' && c <= 'z' ? c - 'a' + Qt::Key_A : c, QString(QChar(c)));
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+}
+
+void Enter() { Press(Qt::Key_Return, "\r"); }
+
+class frmSelectKeyboard : public picktest::PickSheetPool {
+protected:
+    void SetUp() override {
+        PickSheetPool::SetUp();
+        // The whole week on the sheet: 16 games, ranks 1 to 16.
+        Run("UPDATE tblGames SET IsEntry=-1 WHERE WeekID=" + W());
+        Run("UPDATE tblSchedule SET NumGamesInList=16 WHERE WeekID=" + W());
+        const clsData catalogue;
+        auto rs = modBase::OpenQuery(catalogue.qryGamesByWeek(week1_, true));
+        for (; !rs->Eof(); rs->MoveNext()) games_.push_back(rs->Fields("GameID").Value().ToLong());
+    }
+    std::vector<int32_t> games_;
+};
+
+TEST_F(frmSelectKeyboard, SixteenPicksRanksAndTiePointsByKeysAloneAreSaved) {
+    ASSERT_EQ(games_.size(), 16U);
+    Sheet::OpenSheet(kBob, week1_);
+    Settle();
+    Sheet* sheet = Sheet::FindSheet(kBob, week1_);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
+
+    // Away on odd rows, home on even ones; the first game gets the highest rank.
+    std::string expected;
+    for (int row = 1; row <= 16; ++row) {
+        SCOPED_TRACE(row);
+        const int pick = row % 2 == 1 ? 1 : 2;
+        const int rank = 17 - row;
+        Type(std::to_string(pick));
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(sheet->Grid.Editing()) << "the rank editor did not open";
+        Type(std::to_string(rank));
+        Enter();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(sheet->Rows()[static_cast<size_t>(row - 1)].Pick, pick);
+        EXPECT_EQ(sheet->Rows()[static_cast<size_t>(row - 1)].Rank, rank);
+        if (row < 16) {
+            EXPECT_EQ(sheet->statusBar.PanelText("keySelect"), "Game " + std::to_string(row + 1) + " of 16");
+        }
+        expected += "[" + std::to_string(games_[static_cast<size_t>(row - 1)]) + "=" + std::to_string(pick) + "," +
+                    std::to_string(rank) + "]";
+    }
+    EXPECT_EQ(sheet->statusBar.PanelText("keyHelp"), "136 out of 136 points used.");
+    // Off the last row the focus is in the tie-points box.
+    QWidget* points = forms::WidgetOf(sheet->txtPoints);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus && (focus == points || points->isAncestorOf(focus))) << "the tie-points box lacks the focus";
+    Type("45");
+    Enter();  // on to Entry Paid
+    Press(Qt::Key_Space, " ");
+    Enter();  // on to Save & Close
+    tktest::SaveScreenshot(forms::WidgetOf(*sheet)->grab().toImage(), "frmSelect-keyboard.png");
+    Press(Qt::Key_Space, " ");
+    Settle();
+
+    EXPECT_TRUE(log_.messages.empty()) << log_.messages.front();
+    const Stored row = Row(kBob);
+    EXPECT_EQ(row.selections, expected);
+    EXPECT_EQ(row.count, 16);
+    EXPECT_EQ(row.tiePoints, 45);
+    EXPECT_TRUE(row.paid);
+    EXPECT_EQ(Sheet::FindSheet(kBob), nullptr) << "Save & Close left the sheet open";
+}
+
+// After a pick and its rank the arrows still move through the grid.
+TEST_F(frmSelectKeyboard, ArrowsWorkAfterTheRankEditorCloses) {
+    Sheet::OpenSheet(kBob, week1_);
+    Settle();
+    Sheet* sheet = Sheet::FindSheet(kBob, week1_);
+    ASSERT_NE(sheet, nullptr);
+    Type("2");
+    Type("9");
+    Enter();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(sheet->Grid.RowSelected(), 2);
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Down);
+    EXPECT_EQ(sheet->Grid.RowSelected(), 4);
+    Press(Qt::Key_Up);
+    EXPECT_EQ(sheet->statusBar.PanelText("keySelect"), "Game 3 of 16");
+    // Esc closes the editor and leaves the keys with the grid too.
+    Type("1");
+    Press(Qt::Key_Escape, QString(QChar(27)));
+    EXPECT_FALSE(sheet->Grid.Editing());
+    Press(Qt::Key_Down);
+    EXPECT_EQ(sheet->Grid.RowSelected(), 4);
+}
+
+// A second request for the member's sheet makes it the active window and
+// ends the hourglass; another week's request opens that week's sheet, and
+// each caption names its week.
+TEST_F(frmSelectKeyboard, AskingAgainActivatesTheSheetOfTheAskedWeek) {
+    const int32_t week2 = Value("SELECT Min(WeekID) FROM tblSchedule WHERE WeekID>" + W()).ToLong();
+    Sheet::OpenSheet(kBob, week1_);
+    Settle();
+    Sheet* first = Sheet::FindSheet(kBob, week1_);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Caption(), "Bob Selections - Week #01");
+
+    Sheet::OpenSheet(kBob, week2);
+    Settle();
+    Sheet* second = Sheet::FindSheet(kBob, week2);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->WeekID(), week2);
+    EXPECT_EQ(second->Caption(), "Bob Selections - Week #02");
+    EXPECT_EQ(Sheet::OpenSheets().size(), 2U);
+
+    forms::Screen.MousePointer(forms::vbHourglass);  // as the screens set it before asking
+    Sheet::OpenSheet(kBob, week1_);
+    Settle();
+    EXPECT_EQ(Sheet::OpenSheets().size(), 2U);
+    EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
+    EXPECT_EQ(QApplication::activeWindow(), forms::WidgetOf(*first));
+    // The keys go to the sheet brought forward.
+    Type("1");
+    EXPECT_EQ(first->Rows()[0].Pick, 1);
+    EXPECT_EQ(second->Rows()[0].Pick, 0);
+}
+
+}  // namespace
