@@ -1,10 +1,9 @@
 // The member import: 1,000 members taken from another pool file into an
-// 18-week pool, each member with its 90 per-week rows. Each member row is
-// committed on its own and each of its five per-week statements commits
-// itself, so the import should cost little more than its commits: the
-// program prints the time, the commits made and one commit measured on the
-// same file in the same run, and exits 1 when the time is 1.5 times the
-// commits' cost or more.
+// 18-week pool, each member with its 90 per-week rows: 6,000 statements. The
+// import is one transaction, so it should cost far less than committing each
+// statement on its own: the program prints the time, the statements and one
+// commit measured on the same file in the same run, and exits 1 when the
+// import takes a fifth of the per-statement commits' cost or more.
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -21,9 +20,9 @@ namespace {
 
 constexpr int kMembers = 1000;
 constexpr int kCommitSamples = 200;
-constexpr double kLimitRatio = 1.5;
+constexpr double kLimitRatio = 0.2;
 // The member row, then one statement for each of the five per-week tables.
-constexpr int kCommitsPerMember = 6;
+constexpr int kStatementsPerMember = 6;
 
 using Clock = std::chrono::steady_clock;
 
@@ -92,14 +91,14 @@ int main() {
     const double commit = CommitSeconds();
 
     const int32_t members = Count(*modBase::PoolDatabase, "SELECT Count(*) FROM tblMembers") - before;
-    const int32_t commits = members * kCommitsPerMember;
+    const int32_t statements = members * kStatementsPerMember;
     const int32_t rows = Count(*modBase::PoolDatabase, "SELECT Count(*) FROM tblPicks");
-    const double ratio = seconds / (commits * commit);
+    const double ratio = seconds / (statements * commit);
     std::cout << "import " << members << " members into a " << weeks << "-week pool: " << seconds * 1000.0 << " ms ("
               << rows << " pick rows)" << std::endl;
-    std::cout << "commits made: " << commits << "; one commit on the same file: " << commit * 1000.0 << " ms"
-              << std::endl;
-    std::cout << "ratio to the commits' cost: " << ratio << " (limit " << kLimitRatio << ")" << std::endl;
+    std::cout << "statements written: " << statements << "; one commit on the same file: " << commit * 1000.0
+              << " ms; a commit per statement: " << statements * commit * 1000.0 << " ms" << std::endl;
+    std::cout << "ratio to a commit per statement: " << ratio << " (limit " << kLimitRatio << ")" << std::endl;
 
     modBase::PoolDatabase->Close();
     modBase::PoolDatabase.reset();

@@ -95,6 +95,11 @@ void EndProgram() noexcept;
 // (shown here) occurred.
 bool RunProgramSetup(bool Force);
 
+// Told how far a long action has come (Done of Total, in the units named by
+// What), so that the main window can show it in its status bar; Done equal
+// to Total ends the display. Empty when nobody shows it.
+inline std::function<void(const std::string& What, int32_t Done, int32_t Total)> Progress;
+
 // The statement an action is about to run; carries nothing between statements.
 inline std::string SqlText;
 
@@ -274,21 +279,25 @@ void ShowError(const vb::Error& e, int32_t icon = modFile::vbExclamation,
                const std::string& title = modFile::ProductTitle);
 
 // Copies every team (City, Name, Init, Division, Logo) of the pool file
-// SourcePath into the pool file TargetPath, each row in a transaction of its
-// own; a row a unique index refuses is left out. Sources of a version below 5
-// are refused. True when every source row was gone through; false after a
-// refusal or an error, each shown. The pointer stays the hourglass for the caller.
+// SourcePath into the pool file TargetPath, and gives each new team its
+// tblResults row for every week the target has; a row a unique index refuses
+// is left out. Sources of a version below 5 are refused. The whole import is
+// one workspace transaction: after an error nothing of it stays. True when
+// every source row was gone through; false after a refusal or an error, each
+// shown. The pointer stays the hourglass for the caller; the progress goes to
+// Progress.
 bool ImportTeamsFromDB(const std::string& TargetPath, const std::string& SourcePath);
 
 // Copies the members of the pool file SourcePath into the open pool (Member,
 // Mail from version 5, Security or, before version 4, Level, Password and
-// Notes trimmed), each in a transaction of its own and then given its rows
-// for every existing week. The source's member 1 and names the pool already has
-// (in any letter case) are passed over; a row a unique index refuses is left
-// out. Accepts versions up to 6 and 2003 up to the season year. True when the
-// whole source table was gone through; false after a refusal (also of the
-// open pool itself, or of a file that is no pool or may not be read) or an
-// error, each shown.
+// Notes trimmed), each then given its rows for every existing week. The
+// source's member 1 and names the pool already has (in any letter case) are
+// passed over, so the open pool itself adds nobody; a row a unique index
+// refuses is left out. Accepts versions up to 6 and 2003 up to the season
+// year. The whole import is one workspace transaction: after an error
+// nothing of it stays. True when the whole source table was gone through;
+// false after a refusal (of a file that is no pool or may not be read) or an
+// error, each shown. Its progress goes to Progress.
 bool ImportMembersFromDB(const std::string& SourcePath);
 
 // ---- 3. Text scrambler -------------------------------------------------------

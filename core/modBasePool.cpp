@@ -205,4 +205,10 @@ PoolOptions ReadPoolOptions() {
     return o;
 }
 
+std::string ForecastGameSql(int32_t WeekID) {
+    // TieGame is -1 when set, so it sorts first.
+    return "SELECT * FROM tblGames WHERE WeekID = " + std::to_string(WeekID) +
+           " AND IsEntry=-1 ORDER BY tblGames.TieGame, tblGames.Date DESC, tblGames.Time DESC;";
+}
+
 }  // namespace modBase

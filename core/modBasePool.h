@@ -76,6 +76,12 @@ std::string GetMemberName(int32_t MemID, std::string& ImageKey);
 std::string GetTeamName(int32_t TeamID, bool WithCity);
 std::string GetTeamInitials(int32_t TeamID);
 
+// The select text of the game a week's forecast is about, for the forecast
+// screen and the published page alike: the week's tie-breaker game among its
+// entry-form games, whose two outcomes the forecast holds, else the latest
+// entry-form game by date and time. No row when the week has no entry game.
+std::string ForecastGameSql(int32_t WeekID);
+
 // "sysAdmin", "sysAssist", "sysNetuser", and "sysGeneric" for any other level.
 std::string SecurityImageKey(int32_t Level);
 
@@ -95,6 +101,22 @@ struct PoolFileCheck {
 // open makes the user of a pool without security). Judging Program and
 // Version is the caller's.
 PoolFileCheck CheckPoolFile(const std::string& FileName);
+
+// The messages for a file that does not open as a pool under the database
+// password.
+inline constexpr const char* kNotPoolFormatText = "This file is not in the proper database format.  Operation failed.";
+inline constexpr const char* kAnotherPasswordText =
+    "This pool was made with another database password ([Settings] DatabasePassword in pkw.ini).  Open it with the "
+    "database password of the installation that made it.  Operation failed.";
+
+// True when FileName looks like a pool keyed with another password: a whole
+// number of encrypted pages without the header of a plain database file.
+// Only meaningful for a file the database password failed to open.
+bool MadeWithAnotherPassword(const std::string& FileName);
+
+// The one message for a file the database password does not open (error
+// 3343 at the open): kAnotherPasswordText or kNotPoolFormatText.
+std::string UnopenedPoolMessage(const std::string& FileName);
 
 // The whole options record. After an error (shown) the fields read before the
 // failing column keep their values and the rest their zero values.

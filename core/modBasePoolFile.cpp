@@ -1,4 +1,8 @@
 // The checks a pool file passes before it becomes the open pool.
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "core/modBase.h"
@@ -11,6 +15,11 @@ namespace {
 
 constexpr const char* kSource = "modBase.CheckPoolFile";
 constexpr int32_t kAdministratorID = 1;
+// Pool files are written in pages of this size (the cipher's page size).
+constexpr std::uintmax_t kPoolPageBytes = 1024;
+// An encrypted page of 1,024 bytes holds about 250 distinct byte values.
+constexpr int kMinDistinctBytes = 128;
+constexpr char kPlainHeader[] = "SQLite format 3";  // with its NUL: 16 bytes
 
 // A pool an older copy left half built is no pool: it is refused like a file
 // whose options table lacks a column.
@@ -56,6 +65,30 @@ PoolFileCheck CheckPoolFile(const std::string& FileName) {
         db->Close();
         throw;
     }
+}
+
+bool MadeWithAnotherPassword(const std::string& FileName) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(FileName, ec);
+    if (ec || size == 0 || size % kPoolPageBytes != 0) return false;
+    std::array<char, kPoolPageBytes> page{};
+    std::ifstream in(FileName, std::ios::binary);
+    if (!in.read(page.data(), page.size())) return false;
+    // An encrypted file starts with its random salt, never with this header.
+    if (std::memcmp(page.data(), kPlainHeader, sizeof kPlainHeader) == 0) return false;
+    // Encrypted bytes take nearly every value; text or a filled file few.
+    std::array<bool, 256> seen{};
+    int distinct = 0;
+    for (char c : page) {
+        bool& s = seen[static_cast<unsigned char>(c)];
+        distinct += s ? 0 : 1;
+        s = true;
+    }
+    return distinct >= kMinDistinctBytes;
+}
+
+std::string UnopenedPoolMessage(const std::string& FileName) {
+    return MadeWithAnotherPassword(FileName) ? kAnotherPasswordText : kNotPoolFormatText;
 }
 
 }  // namespace modBase

@@ -18,6 +18,7 @@
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
+#include "platform/win/Window.h"
 
 namespace {
 
@@ -37,6 +38,9 @@ constexpr int kWorkSurfaceSide = 16;
 constexpr int kStatusDesignHeight = 20;
 
 // Header layout, in pixels.
+// The status panel a long action's progress is shown in, and how often.
+constexpr const char* kProgressPanel = "keyHelp";
+constexpr uint32_t kProgressIntervalMs = 100;
 constexpr int kTitleLeft = 8;
 constexpr int kTitleTop = 4;
 constexpr int kToolbarLeft = 4;
@@ -85,11 +89,16 @@ std::string twoDigits(int value) {
     return text;
 }
 
-// A stored number: the leading number of the text, or the key's default
-// when the text starts with none.
-float storedNumber(const modBase::IniKey& key) {
-    const std::string text = modBase::ReadIniValue(key, modBase::ProgramIniPath);
-    const std::string trimmed = vb::Trim(text);
+// A stored position: the leading number of the text, 0 when it starts with
+// none (the key's default only when the key is missing).
+float storedPosition(const modBase::IniKey& key) {
+    return static_cast<float>(vb::Val(modBase::ReadIniValue(key, modBase::ProgramIniPath)));
+}
+
+// A stored size: as a position, but a text without a number keeps the
+// default size, so that a hand-edited file never opens a window of no size.
+float storedSize(const modBase::IniKey& key) {
+    const std::string trimmed = vb::Trim(modBase::ReadIniValue(key, modBase::ProgramIniPath));
     const bool hasNumber =
         !trimmed.empty() && (std::isdigit(static_cast<unsigned char>(trimmed[0])) ||
                              ((trimmed[0] == '-' || trimmed[0] == '+' || trimmed[0] == '.') && trimmed.size() > 1));
@@ -109,7 +118,10 @@ frmMain::frmMain() : forms::Form("frmMain") {
     ConnectEvents();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain() {
+    // Never left pointing at a window that is gone.
+    if (modBase::Progress) modBase::Progress = nullptr;
+}
 
 void frmMain::MakeScreens() {
     for (const MenuScreen& entry : MenuScreens()) {
@@ -169,6 +181,9 @@ void frmMain::Form_Load() {
         weekList.ImageClass(modBase::ImageLibrary);
     });
     ignoringErrors([this] { AddStatusPanels(); });
+    modBase::Progress = [this](const std::string& What, int32_t Done, int32_t Total) {
+        ignoringErrors([&] { ShowProgress(What, Done, Total); });
+    };
     ignoringErrors([this] {
         weekSelector.ImageClass(modBase::ImageLibrary);
         weekSelector.ListObject(&weekList);
@@ -242,10 +257,10 @@ void frmMain::SetUpControls() {
 }
 
 void frmMain::RestorePlacement() {
-    const float left = storedNumber(Settings::Left);
-    const float top = storedNumber(Settings::Top);
-    const float width = storedNumber(Settings::Width);
-    const float height = storedNumber(Settings::Height);
+    const float left = storedPosition(Settings::Left);
+    const float top = storedPosition(Settings::Top);
+    const float width = storedSize(Settings::Width);
+    const float height = storedSize(Settings::Height);
     Move(left, top, width, height);
     placement_ = Placement{left, top, width, height};
     if (vb::Val(modBase::ReadIniValue(Settings::State, modBase::ProgramIniPath)) == forms::vbMaximized)
@@ -263,6 +278,21 @@ void frmMain::AddStatusPanels() {
                                 std::to_string(forms::App.Revision());
     for (const PanelSpec& p : kPanels)
         statusBar.AddPanel(p.Key, p.Width, std::string(p.Key) == "keyVersion" ? version : "", p.Alignment);
+}
+
+void frmMain::ShowProgress(const std::string& What, int32_t Done, int32_t Total) {
+    // Painted now, as the action runs on; at most every so often, so that
+    // showing it costs the action nothing worth measuring.
+    if (Done >= Total) {
+        progressShown_.reset();
+        statusBar.PanelText(kProgressPanel, "");
+    } else {
+        const uint32_t now = win::GetTickCount();
+        if (progressShown_ && now - *progressShown_ < kProgressIntervalMs) return;
+        progressShown_ = now;
+        statusBar.PanelText(kProgressPanel, What + ": " + std::to_string(Done) + " of " + std::to_string(Total));
+    }
+    statusBar.Refresh();
 }
 
 void frmMain::AutoOpen() {
@@ -481,6 +511,7 @@ void frmMain::Form_Unload(int16_t& Cancel) {
         if (modBase::PoolOpen) ClosePool();
     });
     ignoringErrors([this] { SavePlacement(); });
+    modBase::Progress = nullptr;
     modBase::QueryCatalogue.reset();
     modBase::ImageLibrary.reset();
 }

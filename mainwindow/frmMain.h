@@ -121,6 +121,7 @@ private:
     void RestorePlacement();
     void SavePlacement();
     void AddStatusPanels();
+    void ShowProgress(const std::string& What, int32_t Done, int32_t Total);
     void AutoOpen();
     void ShowMenuScreen(const std::string& Key);
     void LoadScreenOf(const MenuScreen& entry);
@@ -132,7 +133,7 @@ private:
     // frmMainPool.cpp
     enum class FileCheck { Passed, Refused };
     FileCheck CheckPoolFile(const std::string& FileName, bool& UseSecurity, bool& IsNew,
-                            std::shared_ptr<dao::Database>& Checked);
+                            std::shared_ptr<dao::Database>& Checked, bool& KeyAccepted);
     bool OpenChecked(const std::string& FileName);
     bool HandleOpenError(const vb::Error& e, const std::string& FileName, bool Result);
     bool LoginUser(const std::string& FileName, bool UseSecurity);
@@ -159,6 +160,8 @@ private:
     void LoadTeamLogos();
     void ClearTeamLogos();
     void DrawHelmetMask();
+    // Paints a decoded logo with the helmet mask into the image library.
+    void StoreTeamLogo(int32_t TeamID, const forms::PicturePtr& Picture);
 
     // frmMainArt.cpp
     void SetUpArt();
@@ -172,7 +175,11 @@ private:
     std::optional<Placement> placement_;
     bool syncingToggles_ = false;
     bool toggleRunning_ = false;
-    // When the last toggle action ended (the platform's tick count), so that
-    // the second click of a double-click, which arrives after it, is ignored.
+    // The toggle whose action ended last, and when (the platform's tick
+    // count): the second click of a double-click on that same toggle, which
+    // arrives after its action, is ignored.
+    std::string lastToggle_;
+    // When a long action's progress was last painted (the tick count).
+    std::optional<uint32_t> progressShown_;
     std::optional<uint32_t> toggleEnded_;
 };

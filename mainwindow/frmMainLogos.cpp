@@ -1,7 +1,10 @@
 // Team logos in the image library: each team's stored bitmap, cut to its
-// top-left 16 × 16 pixels, kept under "dbT" and the team ID with the helmet mask.
+// top-left 16 × 16 pixels, kept under "dbT" and the team ID with the helmet
+// mask. Loading a pool tells once about each logo it cannot use whole.
 #include <cstdint>
 #include <exception>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/dao/Dao.h"
 #include "platform/forms/Constants.h"
+#include "platform/forms/Globals.h"
 #include "platform/gdi/Types.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
@@ -20,8 +24,9 @@ namespace {
 constexpr const char* kLogoPrefix = "dbT";
 constexpr const char* kLogoLoadFailed = "An error occurred while attempted to load a team image.";
 constexpr int kSide = 16;
-// A logo is a small bitmap file: anything larger than this many pixels a
-// side, or bytes beyond what such a file can hold, is no logo.
+// A logo is a small bitmap file: bytes beyond what such a file can hold are
+// no logo; a picture larger than this many pixels a side is one made for
+// something else, and its owner is told that only its corner is shown.
 constexpr int kMaxLogoSide = 64;
 constexpr size_t kMaxLogoBytes = 64 * 1024;
 constexpr int32_t kWhite = 0xFFFFFF;
@@ -43,18 +48,44 @@ std::string logoBytes(const vb::Variant& v) {
     return vb::ToAnsi(v.Text());
 }
 
-forms::PicturePtr decodeLogo(const std::string& Logo) {
+// A decoded logo and whether it is larger than a logo is ever drawn.
+struct DecodedLogo {
+    forms::PicturePtr Picture;
+    int Width = 0;
+    int Height = 0;
+    bool Oversized() const { return Width > kMaxLogoSide || Height > kMaxLogoSide; }
+};
+
+DecodedLogo decodeLogo(const std::string& Logo) {
     if (Logo.size() > kMaxLogoBytes)
         throw vb::Error(kInvalidPicture, "frmMain.AddTeamLogo", "The team logo is too large to be a logo.");
     const std::vector<uint8_t> bytes(Logo.begin(), Logo.end());
     // Whole files only: a header whose pixels are not all there is refused,
-    // where a lenient reader would fill the rest in.
+    // where a lenient reader would fill the rest in. The byte cap above
+    // therefore also caps the pixels.
     if (!ImagePack::DecodeBitmap(bytes.data(), bytes.size()))
         throw vb::Error(kInvalidPicture, "frmMain.AddTeamLogo", "Invalid picture");
     auto picture = forms::LoadPictureFromBytes(bytes);
-    if (!picture || picture->PixelWidth() > kMaxLogoSide || picture->PixelHeight() > kMaxLogoSide)
-        throw vb::Error(kInvalidPicture, "frmMain.AddTeamLogo", "The team logo is too large to be a logo.");
-    return picture;
+    if (!picture) throw vb::Error(kInvalidPicture, "frmMain.AddTeamLogo", "Invalid picture");
+    return {picture, picture->PixelWidth(), picture->PixelHeight()};
+}
+
+// "City Name" of a team row.
+std::string teamName(const dao::Recordset& rs) {
+    auto text = [&](const char* column) {
+        const vb::Variant v = rs.Fields(column).Value();
+        return v.IsNull() ? std::string() : vb::Trim(v.Text());
+    };
+    return vb::Trim(text("City") + " " + text("Name"));
+}
+
+// Each bad logo is told about once a run, not at every open of its pool.
+bool firstTimeFor(int32_t TeamID, const std::string& Logo) {
+    static std::set<std::string> told;
+    return told
+        .insert(modBase::CurrentPoolID + "|" + std::to_string(TeamID) + "|" +
+                std::to_string(std::hash<std::string>{}(Logo)))
+        .second;
 }
 
 }  // namespace
@@ -68,22 +99,26 @@ void frmMain::DrawHelmetMask() {
                          (kHelmetRows[y] >> (kSide - 1 - x)) & 1 ? kWhite : kBlack);
 }
 
+void frmMain::StoreTeamLogo(int32_t TeamID, const forms::PicturePtr& Picture) {
+    if (!modBase::ImageLibrary) throw vb::Error(vb::err::ObjectVariableNotSet);
+    const std::string key = logoKey(TeamID);
+    picLoad.Picture(Picture);
+    picDraw.Picture(nullptr);
+    picDraw.BackColor(kWhite);
+    picDraw.Cls();
+    picDraw.PaintPicture(picMask.Image(), 0, 0, kSide, kSide, 0, 0, kSide, kSide, gdi::SRCPAINT);
+    picDraw.PaintPicture(picLoad.Picture(), 0, 0, kSide, kSide, 0, 0, kSide, kSide, gdi::SRCAND);
+    auto& images = *modBase::ImageLibrary;
+    const bool stored = images.KeyExist(key) ? images.UpdateImage(key, picDraw.hDC(), picMask.hDC())
+                                             : images.AddImage(key, picDraw.hDC(), picMask.hDC());
+    if (!stored) throw vb::Error(vb::err::InvalidCall, "frmMain.AddTeamLogo", "The team logo was not stored.");
+}
+
 bool frmMain::AddTeamLogo(int32_t TeamID, const std::string& Logo) {
     try {
-        if (!modBase::ImageLibrary) throw vb::Error(vb::err::ObjectVariableNotSet);
-        const std::string key = logoKey(TeamID);
         // Decoded in memory as a bitmap and nothing else, so bytes from
         // another pool file never reach any other image reader.
-        picLoad.Picture(decodeLogo(Logo));
-        picDraw.Picture(nullptr);
-        picDraw.BackColor(kWhite);
-        picDraw.Cls();
-        picDraw.PaintPicture(picMask.Image(), 0, 0, kSide, kSide, 0, 0, kSide, kSide, gdi::SRCPAINT);
-        picDraw.PaintPicture(picLoad.Picture(), 0, 0, kSide, kSide, 0, 0, kSide, kSide, gdi::SRCAND);
-        auto& images = *modBase::ImageLibrary;
-        const bool stored = images.KeyExist(key) ? images.UpdateImage(key, picDraw.hDC(), picMask.hDC())
-                                                 : images.AddImage(key, picDraw.hDC(), picMask.hDC());
-        if (!stored) throw vb::Error(vb::err::InvalidCall, "frmMain.AddTeamLogo", "The team logo was not stored.");
+        StoreTeamLogo(TeamID, decodeLogo(Logo).Picture);
         return true;
     } catch (const std::exception& e) {
         modBase::ShowError(vb::FromException(e));
@@ -99,8 +134,22 @@ void frmMain::LoadTeamLogos() {
         if (logo.IsNull() || logo.IsEmpty()) continue;
         const std::string bytes = logoBytes(logo);
         if (bytes.empty()) continue;
-        if (!AddTeamLogo(rs->Fields("TeamID").Value().ToLong(), bytes))
-            modFile::ShowMessage(kLogoLoadFailed, modFile::vbExclamation, modFile::ProductTitle);
+        const int32_t teamID = rs->Fields("TeamID").Value().ToLong();
+        // One message for a bad logo, naming its team; the pool opens.
+        std::string problem;
+        try {
+            const DecodedLogo decoded = decodeLogo(bytes);
+            StoreTeamLogo(teamID, decoded.Picture);
+            if (decoded.Oversized())
+                problem = "The logo of " + teamName(*rs) + " is " + std::to_string(decoded.Width) + " by " +
+                          std::to_string(decoded.Height) + " pixels: only its top-left 16 by 16 pixels are shown.";
+        } catch (const std::exception&) {
+            problem = std::string(kLogoLoadFailed) + "  The logo of " + teamName(*rs) + " is not shown.";
+        }
+        if (!problem.empty() && firstTimeFor(teamID, bytes)) {
+            forms::Screen.MousePointer(forms::vbDefault);
+            modFile::ShowMessage(problem, modFile::vbExclamation, modFile::ProductTitle);
+        }
     }
     rs->Close();
 }

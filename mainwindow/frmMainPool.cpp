@@ -28,7 +28,7 @@ constexpr const char* kOpenTitle = "Open Football Database...";
 constexpr const char* kFilterName = "Football Database";
 constexpr const char* kFilterExtension = "fdb";
 
-constexpr const char* kNotPoolFormat = "This file is not in the proper database format.  Operation failed.";
+constexpr const char* kNotPoolFormat = modBase::kNotPoolFormatText;
 constexpr const char* kNotValidPath = " is not a valid path or filename.";
 constexpr const char* kLocked =
     "The database is either locked or you do not have permission to open this file.  See your network "
@@ -66,16 +66,17 @@ bool flagOf(const vb::Variant& v) { return !v.IsNull() && !v.IsEmpty() && v.ToBo
 class ClosingDatabase {
 public:
     explicit ClosingDatabase(std::shared_ptr<dao::Database> db) : db_(std::move(db)) {}
-    ~ClosingDatabase() {
-        try {
-            if (db_) db_->Close();
-        } catch (...) {}
-    }
+    ~ClosingDatabase() { Close(); }
     ClosingDatabase(const ClosingDatabase&) = delete;
     ClosingDatabase& operator=(const ClosingDatabase&) = delete;
     dao::Database* operator->() const { return db_.get(); }
     // Hands the open database over instead of closing it.
     std::shared_ptr<dao::Database> Release() { return std::move(db_); }
+    void Close() noexcept {
+        try {
+            if (auto db = std::move(db_)) db->Close();
+        } catch (...) {}
+    }
 
 private:
     std::shared_ptr<dao::Database> db_;
@@ -129,24 +130,25 @@ bool frmMain::OpenChecked(const std::string& FileName) {
     bool useSecurity = false;
     bool isNew = false;
     bool repaired = false;
-    // The checked file stays open until the pool is loaded: the login and the
-    // open database then share its connection instead of keying the file again.
+    // The checked file is handed to the loading, which then keys it only
+    // once; but it is closed before the login, so that nothing holds the
+    // pool while a dialog waits for the user (another copy may back it up).
     std::shared_ptr<dao::Database> checked;
-    struct KeepUntilLoaded {
-        std::shared_ptr<dao::Database>& db;
-        ~KeepUntilLoaded() {
-            try {
-                if (db) db->Close();
-            } catch (...) {}
-        }
-    } keep{checked};
     for (;;) {
+        bool keyAccepted = false;
         try {
             modBase::ProgramWorkspace();
-            if (CheckPoolFile(FileName, useSecurity, isNew, checked) == FileCheck::Refused) return false;
+            if (CheckPoolFile(FileName, useSecurity, isNew, checked, keyAccepted) == FileCheck::Refused) return false;
             break;
         } catch (const std::exception& ex) {
             const vb::Error e = vb::FromException(ex);
+            // A file the database password does not open at all is not a
+            // damaged pool: a repair could not read it either. It is left
+            // untouched, with no copy made.
+            if (e.Number() == kErrNotDatabase && !keyAccepted) {
+                showError(modBase::UnopenedPoolMessage(FileName), modFile::vbCritical);
+                return false;
+            }
             const bool damaged = e.Number() == kErrDamaged || e.Number() == kErrNotDatabase;
             // One repair per open: a file still damaged after it is refused.
             if (!damaged || repaired) return HandleOpenError(e, FileName, false);
@@ -159,9 +161,12 @@ bool frmMain::OpenChecked(const std::string& FileName) {
             forms::Screen.MousePointer(forms::vbHourglass);
         }
     }
+    ClosingDatabase keep(std::move(checked));
+    if (useSecurity) keep.Close();
     if (!LoginUser(FileName, useSecurity)) return false;
     try {
         LoadPool(FileName);
+        keep.Close();
         picHeader_Resize();
         if (isNew && isAdministrator()) RunSetupForNewPool();
     } catch (const std::exception& ex) {
@@ -188,8 +193,9 @@ bool frmMain::HandleOpenError(const vb::Error& e, const std::string& FileName, b
 }
 
 frmMain::FileCheck frmMain::CheckPoolFile(const std::string& FileName, bool& UseSecurity, bool& IsNew,
-                                          std::shared_ptr<dao::Database>& Checked) {
+                                          std::shared_ptr<dao::Database>& Checked, bool& KeyAccepted) {
     ClosingDatabase db(modBase::ProgramWorkspace().OpenDatabase(FileName, false, false, modBase::PoolConnect()));
+    KeyAccepted = true;
     std::string poolID;
     {
         auto rs = db->OpenRecordset("tblVersion", dao::dbOpenTable, dao::dbReadOnly);

@@ -58,7 +58,8 @@ void repair(const std::string& FileName) {
     const std::string compacted = scratch.File("repaired.fdb");
     shell::FileCopy(FileName, copy);
     dao::DBEngine::CompactDatabase(copy, compacted, {}, 0, modBase::PoolConnect());
-    shell::FileCopy(FileName, datedName(FileName));
+    // The kept original holds every member's password: the owner's alone.
+    shell::FileCopyPrivate(FileName, datedName(FileName));
     shell::ReplaceFile(compacted, FileName);
 }
 

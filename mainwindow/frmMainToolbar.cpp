@@ -77,10 +77,12 @@ void frmMain::usrToolbar_ButtonPressed(const std::string& Key) {
         weekSelector.SelectNextWeek();
     } else if (Key == "keyPicks" || Key == "keyLock") {
         if (syncingToggles_) return;
-        // A press that arrives while a toggle's action runs, or right after
-        // it (the second click of a double-click), would undo it at once.
-        const bool tooSoon = toggleEnded_ && win::GetTickCount() - *toggleEnded_ < kDoubleClickMs;
-        if (toggleRunning_ || tooSoon) {
+        // A press that arrives while a toggle's action runs, or the second
+        // click of a double-click on the toggle that just acted, would undo
+        // it at once. The other toggle, clicked as soon, acts.
+        const bool secondClick =
+            Key == lastToggle_ && toggleEnded_ && win::GetTickCount() - *toggleEnded_ < kDoubleClickMs;
+        if (toggleRunning_ || secondClick) {
             if (!toggleRunning_) ignoringErrors([&] { SetTogglesFromWeek(weekSelector.WeekID()); });
             return;
         }
@@ -91,6 +93,7 @@ void frmMain::usrToolbar_ButtonPressed(const std::string& Key) {
             else
                 SetWeekLocked(usrToolbar.value(Key));
         }
+        lastToggle_ = Key;
         toggleEnded_ = win::GetTickCount();
     } else if (Key == "keySetup") {
         if (isAdministrator())

@@ -285,14 +285,9 @@ bool clsWeb::WebSeason(int32_t WeekID, int16_t WeekNumber, const std::string& Da
 
 namespace {
 
-// The game the forecast is about: the week's tie-breaker game, or the last
-// entry-form game by date and time in a week without one.
+// The game the forecast is about, by the forecast screen's rule.
 void headingTeams(int32_t WeekID, std::string& away, std::string& home) {
-    const std::string week = std::to_string(WeekID);
-    auto rs = modBase::OpenQuery("SELECT AwayID, HomeID FROM tblGames WHERE WeekID = " + week + " AND TieGame<>0;");
-    if (rs->Eof())
-        rs = modBase::OpenQuery("SELECT * FROM tblGames WHERE WeekID = " + week +
-                                " AND IsEntry=-1 ORDER BY tblGames.Date DESC, tblGames.Time DESC;");
+    auto rs = modBase::OpenQuery(modBase::ForecastGameSql(WeekID));
     if (rs->Eof()) vb::Raise(kNoCurrentRecord);
     away = modBase::GetTeamName(number(*rs, "AwayID"), false);
     home = modBase::GetTeamName(number(*rs, "HomeID"), false);

@@ -298,9 +298,12 @@ void FillForecastTable(wdTable& Table, const std::string& Sql, bool UseRanking) 
 
 // ---- the possible-winners table ----
 
-void FillRankedTable(wdTable& Table, const PointsCollection& Ranked, bool UseRanking, bool TieGamePlayed) {
+void StartRankedTable(wdTable& Table, bool UseRanking, bool TieGamePlayed) {
+    StartTable(Table, PredictColumns(UseRanking, TieGamePlayed), kDarkRed);
+}
+
+void AddRankedRows(wdTable& Table, const PointsCollection& Ranked, bool UseRanking, bool TieGamePlayed) {
     const Columns cols = PredictColumns(UseRanking, TieGamePlayed);
-    StartTable(Table, cols, kDarkRed);
     std::vector<std::string> texts;
     for (const auto& p : Ranked) {
         texts.clear();

@@ -115,7 +115,10 @@ void FillForecastTable(wdTable& Table, const std::string& Sql, bool UseRanking);
 
 // ---- the possible-winners table ----
 
-// Rebuilds the table from an in-memory ranking, best first.
-void FillRankedTable(wdTable& Table, const PointsCollection& Ranked, bool UseRanking, bool TieGamePlayed);
+// Clears the table to its header row, with repainting off until the rows
+// are added.
+void StartRankedTable(wdTable& Table, bool UseRanking, bool TieGamePlayed);
+// Adds an in-memory ranking's rows, best first, and repaints the table once.
+void AddRankedRows(wdTable& Table, const PointsCollection& Ranked, bool UseRanking, bool TieGamePlayed);
 
 }  // namespace standingstables

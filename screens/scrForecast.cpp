@@ -30,14 +30,6 @@ constexpr const char* kPrintHelp = "Use this option to print the results of the 
 constexpr const char* kNotLocked =
     "The pool administrator needs to lock the picks in order to view them from this screen.";
 
-// The game the captions name: the week's tie-breaker game among its entry
-// games, whose outcomes the tables hold; the latest entry game when the week
-// has none. (TieGame is -1 when set, so it sorts first.)
-std::string CaptionGameSql(int32_t weekID) {
-    return "SELECT * FROM tblGames WHERE WeekID = " + std::to_string(weekID) +
-           " AND IsEntry=-1 ORDER BY tblGames.TieGame, tblGames.Date DESC, tblGames.Time DESC;";
-}
-
 }  // namespace
 
 // ---- creation and loading ----
@@ -132,7 +124,7 @@ void scrForecast::FillForecast() {
 }
 
 void scrForecast::SetCaptions() {
-    auto rs = modBase::OpenQuery(CaptionGameSql(WeekID()));
+    auto rs = modBase::OpenQuery(modBase::ForecastGameSql(WeekID()));
     if (rs->Eof()) return;  // a week without entry games keeps the captions it had
     lblAway.Caption("If " + modBase::GetTeamName(rs->Fields("AwayID").Value().ToLong(), true) + " Wins...");
     lblHome.Caption("If " + modBase::GetTeamName(rs->Fields("HomeID").Value().ToLong(), true) + " Wins...");

@@ -257,8 +257,19 @@ void scrPredict::usrGames_TabClicked(const std::string& TabKey) {
 void scrPredict::RankStandings() {
     if (!rankingEnabled_) return;
     ++rankings_;
+    // The old standings go first: a ranking that fails leaves the header
+    // alone on screen, never the last standings as if they were current.
+    struct Repaint {
+        wdTable& table;
+        ~Repaint() {
+            try {
+                table.AutoRefresh(true);
+            } catch (...) {}
+        }
+    } repaint{lstStandings};
+    standingstables::StartRankedTable(lstStandings, useRanking_, tieGamePlayed_);
     const auto ranked = clsRankings().RankMembers(WeekID(), &weekGames_);
-    standingstables::FillRankedTable(lstStandings, *ranked, useRanking_, tieGamePlayed_);
+    standingstables::AddRankedRows(lstStandings, *ranked, useRanking_, tieGamePlayed_);
 }
 
 // ---- the menu and the page ----

@@ -50,24 +50,22 @@ std::optional<std::string> readWholeFile(const std::string& file) {
     return buf.str();
 }
 
+// Lines end in LF, CR LF or a CR alone (files written on old systems and
+// by some editors); each line keeps its own ending.
 std::vector<Line> splitLines(const std::string& content) {
     std::vector<Line> lines;
     size_t pos = 0;
     while (pos < content.size()) {
-        const auto nl = content.find('\n', pos);
+        const auto end = content.find_first_of("\r\n", pos);
         Line line;
-        if (nl == std::string::npos) {
+        if (end == std::string::npos) {
             line.text = content.substr(pos);
             pos = content.size();
         } else {
-            size_t end = nl;
-            line.eol = "\n";
-            if (end > pos && content[end - 1] == '\r') {
-                --end;
-                line.eol = "\r\n";
-            }
             line.text = content.substr(pos, end - pos);
-            pos = nl + 1;
+            const bool crlf = content[end] == '\r' && end + 1 < content.size() && content[end + 1] == '\n';
+            line.eol = crlf ? "\r\n" : std::string(1, content[end]);
+            pos = end + line.eol.size();
         }
         lines.push_back(std::move(line));
     }
@@ -101,6 +99,13 @@ std::optional<KeyValue> keyValue(std::string_view t) {
     const auto eq = t.find('=');
     if (eq == std::string_view::npos) return std::nullopt;
     return KeyValue{trimBlanks(t.substr(0, eq)), trimBlanks(t.substr(eq + 1))};
+}
+
+// A value in double quotes reads without that one pair, as the platform
+// reads it: a hand-edited path in quotes is the path.
+std::string_view withoutQuotes(std::string_view value) {
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') return value.substr(1, value.size() - 2);
+    return value;
 }
 
 // The lines [first, last) that belong to the first section named `section`.
@@ -283,7 +288,8 @@ int32_t GetPrivateProfileStringA(std::string_view section, std::string_view key,
     if (auto content = readWholeFile(file)) {
         lines = splitLines(*content);
         if (auto range = findSection(lines, trimBlanks(section))) {
-            if (auto at = findKey(lines, *range, trimBlanks(key))) found = keyValue(meaningful(lines[*at], *at))->value;
+            if (auto at = findKey(lines, *range, trimBlanks(key)))
+                found = withoutQuotes(keyValue(meaningful(lines[*at], *at))->value);
         }
     }
     const size_t room = size > 1 ? static_cast<size_t>(size - 1) : 0;

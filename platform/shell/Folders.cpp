@@ -178,7 +178,10 @@ void MkDir(const std::string& path) {
     if (::mkdir(path.c_str(), kNewFolderMode) != 0) raiseFor(errno, vb::err::PathNotFound);
 }
 
-void FileCopy(const std::string& source, const std::string& destination) {
+namespace {
+
+// The copy of FileCopy and FileCopyPrivate: `flags` and `mode` for the destination.
+void copyFile(const std::string& source, const std::string& destination, int flags, mode_t mode) {
     Fd from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (!from.ok()) raiseFor(errno, vb::err::FileNotFound);
     struct stat src {};
@@ -188,10 +191,23 @@ void FileCopy(const std::string& source, const std::string& destination) {
     if (::stat(destination.c_str(), &dst) == 0 && dst.st_dev == src.st_dev && dst.st_ino == src.st_ino)
         vb::Raise(vb::err::PermissionDenied);
 
-    Fd to(::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode));
+    Fd to(::open(destination.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, mode));
+    if (!to.ok() && errno == EEXIST) vb::Raise(vb::err::FileAlreadyExists);
     if (!to.ok()) raiseFor(errno, vb::err::PathNotFound);
     if (!copyBytes(from.get(), to.get())) vb::Raise(vb::err::PathFileAccess);
     if (::close(to.release()) != 0) vb::Raise(vb::err::PathFileAccess);
+}
+
+}  // namespace
+
+void FileCopy(const std::string& source, const std::string& destination) {
+    copyFile(source, destination, O_TRUNC, kNewFileMode);
+}
+
+void FileCopyPrivate(const std::string& source, const std::string& destination) {
+    // Exclusive, so never through an existing name or link; the mode is the
+    // owner's alone whatever the umask allows.
+    copyFile(source, destination, O_EXCL | O_NOFOLLOW, kPrivateFileMode);
 }
 
 void Kill(const std::string& path) {

@@ -45,6 +45,9 @@ void MkDir(const std::string& path);
 // permissions. Copying a file onto itself is refused (70) instead of
 // truncating it.
 void FileCopy(const std::string& source, const std::string& destination);
+// A copy under a new name that only this user may read or write (0600):
+// an existing destination, even a link, raises 58 and is left alone.
+void FileCopyPrivate(const std::string& source, const std::string& destination);
 void Kill(const std::string& path);
 // Renames a file or folder (the Name statement): 53 when `oldPath` is
 // missing, 58 when `newPath` already exists (nothing is replaced), 74 across

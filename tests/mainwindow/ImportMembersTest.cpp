@@ -1,7 +1,8 @@
 // Taking members from another pool file: the versions accepted and the
 // columns read for each, the members passed over, the per-week rows of the
-// new members, and sources that are no pool, the open pool itself or a file
-// this user may not read.
+// new members, the open pool itself as the source, sources that are no pool
+// (one answer from both imports) or that this user may not read, and a
+// failure part-way that leaves the pool as it was.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -158,10 +159,25 @@ TEST_F(ImportMembersTest, ARowAUniqueIndexRefusesIsLeftOutAndTheNextFollows) {
     EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
-TEST_F(ImportMembersTest, SourcesThatAreNoPoolOrTheOpenPoolAreRefusedAndNothingIsWritten) {
+TEST_F(ImportMembersTest, TheOpenPoolItselfAddsNobody) {
+    OpenAsPool(FixturePool());
+    const int32_t members = Members();
+    const int32_t rows = Count("SELECT Count(*) FROM tblPicks");
+    EXPECT_TRUE(modBase::ImportMembersFromDB(modBase::PoolDatabase->Name()));
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(Members(), members);
+    EXPECT_EQ(Count("SELECT Count(*) FROM tblPicks"), rows);
+    // The pool is still open and usable.
+    modBase::PoolDatabase->Execute("UPDATE tblMembers SET Notes='x' WHERE MemID=1;", dao::dbFailOnError);
+}
+
+// The member and the team import give one answer for one bad source, and
+// write nothing.
+TEST_F(ImportMembersTest, BothImportsGiveOneAnswerForASourceThatIsNoPool) {
     const std::string pool = FixturePool();
     OpenAsPool(pool);
     const int32_t members = Members();
+    const int32_t teams = Count("SELECT Count(*) FROM tblTeams");
     const std::string text = (dir_ / "notes.txt").string();
     WriteBytes(text, "not a pool at all\n");
     const std::string otherKey = Source("2023", "otherkey.fdb");
@@ -170,26 +186,49 @@ TEST_F(ImportMembersTest, SourcesThatAreNoPoolOrTheOpenPoolAreRefusedAndNothingI
         db->NewPassword(modBase::DatabasePassword, "OTHERK");
         db->Close();
     }
+    const std::string otherKeyBytes = ReadBytes(otherKey);
     const std::string noTable = Source("2023", "notable.fdb");
     RawSql(noTable, "DROP TABLE tblVersion;");
+    const std::string noTeams = Source("2023", "noteams.fdb");
+    RawSql(noTeams, "DROP TABLE tblResults; DROP TABLE tblGames; DROP TABLE tblTeams; DROP TABLE tblMembers;");
 
     const std::string notPool = "This file is not in the proper database format.  Operation failed.";
     const std::pair<std::string, std::string> cases[] = {
         {text, notPool},
-        {otherKey, notPool},
+        {otherKey, modBase::kAnotherPasswordText},
         {noTable, notPool},
-        {pool,
-         "The members of the database that is currently open are already in it.  Select another database to "
-         "import from."},
+        {noTeams, notPool},
     };
     for (const auto& [source, message] : cases) {
         SCOPED_TRACE(source);
         messages.clear();
         EXPECT_FALSE(modBase::ImportMembersFromDB(source));
-        EXPECT_EQ(messages, std::vector<std::string>{message});
+        EXPECT_FALSE(modBase::ImportTeamsFromDB(pool, source));
+        EXPECT_EQ(messages, (std::vector<std::string>{message, message}));
         EXPECT_EQ(Members(), members);
+        EXPECT_EQ(Count("SELECT Count(*) FROM tblTeams"), teams);
     }
     EXPECT_EQ(ReadBytes(text), "not a pool at all\n");
+    EXPECT_EQ(ReadBytes(otherKey), otherKeyBytes);
+}
+
+// The whole import is one change: a failure at the last member takes back
+// every member and row before it.
+TEST_F(ImportMembersTest, AFailurePartWayLeavesThePoolAsItWas) {
+    const std::string pool = FixturePool();
+    RawSql(pool,
+           "CREATE TRIGGER refuse BEFORE INSERT ON tblRunHome WHEN (SELECT Member FROM tblMembers WHERE "
+           "MemID=NEW.MemID)='Zed' BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    OpenAsPool(pool);
+    const int32_t members = Members();
+    const int32_t rows = Count("SELECT Count(*) FROM tblPicks");
+    EXPECT_FALSE(modBase::ImportMembersFromDB(Source("2023")));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].substr(0, 7), "Error #");
+    EXPECT_EQ(Members(), members);
+    EXPECT_TRUE(Column("Dave", "MemID").IsNull());
+    EXPECT_EQ(Count("SELECT Count(*) FROM tblPicks"), rows);
+    EXPECT_FALSE(dao::DBEngine::Workspaces(0)->InTransaction());
 }
 
 TEST_F(ImportMembersTest, ASourceThisUserMayNotReadIsNamedSo) {

@@ -3,6 +3,7 @@
 // an empty or missing logo is simply none; closing the pool removes them all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -79,14 +80,14 @@ struct LogoCase {
 
 class frmMainLogos : public frmMainTest {};
 
-TEST_F(frmMainLogos, OnlyASmallWellFormedBitmapBecomesALogo) {
+TEST_F(frmMainLogos, OnlyAWellFormedBitmapBecomesALogo) {
     const std::string quarters = bitmap(32, 32, [](int x, int y) { return x < 16 && y < 16 ? kBlue : kGreen; });
     const std::string good = solid(16, kRed);
     const std::vector<LogoCase> cases = {
         {"Sixteen", good, kRed, kRed},
         {"LargerGivesItsTopLeft", quarters, kBlue, kBlue},
         {"AtTheLargestSize", solid(64, kGreen), kGreen, kGreen},
-        {"TooLarge", solid(65, kGreen), std::nullopt, std::nullopt},
+        {"BeyondTheLogoSize", solid(65, kGreen), kGreen, kGreen},
         {"Garbage", std::string(300, '\x7f'), std::nullopt, std::nullopt},
         {"Truncated", good.substr(0, 100), std::nullopt, std::nullopt},
         {"Huge", good + std::string(70000, '\0'), std::nullopt, std::nullopt},
@@ -117,24 +118,53 @@ TEST_F(frmMainLogos, ANewLogoReplacesTheImageUnderItsKey) {
     EXPECT_EQ(logoPixel("dbT7", 8, 8), kBlue);
 }
 
-TEST_F(frmMainLogos, APoolsLogosComeAndGoWithItAndBadOnesAreSkipped) {
+TEST_F(frmMainLogos, APoolsLogosComeAndGoWithItAndBadOnesAreToldOnce) {
     frmMain& m = Show();
     const std::string path = SeasonPool();
     const int32_t teams = Value(path, "SELECT Count(*) FROM tblTeams").ToLong();
     const int32_t first = Value(path, "SELECT Min(TeamID) FROM tblTeams").ToLong();
-    const std::string second = std::to_string(first + 1);
-    const std::string third = std::to_string(first + 2);
-    Execute(path, "UPDATE tblTeams SET Logo=Null WHERE TeamID=" + second + ";");
-    Execute(path, "UPDATE tblTeams SET Logo='' WHERE TeamID=" + third + ";");
-    RawSql(path, "UPDATE tblTeams SET Logo=x'00010203' WHERE TeamID=" + std::to_string(first) + ";");
+    const auto id = [&](int n) { return std::to_string(first + n); };
+    const auto name = [&](int n) {
+        return Value(path, "SELECT City FROM tblTeams WHERE TeamID=" + id(n)).Text() + " " +
+               Value(path, "SELECT Name FROM tblTeams WHERE TeamID=" + id(n)).Text();
+    };
+    Execute(path, "UPDATE tblTeams SET Logo=Null WHERE TeamID=" + id(1) + ";");
+    Execute(path, "UPDATE tblTeams SET Logo='' WHERE TeamID=" + id(2) + ";");
+    RawSql(path, "UPDATE tblTeams SET Logo=x'00010203' WHERE TeamID=" + id(0) + ";");
+    // Pictures made for something else: their top-left corner is the logo.
+    const auto store = [&](int n, const std::string& bytes) {
+        static const char* const digits = "0123456789abcdef";
+        std::string hex;
+        for (unsigned char c : bytes) hex += {digits[c >> 4], digits[c & 15]};
+        RawSql(path, "UPDATE tblTeams SET Logo=x'" + hex + "' WHERE TeamID=" + id(n) + ";");
+    };
+    store(3, solid(65, kBlue));
+    store(4, bitmap(1000, 10, [](int x, int) { return x < 16 ? kRed : kGreen; }));
+
     ASSERT_TRUE(m.OpenDB(path));
     const auto images = modBase::ImageLibrary;
     EXPECT_EQ(logoCount(*images), teams - 3);
-    EXPECT_FALSE(logoPixel("dbT" + second, 0, 0).has_value());
-    // The broken logo says so twice; the missing and empty ones say nothing.
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[1], "An error occurred while attempted to load a team image.");
-    EXPECT_TRUE(logoPixel("dbT" + std::to_string(first + 3), 0, 0).has_value());
+    EXPECT_FALSE(logoPixel("dbT" + id(1), 0, 0).has_value());
+    EXPECT_EQ(logoPixel("dbT" + id(3), 15, 15), kBlue);
+    EXPECT_EQ(logoPixel("dbT" + id(4), 0, 0), kRed);
+    // One message for each logo it cannot use whole, naming its team, in
+    // the order the teams are read; the missing and empty ones say nothing.
+    std::vector<std::string> shown = messages;
+    std::sort(shown.begin(), shown.end());
+    std::vector<std::string> expected = {
+        "An error occurred while attempted to load a team image.  The logo of " + name(0) + " is not shown.",
+        "The logo of " + name(3) + " is 65 by 65 pixels: only its top-left 16 by 16 pixels are shown.",
+        "The logo of " + name(4) + " is 1000 by 10 pixels: only its top-left 16 by 16 pixels are shown."};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(shown, expected);
+    EXPECT_NE(m.ShownScreen(), nullptr);
+    EXPECT_TRUE(modBase::PoolOpen);
+
+    // Opened again, the pool says nothing more about them.
+    messages.clear();
+    ASSERT_TRUE(m.OpenDB(path));
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(logoCount(*images), teams - 3);
 
     main->Unload();
     EXPECT_EQ(logoCount(*images), 0);

@@ -40,6 +40,8 @@ TEST_F(frmMainRepair, TheRepairedCopyReplacesThePoolAndTheOriginalIsKept) {
     EXPECT_EQ(names[0], "pool.fdb");
     EXPECT_EQ(names[1].rfind("pool.fdb.damaged-", 0), 0u) << names[1];
     EXPECT_EQ(ReadBytes(dir_ / names[1]), original);
+    EXPECT_EQ(std::filesystem::status(dir_ / names[1]).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_EQ(Value(pool, "SELECT Count(*) FROM tblTeams").ToLong(), teams);
     EXPECT_TRUE(m.OpenDB(pool));
 }

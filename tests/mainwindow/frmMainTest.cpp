@@ -8,6 +8,7 @@
 #include "mainwindow/Screens.h"
 #include "platform/shell/Launcher.h"
 #include "tests/mainwindow/MainWindowHost.h"
+#include "tests/platform/dao/ChildProcess.h"
 
 namespace {
 
@@ -15,6 +16,8 @@ using namespace mwtest;
 
 constexpr const char* kNotPoolFormat = "This file is not in the proper database format.  Operation failed.";
 constexpr const char* kRepairFailedStart = "This database was corrupt, and an attempt to repair it failed.";
+constexpr const char* kAnotherPassword =
+    "This pool was made with another database password ([Settings] DatabasePassword in pkw.ini).";
 
 std::vector<std::string> menuKeys(const frmMain& m) {
     std::vector<std::string> keys;
@@ -91,11 +94,9 @@ struct PlacementCase {
 
 TEST_F(frmMainTest, PlacementIsRestoredAndKeptOnTheScreen) {
     const PlacementCase cases[] = {
-        {"NoSettings", nullptr, nullptr, 720, 720},
-        {"Negative", "-300", "-15", 0, 0},
-        {"BeyondTheScreen", "99999999", "99999999", 0, 0},
-        {"NotANumber", "abc", "", 720, 720},
-        {"Stored", "1500", "1200", 1500, 1200},
+        {"NoSettings", nullptr, nullptr, 720, 720},        {"Negative", "-300", "-15", 0, 0},
+        {"BeyondTheScreen", "99999999", "99999999", 0, 0}, {"NotANumber", "abc", "", 0, 0},
+        {"LeadingNumber", "1500px", "90 twips", 1500, 90}, {"Stored", "1500", "1200", 1500, 1200},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,9 +145,13 @@ TEST_F(frmMainOpenRefused, EveryBadFileGetsItsMessageStaysAsItWasAndLeavesNoPool
              WriteBytes(dir("text.fdb"), "just some text\n");
              return dir("text.fdb");
          },
-         [](const std::string&) {
-             return std::vector<std::string>{kRepairFailedStart, kNotPoolFormat};
-         }},
+         [&](const std::string&) { return formatOnly; }},
+        {"FilledPages",
+         [&](frmMainTest&, const std::string&) {
+             WriteBytes(dir("filled.fdb"), std::string(4096, '\x5a'));
+             return dir("filled.fdb");
+         },
+         [&](const std::string&) { return formatOnly; }},
         {"EmptyFile",
          [&](frmMainTest&, const std::string&) {
              WriteBytes(dir("empty.fdb"), "");
@@ -159,9 +164,8 @@ TEST_F(frmMainOpenRefused, EveryBadFileGetsItsMessageStaysAsItWasAndLeavesNoPool
              modBase::DatabasePassword = "ZZZZZZ";
              return p;
          },
-         [](const std::string&) {
-             return std::vector<std::string>{kRepairFailedStart, kNotPoolFormat};
-         }},
+         // No repair: the file is a pool, only not under this password.
+         [](const std::string&) { return std::vector<std::string>{kAnotherPassword}; }},
         {"Folder",
          [&](frmMainTest&, const std::string&) {
              std::filesystem::create_directory(dir("folder.fdb"));
@@ -471,6 +475,29 @@ TEST_F(frmMainTest, AutoOpenOpensTheRememberedFileAndNothingElse) {
                            modBase::ProgramIniPath);
     expectNoPool(Show());
     EXPECT_TRUE(messages.empty());
+}
+
+// While the login dialog of the pool opened at start waits for the user,
+// nothing of this copy holds the pool: another copy may back it up, repair
+// or restore it. Once the pool is loaded, it is held.
+TEST_F(frmMainTest, NothingHoldsTheAutoOpenedPoolWhileTheLoginWaits) {
+    const std::string path = FixturePool();
+    modBase::WriteIniValue(modBase::ProgramIni::Settings::AutoDB, path, modBase::ProgramIniPath);
+    // The other copy answers whether another process has the file open, as
+    // its backup asks before it copies.
+    daotest::ChildProcess other({DAO_HELPER, "watch", path, modBase::DatabasePassword, "ro"});
+    ASSERT_EQ(other.ReadLine(), "ready");
+    std::string duringLogin;
+    QTimer::singleShot(0, [&] {
+        other.WriteLine("?");
+        duringLogin = other.ReadLine();
+    });
+    AnswerLogin({"alice", ""});
+    Show();
+    EXPECT_EQ(duringLogin, "alone");
+    ASSERT_TRUE(modBase::PoolOpen);
+    other.WriteLine("?");
+    EXPECT_EQ(other.ReadLine(), "other");
 }
 
 }  // namespace

@@ -81,6 +81,23 @@ TEST_F(frmMainWeekLocks, TheSecondClickOfADoubleClickIsIgnored) {
     EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
+TEST_F(frmMainWeekLocks, CompletingTheWeekRightAfterLockingThePicksCompletesIt) {
+    if (!nestedTransactionsSupported())
+        GTEST_SKIP() << "the scoring engine joins its caller's transaction once nested transactions are savepoints";
+    frmMain& m = OpenSeason();
+    Click(m, "keyPicks");
+    // At once, well inside a double-click's time: the toolbar raises the press.
+    m.usrToolbar.value("keyLock", true);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_FALSE(Flag("IsWeekOpen"));
+    EXPECT_TRUE(m.usrToolbar.value("keyLock"));
+    // The second click of a double-click on "Week Completed" does not reopen it.
+    m.usrToolbar.value("keyLock", false);
+    m.usrToolbar_ButtonPressed("keyLock");
+    EXPECT_FALSE(Flag("IsWeekOpen"));
+    EXPECT_TRUE(m.usrToolbar.value("keyLock"));
+}
+
 TEST_F(frmMainWeekLocks, ThePicksOfACompletedWeekStayLocked) {
     frmMain& m = OpenSeason();
     Execute(path,

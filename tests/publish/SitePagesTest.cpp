@@ -145,6 +145,23 @@ TEST_F(SitePages, OpenWeekEntryFormAndForecast) {
     EXPECT_EQ(homePage.links.size(), 3U);  // entry form, forecast and the footer's link
 }
 
+// A tie-breaker flag on a game taken off the entry form: the page names the
+// game the forecast screen names, the latest game of the entry form.
+TEST_F(SitePages, TheForecastIsHeadedByTheForecastScreensGame) {
+    const std::string week = std::to_string(Week(2));
+    Run("UPDATE tblGames SET IsEntry=0 WHERE TieGame<>0 AND WeekID=" + week);
+    auto latest = modBase::OpenQuery("SELECT AwayID, HomeID FROM tblGames WHERE IsEntry<>0 AND WeekID=" + week +
+                                     " ORDER BY Date DESC, Time DESC");
+    ASSERT_FALSE(latest->Eof());
+    const std::string away = modBase::GetTeamName(latest->Fields("AwayID").Value().ToLong(), false);
+    const std::string home = modBase::GetTeamName(latest->Fields("HomeID").Value().ToLong(), false);
+    Publish(2, false, false, true, false, false);
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
+    const auto titles = SitePage("pkwRunning", 2).RowsWith(0, "If " + away + " wins...");
+    ASSERT_EQ(titles.size(), 1U);
+    EXPECT_EQ(titles[0], (Cells{"If " + away + " wins...", "", "If " + home + " wins..."}));
+}
+
 TEST_F(SitePages, NamesTitlesAndCommentsAreEscaped) {
     Run("UPDATE tblTeams SET Name='Chiefs <&\"''>' WHERE Init='KC'");
     Run("UPDATE tblVersion SET Title='A & B <Pool>'");

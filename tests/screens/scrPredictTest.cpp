@@ -241,4 +241,24 @@ TEST_F(scrPredict, AnUnplayedTieBreakerShowsTheGuesses) {
     EXPECT_EQ(s.lstStandings.CellText("dbM" + std::to_string(Member("Bob")), 5), "50");
 }
 
+// A ranking that fails after a tick leaves the header alone: the standings
+// of the results assumed before are not shown as if they were current.
+TEST_F(scrPredict, AFailedRankingLeavesNoOldStandingsOnScreen) {
+    Screen& s = Show(2);
+    const Lines before = Rows(s.lstStandings);
+    ASSERT_GT(before.size(), 1u);
+    std::vector<std::string> shown;
+    modFile::SetMessagePresenter([&](const std::string& text, int32_t, const std::string&, int32_t) {
+        shown.push_back(text);
+        return modFile::vbOK;
+    });
+    RawSql("ALTER TABLE tblPicks RENAME TO tblPicksGone;");
+    s.lstGames.CellValue(Row("NO", "CAR"), kHome, true);
+    modFile::SetMessagePresenter({});
+    EXPECT_FALSE(shown.empty());  // the engine's own errors
+    EXPECT_EQ(Rows(s.lstStandings), Lines{before.front()});
+    EXPECT_TRUE(s.lstStandings.AutoRefresh());
+    RawSql("ALTER TABLE tblPicksGone RENAME TO tblPicks;");
+}
+
 }  // namespace

@@ -67,6 +67,43 @@ TEST(IniRead, FindsValuesAsTheSettingsCodeExpects) {
     EXPECT_EQ(get("Settings", "RunSetup", "Yes", (dir / "absent.ini").string()), "Yes");
 }
 
+// Files as people write them: every line ending, and values in quotes.
+TEST(IniRead, ReadsEveryLineEndingAndStripsOnePairOfQuotes) {
+    ScratchDir dir("ini");
+    const char* const lines[] = {"[Settings]",       "AutoDB=\"/home/a b/pool.fdb\"",
+                                 "Empty=\"\"",       "Lone=\"",
+                                 "Inner=\"a\"b\"",   "Single='x'",
+                                 "Padded=  \"y\"  ", "Open=\"z",
+                                 "[Other]",          "AutoDB=shadow"};
+    struct Case {
+        const char* key;
+        const char* expected;
+    } cases[] = {
+        {"AutoDB", "/home/a b/pool.fdb"},
+        {"Empty", ""},
+        {"Lone", "\""},
+        {"Inner", "a\"b"},
+        {"Single", "'x'"},
+        {"Padded", "y"},
+        {"Open", "\"z"},
+    };
+    for (const char* eol : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(eol)));
+        const std::string file = (dir / "pkw.ini").string();
+        std::string text;
+        for (const char* line : lines) text += std::string(line) + eol;
+        writeFile(file, text);
+        for (const auto& c : cases) EXPECT_EQ(get("Settings", c.key, "dflt", file), c.expected) << c.key;
+        EXPECT_EQ(get("Other", "AutoDB", "dflt", file), "shadow");
+        EXPECT_EQ(get("Settings", "Missing", "\"dflt\"", file), "\"dflt\"");  // the default is given back as it is
+        // A write keeps the file's own line endings and every other line.
+        ASSERT_NE(ini::WritePrivateProfileStringA("Settings", "Left", "720", file), 0);
+        EXPECT_EQ(readFile(file), text.substr(0, text.find(std::string("[Other]"))) + "Left=720" + eol +
+                                      text.substr(text.find(std::string("[Other]"))));
+        EXPECT_EQ(get("Settings", "Open", "dflt", file), "\"z");
+    }
+}
+
 TEST(IniRead, CopiesAtMostSizeMinusOneCharacters) {
     ScratchDir dir("ini");
     const std::string file = (dir / "long.ini").string();
