@@ -274,6 +274,11 @@ TEST(clsMail, FailuresEndWithOneSendFailedWithinTheirTimeOut) {
         }
         EXPECT_LE(clock.elapsed(), (c.seconds + 10) * 1000);
         EXPECT_EQ(o.Endings(), 1);
+        // Nothing moves the percentage once the send has ended.
+        const auto ended = std::find_if(o.order.begin(), o.order.end(),
+                                        [](const std::string& e) { return e == "failed" || e == "success"; });
+        EXPECT_TRUE(
+            std::none_of(ended, o.order.end(), [](const std::string& e) { return e.rfind("progress:", 0) == 0; }));
         if (c.failure.empty()) {
             EXPECT_EQ(o.successes, 1) << (o.failures.empty() ? "" : o.failures[0]);
         } else {

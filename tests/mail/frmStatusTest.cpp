@@ -196,7 +196,9 @@ TEST_F(frmStatus, AFailedSendClearsThePercentageAndListsItsReason) {
         form.Message("x");
         bool sawPercent = false;
         form.Mailer()->Progress.Connect([&](int32_t p) { sawPercent = sawPercent || (p > 0 && p < 100); });
-        RunSend(form);
+        QImage shot;
+        RunSend(form, [&](::frmStatus& f) { shot = Shot(f); });
+        if (c.login) Save(shot, "frmStatus-no-encryption");
         const auto lines = Lines(form);
         ASSERT_FALSE(lines.empty());
         EXPECT_NE(std::find(lines.begin(), lines.end(), c.reasonLine), lines.end()) << lines.back();
