@@ -472,16 +472,57 @@ bool matches(const std::string& pattern, const std::string& name) {
     return ::fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD | FNM_NOESCAPE) == 0;
 }
 
-// The entries of a remote directory that match, from the server's machine
-// listing (MLSD): exact times in UTC, sizes and kinds.
-bool list(ConnectionHandle& h, const std::string& search, std::vector<WIN32_FIND_DATAA>& found) {
-    const std::string absolute = pathOf(h, search.empty() ? "*" : search);
-    const size_t slash = absolute.rfind('/');
-    const std::string directory = absolute.substr(0, slash + 1);
-    const std::string pattern = absolute.substr(slash + 1);
+// One line of a Unix-style listing: "-rw-r--r-- 1 owner group 1234 Sep 10
+// 12:34 name" (or a year in place of the time). The name is the rest of the
+// line, blanks and all; the time is taken as UTC.
+bool parseUnixLine(const std::string& line, WIN32_FIND_DATAA& entry) {
+    static const char* const kMonths[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                          "jul", "aug", "sep", "oct", "nov", "dec"};
+    constexpr int kFields = 8;
+    std::vector<std::string> fields;
+    size_t at = 0;
+    while (static_cast<int>(fields.size()) < kFields) {
+        const size_t begin = line.find_first_not_of(' ', at);
+        if (begin == std::string::npos) return false;
+        at = line.find(' ', begin);
+        if (at == std::string::npos) return false;
+        fields.push_back(line.substr(begin, at - begin));
+    }
+    const std::string name = line.substr(at + 1);
+    if (name.empty() || name == "." || name == ".." || fields[0].size() < 10) return false;
+    entry = {};
+    entry.cFileName = name;
+    entry.dwFileAttributes = fields[0][0] == 'd' ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+    if (fields[0][2] != 'w') entry.dwFileAttributes |= FILE_ATTRIBUTE_READONLY;
+    setSize(entry, std::strtoull(fields[4].c_str(), nullptr, 10));
+    std::tm tm{};
+    std::string month = fields[5];
+    std::transform(month.begin(), month.end(), month.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (int m = 0; m < 12; ++m)
+        if (month == kMonths[m]) tm.tm_mon = m;
+    tm.tm_mday = std::atoi(fields[6].c_str());
+    const time_t now = std::time(nullptr);
+    std::tm today{};
+    gmtime_r(&now, &today);
+    if (fields[7].find(':') != std::string::npos) {
+        // Within the last half year: this year, or the last when that date is still to come.
+        std::sscanf(fields[7].c_str(), "%d:%d", &tm.tm_hour, &tm.tm_min);
+        tm.tm_year = today.tm_year;
+        if (timegm(&tm) > now + 86400) --tm.tm_year;
+    } else {
+        tm.tm_year = std::atoi(fields[7].c_str()) - 1900;
+    }
+    entry.ftLastWriteTime = fileTimeOf(timegm(&tm));
+    entry.ftCreationTime = entry.ftLastAccessTime = entry.ftLastWriteTime;
+    return true;
+}
+
+// A listing of the directory by one command, each line parsed by Parse.
+bool listBy(ConnectionHandle& h, const std::string& directory, const char* request, const std::string& pattern,
+            bool (*parse)(const std::string&, WIN32_FIND_DATAA&), std::vector<WIN32_FIND_DATAA>& found) {
     std::string text;
     setCommon(h, urlOf(h, directory, true));
-    curl_easy_setopt(h.easy, CURLOPT_CUSTOMREQUEST, "MLSD");
+    curl_easy_setopt(h.easy, CURLOPT_CUSTOMREQUEST, request);
     curl_easy_setopt(h.easy, CURLOPT_WRITEFUNCTION, &writeText);
     curl_easy_setopt(h.easy, CURLOPT_WRITEDATA, &text);
     if (!perform(h)) return false;
@@ -493,7 +534,26 @@ bool list(ConnectionHandle& h, const std::string& search, std::vector<WIN32_FIND
         start = end + 1;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         WIN32_FIND_DATAA entry;
-        if (parseFacts(line, entry) && matches(pattern, entry.cFileName)) found.push_back(std::move(entry));
+        if (parse(line, entry) && matches(pattern, entry.cFileName)) found.push_back(std::move(entry));
+    }
+    return true;
+}
+
+// The entries of a remote directory that match, from the server's machine
+// listing (MLSD: exact times in UTC, sizes and kinds), or from its plain
+// listing when it has no machine listing.
+bool list(ConnectionHandle& h, const std::string& search, std::vector<WIN32_FIND_DATAA>& found) {
+    constexpr long kUnknownCommand = 500;
+    constexpr long kNotImplemented = 502;
+    const std::string absolute = pathOf(h, search.empty() ? "*" : search);
+    const size_t slash = absolute.rfind('/');
+    const std::string directory = absolute.substr(0, slash + 1);
+    const std::string pattern = absolute.substr(slash + 1);
+    if (!listBy(h, directory, "MLSD", pattern, &parseFacts, found)) {
+        long response = 0;
+        curl_easy_getinfo(h.easy, CURLINFO_RESPONSE_CODE, &response);
+        if (response != kUnknownCommand && response != kNotImplemented) return false;
+        if (!listBy(h, directory, "LIST", pattern, &parseUnixLine, found)) return false;
     }
     if (found.empty()) return fail(ERROR_NO_MORE_FILES);
     return true;

@@ -43,6 +43,8 @@ struct FtpOptions {
     std::string key;
     // Every command name the server receives goes to this file, one a line.
     std::string log;
+    // The server answers the machine listing (MLSD); without it, only LIST.
+    bool machineListing = true;
     // A server without TLS: the program settings allow the clear-text login
     // (as publishing to such a server needs).
     bool allowClearText = true;
@@ -69,6 +71,7 @@ private:
                                    root.string(), kUser, kPassword};
         if (!options.cert.empty()) a.insert(a.end(), {"--tls", options.cert, options.key});
         if (!options.log.empty()) a.insert(a.end(), {"--log", options.log});
+        if (!options.machineListing) a.push_back("--no-mlsd");
         return a;
     }
     daotest::ChildProcess child_;

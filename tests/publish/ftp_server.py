@@ -2,9 +2,10 @@
 """A real FTP server on 127.0.0.1 for the publishing tests: pyftpdlib on a
 free port with one account that may write under ROOT. Prints "PORT <n>" when
 it serves and stops when its standard input closes.
-usage: ftp_server.py ROOT USER PASSWORD [--tls CERT KEY] [--log FILE]
+usage: ftp_server.py ROOT USER PASSWORD [--tls CERT KEY] [--log FILE] [--no-mlsd]
   --tls   TLS required on the control and the data channels (explicit, AUTH TLS)
   --log   every command name the server receives, one a line
+  --no-mlsd  a server of the older kind, without the machine listing
 """
 import argparse
 import logging
@@ -23,6 +24,7 @@ def main():
     parser.add_argument("password")
     parser.add_argument("--tls", nargs=2, metavar=("CERT", "KEY"))
     parser.add_argument("--log")
+    parser.add_argument("--no-mlsd", action="store_true")
     args = parser.parse_args()
 
     authorizer = DummyAuthorizer()
@@ -57,6 +59,8 @@ def main():
             return original(self, line, cmd, arg)
 
         Handler.pre_process_command = logged
+    if args.no_mlsd:
+        Handler.proto_cmds = {k: v for k, v in Handler.proto_cmds.items() if k != "MLSD"}
     Handler.authorizer = authorizer
     Handler.passive_ports = None
     server = FTPServer(("127.0.0.1", 0), Handler)
