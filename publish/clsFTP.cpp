@@ -180,21 +180,15 @@ bool clsFTP::SetDirectory(const std::string& Directory) {
 
 void clsFTP::RaiseProgress(int32_t Done, int32_t Total) { FileTransferProgress(Done, Total); }
 
-bool clsFTP::WriteBlocks(wininet::HINTERNET Remote, std::FILE* Local, int32_t Total) {
+// Moves Total bytes in blocks of 255: Step moves one block of the given
+// length (the remainder last) and reports its own failure under the name it
+// is given; after each block the message loop runs once and the progress
+// so far is raised.
+bool clsFTP::TransferBlocks(int32_t Total, const char* FullBlock, const char* LastBlock, const BlockStep& Step) {
     char block[kBlockSize];
-    int32_t done = 0;
-    while (done < Total) {
+    for (int32_t done = 0; done < Total;) {
         const int32_t length = std::min(kBlockSize, Total - done);
-        const char* operation = length == kBlockSize ? "InternetWriteFile" : "InternetWriteFile2";
-        uint32_t written = 0;
-        if (std::fread(block, 1, static_cast<size_t>(length), Local) != static_cast<size_t>(length)) {
-            ReportError(wininet::ERROR_FILE_NOT_FOUND, operation);
-            return false;
-        }
-        if (!wininet::InternetWriteFile(Remote, block, static_cast<uint32_t>(length), written)) {
-            ReportError(wininet::GetLastError(), operation);
-            return false;
-        }
+        if (!Step(block, static_cast<uint32_t>(length), length == kBlockSize ? FullBlock : LastBlock)) return false;
         done += length;
         forms::DoEvents();
         RaiseProgress(done, Total);
@@ -220,7 +214,20 @@ bool clsFTP::UploadFile(const std::string& LocalFile, const std::string& RemoteF
         return false;
     }
     const auto total = static_cast<int32_t>(size);
-    if (!WriteBlocks(handle.handle, file.get(), total)) return false;
+    const bool sent = TransferBlocks(total, "InternetWriteFile", "InternetWriteFile2",
+                                     [&](char* block, uint32_t length, const char* operation) {
+                                         uint32_t written = 0;
+                                         if (std::fread(block, 1, length, file.get()) != length) {
+                                             ReportError(wininet::ERROR_FILE_NOT_FOUND, operation);
+                                             return false;
+                                         }
+                                         if (!wininet::InternetWriteFile(handle.handle, block, length, written)) {
+                                             ReportError(wininet::GetLastError(), operation);
+                                             return false;
+                                         }
+                                         return true;
+                                     });
+    if (!sent) return false;
     file.reset();
     RaiseProgress(total, total);
     RaiseProgress(total, total);
@@ -229,33 +236,6 @@ bool clsFTP::UploadFile(const std::string& LocalFile, const std::string& RemoteF
     if (!handle.Close()) {
         ReportError(wininet::GetLastError(), "InternetCloseHandle");
         return false;
-    }
-    return true;
-}
-
-bool clsFTP::ReadBlocks(wininet::HINTERNET Remote, std::FILE* Local, int32_t Total) {
-    char block[kBlockSize];
-    int32_t done = 0;
-    while (done < Total) {
-        const int32_t length = std::min(kBlockSize, Total - done);
-        const char* operation = length == kBlockSize ? "InternetReadFile" : "InternetReadFile2";
-        uint32_t read = 0;
-        if (!wininet::InternetReadFile(Remote, block, static_cast<uint32_t>(length), read)) {
-            ReportError(wininet::GetLastError(), operation);
-            return false;
-        }
-        // A file that ends early was cut off, not shorter.
-        if (read != static_cast<uint32_t>(length)) {
-            ReportError(wininet::ERROR_INTERNET_CONNECTION_ABORTED, operation);
-            return false;
-        }
-        if (std::fwrite(block, 1, read, Local) != read) {
-            ReportError(wininet::ERROR_FILE_NOT_FOUND, operation);
-            return false;
-        }
-        done += length;
-        forms::DoEvents();
-        RaiseProgress(done, Total);
     }
     return true;
 }
@@ -280,7 +260,24 @@ bool clsFTP::DownloadFile(const std::string& LocalFile, const std::string& Remot
         return false;
     }
     std::error_code ec;
-    const bool received = ReadBlocks(handle.handle, file.get(), total);
+    const bool received = TransferBlocks(total, "InternetReadFile", "InternetReadFile2",
+                                         [&](char* block, uint32_t length, const char* operation) {
+                                             uint32_t read = 0;
+                                             if (!wininet::InternetReadFile(handle.handle, block, length, read)) {
+                                                 ReportError(wininet::GetLastError(), operation);
+                                                 return false;
+                                             }
+                                             // A file that ends early was cut off, not shorter.
+                                             if (read != length) {
+                                                 ReportError(wininet::ERROR_INTERNET_CONNECTION_ABORTED, operation);
+                                                 return false;
+                                             }
+                                             if (std::fwrite(block, 1, read, file.get()) != read) {
+                                                 ReportError(wininet::ERROR_FILE_NOT_FOUND, operation);
+                                                 return false;
+                                             }
+                                             return true;
+                                         });
     const bool closed = std::fclose(file.release()) == 0;
     if (received && closed) std::filesystem::rename(partial, local, ec);
     if (!received || !closed || ec) {

@@ -8,6 +8,7 @@
 // `[FTP] ClearTextLogin=1` in the program settings allows it.
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -116,9 +117,9 @@ private:
                       const std::string& Name);
     const FtpFileEntry* Entry(const std::string& Name) const;
     bool Flag(const std::string& Name, int16_t FtpFileEntry::*field) const;
-    // Sends LocalFile's bytes through the open remote file in blocks.
-    bool WriteBlocks(wininet::HINTERNET Remote, std::FILE* Local, int32_t Total);
-    bool ReadBlocks(wininet::HINTERNET Remote, std::FILE* Local, int32_t Total);
+    // One block moved: the buffer, its length, the operation name for a failure.
+    using BlockStep = std::function<bool(char*, uint32_t, const char*)>;
+    bool TransferBlocks(int32_t Total, const char* FullBlock, const char* LastBlock, const BlockStep& Step);
     void RaiseProgress(int32_t Done, int32_t Total);
 
     std::vector<FtpFileEntry> files_;

@@ -17,6 +17,7 @@
 
 #include "publish/clsFTP.h"
 #include "tests/publish/PublishPool.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace {
 
@@ -59,22 +60,14 @@ Progress expectedProgress(int32_t total) {
 // The process's zone for as long as this lives.
 class Zone {
 public:
-    explicit Zone(const char* tz) {
-        if (const char* v = std::getenv("TZ")) saved_ = v, had_ = true;
-        ::setenv("TZ", tz, 1);
-        ::tzset();
-    }
-    ~Zone() {
-        if (had_)
-            ::setenv("TZ", saved_.c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
+    explicit Zone(const char* tz) : tz_("TZ", tz) { ::tzset(); }
 
 private:
-    bool had_ = false;
-    std::string saved_;
+    // Destroyed after the variable is put back, so the old zone counts again.
+    struct Reread {
+        ~Reread() { ::tzset(); }
+    } reread_;
+    tktest::ScopedEnv tz_;
 };
 
 class FtpClient : public publishtest::PublishPool {

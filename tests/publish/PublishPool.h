@@ -20,6 +20,7 @@
 #include "tests/scoring/SeasonPool.h"
 #include "tests/platform/dao/ChildProcess.h"
 #include "tests/scoring/WeekLock.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TestPaths.h"
 
 namespace publishtest {
@@ -104,26 +105,10 @@ private:
     tktest::ScratchDir dir_{"tk-ca"};
 };
 
-// SSL_CERT_FILE names a bundle (or is unset) for as long as this lives.
-class CertFile {
+// SSL_CERT_FILE names a bundle (or, given "", is unset) for as long as this lives.
+class CertFile : public tktest::ScopedEnv {
 public:
-    explicit CertFile(const std::string& file) {
-        if (const char* v = std::getenv("SSL_CERT_FILE")) saved_ = v, had_ = true;
-        if (file.empty())
-            ::unsetenv("SSL_CERT_FILE");
-        else
-            ::setenv("SSL_CERT_FILE", file.c_str(), 1);
-    }
-    ~CertFile() {
-        if (had_)
-            ::setenv("SSL_CERT_FILE", saved_.c_str(), 1);
-        else
-            ::unsetenv("SSL_CERT_FILE");
-    }
-
-private:
-    bool had_ = false;
-    std::string saved_;
+    explicit CertFile(const std::string& file) : ScopedEnv("SSL_CERT_FILE", file) {}
 };
 
 // A name that would be markup if it went into a page unescaped.
