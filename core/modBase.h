@@ -222,6 +222,11 @@ inline constexpr IniKey FormTop{Name, "FormTop", "720"};
 // 1 lets the login send the password over a connection without TLS.
 inline constexpr IniKey ClearTextLogin{Name, "ClearTextLogin", "0"};
 }  // namespace SMTP
+namespace FTP {
+inline constexpr std::string_view Name = "FTP";
+// 1 lets publishing log in to a server without TLS, sending the password in clear.
+inline constexpr IniKey ClearTextLogin{Name, "ClearTextLogin", "0"};
+}  // namespace FTP
 namespace PoolSection {
 // The address the published pages link to in their footer; never written.
 inline constexpr IniKey HomePage{kPoolIDSection, "HomePage", "https://vantrel.example/"};

@@ -72,8 +72,11 @@ void clsMail::RemoveError(const std::string& text) {
 void clsMail::RaiseErrors() {
     std::string explanation;
     for (const auto& e : ErrorList_) explanation += e + "\r\n";
+    // One ending event per send: a failure met after the send ended (an
+    // answer to the closing QUIT, a late socket error) is not a second one.
+    const bool first = !Ended_;
     Ended_ = true;
-    SendFailed.Raise(explanation);
+    if (first) SendFailed.Raise(explanation);
     if (sckMail.State() != net::sckClosed) CloseSession();
     Aborted_ = true;
     ErrorList_.clear();

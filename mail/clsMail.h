@@ -153,6 +153,7 @@ private:
 
     void sckMail_Connect();
     void sckMail_Close();
+    void AcceptReply(int code, const std::string& reply);
     void sckMail_DataArrival(int32_t bytesTotal);
     void sckMail_SendProgress(int32_t bytesSent, int32_t bytesRemaining);
     void sckMail_Error(int32_t number, const std::string& description);
@@ -214,7 +215,12 @@ private:
     bool LoginOffered_ = false;
     bool AuthParameter_ = false;
     bool LoginAccepted_ = false;
-    bool GreetingAnswered_ = false;  // a 250 reply to HELO or EHLO
+    bool GreetingAnswered_ = false;  // a positive reply to HELO or EHLO (not the server's own greeting)
+    bool ServerGreeted_ = false;     // the server's opening 220 has come
+    bool AwaitingEhlo_ = false;
+    bool EhloRefused_ = false;  // a server without extensions: HELO instead
+    bool SessionBusy_ = false;  // a send or a Connect is talking to the server
+    bool ClosingSession_ = false;
     bool TlsOffered_ = false;
     bool TlsReady_ = false;
     bool LoginInProgress_ = false;

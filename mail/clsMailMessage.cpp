@@ -61,13 +61,21 @@ std::string quotedValue(const std::string& text) {
     return kQuote + out + kQuote;
 }
 
-// Every line feed without a carriage return before it gets one.
+// Every line end becomes CR LF: a bare line feed and a bare carriage return
+// alike, so that no lone CR or LF reaches the server inside DATA.
 std::string withCRLF(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
-        out += text[i];
+        const char c = text[i];
+        if (c == '\r') {
+            out += "\r\n";
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else if (c == '\n') {
+            out += "\r\n";
+        } else {
+            out += c;
+        }
     }
     return out;
 }

@@ -34,6 +34,9 @@ constexpr const char* kInvalidCc = "Invalid Cc: Recipient E-mail Address";
 constexpr const char* kInvalidBcc = "Invalid Bcc: Recipient E-mail Address";
 constexpr const char* kInvalidSender = "Missing or Invalid Sender E-mail Address";
 constexpr const char* kLoginFailed = "Host Login Failed!";
+constexpr const char* kNoEncryption =
+    "The server offers no encryption, so the password was not sent (see [SMTP] ClearTextLogin in pkw.ini)";
+constexpr const char* kHungUp = "The SMTP Host closed the connection";
 
 // Reply codes.
 constexpr int kServiceReady = 220;
@@ -45,6 +48,22 @@ constexpr int kAuthPrompt = 334;
 constexpr int kStartInput = 354;
 constexpr int kSystemStatus = 211;
 constexpr int kHelp = 214;
+// Answers to an EHLO from a server that knows no extensions.
+constexpr int kUnrecognised = 500;
+constexpr int kNotImplemented = 502;
+
+// Marks a conversation with the server for as long as it lives.
+class BusyFlag {
+public:
+    explicit BusyFlag(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+    ~BusyFlag() { flag_ = was_; }
+    BusyFlag(const BusyFlag&) = delete;
+    BusyFlag& operator=(const BusyFlag&) = delete;
+
+private:
+    bool& flag_;
+    bool was_;
+};
 
 // Seconds elapsed on the sender's clock of seconds since midnight, counting
 // on across midnight, when that clock falls back from 86400 to 0.
@@ -154,6 +173,7 @@ bool clsMail::WaitForSocketToDrain() {
 
 bool clsMail::Connect() {
     KeepOpen_ = true;
+    const BusyFlag busy(SessionBusy_);
     return OpenSession();
 }
 
@@ -173,6 +193,7 @@ bool clsMail::OpenSession() {
             sckMail.RemotePort(SMTPPort_);
             sckMail.ImplicitTLS(SMTPPort_ == kImplicitTlsPort);
             Connected_ = false;
+            ServerGreeted_ = false;
             ReplyBuffer_.clear();
         }
         RaiseStatus("Connecting to Server...");
@@ -192,20 +213,32 @@ bool clsMail::OpenSession() {
         }
         RaiseStatus("Initializing Communications...");
         if (!Greet()) return false;
-        if (!UseAuthentication_) return true;
+        // Whatever follows, a login or the message itself, goes over TLS
+        // whenever the server offers it.
         if (TlsOffered_ && !sckMail.Encrypted() && !StartSecureSession()) return false;
+        if (!UseAuthentication_) return true;
         return LogIn();
     } catch (const std::exception&) {
         return false;
     }
 }
 
-// HELO, or EHLO when logging in, with the sender's domain; the answer to it
-// (a 250 reply, not the server's 220 greeting) ends the wait.
+// EHLO with the sender's domain, so that the server says whether it offers
+// TLS; HELO after all when the server knows no EHLO. Any positive answer to
+// it (not the server's opening 220) ends the wait.
 bool clsMail::Greet() {
+    const std::string domain = domainOf(From_);
     ReplyOK_ = false;
     GreetingAnswered_ = false;
-    SendLine((UseAuthentication_ ? "EHLO " : "HELO ") + domainOf(From_));
+    EhloRefused_ = false;
+    AwaitingEhlo_ = true;
+    SendLine("EHLO " + domain);
+    const bool answered = WaitForFlag(GreetingAnswered_, ConnectTimeout_, true);
+    AwaitingEhlo_ = false;
+    if (!answered || !EhloRefused_) return answered;
+    ReplyOK_ = false;
+    GreetingAnswered_ = false;
+    SendLine("HELO " + domain);
     return WaitForFlag(GreetingAnswered_, ConnectTimeout_, true);
 }
 
@@ -232,6 +265,8 @@ bool clsMail::LogIn() {
     // The password never crosses the network in the clear unless the user allowed it.
     if (!sckMail.Encrypted() && !ClearTextLogin_) {
         RaiseStatus(kLoginFailed);
+        AddError(kNoEncryption);
+        RaiseErrors();
         return false;
     }
     RaiseStatus("Sending Login Authentication...");
@@ -248,6 +283,7 @@ bool clsMail::LogIn() {
 }
 
 void clsMail::CloseSession() {
+    const BusyFlag closing(ClosingSession_);
     if (sckMail.State() != net::sckClosed) RaiseStatus("Closing Connection...");
     if (sckMail.State() == net::sckConnected) {
         ReplyOK_ = false;
@@ -261,6 +297,7 @@ void clsMail::CloseSession() {
 
 void clsMail::Send() {
     Ended_ = false;
+    const BusyFlag busy(SessionBusy_);
     try {
         const bool multipart = EncodeType_ == kEncodeMIME && AttachmentCount_ > 0;
         if (AsHTML_ && EncodeType_ == kEncodeUU) AddError(kNeedsMIME);
@@ -344,7 +381,17 @@ void clsMail::RaiseStatus(const std::string& text) {
 // ---- socket events ------------------------------------------------------------------
 
 void clsMail::sckMail_Connect() { Connected_ = true; }
-void clsMail::sckMail_Close() { Connected_ = false; }
+// The server hanging up in the middle of a conversation fails it at once,
+// with the reason, instead of after the reply's time-out.
+void clsMail::sckMail_Close() {
+    Connected_ = false;
+    if (SessionBusy_ && !ClosingSession_ && !Ended_) {
+        AddError(kHungUp);
+        RaiseErrors();
+    } else if (!ClosingSession_) {
+        sckMail.Close();  // an idle session the server ended: the next send connects anew
+    }
+}
 void clsMail::sckMail_Encrypted() { TlsReady_ = true; }
 
 void clsMail::sckMail_Error(int32_t number, const std::string& description) {
@@ -353,6 +400,9 @@ void clsMail::sckMail_Error(int32_t number, const std::string& description) {
 }
 
 void clsMail::sckMail_SendProgress(int32_t bytesSent, int32_t bytesRemaining) {
+    BytesRemaining_ = bytesRemaining;
+    // Bytes still leaving after a send has ended change no percentage.
+    if (Ended_ || Aborted_) return;
     BytesSent_ += bytesSent;
     int32_t percent = 0;
     if (SizeEstimate_ > 0) {
@@ -398,25 +448,36 @@ void clsMail::HandleReply(const std::string& reply) {
     std::string text = vb::Trim(reply.size() > 3 ? vb::Mid(reply, 4) : std::string());
     if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) text.erase(text.size() - 2);
     switch (code) {
-        case kServiceReady:
-        case kClosing:
-        case kWillForward: ReplyOK_ = true; break;
-        case kOK: {
-            ReplyOK_ = true;
-            GreetingAnswered_ = true;
-            const std::string lower = vb::LCase(reply);
-            if (lower.find("auth login") != std::string::npos) LoginOffered_ = true;
-            if (lower.find("auth=login") != std::string::npos) AuthParameter_ = true;
-            if (offersStartTls(reply)) TlsOffered_ = true;
-            break;
-        }
         case kAuthSucceeded: LoginAccepted_ = true; break;
         case kAuthPrompt: AnswerLoginPrompt(text); break;
         case kStartInput: DataReady_ = true; break;
         case kSystemStatus:
         case kHelp: break;
-        default: AddError(text); RaiseErrors();
+        default:
+            if (code / 100 == 2) {
+                AcceptReply(code, reply);
+            } else if (AwaitingEhlo_ && (code == kUnrecognised || code == kNotImplemented)) {
+                EhloRefused_ = true;
+                GreetingAnswered_ = true;
+            } else {
+                AddError(text);
+                RaiseErrors();
+            }
     }
+}
+
+// A positive completion reply (2xx) accepts the command awaited; the first
+// 220 of a connection is the server's own greeting, not an answer.
+void clsMail::AcceptReply(int code, const std::string& reply) {
+    ReplyOK_ = true;
+    if (code == kServiceReady && !ServerGreeted_)
+        ServerGreeted_ = true;
+    else
+        GreetingAnswered_ = true;
+    const std::string lower = vb::LCase(reply);
+    if (lower.find("auth login") != std::string::npos) LoginOffered_ = true;
+    if (lower.find("auth=login") != std::string::npos) AuthParameter_ = true;
+    if (offersStartTls(reply)) TlsOffered_ = true;
 }
 
 // A prompt is answered with the user name or the password only during a

@@ -161,7 +161,11 @@ void frmStatus::Form_Unload(int16_t& Cancel) {
 
 void frmStatus::Mailer_Status(const std::string& Status) { lstStatus.AddItem(Status); }
 
-void frmStatus::Mailer_Progress(int32_t PercentComplete) { lblProgress.Caption(std::to_string(PercentComplete) + "%"); }
+// A percentage arriving once the send has ended would stand as if it were still running.
+void frmStatus::Mailer_Progress(int32_t PercentComplete) {
+    if (!Sending_) return;
+    lblProgress.Caption(std::to_string(PercentComplete) + "%");
+}
 
 void frmStatus::SendEnded() {
     Sending_ = false;

@@ -1,11 +1,84 @@
+// The FTP client. Sections: connection; whole files and commands; block
+// transfers; remote sizes and listings; errors.
 #include "publish/clsFTP.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "core/modBase.h"
+#include "core/modFile.h"
+#include "platform/forms/Globals.h"
+#include "platform/vb/Conversion.h"
+#include "platform/vb/Strings.h"
 
 namespace {
 
 constexpr const char* kAgent = "Vantrel FTP Transfer";
 constexpr const char* kConnectionFailed = "Connection Failed";
+constexpr const char* kNoClearTextLogin =
+    " To send it in clear anyway, set ClearTextLogin=1 in the [FTP] section of pkw.ini.";
 constexpr uintptr_t kConnectContext = 1;
 constexpr uint32_t kNormalAttributes = 128;
+constexpr int32_t kBlockSize = 255;
+constexpr int32_t kNoSuchFile = -1;
+constexpr int32_t kSizeFailed = -2;
+constexpr int16_t kTrue = -1;
+// Milliseconds in a day, and days from 1601-01-01 to 1899-12-30.
+constexpr double kMillisecondsPerDay = 86400000.0;
+constexpr double kDaysBefore1900 = 109205.0;
+
+// Attribute bits of a listed entry, in the order of the entry's flags.
+constexpr uint32_t kReadOnlyBit = 0x1;
+constexpr uint32_t kHiddenBit = 0x2;
+constexpr uint32_t kSystemBit = 0x4;
+constexpr uint32_t kDirectoryBit = 0x10;
+constexpr uint32_t kArchiveBit = 0x20;
+constexpr uint32_t kNormalBit = 0x80;
+constexpr uint32_t kTemporaryBit = 0x100;
+constexpr uint32_t kCompressedBit = 0x800;
+constexpr uint32_t kOfflineBit = 0x1000;
+
+int16_t flagOf(uint32_t attributes, uint32_t bit) { return (attributes & bit) != 0 ? kTrue : 0; }
+
+std::string key(const std::string& name) { return vb::UCase(vb::Trim(name)); }
+
+using FileCloser = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+// Closes an open remote file on every way out.
+struct OpenRemote {
+    wininet::HINTERNET handle;
+    explicit OpenRemote(wininet::HINTERNET h) : handle(h) {}
+    ~OpenRemote() {
+        if (handle) wininet::InternetCloseHandle(handle);
+    }
+    // Closes it now: false when the transfer did not end well.
+    bool Close() {
+        const bool ok = wininet::InternetCloseHandle(handle);
+        handle = nullptr;
+        return ok;
+    }
+};
+
+// A new private file in Folder for a download to land in before it takes
+// the target's name; "" when none can be made.
+std::string newPartialFile(const std::string& target, FileCloser& file) {
+    const std::filesystem::path folder = std::filesystem::path(target).parent_path();
+    std::string pattern = ((folder.empty() ? std::filesystem::path(".") : folder) / ".download-XXXXXX").string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) return "";
+    file.reset(::fdopen(fd, "wb"));
+    if (!file) {
+        ::close(fd);
+        ::unlink(pattern.c_str());
+        return "";
+    }
+    return pattern;
+}
 
 }  // namespace
 
@@ -17,15 +90,26 @@ clsFTP::~clsFTP() {
     if (internet_) wininet::InternetCloseHandle(internet_);
 }
 
+// ---- connection --------------------------------------------------------------------------
+
 bool clsFTP::Connect(const std::string& Server, const std::string& User, const std::string& Password) {
+    connectFailureExplained_ = false;
     internet_ = wininet::InternetOpenA(kAgent, wininet::INTERNET_OPEN_TYPE_DIRECT, "", "",
                                        wininet::INTERNET_FLAG_NO_CACHE_WRITE);
     if (!internet_) return false;
+    const bool clearText =
+        vb::Val(modBase::ReadIniValue(modBase::ProgramIni::FTP::ClearTextLogin, modBase::ProgramIniPath)) != 0;
+    wininet::InternetSetOptionA(internet_, wininet::INTERNET_OPTION_CLEAR_TEXT_LOGIN, clearText ? 1 : 0);
     connection_ = wininet::InternetConnectA(internet_, Server, wininet::INTERNET_DEFAULT_FTP_PORT, User, Password,
                                             wininet::INTERNET_SERVICE_FTP,
                                             wininet::INTERNET_FLAG_EXISTING_CONNECT | mode_, kConnectContext);
     if (!connection_) {
-        FTPError(std::string(kConnectionFailed));
+        // A refusal of our own (a certificate we cannot verify, a password we
+        // will not send in clear) is said as it is, once.
+        std::string reason = wininet::LastFailureText();
+        if (wininet::GetLastError() == wininet::ERROR_INTERNET_CLEAR_TEXT_REFUSED) reason += kNoClearTextLogin;
+        connectFailureExplained_ = !reason.empty();
+        FTPError(connectFailureExplained_ ? reason : std::string(kConnectionFailed));
         return false;
     }
     connected_ = true;
@@ -45,6 +129,8 @@ bool clsFTP::Check(bool ok, const std::string& Operation) {
     if (!ok) ReportError(wininet::GetLastError(), Operation);
     return ok;
 }
+
+// ---- whole files and commands ------------------------------------------------------------
 
 bool clsFTP::SimpleFTPPutFile(const std::string& LocalFile, const std::string& RemoteFile) {
     if (!connected_) return false;
@@ -90,9 +176,246 @@ bool clsFTP::SetDirectory(const std::string& Directory) {
     return Check(wininet::FtpSetCurrentDirectoryA(connection_, Directory), "FtpSetCurrentDirectory");
 }
 
+// ---- block transfers ------------------------------------------------------------------------
+
+void clsFTP::RaiseProgress(int32_t Done, int32_t Total) { FileTransferProgress(Done, Total); }
+
+// Moves Total bytes in blocks of 255: Step moves one block of the given
+// length (the remainder last) and reports its own failure under the name it
+// is given; after each block the message loop runs once and the progress
+// so far is raised.
+bool clsFTP::TransferBlocks(int32_t Total, const char* FullBlock, const char* LastBlock, const BlockStep& Step) {
+    char block[kBlockSize];
+    for (int32_t done = 0; done < Total;) {
+        const int32_t length = std::min(kBlockSize, Total - done);
+        if (!Step(block, static_cast<uint32_t>(length), length == kBlockSize ? FullBlock : LastBlock)) return false;
+        done += length;
+        forms::DoEvents();
+        RaiseProgress(done, Total);
+    }
+    return true;
+}
+
+bool clsFTP::UploadFile(const std::string& LocalFile, const std::string& RemoteFile) {
+    const std::string local = vb::Trim(LocalFile);
+    const std::string remote = vb::Trim(RemoteFile);
+    if (local.empty() || remote.empty() || !connected_) return false;
+    // The local file first: a file that cannot be read leaves nothing on the server.
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(local, ec);
+    FileCloser file(ec ? nullptr : std::fopen(local.c_str(), "rb"), &std::fclose);
+    if (!file) {
+        ReportError(wininet::ERROR_FILE_NOT_FOUND, "FtpOpenFile:PutFile");
+        return false;
+    }
+    OpenRemote handle(wininet::FtpOpenFileA(connection_, remote, wininet::GENERIC_WRITE, transferType_, 0));
+    if (!handle.handle) {
+        ReportError(wininet::GetLastError(), "FtpOpenFile:PutFile");
+        return false;
+    }
+    const auto total = static_cast<int32_t>(size);
+    const bool sent = TransferBlocks(total, "InternetWriteFile", "InternetWriteFile2",
+                                     [&](char* block, uint32_t length, const char* operation) {
+                                         uint32_t written = 0;
+                                         if (std::fread(block, 1, length, file.get()) != length) {
+                                             ReportError(wininet::ERROR_FILE_NOT_FOUND, operation);
+                                             return false;
+                                         }
+                                         if (!wininet::InternetWriteFile(handle.handle, block, length, written)) {
+                                             ReportError(wininet::GetLastError(), operation);
+                                             return false;
+                                         }
+                                         return true;
+                                     });
+    if (!sent) return false;
+    file.reset();
+    RaiseProgress(total, total);
+    RaiseProgress(total, total);
+    // The server confirms the whole file only when it ends; a refusal then
+    // is a failed upload, not a success.
+    if (!handle.Close()) {
+        ReportError(wininet::GetLastError(), "InternetCloseHandle");
+        return false;
+    }
+    return true;
+}
+
+bool clsFTP::DownloadFile(const std::string& LocalFile, const std::string& RemoteFile) {
+    const std::string local = vb::Trim(LocalFile);
+    const std::string remote = vb::Trim(RemoteFile);
+    if (local.empty() || remote.empty() || !connected_) return false;
+    const int32_t total = GetFileSize(remote);
+    if (total <= 0) return false;
+    OpenRemote handle(wininet::FtpOpenFileA(connection_, remote, wininet::GENERIC_READ, transferType_, 0));
+    if (!handle.handle) {
+        ReportError(wininet::GetLastError(), "FtpOpenFile:GetFile");
+        return false;
+    }
+    // Received into a file of its own and given the local name only when
+    // whole, so a failed download leaves the old local file as it was.
+    FileCloser file(nullptr, &std::fclose);
+    const std::string partial = newPartialFile(local, file);
+    if (partial.empty()) {
+        ReportError(wininet::ERROR_FILE_NOT_FOUND, "FtpOpenFile:GetFile");
+        return false;
+    }
+    std::error_code ec;
+    const bool received = TransferBlocks(total, "InternetReadFile", "InternetReadFile2",
+                                         [&](char* block, uint32_t length, const char* operation) {
+                                             uint32_t read = 0;
+                                             if (!wininet::InternetReadFile(handle.handle, block, length, read)) {
+                                                 ReportError(wininet::GetLastError(), operation);
+                                                 return false;
+                                             }
+                                             // A file that ends early was cut off, not shorter.
+                                             if (read != length) {
+                                                 ReportError(wininet::ERROR_INTERNET_CONNECTION_ABORTED, operation);
+                                                 return false;
+                                             }
+                                             if (std::fwrite(block, 1, read, file.get()) != read) {
+                                                 ReportError(wininet::ERROR_FILE_NOT_FOUND, operation);
+                                                 return false;
+                                             }
+                                             return true;
+                                         });
+    const bool closed = std::fclose(file.release()) == 0;
+    if (received && closed) std::filesystem::rename(partial, local, ec);
+    if (!received || !closed || ec) {
+        std::filesystem::remove(partial, ec);
+        if (received) ReportError(wininet::ERROR_FILE_NOT_FOUND, "InternetReadFile2");
+        return false;
+    }
+    RaiseProgress(total, total);
+    RaiseProgress(total, total);
+    return true;
+}
+
+// ---- remote sizes and listings ----------------------------------------------------------------
+
+int32_t clsFTP::GetFileSize(const std::string& RemoteFile) {
+    if (!connected_) return 0;
+    wininet::WIN32_FIND_DATAA found;
+    const wininet::HINTERNET find =
+        wininet::FtpFindFirstFileA(connection_, vb::Replace(RemoteFile, " ", "?"), found, 0, 0);
+    if (!find) {
+        const uint32_t code = wininet::GetLastError();
+        if (code == wininet::ERROR_NO_MORE_FILES) return kNoSuchFile;
+        ReportError(code, "FtpFindFirstFile");
+        return kSizeFailed;
+    }
+    wininet::InternetCloseHandle(find);
+    return static_cast<int32_t>(found.nFileSizeLow);
+}
+
+void clsFTP::EnumFiles(const std::string& Filter) {
+    if (!connected_) return;
+    files_.clear();
+    fileCount_ = 0;
+    wininet::WIN32_FIND_DATAA found;
+    const wininet::HINTERNET find = wininet::FtpFindFirstFileA(connection_, Filter, found, 0, 0);
+    if (!find) {
+        const uint32_t code = wininet::GetLastError();
+        if (code != wininet::ERROR_NO_MORE_FILES) ReportError(code, "FptFindFirstFile");
+        return;
+    }
+    do {
+        const std::string name = found.cFileName.substr(0, found.cFileName.find('\0'));
+        const vb::Date created = FileTimeToDate(found.ftCreationTime);
+        const vb::Date accessed = FileTimeToDate(found.ftLastAccessTime);
+        const vb::Date written = FileTimeToDate(found.ftLastWriteTime);
+        AddFileEntry(found.dwFileAttributes, created, accessed, written, static_cast<int32_t>(found.nFileSizeLow),
+                     name);
+    } while (wininet::InternetFindNextFileA(find, found));
+    const uint32_t code = wininet::GetLastError();
+    if (code != wininet::ERROR_NO_MORE_FILES) ReportError(code, "InternetFindNextFile");
+    wininet::InternetCloseHandle(find);
+}
+
+vb::Date clsFTP::FileTimeToDate(const wininet::FILETIME& FileTime) {
+    wininet::FILETIME local;
+    if (!wininet::FileTimeToLocalFileTime(FileTime, local)) {
+        modFile::ShowMessage(std::to_string(wininet::GetLastError()), modFile::vbOKOnly, modFile::ProductTitle);
+        return vb::Date(0.0);
+    }
+    const uint64_t ticks = (static_cast<uint64_t>(local.dwHighDateTime) << 32) | local.dwLowDateTime;
+    const double milliseconds = static_cast<double>(ticks / 10000);
+    return vb::Date(milliseconds / kMillisecondsPerDay - kDaysBefore1900);
+}
+
+int32_t clsFTP::FindFileIndex(const std::string& Name) const {
+    const std::string wanted = key(Name);
+    for (size_t i = 0; i < files_.size(); ++i)
+        if (key(files_[i].FileName) == wanted) return static_cast<int32_t>(i + 1);
+    return 0;
+}
+
+void clsFTP::AddFileEntry(uint32_t Attributes, vb::Date Creation, vb::Date LastAccess, vb::Date LastWrite, int32_t Size,
+                          const std::string& Name) {
+    FtpFileEntry entry;
+    entry.ReadOnly = flagOf(Attributes, kReadOnlyBit);
+    entry.Hidden = flagOf(Attributes, kHiddenBit);
+    entry.System = flagOf(Attributes, kSystemBit);
+    entry.Directory = flagOf(Attributes, kDirectoryBit);
+    entry.Archive = flagOf(Attributes, kArchiveBit);
+    entry.Normal = flagOf(Attributes, kNormalBit);
+    entry.Temporary = flagOf(Attributes, kTemporaryBit);
+    entry.Compressed = flagOf(Attributes, kCompressedBit);
+    entry.Offline = flagOf(Attributes, kOfflineBit);
+    entry.CreationTime = Creation;
+    entry.LastAccessTime = LastAccess;
+    entry.LastWriteTime = LastWrite;
+    entry.FileSize = Size;
+    entry.FileName = Name;
+    files_.push_back(std::move(entry));
+    ++fileCount_;
+    FileListed(Name);
+}
+
+const FtpFileEntry* clsFTP::Entry(const std::string& Name) const {
+    const int32_t index = FindFileIndex(Name);
+    return index == 0 ? nullptr : &files_[static_cast<size_t>(index - 1)];
+}
+
+bool clsFTP::Flag(const std::string& Name, int16_t FtpFileEntry::*field) const {
+    const FtpFileEntry* entry = Entry(Name);
+    return entry && entry->*field != 0;
+}
+
+vb::Date clsFTP::CreationTime(const std::string& Name) const {
+    const FtpFileEntry* entry = Entry(Name);
+    return entry ? entry->CreationTime : vb::Date(0.0);
+}
+
+vb::Date clsFTP::LastAccessTime(const std::string& Name) const {
+    const FtpFileEntry* entry = Entry(Name);
+    return entry ? entry->LastAccessTime : vb::Date(0.0);
+}
+
+vb::Date clsFTP::LastWriteTime(const std::string& Name) const {
+    const FtpFileEntry* entry = Entry(Name);
+    return entry ? entry->LastWriteTime : vb::Date(0.0);
+}
+
+int32_t clsFTP::FileSize(const std::string& Name) const {
+    const FtpFileEntry* entry = Entry(Name);
+    return entry ? entry->FileSize : 0;
+}
+
+std::string clsFTP::FileName(int32_t Index) const {
+    if (Index < 1 || Index > fileCount_) return "";
+    return files_[static_cast<size_t>(Index - 1)].FileName;
+}
+
+// ---- errors -------------------------------------------------------------------------------------
+
 void clsFTP::ReportError(uint32_t ErrorCode, const std::string& Operation) {
     lastErrorMessage_ =
         Operation + " error code: " + std::to_string(ErrorCode) + " Message: " + wininet::FormatMessageA(ErrorCode);
+    // A secure channel that failed later (a data connection) is said as at the login.
+    const std::string refusal = wininet::LastFailureText();
+    const bool secureChannel =
+        ErrorCode == wininet::ERROR_INTERNET_INVALID_CA || ErrorCode == wininet::ERROR_INTERNET_SECURITY_CHANNEL_ERROR;
+    if (secureChannel && !refusal.empty()) lastErrorMessage_ = refusal;
     if (ErrorCode == wininet::ERROR_INTERNET_EXTENDED_ERROR) {
         uint32_t code = 0;
         std::string response;

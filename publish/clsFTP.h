@@ -1,12 +1,38 @@
 #pragma once
 // The system's FTP client: one connection to a server, the remote directory,
-// whole-file transfers and a readable text for every failure, raised as
-// FTPError. The site writer owns one per publishing run.
+// whole-file and block transfers, a listing of a remote directory, and a
+// readable text for every failure, raised as FTPError. The site writer owns
+// one per publishing run.
+//
+// The password goes to a server that offers no TLS only when
+// `[FTP] ClearTextLogin=1` in the program settings allows it.
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/net/WinInetFtp.h"
+#include "platform/vb/Date.h"
 #include "platform/vb/Event.h"
+
+// One remote directory entry; the flags are -1 (true) or 0.
+struct FtpFileEntry {
+    int16_t ReadOnly = 0;
+    int16_t Hidden = 0;
+    int16_t System = 0;
+    int16_t Directory = 0;
+    int16_t Archive = 0;
+    int16_t Normal = 0;
+    int16_t Temporary = 0;
+    int16_t Compressed = 0;
+    int16_t Offline = 0;
+    vb::Date CreationTime;
+    vb::Date LastAccessTime;
+    vb::Date LastWriteTime;
+    int32_t FileSize = 0;
+    std::string FileName;
+};
 
 class clsFTP {
 public:
@@ -19,10 +45,15 @@ public:
     const std::string& GetLastErrorMessage() const { return lastErrorMessage_; }
 
     // Logs in on port 21 in the chosen mode. A refused or unreachable server
-    // raises FTPError "Connection Failed" and gives false.
+    // raises FTPError "Connection Failed" and gives false; a server whose
+    // certificate cannot be verified, or that offers no TLS when a clear-text
+    // login is not allowed, raises one text that says so instead.
     bool Connect(const std::string& Server, const std::string& User, const std::string& Password);
     void Disconnect();
     bool Connected() const { return connected_; }
+    // The last failed Connect raised a text of its own: the caller has
+    // nothing to add to it.
+    bool ConnectFailureExplained() const { return connectFailureExplained_; }
 
     // Every call below gives false (or "") without an event when not connected.
     bool SimpleFTPPutFile(const std::string& LocalFile, const std::string& RemoteFile);
@@ -33,6 +64,35 @@ public:
     bool DeleteFile(const std::string& RemoteFile);
     std::string GetDirectory();
     bool SetDirectory(const std::string& Directory);
+
+    // In blocks of 255 bytes, raising FileTransferProgress after each block
+    // and twice with the total at the end.
+    bool UploadFile(const std::string& LocalFile, const std::string& RemoteFile);
+    bool DownloadFile(const std::string& LocalFile, const std::string& RemoteFile);
+    // The size of a remote file (spaces in the name match any character); -1
+    // when there is none, -2 on any other failure, 0 when not connected.
+    int32_t GetFileSize(const std::string& RemoteFile);
+
+    // The file table of the last EnumFiles, looked up by name (trimmed,
+    // without regard to case): false, 0 or the zero date when not there.
+    bool ReadOnly(const std::string& Name) const { return Flag(Name, &FtpFileEntry::ReadOnly); }
+    bool Hidden(const std::string& Name) const { return Flag(Name, &FtpFileEntry::Hidden); }
+    bool System(const std::string& Name) const { return Flag(Name, &FtpFileEntry::System); }
+    bool Directory(const std::string& Name) const { return Flag(Name, &FtpFileEntry::Directory); }
+    bool Archive(const std::string& Name) const { return Flag(Name, &FtpFileEntry::Archive); }
+    bool Normal(const std::string& Name) const { return Flag(Name, &FtpFileEntry::Normal); }
+    bool Temporary(const std::string& Name) const { return Flag(Name, &FtpFileEntry::Temporary); }
+    bool Compressed(const std::string& Name) const { return Flag(Name, &FtpFileEntry::Compressed); }
+    bool Offline(const std::string& Name) const { return Flag(Name, &FtpFileEntry::Offline); }
+    vb::Date CreationTime(const std::string& Name) const;
+    vb::Date LastAccessTime(const std::string& Name) const;
+    vb::Date LastWriteTime(const std::string& Name) const;
+    int32_t FileSize(const std::string& Name) const;
+    // The name of entry 1 to FileCount; "" for any other number.
+    std::string FileName(int32_t Index) const;
+    int32_t FileCount() const { return fileCount_; }
+    // Fills the file table with the entries matching the search pattern.
+    void EnumFiles(const std::string& Filter);
 
     void SetTransferASCII() { transferType_ = wininet::FTP_TRANSFER_TYPE_ASCII; }
     void SetTransferBinary() { transferType_ = wininet::FTP_TRANSFER_TYPE_BINARY; }
@@ -49,6 +109,21 @@ private:
     // code's text; the server's own reply alone when the server refused.
     void ReportError(uint32_t ErrorCode, const std::string& Operation);
     bool Check(bool ok, const std::string& Operation);
+    // Days since 1899-12-30 of a file time, in the local zone.
+    vb::Date FileTimeToDate(const wininet::FILETIME& FileTime);
+    // 1-based; 0 when no entry has the name.
+    int32_t FindFileIndex(const std::string& Name) const;
+    void AddFileEntry(uint32_t Attributes, vb::Date Creation, vb::Date LastAccess, vb::Date LastWrite, int32_t Size,
+                      const std::string& Name);
+    const FtpFileEntry* Entry(const std::string& Name) const;
+    bool Flag(const std::string& Name, int16_t FtpFileEntry::*field) const;
+    // One block moved: the buffer, its length, the operation name for a failure.
+    using BlockStep = std::function<bool(char*, uint32_t, const char*)>;
+    bool TransferBlocks(int32_t Total, const char* FullBlock, const char* LastBlock, const BlockStep& Step);
+    void RaiseProgress(int32_t Done, int32_t Total);
+
+    std::vector<FtpFileEntry> files_;
+    int32_t fileCount_ = 0;
 
     bool connected_ = false;
     wininet::HINTERNET internet_ = nullptr;
@@ -56,4 +131,5 @@ private:
     uint32_t transferType_ = wininet::FTP_TRANSFER_TYPE_BINARY;
     uint32_t mode_ = wininet::INTERNET_FLAG_PASSIVE;
     std::string lastErrorMessage_;
+    bool connectFailureExplained_ = false;
 };

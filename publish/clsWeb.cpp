@@ -133,7 +133,11 @@ bool clsWeb::OpenFTP(const std::string& Address, const std::string& User, const 
                      const std::string& Directory) {
     try {
         FTP = NewClient();
-        if (!FTP->Connect(Address, User, Password)) return false;
+        failureExplained_ = false;
+        if (!FTP->Connect(Address, User, Password)) {
+            failureExplained_ = FTP->ConnectFailureExplained();
+            return false;
+        }
         // Pages sent to the login directory after a mistyped one would
         // overwrite whatever of the same names is there: stop instead.
         const std::string directory = remoteDirectory(Directory);
@@ -171,6 +175,7 @@ bool clsWeb::TestFTP(const std::string& Address, const std::string& User, const 
             out << kTestLine << "\r\n";
         }
         FTP = NewClient();
+        failureExplained_ = false;
         if (FTP->Connect(Address, User, Password)) {
             const std::string directory = remoteDirectory(Directory);
             if (!directory.empty() && !FTP->SetDirectory(directory)) {
@@ -184,6 +189,8 @@ bool clsWeb::TestFTP(const std::string& Address, const std::string& User, const 
                 forms::Screen.MousePointer(forms::vbDefault);
                 warn(kTestNotUploaded);
             }
+        } else if (FTP->ConnectFailureExplained()) {
+            failureExplained_ = true;
         } else {
             forms::Screen.MousePointer(forms::vbDefault);
             warn(kNoConnection);

@@ -37,6 +37,10 @@ public:
     // Uploads a small test page "pkwTest.htm", telling the outcome in message boxes.
     bool TestFTP(const std::string& Address, const std::string& User, const std::string& Password,
                  const std::string& Directory);
+    // The last OpenFTP or TestFTP failed with a message that says all there
+    // is to say (a certificate that cannot be verified, a password not sent
+    // in clear): the caller adds no message of its own.
+    bool FailureExplained() const { return failureExplained_; }
     // The home page, regenerating the switched-on pages of the week first.
     void WebHomePage(int32_t WeekID, bool Entry, bool Selections, bool Forecast, bool WeekStandings,
                      bool SeasonStandings);
@@ -78,5 +82,6 @@ private:
     std::string outputFolder_;
     std::string poolTitle_;
     bool ftpOpen_ = false;
+    bool failureExplained_ = false;
     std::unique_ptr<clsFTP> FTP;
 };

@@ -321,7 +321,7 @@ void frmWebsite::cmdTest_Click() {
                                     vb::Trim(txtPath.Text()));
         if (ok)
             modFile::ShowMessage(kTestPassed, modFile::vbInformation, kTitle);
-        else
+        else if (!web.FailureExplained())
             warn(kTestFailed);
     } catch (const std::exception& e) {
         modBase::ShowError(vb::FromException(e));
@@ -355,7 +355,7 @@ void frmWebsite::cmdSave_Click() {
             const std::string directory = vb::Trim(txtPath.Text());
             if (!web->OpenFTP(address, user, password, directory)) {
                 forms::Screen.MousePointer(forms::vbDefault);
-                warn(kCannotOpen);
+                if (!web->FailureExplained()) warn(kCannotOpen);
                 return;
             }
             modBase::WriteIniValue(Settings::FTP, address, ini);

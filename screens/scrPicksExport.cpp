@@ -40,11 +40,24 @@ constexpr int32_t kPickMissing = 3;
 
 std::string TextOf(const vb::Variant& v) { return vb::Trim(v.Text()); }
 
+// A field holding a comma, a quote or a line break is quoted as RFC 4180
+// has it (inner quotes doubled), so a member named "Smith, John" stays one
+// field; every other field goes out exactly as it is.
+std::string Field(const std::string& Text) {
+    if (Text.find_first_of(",\"\r\n") == std::string::npos) return Text;
+    std::string quoted = "\"";
+    for (const char c : Text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
 std::string Line(const std::vector<std::string>& Fields) {
     std::string line;
     for (size_t i = 0; i < Fields.size(); ++i) {
         if (i > 0) line += kSeparator;
-        line += Fields[i];
+        line += Field(Fields[i]);
     }
     return line + kLineEnd;
 }

@@ -20,6 +20,9 @@ PACKAGES=(
   python3 python3-aiosmtpd       # a real SMTP server on 127.0.0.1 for the mail tests
   openssl                        # the mail tests' TLS certificate, made at test time
   python3-pyftpdlib              # a real FTP server on 127.0.0.1 for the publishing tests
+  python3-openssl                # its TLS handler (FTP over TLS with a private authority)
+  python3-html5lib               # the publishing tests read every page as a browser builds it
+  curl                           # the FTP upload benchmark's yardstick (curl -T)
   poppler-utils                  # pdfinfo, pdftotext, pdftoppm: the printing tests read the PDF they printed
   xvfb xauth                     # a display for run.sh and screenshots on a headless machine
   clang libclang-rt-dev          # libFuzzer and the sanitizer runtimes of scripts/fuzz.sh

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -31,6 +32,25 @@ constexpr auto kCopyLifetime = std::chrono::hours(24);
 constexpr mode_t kPrivateFolder = 0700;
 
 [[noreturn]] void fail(int32_t number, const std::string& text) { throw vb::Error(number, kSource, text); }
+
+constexpr auto kLauncherGrace = std::chrono::seconds(5);
+constexpr int kLauncherPollMs = 20;
+// "Method failed": the mail program did not take the message.
+constexpr int32_t kErrMailNotTaken = 440;
+
+// What the launcher's exit status says went wrong.
+std::string launcherFailure(int status) {
+    std::string why;
+    switch (status) {
+        case 1: why = "it did not understand the message's arguments"; break;
+        case 2: why = "one of the attached files was not found"; break;
+        case 3: why = "no mail program is set up on this desktop"; break;
+        case 4: why = "the mail program failed"; break;
+        case -1: why = "it stopped abnormally"; break;
+        default: why = "it ended with status " + std::to_string(status); break;
+    }
+    return "The message could not be handed to the mail program: " + why + ".";
+}
 
 fs::path runtimeBase() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -110,11 +130,31 @@ std::vector<std::string> MailItem::Arguments() const {
     return args;
 }
 
+// The launcher hands the message over and ends; its status says whether the
+// mail program took it. One that is still running after the grace period has
+// become the mail program itself: it is left to run and counts as shown.
 void MailItem::Display() {
     QStringList args;
     for (const auto& a : Arguments()) args << QString::fromStdString(a);
-    if (!QProcess::startDetached(QString::fromStdString(program_), args))
+    auto* launcher = new QProcess();
+    launcher->setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    QObject::connect(launcher, &QProcess::finished, launcher, &QObject::deleteLater);
+    launcher->start(QString::fromStdString(program_), args);
+    if (!launcher->waitForStarted()) {
+        delete launcher;
         fail(kErrCannotCreateObject, "The mail program could not be started: " + program_);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kLauncherGrace;
+    while (launcher->state() != QProcess::NotRunning && std::chrono::steady_clock::now() < deadline) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, kLauncherPollMs);
+        launcher->waitForFinished(kLauncherPollMs);
+    }
+    if (launcher->state() == QProcess::NotRunning) {
+        const bool crashed = launcher->exitStatus() != QProcess::NormalExit;
+        const int status = launcher->exitCode();
+        launcher->deleteLater();
+        if (crashed || status != 0) fail(kErrMailNotTaken, launcherFailure(crashed ? -1 : status));
+    }
     shown_ = true;
 }
 

@@ -32,7 +32,9 @@ public:
     // Copies the file (error 53 when it cannot be read).
     void AddAttachment(const std::string& path);
     const std::vector<std::string>& AttachmentCopies() const { return copies_; }
-    // Opens the item in the mail program and returns at once.
+    // Opens the item in the mail program: returns once the launcher has
+    // handed it over (or, still running after a few seconds, has become the
+    // mail program), and fails with the reason when the launcher reports a failure.
     void Display();
     // The arguments Display hands to the mail program.
     std::vector<std::string> Arguments() const;

@@ -1,5 +1,7 @@
 #include "platform/net/Resolver.h"
 
+#include "platform/net/TestHooks.h"
+
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -39,9 +41,19 @@ struct AddrInfoFree {
     void operator()(addrinfo* p) const { freeaddrinfo(p); }
 };
 
+std::string& hostNameOverride() {
+    static std::string name;
+    return name;
+}
+
 }  // namespace
 
+namespace testhooks {
+void SetHostName(const std::string& name) { hostNameOverride() = name; }
+}  // namespace testhooks
+
 std::string GetHostName() {
+    if (!hostNameOverride().empty()) return hostNameOverride();
     char buffer[kHostNameBuffer] = {};
     if (gethostname(buffer, sizeof buffer - 1) != 0) return {};
     return std::string(buffer, strnlen(buffer, sizeof buffer));

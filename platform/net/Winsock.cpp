@@ -12,6 +12,7 @@
 #include <map>
 
 #include "platform/net/TestHooks.h"
+#include "platform/net/Trust.h"
 #include "platform/vb/Strings.h"
 
 namespace net {
@@ -39,15 +40,9 @@ int32_t MappedPort(int32_t port) {
 
 namespace {
 
-// The authorities a server certificate is checked against: the system's and,
-// when SSL_CERT_FILE names a bundle, its certificates as well.
 QSslConfiguration trustedConfiguration() {
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-    const char* bundle = std::getenv("SSL_CERT_FILE");
-    if (bundle && *bundle) {
-        const auto extra = QSslCertificate::fromPath(QString::fromLocal8Bit(bundle), QSsl::Pem);
-        if (!extra.isEmpty()) config.addCaCertificates(extra);
-    }
+    config.setCaCertificates(TrustedAuthorities());
     config.setPeerVerifyMode(QSslSocket::VerifyPeer);
     return config;
 }
@@ -75,6 +70,7 @@ struct Winsock::Impl {
     bool errored = false;
     bool peerClosed = false;
     bool closing = false;
+    std::string certificateProblem;  // why the server's certificate was refused
 
     explicit Impl(Winsock& o) : owner(o) { Wire(); }
 
@@ -109,12 +105,18 @@ struct Winsock::Impl {
             peerClosed = true;
             Post([this] { owner.CloseEvent.Raise(); });
         });
+        QObject::connect(&socket, &QSslSocket::sslErrors, &context, [this](const QList<QSslError>& errors) {
+            if (!errors.isEmpty() && certificateProblem.empty())
+                certificateProblem = errors.front().errorString().toStdString();
+        });
         QObject::connect(&socket, &QSslSocket::errorOccurred, &context, [this](QAbstractSocket::SocketError error) {
             // The peer ending the connection is the Close event, not an error.
             if (error == QAbstractSocket::RemoteHostClosedError || closing) return;
             errored = true;
             const int32_t number = errorNumber(error);
-            const std::string text = socket.errorString().toStdString();
+            const std::string text = error == QAbstractSocket::SslHandshakeFailedError && !certificateProblem.empty()
+                                         ? CertificateFailureText(owner.host_, certificateProblem)
+                                         : socket.errorString().toStdString();
             Post([this, number, text] { owner.ErrorEvent.Raise(number, text); });
         });
     }
@@ -146,6 +148,7 @@ void Winsock::Connect() {
     impl_->errored = false;
     impl_->peerClosed = false;
     impl_->closing = false;
+    impl_->certificateProblem.clear();
     impl_->socket.setSslConfiguration(trustedConfiguration());
     const QString host = QString::fromStdString(host_);
     const auto port = static_cast<quint16>(testhooks::MappedPort(port_));

@@ -22,6 +22,7 @@
 
 #include "mail/clsMail.h"
 #include "tests/platform/dao/ChildProcess.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TestPaths.h"
 
 namespace mailtest {
@@ -78,24 +79,9 @@ private:
 };
 
 // SSL_CERT_FILE names the certificate for as long as this lives.
-class TrustedBundle {
+class TrustedBundle : public tktest::ScopedEnv {
 public:
-    explicit TrustedBundle(const std::string& file) {
-        const char* v = std::getenv("SSL_CERT_FILE");
-        had_ = v != nullptr;
-        if (v) saved_ = v;
-        ::setenv("SSL_CERT_FILE", file.c_str(), 1);
-    }
-    ~TrustedBundle() {
-        if (had_)
-            ::setenv("SSL_CERT_FILE", saved_.c_str(), 1);
-        else
-            ::unsetenv("SSL_CERT_FILE");
-    }
-
-private:
-    bool had_ = false;
-    std::string saved_;
+    explicit TrustedBundle(const std::string& file) : ScopedEnv("SSL_CERT_FILE", file) {}
 };
 
 inline constexpr const char* kUser = "pooladmin";

@@ -145,6 +145,8 @@ std::vector<Golden> goldenMessages() {
              words.substr(1980) + "\r\n\r\n"},
         {"a lone dot line and bare line feeds", [](clsMail& m, auto&) { m.Message("one\n.\ntwo\n"); },
          mimeHead() + textPart() + "\r\none\r\n..\r\ntwo\r\n\r\n\r\n"},
+        {"bare carriage returns", [](clsMail& m, auto&) { m.Message("one\r.\rtwo\r\nthree\r"); },
+         mimeHead() + textPart() + "\r\none\r\n..\r\ntwo\r\nthree\r\n\r\n\r\n"},
         {"headers cannot be injected",
          [](clsMail& m, auto&) {
              m.FromDisplayName("Pool \"Office\"\r\nBcc: evil@example.com");

@@ -110,7 +110,10 @@ TEST(clsMail, WithoutTlsNoPasswordIsSentUnlessAllowed) {
         loginWith(m);
         m.Send();
         ASSERT_EQ(o.failures.size(), 1U);
-        EXPECT_EQ(o.failures[0], "Host Login Failed!\r\n");
+        EXPECT_EQ(o.failures[0],
+                  "The server offers no encryption, so the password was not sent (see [SMTP] ClearTextLogin in "
+                  "pkw.ini)\r\n");
+        EXPECT_TRUE(contains(o.statuses, "Host Login Failed!"));
         EXPECT_EQ(o.successes, 0);
         EXPECT_EQ(server.AuthLog(), "");
         EXPECT_EQ(server.MessageCount(), 0);
@@ -126,6 +129,19 @@ TEST(clsMail, WithoutTlsNoPasswordIsSentUnlessAllowed) {
     EXPECT_EQ(server.AuthLog(), "LOGIN tls=False\n");
 }
 
+TEST(clsMail, StartTlsIsUsedWheneverOfferedAlsoWithoutALogin) {
+    TestCertificate cert;
+    TrustedBundle trust(cert.cert());
+    SmtpServer server(SmtpServer::Tls::StartTls, &cert, false);
+    Outcome o;
+    clsMail m;
+    o.Watch(m);
+    Address(m, server.port());
+    m.Send();
+    ASSERT_EQ(o.successes, 1) << (o.failures.empty() ? "" : o.failures[0]);
+    EXPECT_TRUE(server.Message(1)["tls"].toBool());
+}
+
 TEST(clsMail, AnUntrustedCertificateFailsTheSend) {
     TestCertificate cert("tk-cert-server");
     TestCertificate other("tk-cert-other");
@@ -139,7 +155,8 @@ TEST(clsMail, AnUntrustedCertificateFailsTheSend) {
     m.Send();
     ASSERT_EQ(o.failures.size(), 1U);
     EXPECT_EQ(o.successes, 0);
-    EXPECT_NE(o.failures[0], "Host Login Failed!\r\n");
+    // One text naming the host and the reason.
+    EXPECT_EQ(o.failures[0].rfind("The certificate of 127.0.0.1 could not be verified (", 0), 0U) << o.failures[0];
     EXPECT_EQ(server.AuthLog(), "");
     EXPECT_EQ(server.MessageCount(), 0);
 }
@@ -158,7 +175,7 @@ TEST(clsMail, FailuresEndWithOneSendFailedWithinTheirTimeOut) {
     };
     const std::vector<Case> cases = {
         {"nothing listening", "", {}, "*", 1, false, {}},
-        {"silent after connect", R"({"greeting": null, "replies": {"HELO": null}})", {}, kTimeout, 2, true, {}},
+        {"silent after connect", R"({"greeting": null, "replies": {"EHLO": null}})", {}, kTimeout, 2, true, {}},
         {"451 to MAIL FROM",
          R"({"replies": {"MAIL": "451 Try again later\r\n"}})",
          {},
@@ -203,13 +220,31 @@ TEST(clsMail, FailuresEndWithOneSendFailedWithinTheirTimeOut) {
          true,
          {}},
         {"a reply split inside its code",
-         R"({"replies": {"HELO": ["25", "0 hello\r\n"], "MAIL": ["250-a\r\n", "250 b\r\n"]}})",
+         R"({"replies": {"EHLO": ["25", "0 hello\r\n"], "MAIL": ["250-a\r\n", "250 b\r\n"]}})",
          {},
          "",
          2,
          true,
          {}},
         {"two replies in one read", R"({"join_greeting": true})", {}, "", 2, true, {}},
+        // Any positive completion answers the greeting.
+        {"another 2xx to EHLO", R"({"replies": {"EHLO": "220 welcome again\r\n"}})", {}, "", 2, true, {}},
+        {"a server without EHLO is greeted with HELO",
+         R"({"replies": {"EHLO": "502 not implemented\r\n"}})",
+         {},
+         "",
+         2,
+         true,
+         {}},
+        // Nothing after the send has ended is a second ending.
+        {"a refused QUIT after success", R"({"replies": {"QUIT": "500 no\r\n"}})", {}, "", 2, true, {}},
+        {"a refused QUIT after a failure",
+         R"({"replies": {"RCPT": "550 No such user here\r\n", "QUIT": "500 no\r\n"}})",
+         {},
+         "No such user here\r\n",
+         2,
+         true,
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -239,6 +274,11 @@ TEST(clsMail, FailuresEndWithOneSendFailedWithinTheirTimeOut) {
         }
         EXPECT_LE(clock.elapsed(), (c.seconds + 10) * 1000);
         EXPECT_EQ(o.Endings(), 1);
+        // Nothing moves the percentage once the send has ended.
+        const auto ended = std::find_if(o.order.begin(), o.order.end(),
+                                        [](const std::string& e) { return e == "failed" || e == "success"; });
+        EXPECT_TRUE(
+            std::none_of(ended, o.order.end(), [](const std::string& e) { return e.rfind("progress:", 0) == 0; }));
         if (c.failure.empty()) {
             EXPECT_EQ(o.successes, 1) << (o.failures.empty() ? "" : o.failures[0]);
         } else {
@@ -270,7 +310,7 @@ TEST(clsMail, AnOpenSessionCarriesTwoSendsWithoutANewGreetingOrQuit) {
     m.Send();
     EXPECT_EQ(o.successes, 2);
     auto commands = peer.Commands();
-    EXPECT_EQ(std::count(commands.begin(), commands.end(), "HELO example.org"), 1);
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "EHLO example.org"), 1);
     EXPECT_EQ(std::count(commands.begin(), commands.end(), "MAIL FROM: <pool@example.org>"), 2);
     EXPECT_FALSE(contains(commands, "QUIT"));
     m.Disconnect();
@@ -312,8 +352,22 @@ TEST(clsMail, PromptsAreAnsweredOnlyDuringTheSendersOwnLogin) {
     EXPECT_TRUE(contains(o.statuses, "Host Login OK!"));
 }
 
+TEST(clsMail, AServerThatHangsUpFailsTheSendAtOnce) {
+    ScriptedPeer peer(R"({"replies": {"EHLO": ["250 hello\r\n", "<close>"], "MAIL": null}})");
+    Outcome o;
+    clsMail m;
+    o.Watch(m);
+    Address(m, peer.port());
+    QElapsedTimer clock;
+    clock.start();
+    m.Send();  // the default message time-out is a minute
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_EQ(o.failures, std::vector<std::string>{"The SMTP Host closed the connection\r\n"});
+    EXPECT_EQ(o.successes, 0);
+}
+
 TEST(clsMail, AWaitStartedBeforeMidnightLastsItsFullTime) {
-    ScriptedPeer peer(R"({"replies": {"HELO": null}})");
+    ScriptedPeer peer(R"({"replies": {"EHLO": null}})");
     // Seconds since midnight: five before it, one more at every look.
     double now = 86395.0;
     double greeted = -1, failed = -1;

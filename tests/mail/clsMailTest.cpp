@@ -47,6 +47,16 @@ int32_t closedPort() {
     return probe.serverPort();
 }
 
+// This computer's name as the sender sees it, for as long as this lives: the
+// checks must not depend on whether the machine's own name resolves.
+class LocalHostName {
+public:
+    explicit LocalHostName(const std::string& name) { net::testhooks::SetHostName(name); }
+    ~LocalHostName() { net::testhooks::SetHostName(""); }
+};
+// A reserved name that never resolves.
+constexpr const char* kUnresolvable = "tk-no-such-host.invalid";
+
 // A sender that files nothing itself: the Send of a pre-send failure needs no server.
 std::string failureOf(clsMail& m) {
     Outcome o;
@@ -163,10 +173,19 @@ TEST(clsMail, ListsJoinWithTheCurrentDelimiterAndValuesAreNormalised) {
     EXPECT_EQ(m.ContentBase(), "http://server/folder/");
     m.Priority(2);
     EXPECT_EQ(m.Priority(), 2);
-    m.SMTPHost("");  // an empty host becomes this computer's name
-    EXPECT_EQ(m.SMTPHost(), net::GetHostName());
+    {
+        const LocalHostName local("127.0.0.1");
+        m.SMTPHost("");  // an empty host becomes this computer's name
+        EXPECT_EQ(m.SMTPHost(), "127.0.0.1");
+    }
     m.SMTPHost("  127.0.0.1  ");
     EXPECT_EQ(m.SMTPHost(), "127.0.0.1");
+    // A computer whose own name does not resolve has no default host: the
+    // last good one stays and the error is filed.
+    const LocalHostName unresolvable(kUnresolvable);
+    m.SMTPHost("");
+    EXPECT_EQ(m.SMTPHost(), "127.0.0.1");
+    EXPECT_EQ(failureOf(m), "Invalid Host Name\r\n");
 }
 
 TEST(clsMail, AddressAndHostChecks) {
@@ -194,8 +213,17 @@ TEST(clsMail, AddressAndHostChecks) {
     EXPECT_EQ(clsMail::DottedToAddress("192.168.1.2"), 0x0201A8C0U);
     EXPECT_EQ(clsMail::DottedToAddress("1.2.3"), 0U);
     std::string name;
-    EXPECT_FALSE(m.GetIPAddress(name).empty());
-    EXPECT_EQ(name, net::GetHostName());
+    {
+        const LocalHostName local("127.0.0.1");
+        EXPECT_EQ(m.GetIPAddress(name), "127.0.0.1");
+        EXPECT_EQ(name, "127.0.0.1");
+    }
+    {
+        const LocalHostName local(kUnresolvable);
+        name.clear();
+        EXPECT_EQ(m.GetIPAddress(name), "");
+        EXPECT_EQ(name, kUnresolvable);
+    }
     name = " localhost ";
     EXPECT_EQ(m.GetIPAddress(name), "127.0.0.1");
     EXPECT_EQ(name, "localhost");

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -163,6 +165,51 @@ TEST_F(frmStatus, BadInputEndsAsOneLineAndNothingIsSent) {
     EXPECT_GT(Inked(shot, list.adjusted(2, 2, -2, -2), 0xFFFFFF), 100);
     EXPECT_EQ(Inked(shot, Area(form.lblProgress, form), At(shot, 2, 2)), 0);  // the percentage is empty
     form.Unload();
+}
+
+TEST_F(frmStatus, AFailedSendClearsThePercentageAndListsItsReason) {
+    const std::string attachment = (Dir() / "standings.txt").string();
+    std::ofstream(attachment, std::ios::binary) << std::string(300000, 'x');
+    struct Case {
+        const char* name;
+        const char* script;
+        bool login;
+        std::string reasonLine;
+    };
+    const Case cases[] = {
+        {"refused at the end of data", R"({"replies": {".": "552 Too much mail data\r\n"}})", false,
+         "Too much mail data..."},
+        {"a login the server offers without TLS", "{}", true,
+         "The server offers no encryption, so the password was not sent (see [SMTP] ClearTextLogin in "
+         "pkw.ini)..."},
+    };
+    Program(SMTP::Name, "Address", "pool@example.org");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPeer peer(c.script);
+        ::frmStatus form;
+        form.Load();
+        form.Settings("127.0.0.1", -1, c.login, "user", "secret", -1, 1, 5, peer.port());
+        form.AddRecipient("Bob", "bob@example.org");
+        form.AddAttachment(attachment);
+        form.Subject("Week 1");
+        form.Message("x");
+        bool sawPercent = false;
+        form.Mailer()->Progress.Connect([&](int32_t p) { sawPercent = sawPercent || (p > 0 && p < 100); });
+        QImage shot;
+        RunSend(form, [&](::frmStatus& f) { shot = Shot(f); });
+        if (c.login) Save(shot, "frmStatus-no-encryption");
+        const auto lines = Lines(form);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.reasonLine), lines.end()) << lines.back();
+        EXPECT_EQ(form.lblProgress.Caption(), "");
+        if (c.login) {
+            EXPECT_NE(std::find(lines.begin(), lines.end(), "Host Login Failed!"), lines.end());
+        } else {
+            EXPECT_TRUE(sawPercent);
+        }
+        form.Unload();
+    }
 }
 
 }  // namespace windowtest

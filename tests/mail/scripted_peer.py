@@ -15,7 +15,8 @@ SCRIPT_JSON keys (all optional):
   replies        command -> reply; a command is the first word of the line
                  (HELO, EHLO, MAIL, RCPT, DATA, QUIT, AUTH, STARTTLS), "." for
                  the end of data, USER and PASS for the two login answers. A
-                 reply is a text, a list of texts sent 0.3 s apart, or null.
+                 reply is a text, a list of texts sent 0.3 s apart, or null;
+                 a text "<close>" closes the connection where it stands.
 """
 import json
 import os
@@ -38,6 +39,11 @@ DEFAULTS = {
     "PASS": "235 welcome\r\n",
 }
 PIECE_PAUSE = 0.3
+CLOSE = "<close>"
+
+
+class Hangup(Exception):
+    """The script ends the connection here."""
 
 
 def starts(reply, code):
@@ -79,10 +85,18 @@ def main():
             for i, piece in enumerate(pieces):
                 if i:
                     time.sleep(PIECE_PAUSE)
+                if piece == CLOSE:
+                    raise Hangup()
                 self.wfile.write(piece.encode("latin-1"))
                 self.wfile.flush()
 
         def handle(self):
+            try:
+                self.converse()
+            except Hangup:
+                pass
+
+        def converse(self):
             held = ""
             if greeting is not None:
                 if join:

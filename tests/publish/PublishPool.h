@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,6 +20,7 @@
 #include "tests/scoring/SeasonPool.h"
 #include "tests/platform/dao/ChildProcess.h"
 #include "tests/scoring/WeekLock.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TestPaths.h"
 
 namespace publishtest {
@@ -35,22 +37,78 @@ inline std::string readFile(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// How a test FTP server runs.
+struct FtpOptions {
+    // TLS required on both channels with this certificate and key.
+    std::string cert;
+    std::string key;
+    // Every command name the server receives goes to this file, one a line.
+    std::string log;
+    // The server answers the machine listing (MLSD); without it, only LIST.
+    bool machineListing = true;
+    // A server without TLS: the program settings allow the clear-text login
+    // (as publishing to such a server needs).
+    bool allowClearText = true;
+};
+
 // pyftpdlib serving `root` for one account, on a free port that stands in for 21.
 class FtpServer {
 public:
-    explicit FtpServer(const fs::path& root)
-        : child_({"/usr/bin/python3", (tktest::sourceDir() / "tests/publish/ftp_server.py").string(), root.string(),
-                  kUser, kPassword}) {
+    explicit FtpServer(const fs::path& root, const FtpOptions& options = {}) : child_(args(root, options)) {
         const std::string line = child_.ReadLine(30000);
         if (line.rfind("PORT ", 0) == 0) port_ = std::stoi(line.substr(5));
         EXPECT_GT(port_, 0) << "the FTP server did not start";
         net::testhooks::MapPort(kStandardPort, port_);
+        const bool clearText = options.cert.empty() && options.allowClearText;
+        modBase::WriteIniValue(modBase::ProgramIni::FTP::ClearTextLogin, clearText ? "1" : "0",
+                               modBase::ProgramIniPath);
     }
     ~FtpServer() { net::testhooks::MapPort(kStandardPort, 0); }
+    int32_t port() const { return port_; }
 
 private:
+    static std::vector<std::string> args(const fs::path& root, const FtpOptions& options) {
+        std::vector<std::string> a{"/usr/bin/python3", (tktest::sourceDir() / "tests/publish/ftp_server.py").string(),
+                                   root.string(), kUser, kPassword};
+        if (!options.cert.empty()) a.insert(a.end(), {"--tls", options.cert, options.key});
+        if (!options.log.empty()) a.insert(a.end(), {"--log", options.log});
+        if (!options.machineListing) a.push_back("--no-mlsd");
+        return a;
+    }
     daotest::ChildProcess child_;
     int32_t port_ = 0;
+};
+
+// A private authority and a certificate it signed for 127.0.0.1.
+class PrivateAuthority {
+public:
+    PrivateAuthority() {
+        std::ofstream(dir_.path() / "ext.cnf") << "subjectAltName=IP:127.0.0.1,DNS:localhost\n";
+        const std::string cmd = "(cd '" + dir_.path().string() +
+                                "' && openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj '/CN=Pool Test Authority'"
+                                " -keyout ca.key -out ca.pem"
+                                " && openssl req -newkey rsa:2048 -nodes -subj /CN=localhost -keyout key.pem"
+                                " -out server.csr"
+                                " && openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial"
+                                " -days 1 -extfile ext.cnf -out cert.pem) >/dev/null 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << "openssl could not make the certificates";
+    }
+    std::string authority() const { return (dir_.path() / "ca.pem").string(); }
+    FtpOptions server() const {
+        FtpOptions options;
+        options.cert = (dir_.path() / "cert.pem").string();
+        options.key = (dir_.path() / "key.pem").string();
+        return options;
+    }
+
+private:
+    tktest::ScratchDir dir_{"tk-ca"};
+};
+
+// SSL_CERT_FILE names a bundle (or, given "", is unset) for as long as this lives.
+class CertFile : public tktest::ScopedEnv {
+public:
+    explicit CertFile(const std::string& file) : ScopedEnv("SSL_CERT_FILE", file) {}
 };
 
 // A name that would be markup if it went into a page unescaped.
@@ -120,19 +178,31 @@ inline Page ParsePage(const fs::path& file) {
 
 class PublishPool : public scoringtest::SeasonPool {
 protected:
+    // A pool that ranks its picks by confidence and shows the line.
+    virtual bool Ranked() const { return false; }
+
     void SetUp() override {
         SeasonPool::SetUp();
         for (const char* name : {"Alice", "Carol"}) AddMember(name);
         AddMember(kOddMember);
         SetOption("Title", "'" + std::string(kPoolTitle) + "'");
         SetOption("UseSpread", "0");
-        SetOption("UseRanking", "0");
-        SetPicks(1, "Alice", {{"DET", "KC", 1}, {"CAR", "ATL", 2}, {"HOU", "BAL", 2}, {"BUF", "NYJ", 2}}, 38);
-        SetPicks(1, kOddMember, {{"DET", "KC", 2}, {"CAR", "ATL", 2}, {"HOU", "BAL", 2}, {"BUF", "NYJ", 2}}, 40);
-        SetPicks(1, "Carol", {{"DET", "KC", 1}, {"CAR", "ATL", 1}, {"HOU", "BAL", 2}, {"BUF", "NYJ", 2}}, 36);
+        SetOption("UseRanking", Ranked() ? "-1" : "0");
+        SetOption("ShowSpread", Ranked() ? "-1" : "0");
+        // Confidence values only where the pool ranks picks.
+        const auto r = [this](int rank) { return Ranked() ? rank : 0; };
+        SetPicks(1, "Alice",
+                 {{"DET", "KC", 1, r(4)}, {"CAR", "ATL", 2, r(3)}, {"HOU", "BAL", 2, r(2)}, {"BUF", "NYJ", 2, r(1)}},
+                 38);
+        SetPicks(1, kOddMember,
+                 {{"DET", "KC", 2, r(1)}, {"CAR", "ATL", 2, r(2)}, {"HOU", "BAL", 2, r(3)}, {"BUF", "NYJ", 2, r(4)}},
+                 40);
+        SetPicks(1, "Carol",
+                 {{"DET", "KC", 1, r(2)}, {"CAR", "ATL", 1, r(1)}, {"HOU", "BAL", 2, r(4)}, {"BUF", "NYJ", 2, r(3)}},
+                 36);
         ASSERT_TRUE(scoringtest::LockWeek(*modBase::PoolWorkspace, Db(), Week(1)));
-        SetPicks(2, "Alice", {{"MIN", "PHI", 2}, {"NO", "CAR", 1}}, 48);
-        SetPicks(2, kOddMember, {{"MIN", "PHI", 1}}, 41);
+        SetPicks(2, "Alice", {{"MIN", "PHI", 2, r(2)}, {"NO", "CAR", 1, r(1)}}, 48);
+        SetPicks(2, kOddMember, {{"MIN", "PHI", 1, r(1)}}, 41);
         Run("UPDATE tblSchedule SET IsWeekOpen=-1, IsNetworkOpen=0 WHERE WeekID=" + std::to_string(Week(2)));
         ASSERT_TRUE(clsResults().CalculateRunners(Week(2)));
         modBase::CurrentPoolID = "ABCDEF20231213000000GHIJKL";

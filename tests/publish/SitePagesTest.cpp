@@ -7,10 +7,13 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/clsData.h"
 #include "core/modBase.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/Strings.h"
 #include "tests/publish/PublishPool.h"
 
 namespace {
@@ -187,6 +190,123 @@ TEST_F(SitePages, NamesTitlesAndCommentsAreEscaped) {
     for (const auto& row : entry.rows)
         found = found || std::find(row.begin(), row.end(), "KANSAS CITY CHIEFS <&\"'>") != row.end();
     EXPECT_TRUE(found) << entry.raw;
+}
+
+// ---- a pool with confidence ranks and the line shown ---------------------------------------
+
+class RankedSitePages : public SitePages {
+protected:
+    bool Ranked() const override { return true; }
+    // "won - lost", the gap, the fraction with three decimals and "%".
+    static std::string Record(dao::Recordset& rs, const char* kind, const char* gap) {
+        const std::string k(kind);
+        return vb::Format(rs.Fields(k + "Won").Value().ToDouble(), "#,##0") + " - " +
+               vb::Format(rs.Fields(k + "Lost").Value().ToDouble(), "#,##0") + gap +
+               fraction(rs.Fields(k + "Perc").Value().ToDouble());
+    }
+    // The line as the entry form shows it: the favourite's initials and the points.
+    static std::string Line(dao::Recordset& rs) {
+        const std::string points = modBase::FormatSpread(rs.Fields("Spread").Value().ToLong(), false);
+        switch (rs.Fields("FavID").Value().ToLong()) {
+            case 1: return vb::Trim(rs.Fields("AwayInit").Value().ToString()) + " " + points;
+            case 2: return vb::Trim(rs.Fields("HomeInit").Value().ToString()) + " " + points;
+            default: return vb::Trim(points);
+        }
+    }
+};
+
+TEST_F(RankedSitePages, EveryPageShowsTheRanksAndTheLineAsThePoolHasThem) {
+    // Kansas City favoured by 3½ at home; Carolina at Atlanta a pick 'em.
+    Run("UPDATE tblGames SET FavID=2, Spread=7 WHERE GameID=" + std::to_string(GameID("DET", "KC")));
+    Run("UPDATE tblGames SET FavID=0, Spread=-2 WHERE GameID=" + std::to_string(GameID("CAR", "ATL")));
+    Publish(1, true, true, false, true, true);
+    Publish(2, false, false, true, false, false);
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
+
+    // Entry form: a line and a rank blank for every game, in the pool's order.
+    const Page entry = SitePage("pkwEntry", 1);
+    EXPECT_EQ(entry.RowsWith(0, "#").at(0), (Cells{"#", "Schedule", "Away Team", "Home Team", "Line", "Rank"}));
+    auto games = modBase::OpenQuery(clsData().qryGamesByWeek(Week(1), true));
+    std::vector<std::string> lines;
+    std::vector<std::string> matchups;  // "AWAY@HOME" of each game, in the page's order
+    Cells lineRow{"", ""};              // the selections page's line row: the points alone over the favourite
+    for (int n = 1; !games->Eof(); games->MoveNext(), ++n) {
+        matchups.push_back(vb::Trim(games->Fields("AwayInit").Value().ToString()) + "@" +
+                           vb::Trim(games->Fields("HomeInit").Value().ToString()));
+        lines.push_back(Line(*games));
+        const std::string points = modBase::FormatSpread(games->Fields("Spread").Value().ToLong(), false);
+        lineRow.push_back(games->Fields("FavID").Value().ToLong() == 0 ? vb::Trim(vb::Left(points, 4)) : points);
+        EXPECT_EQ(entry.RowsWith(0, std::to_string(n)).at(0),
+                  (Cells{std::to_string(n), Trim(games->Fields("DateInfo").Value().ToString()),
+                         games->Fields("AwayTeam").Value().ToString(), games->Fields("HomeTeam").Value().ToString(),
+                         lines.back(), "____"}));
+    }
+    ASSERT_GE(lines.size(), 4U);
+    EXPECT_EQ(entry.RowsWith(4, "KC -3\xC2\xBD").size(), 1U);
+    EXPECT_EQ(entry.RowsWith(4, "Pick 'em").size(), 1U);
+
+    // Selections: the line row, then each member's confidence values on the picked side.
+    const Page picks = SitePage("pkwPicks", 1);
+    EXPECT_EQ(picks.rows.at(kTitleRows + 3), lineRow);
+    EXPECT_NE(std::find(lineRow.begin(), lineRow.end(), "-3\xC2\xBD"), lineRow.end());
+    EXPECT_NE(std::find(lineRow.begin(), lineRow.end(), "Pick"), lineRow.end());
+    // The confidence values of each member's four picks, by game.
+    const std::vector<std::string> pickedGames = {"DET@KC", "CAR@ATL", "HOU@BAL", "BUF@NYJ"};
+    const std::vector<std::pair<std::string, Cells>> sheets = {{"Alice", {"4", "3", "2", "1", "38"}},
+                                                               {kOddMember, {"1", "2", "3", "4", "40"}},
+                                                               {"Carol", {"2", "1", "4", "3", "36"}}};
+    for (const auto& [member, values] : sheets) {
+        const auto rows = picks.RowsWith(1, member);
+        ASSERT_EQ(rows.size(), 1U) << member;
+        Cells expected{"-", member};
+        for (const auto& game : matchups) {
+            const auto at = std::find(pickedGames.begin(), pickedGames.end(), game);
+            expected.push_back(at == pickedGames.end() ? "" : values[static_cast<size_t>(at - pickedGames.begin())]);
+        }
+        expected.push_back(values[4]);
+        EXPECT_EQ(rows[0], expected) << member;
+    }
+
+    // Week and season standings: the points column filled from the pool.
+    const Page week = SitePage("pkwWeek", 1);
+    EXPECT_EQ(week.rows.at(kFirstBodyRow), (Cells{"#", "Member", "Lead", "Points", "Games", "TB"}));
+    auto rs = modBase::OpenQuery(clsData().qryWeekStandings(Week(1)));
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const std::string member = rs->Fields("Member").Value().ToString();
+        const auto row = week.RowsWith(1, member).at(0);
+        EXPECT_EQ(row.at(0), rs->Fields("Rank").Value().ToString());
+        EXPECT_EQ(row.at(3), Record(*rs, "Points", "    ")) << member;
+        EXPECT_EQ(row.at(4), Record(*rs, "Games", "    ")) << member;
+    }
+    // Alice won all four games with 4 + 3 + 2 + 1 points.
+    EXPECT_EQ(week.RowsWith(1, "Alice").at(0).at(3), "10 - 0    1.000%");
+    const Page season = SitePage("pkwSeason", 1);
+    EXPECT_EQ(season.rows.at(kFirstBodyRow), (Cells{"Rank", "LW", "Member", "Lead", "Points", "Games", "TB"}));
+    EXPECT_EQ(season.RowsWith(2, "Alice").at(0).at(4), "10 - 0    1.000%");
+
+    // Forecast: both halves with their points, paired by position.
+    const Page forecast = SitePage("pkwRunning", 2);
+    const auto header = forecast.RowsWith(0, "Rank");
+    ASSERT_EQ(header.size(), 1U);
+    EXPECT_EQ(header[0], (Cells{"Rank", "Member", "Lead", "Points", "Games", "Tie #", "", "Rank", "Member", "Lead",
+                                "Points", "Games", "Tie #"}));
+    auto away = modBase::OpenQuery(clsData().qryRunAway(Week(2)));
+    auto home = modBase::OpenQuery(clsData().qryRunHome(Week(2)));
+    size_t at = 0;
+    while (forecast.rows.at(at).empty() || forecast.rows.at(at)[0] != "Rank") ++at;
+    for (++at; !away->Eof(); away->MoveNext(), ++at) {
+        const Cells& row = forecast.rows.at(at);
+        ASSERT_GE(row.size(), 6U);
+        EXPECT_EQ(row[1], away->Fields("Member").Value().ToString());
+        EXPECT_EQ(row[3], Record(*away, "Points", "  "));
+        EXPECT_EQ(row[4], Record(*away, "Games", "  "));
+        if (home->Eof()) continue;
+        ASSERT_EQ(row.size(), 13U);
+        EXPECT_EQ(row[8], home->Fields("Member").Value().ToString());
+        EXPECT_EQ(row[10], Record(*home, "Points", "  "));
+        home->MoveNext();
+    }
+    EXPECT_EQ(at, forecast.rows.size() - kFooterRows);
 }
 
 // A week of no games and no standings still gives whole pages.

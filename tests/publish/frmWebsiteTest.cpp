@@ -171,6 +171,31 @@ TEST_F(frmWebsiteTest, FtpModeKeepsTheDialogOpenOnARefusalAndSavesTheSettingsOnS
     EXPECT_TRUE(shell::testhooks::Launched().empty());
 }
 
+// A server whose certificate cannot be verified: one message naming the host
+// and the reason for each try, nothing after it, and the settings not kept.
+TEST_F(frmWebsiteTest, AnUntrustedServerIsOneMessagePerTryNamingTheHost) {
+    const publishtest::PrivateAuthority authority;
+    tktest::ScratchDir root("tk-ftp-tls");
+    fs::create_directory(root.path() / "site");
+    FtpServer server(root.path(), authority.server());
+    const publishtest::CertFile untrusted("");
+    Drive(1, [&](frmWebsite& d) {
+        d.optMode_Click(1);
+        d.txtAddress.Text("127.0.0.1");
+        d.txtUser.Text(kUser);
+        d.txtPass.Text(kPassword);
+        d.txtPath.Text("site");
+        d.cmdTest_Click();
+        d.cmdSave_Click();
+    });
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(Messages().size(), 2U);
+    for (const auto& shown : Messages())
+        EXPECT_EQ(shown.rfind("Pickwarden: The certificate of 127.0.0.1 could not be verified (", 0), 0U) << shown;
+    EXPECT_EQ(Setting(Settings::FTP), "");
+    EXPECT_TRUE(fs::is_empty(root.path() / "site"));
+}
+
 TEST_F(frmWebsiteTest, OnlyThePoolAdministratorMayPublish) {
     modBase::CurrentSecurity = 1;
     Drive(1, [&](frmWebsite& d) {

@@ -2,8 +2,12 @@
 """A real FTP server on 127.0.0.1 for the publishing tests: pyftpdlib on a
 free port with one account that may write under ROOT. Prints "PORT <n>" when
 it serves and stops when its standard input closes.
-usage: ftp_server.py ROOT USER PASSWORD
+usage: ftp_server.py ROOT USER PASSWORD [--tls CERT KEY] [--log FILE] [--no-mlsd]
+  --tls   TLS required on the control and the data channels (explicit, AUTH TLS)
+  --log   every command name the server receives, one a line
+  --no-mlsd  a server of the older kind, without the machine listing
 """
+import argparse
 import logging
 import sys
 import threading
@@ -14,13 +18,52 @@ from pyftpdlib.servers import FTPServer
 
 
 def main():
-    root, user, password = sys.argv[1:4]
+    parser = argparse.ArgumentParser()
+    parser.add_argument("root")
+    parser.add_argument("user")
+    parser.add_argument("password")
+    parser.add_argument("--tls", nargs=2, metavar=("CERT", "KEY"))
+    parser.add_argument("--log")
+    parser.add_argument("--no-mlsd", action="store_true")
+    args = parser.parse_args()
+
     authorizer = DummyAuthorizer()
-    authorizer.add_user(user, password, root, perm="elradfmwMT")
-    handler = FTPHandler
-    handler.authorizer = authorizer
-    handler.passive_ports = None
-    server = FTPServer(("127.0.0.1", 0), handler)
+    authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
+    if args.tls:
+        from pyftpdlib.handlers import TLS_DTPHandler, TLS_FTPHandler
+
+        class DataHandler(TLS_DTPHandler):
+            # A client may secure the data connection as soon as it stands,
+            # before its transfer command (libcurl does); the handler would
+            # otherwise drop a connection that is readable that early.
+            def readable(self):
+                return True if self._ssl_accepting else super().readable()
+
+        class Handler(TLS_FTPHandler):
+            dtp_handler = DataHandler
+
+        Handler.certfile, Handler.keyfile = args.tls
+        Handler.tls_control_required = True
+        Handler.tls_data_required = True
+    else:
+
+        class Handler(FTPHandler):
+            pass
+
+    if args.log:
+        log = open(args.log, "a", buffering=1)
+        original = Handler.pre_process_command
+
+        def logged(self, line, cmd, arg):
+            log.write(cmd + "\n")
+            return original(self, line, cmd, arg)
+
+        Handler.pre_process_command = logged
+    if args.no_mlsd:
+        Handler.proto_cmds = {k: v for k, v in Handler.proto_cmds.items() if k != "MLSD"}
+    Handler.authorizer = authorizer
+    Handler.passive_ports = None
+    server = FTPServer(("127.0.0.1", 0), Handler)
     print("PORT %d" % server.socket.getsockname()[1], flush=True)
     threading.Thread(target=lambda: (sys.stdin.read(), server.close_all()), daemon=True).start()
     logging.basicConfig(level=logging.ERROR)

@@ -1,57 +1,51 @@
 #!/usr/bin/python3
-"""Reads a published page with Python's HTML parser and prints what a reader
-sees, one item a line, tab-separated:
+"""Reads a published page with html5lib, which builds the document tree the
+way browsers do, and prints what a reader sees, one item a line,
+tab-separated:
   TITLE <text>           the title element
-  ROW <cell> <cell> ...  each table row, every cell's text (blanks trimmed)
+  ROW <cell> <cell> ...  each table row, every cell's own text (blanks trimmed;
+                         a table nested in a cell gives rows of its own)
   LINK <href>            each link target
-  TAG <name>             each start tag, in order
+  TAG <name>             each element the page's markup opens, in order
 The page is read in the ANSI code page (cp1252) it is written in.
 usage: page_cells.py FILE
 """
 import sys
-from html.parser import HTMLParser
+
+import html5lib
+
+# Elements the parser supplies where the markup leaves them out.
+IMPLIED = {"html", "head", "body", "tbody"}
 
 
-class Cells(HTMLParser):
-    def __init__(self):
-        super().__init__(convert_charrefs=True)
-        self.out = []
-        self.rows = []
-        self.title = None
-        self.in_title = False
-
-    def handle_starttag(self, tag, attrs):
-        self.out.append(("TAG", tag))
-        if tag == "tr":
-            self.rows.append([])
-        elif tag in ("td", "th") and self.rows:
-            self.rows[-1].append("")
-        elif tag == "a":
-            self.out.append(("LINK", dict(attrs).get("href", "")))
-        elif tag == "title":
-            self.in_title, self.title = True, ""
-
-    def handle_endtag(self, tag):
-        if tag == "title":
-            self.in_title = False
-
-    def handle_data(self, data):
-        if self.in_title:
-            self.title += data
-        elif self.rows and self.rows[-1]:
-            self.rows[-1][-1] += data
+def own_text(element):
+    """The text of an element without that of tables nested in it."""
+    parts = [element.text or ""]
+    for child in element:
+        if child.tag != "table":
+            parts.append(own_text(child))
+        parts.append(child.tail or "")
+    return "".join(parts)
 
 
 def main():
     with open(sys.argv[1], "rb") as f:
         text = f.read().decode("cp1252")
-    p = Cells()
-    p.feed(text)
-    p.close()
-    lines = ["TITLE\t" + (p.title or "")]
-    lines += ["ROW\t" + "\t".join(c.replace("\xa0", " ").strip() for c in row) for row in p.rows]
-    lines += [kind + "\t" + value for kind, value in p.out]
-    sys.stdout.write("\n".join(lines) + "\n")
+    root = html5lib.parse(text, treebuilder="etree", namespaceHTMLElements=False)
+    title = root.find(".//title")
+    lines = ["TITLE\t" + ("".join(title.itertext()) if title is not None else "")]
+    others = []
+    for element in root.iter():
+        if not isinstance(element.tag, str):
+            continue  # comments
+        if element.tag not in IMPLIED:
+            others.append("TAG\t" + element.tag)
+        if element.tag == "a":
+            others.append("LINK\t" + element.get("href", ""))
+        if element.tag == "tr":
+            cells = [c for c in element if c.tag in ("td", "th")]
+            lines.append("ROW\t" + "\t".join(own_text(c).replace("\xa0", " ").strip() for c in cells))
+    sys.stdout.write("\n".join(lines + others) + "\n")
 
 
 main()

@@ -8,6 +8,7 @@
 
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "mail/frmMail.h"
+#include "platform/vb/Strings.h"
 #include "mainwindow/frmMain.h"
 #include "platform/forms/Host.h"
 #include "platform/shell/Dialogs.h"
@@ -378,6 +380,48 @@ TEST_F(scrPicksExport, TheFileHoldsALinePerMemberAndEntryGameInTheFieldsTheOptio
         EXPECT_EQ(mwtest::ReadBytes(Target()), c.bytes);
     }
     EXPECT_EQ(messages, std::vector<std::string>{"Do you want to overwrite that file?"}) << "asked the second time";
+}
+
+// What Python's csv module reads from the file (fields after ", " with the
+// blank skipped): rows of fields.
+std::vector<std::vector<std::string>> ParseCsv(const std::string& file) {
+    const std::string cmd =
+        "/usr/bin/python3 -c 'import csv, sys\n"
+        "rows = csv.reader(open(sys.argv[1], newline=\"\", encoding=\"cp1252\"), skipinitialspace=True)\n"
+        "sys.stdout.buffer.write(\"\\x1e\".join(\"\\x1f\".join(r) for r in rows).encode())' '" +
+        file + "'";
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    for (size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    EXPECT_TRUE(pipe && ::pclose(pipe) == 0) << "python could not read " << file;
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& row : vb::Split(out, "\x1e")) rows.push_back(vb::Split(row, "\x1f"));
+    return rows;
+}
+
+TEST_F(scrPicksExport, NamesWithCommasQuotesAndLineBreaksReadBackAsOneField) {
+    SmallWeek();
+    const std::string odd = "Ben \"Benny\"\r\nO'Neil";
+    Run("UPDATE tblMembers SET Member='Smith, John' WHERE Member='Anna'");
+    Run("UPDATE tblMembers SET Member='Ben \"Benny\"\r\nO''Neil' WHERE Member='Ben'");
+    Option("UseRanking", false);
+    Option("UseSpread", false);
+    dialogPath = Target();
+    Export();
+    using Row = std::vector<std::string>;
+    const std::vector<Row> expected = {
+        {"Week", "Schedule", "Member", "AwayTeam", "AwayScore", "HomeTeam", "HomeScore", "Pick"},
+        {"1", "Thu 09/07  08:20 pm", odd, "DET", "21", "KC", "20", ""},
+        {"1", "Sun 09/10  01:00 pm", odd, "CAR", "", "ATL", "", "ATL"},
+        {"1", "Thu 09/07  08:20 pm", "Smith, John", "DET", "21", "KC", "20", "DET"},
+        {"1", "Sun 09/10  01:00 pm", "Smith, John", "CAR", "", "ATL", "", "XXX"},
+    };
+    EXPECT_EQ(ParseCsv(Target()), expected);
+    // Quoted as the standard has it; the other fields as they always were.
+    const std::string bytes = mwtest::ReadBytes(Target());
+    EXPECT_NE(bytes.find("1, Thu 09/07  08:20 pm, \"Smith, John\", DET, 21, KC, 20, DET\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find(", \"Ben \"\"Benny\"\"\r\nO'Neil\", "), std::string::npos);
 }
 
 TEST_F(scrPicksExport, TheDialogStartsInTheLastExportFolderAndTheWeekIsNeverWritten) {

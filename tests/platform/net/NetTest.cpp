@@ -194,11 +194,13 @@ namespace {
 // followed by a zero byte, to the file named by TK_FAKE_MAIL_LOG.
 class FakeMailProgram {
 public:
-    FakeMailProgram() {
+    // The stand-in ends with `status`, as the launcher does when the mail program did (0) or did not take the message.
+    explicit FakeMailProgram(int status = 0) {
         const auto script = dir_ / "xdg-email";
         std::ofstream(script)
             << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$TK_FAKE_MAIL_LOG.tmp\"\n"
-               "mv \"$TK_FAKE_MAIL_LOG.tmp\" \"$TK_FAKE_MAIL_LOG\"\n";
+               "mv \"$TK_FAKE_MAIL_LOG.tmp\" \"$TK_FAKE_MAIL_LOG\"\nexit "
+            << status << "\n";
         fs::permissions(script, fs::perms::owner_all);
         const char* path = std::getenv("PATH");
         savedPath_ = path ? path : "";
@@ -268,6 +270,29 @@ TEST(NetMailProgram, NoMailProgramOrAnUnknownIdentifierIsError429) {
     EXPECT_EQ(number("Outlook.application"), net::kErrCannotCreateObject);
     ::setenv("PATH", saved.c_str(), 1);
     EXPECT_EQ(number("Word.Application"), net::kErrCannotCreateObject);
+}
+
+TEST(NetMailProgram, ALauncherThatFailsIsAnErrorWithItsReasonAndTheCopiesGo) {
+    FakeMailProgram program(3);
+    tktest::ScratchDir files("tk-attach");
+    const auto original = files / "notes.txt";
+    std::ofstream(original) << "x";
+    std::string copy;
+    {
+        auto item = net::MailApplication::Create("outlook.application")->CreateItem(net::olMailItem);
+        item->To = "a@example.org";
+        item->AddAttachment(original.string());
+        copy = item->AttachmentCopies().at(0);
+        try {
+            item->Display();
+            ADD_FAILURE() << "a failed hand-over passed as shown";
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.Description(),
+                      "The message could not be handed to the mail program: no mail program is set up on this "
+                      "desktop.");
+        }
+    }
+    EXPECT_FALSE(fs::exists(copy));
 }
 
 TEST(NetMailProgram, CopiesOfAnItemNeverShownAreRemovedWithIt) {

@@ -1,0 +1,18 @@
+#pragma once
+// The one trust rule of every secure connection the program makes (mail and
+// FTP alike): a server's certificate must chain to one of the system's
+// authorities or to one in the PEM bundle named by SSL_CERT_FILE, and name the
+// host. A certificate that fails is reported in one text naming the host and
+// the reason; there is no way to accept it anyway.
+#include <QList>
+#include <QSslCertificate>
+#include <string>
+
+namespace net {
+
+QList<QSslCertificate> TrustedAuthorities();
+// The same authorities as one PEM text.
+std::string TrustedAuthoritiesPem();
+std::string CertificateFailureText(const std::string& host, const std::string& reason);
+
+}  // namespace net

@@ -1,0 +1,325 @@
+// The FTP client's block transfers, remote sizes and listing, its TLS with a
+// private authority, and its refusal to send a password in clear, against a
+// real FTP server on 127.0.0.1 (pyftpdlib, started by the test).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "publish/clsFTP.h"
+#include "tests/publish/PublishPool.h"
+#include "tests/support/ScopedEnv.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using publishtest::CertFile;
+using publishtest::FtpOptions;
+using publishtest::FtpServer;
+using publishtest::kPassword;
+using publishtest::kUser;
+using publishtest::PrivateAuthority;
+using publishtest::readFile;
+using Progress = std::vector<std::pair<int32_t, int32_t>>;
+
+constexpr int32_t kBlock = 255;
+
+// Every byte value, over and over.
+std::string patternBytes(size_t size) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + 3) % 256);
+    return bytes;
+}
+
+void writeFile(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The progress a block transfer of `total` bytes raises: after each block,
+// then the total twice.
+Progress expectedProgress(int32_t total) {
+    Progress p;
+    for (int32_t done = 0; done < total;) {
+        done = std::min(done + kBlock, total);
+        p.emplace_back(done, total);
+    }
+    p.emplace_back(total, total);
+    p.emplace_back(total, total);
+    return p;
+}
+
+// The process's zone for as long as this lives.
+class Zone {
+public:
+    explicit Zone(const char* tz) : tz_("TZ", tz) { ::tzset(); }
+
+private:
+    // Destroyed after the variable is put back, so the old zone counts again.
+    struct Reread {
+        ~Reread() { ::tzset(); }
+    } reread_;
+    tktest::ScopedEnv tz_;
+};
+
+class FtpClient : public publishtest::PublishPool {
+protected:
+    void SetUp() override {
+        PublishPool::SetUp();
+        fs::create_directory(Root() / "site");
+    }
+    void TearDown() override {
+        server_.reset();
+        PublishPool::TearDown();
+    }
+    void Serve(const FtpOptions& options = {}) {
+        server_.reset();
+        server_ = std::make_unique<FtpServer>(Root(), options);
+    }
+    // A client with its events recorded.
+    std::unique_ptr<clsFTP> Client() {
+        auto ftp = std::make_unique<clsFTP>();
+        ftp->FTPError.Connect([this](const std::string& text) { errors_.push_back(text); });
+        ftp->FileTransferProgress.Connect([this](int32_t done, int32_t total) { progress_.emplace_back(done, total); });
+        ftp->FileListed.Connect([this](const std::string& name) { listed_.push_back(name); });
+        return ftp;
+    }
+    fs::path Root() const { return root_.path(); }
+    fs::path Local(const std::string& name) const { return local_.path() / name; }
+
+    tktest::ScratchDir root_{"tk-ftp-root"};
+    tktest::ScratchDir local_{"tk-ftp-local"};
+    std::unique_ptr<FtpServer> server_;
+    std::vector<std::string> errors_;
+    std::vector<std::string> listed_;
+    Progress progress_;
+};
+
+TEST_F(FtpClient, BlockTransfersCarryEveryByteBothWaysWithProgressAfterEachBlock) {
+    Serve();
+    auto ftp = Client();
+    ASSERT_TRUE(ftp->Connect("127.0.0.1", kUser, kPassword));
+    ASSERT_TRUE(ftp->SetDirectory("site"));
+    // Empty, exact multiples of the block, and a remainder; a name with spaces.
+    for (const int32_t size : {0, kBlock, 3 * kBlock, 3 * kBlock + 7, 200000}) {
+        const std::string bytes = patternBytes(static_cast<size_t>(size));
+        const std::string remote = "file " + std::to_string(size) + ".bin";
+        writeFile(Local("up.bin"), bytes);
+        progress_.clear();
+        ASSERT_TRUE(ftp->UploadFile(" " + Local("up.bin").string() + " ", remote)) << size;
+        EXPECT_EQ(readFile(Root() / "site" / remote), bytes) << size;
+        EXPECT_EQ(progress_, expectedProgress(size)) << size;
+        progress_.clear();
+        writeFile(Local("down.bin"), "an older, longer local file than any of the remote ones");
+        if (size == 0) {
+            // Nothing to fetch: the old local file stays.
+            EXPECT_FALSE(ftp->DownloadFile(Local("down.bin").string(), remote));
+            EXPECT_TRUE(progress_.empty());
+            continue;
+        }
+        ASSERT_TRUE(ftp->DownloadFile(Local("down.bin").string(), remote)) << size;
+        EXPECT_EQ(readFile(Local("down.bin")), bytes) << size;
+        EXPECT_EQ(progress_, expectedProgress(size)) << size;
+    }
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+    // The connection serves other calls after the transfers.
+    EXPECT_EQ(ftp->GetFileSize("file 765.bin"), 3 * kBlock);
+}
+
+TEST_F(FtpClient, BlockTransferFailuresAreReportedOnceAndSilentWithoutAConnection) {
+    Serve();
+    auto ftp = Client();
+    writeFile(Local("page.htm"), "page");
+    // Not connected, or a blank name: false, no event.
+    EXPECT_FALSE(ftp->UploadFile(Local("page.htm").string(), "page.htm"));
+    EXPECT_FALSE(ftp->DownloadFile(Local("x").string(), "page.htm"));
+    EXPECT_EQ(ftp->GetFileSize("page.htm"), 0);
+    ftp->EnumFiles("*");
+    ASSERT_TRUE(ftp->Connect("127.0.0.1", kUser, kPassword));
+    EXPECT_FALSE(ftp->UploadFile("  ", "page.htm"));
+    EXPECT_FALSE(ftp->DownloadFile(Local("x").string(), " "));
+    EXPECT_TRUE(errors_.empty());
+
+    struct Case {
+        std::function<bool()> call;
+        std::string shownStart;
+    };
+    const Case cases[] = {
+        // The server's refusal alone.
+        {[&] { return ftp->UploadFile(Local("page.htm").string(), "/nosuch/page.htm"); }, "550 "},
+        {[&] { return ftp->UploadFile(Local("missing.htm").string(), "page.htm"); },
+         "FtpOpenFile:PutFile error code: 2 Message: "},
+        // A missing remote file has no size: no event, nothing fetched.
+        {[&] { return ftp->DownloadFile(Local("x").string(), "/site/missing.htm"); }, ""},
+    };
+    for (const auto& c : cases) {
+        errors_.clear();
+        progress_.clear();
+        EXPECT_FALSE(c.call()) << c.shownStart;
+        if (c.shownStart.empty()) {
+            EXPECT_TRUE(errors_.empty()) << errors_.front();
+        } else {
+            ASSERT_EQ(errors_.size(), 1U) << c.shownStart;
+            EXPECT_EQ(errors_[0].rfind(c.shownStart, 0), 0U) << errors_[0];
+            EXPECT_EQ(ftp->GetLastErrorMessage(), errors_[0]);
+        }
+        EXPECT_TRUE(progress_.empty());
+    }
+    EXPECT_FALSE(fs::exists(Local("x")));
+    EXPECT_TRUE(fs::is_empty(Root() / "site"));
+}
+
+TEST_F(FtpClient, SizesAndTheListingWithItsAttributesDatesAndAccessors) {
+    const Zone zone("UTC-2");  // two hours east of UTC, all year
+    Serve();
+    writeFile(Root() / "site" / "a b.htm", "0123456789");
+    writeFile(Root() / "site" / "c.txt", "x");
+    fs::create_directory(Root() / "site" / "sub");
+    // 2023-09-10 12:34:56 UTC.
+    const auto written = std::chrono::file_clock::from_sys(std::chrono::sys_seconds{std::chrono::seconds{1694349296}});
+    fs::last_write_time(Root() / "site" / "a b.htm", written);
+    auto ftp = Client();
+    ASSERT_TRUE(ftp->Connect("127.0.0.1", kUser, kPassword));
+    ASSERT_TRUE(ftp->SetDirectory("/site"));
+
+    EXPECT_EQ(ftp->GetFileSize("a b.htm"), 10);  // the space matches as any character
+    EXPECT_EQ(ftp->GetFileSize("/site/c.txt"), 1);
+    EXPECT_EQ(ftp->GetFileSize("missing.htm"), -1);
+    EXPECT_TRUE(errors_.empty());
+    EXPECT_EQ(ftp->GetFileSize("/nosuch/x.htm"), -2);
+    EXPECT_EQ(errors_.size(), 1U);
+    errors_.clear();
+
+    ftp->EnumFiles("*.*");
+    ASSERT_EQ(ftp->FileCount(), 3);
+    std::vector<std::string> names;
+    for (int32_t i = 1; i <= ftp->FileCount(); ++i) names.push_back(ftp->FileName(i));
+    EXPECT_EQ(listed_, names);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a b.htm", "c.txt", "sub"}));
+    EXPECT_EQ(ftp->FileName(0), "");
+    EXPECT_EQ(ftp->FileName(ftp->FileCount() + 1), "");
+    // Looked up trimmed and without regard to case.
+    EXPECT_EQ(ftp->FileSize(" A B.HTM "), 10);
+    EXPECT_TRUE(ftp->Normal("a b.htm"));
+    EXPECT_FALSE(ftp->Directory("a b.htm"));
+    EXPECT_FALSE(ftp->ReadOnly("a b.htm"));
+    EXPECT_TRUE(ftp->Directory("sub"));
+    EXPECT_FALSE(ftp->Normal("sub"));
+    // The file's time in the local zone.
+    const vb::Date local = vb::Date(vb::DateSerial(2023, 9, 10).serial + vb::TimeSerial(14, 34, 56).serial);
+    EXPECT_NEAR(ftp->LastWriteTime("a b.htm").serial, local.serial, 1e-6);
+    EXPECT_NEAR(ftp->LastAccessTime("a b.htm").serial, local.serial, 1e-6);
+    EXPECT_NEAR(ftp->CreationTime("a b.htm").serial, local.serial, 1e-6);
+    // Not in the table.
+    EXPECT_FALSE(ftp->Normal("missing"));
+    EXPECT_EQ(ftp->FileSize("missing"), 0);
+    EXPECT_EQ(ftp->LastWriteTime("missing"), vb::Date(0.0));
+
+    listed_.clear();
+    ftp->EnumFiles("*.HTM");
+    EXPECT_EQ(listed_, std::vector<std::string>{"a b.htm"});
+    ftp->EnumFiles("none*");
+    EXPECT_EQ(ftp->FileCount(), 0);
+    EXPECT_TRUE(errors_.empty());
+    ftp->EnumFiles("/nosuch/*");
+    EXPECT_EQ(errors_.size(), 1U);
+}
+
+// A server without the machine listing is read from its plain one.
+TEST_F(FtpClient, AServerWithoutMachineListingIsListedFromItsPlainListing) {
+    const Zone zone("UTC0");
+    FtpOptions options;
+    options.machineListing = false;
+    Serve(options);
+    writeFile(Root() / "site" / "a b.htm", "0123456789");
+    writeFile(Root() / "site" / "c.txt", "x");
+    fs::create_directory(Root() / "site" / "sub");
+    fs::last_write_time(Root() / "site" / "a b.htm",
+                        std::chrono::file_clock::from_sys(std::chrono::sys_seconds{std::chrono::seconds{1694349296}}));
+    auto ftp = Client();
+    ASSERT_TRUE(ftp->Connect("127.0.0.1", kUser, kPassword));
+    ASSERT_TRUE(ftp->SetDirectory("site"));
+    EXPECT_EQ(ftp->GetFileSize("a b.htm"), 10);
+    EXPECT_EQ(ftp->GetFileSize("missing.htm"), -1);
+    ftp->EnumFiles("*");
+    EXPECT_EQ(ftp->FileCount(), 3);
+    EXPECT_TRUE(ftp->Directory("sub"));
+    EXPECT_TRUE(ftp->Normal("c.txt"));
+    EXPECT_EQ(ftp->FileSize("c.txt"), 1);
+    // A date older than half a year is listed without its time.
+    const vb::Date written = ftp->LastWriteTime("a b.htm");
+    EXPECT_EQ(vb::Year(written), 2023);
+    EXPECT_EQ(vb::Month(written), 9);
+    EXPECT_EQ(vb::Day(written), 10);
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+    // And downloads, which need the size, work there too.
+    ASSERT_TRUE(ftp->DownloadFile(Local("back.htm").string(), "a b.htm"));
+    EXPECT_EQ(readFile(Local("back.htm")), "0123456789");
+}
+
+TEST_F(FtpClient, TlsWithAPrivateAuthorityOnBothChannelsAndOneMessageWhenUntrusted) {
+    const PrivateAuthority authority;
+    FtpOptions options = authority.server();
+    options.log = (local_.path() / "commands.log").string();
+    Serve(options);
+    {
+        const CertFile trusted(authority.authority());
+        clsWeb web;
+        EXPECT_TRUE(web.TestFTP("127.0.0.1", kUser, kPassword, "site"));
+        EXPECT_EQ(Messages(), (std::vector<std::string>{"Pickwarden: Successfully uploaded pkwTest.htm file."}));
+        auto ftp = Client();
+        ASSERT_TRUE(ftp->Connect("127.0.0.1", kUser, kPassword));
+        const std::string bytes = patternBytes(3000);
+        writeFile(Local("page.htm"), bytes);
+        EXPECT_TRUE(ftp->UploadFile(Local("page.htm").string(), "/site/tls.htm"));
+        EXPECT_EQ(readFile(Root() / "site" / "tls.htm"), bytes);
+        EXPECT_TRUE(errors_.empty()) << errors_.front();
+    }
+    // The server demands TLS on the data channel too: these went protected.
+    const std::string commands = readFile(options.log);
+    EXPECT_NE(commands.find("AUTH\n"), std::string::npos);
+    EXPECT_NE(commands.find("PROT\n"), std::string::npos);
+
+    const CertFile untrusted("");
+    ClearMessages();
+    const size_t seen = readFile(options.log).size();
+    clsWeb web;
+    EXPECT_FALSE(web.TestFTP("127.0.0.1", kUser, kPassword, "site"));
+    EXPECT_TRUE(web.FailureExplained());
+    ASSERT_EQ(Messages().size(), 1U);
+    const std::string shown = Messages()[0];
+    EXPECT_NE(shown.find("127.0.0.1"), std::string::npos) << shown;
+    EXPECT_EQ(shown.rfind("Pickwarden: The certificate of 127.0.0.1 could not be verified (", 0), 0U) << shown;
+    EXPECT_EQ(readFile(options.log).substr(seen).find("PASS"), std::string::npos);
+}
+
+TEST_F(FtpClient, NoPasswordInClearUnlessTheSettingAllowsIt) {
+    FtpOptions options;
+    options.log = (local_.path() / "commands.log").string();
+    options.allowClearText = false;
+    Serve(options);
+    auto ftp = Client();
+    EXPECT_FALSE(ftp->Connect("127.0.0.1", kUser, kPassword));
+    EXPECT_TRUE(ftp->ConnectFailureExplained());
+    ASSERT_EQ(errors_.size(), 1U);
+    EXPECT_EQ(errors_[0],
+              "The FTP server 127.0.0.1 offers no encryption, so the password was not sent. To send it in clear "
+              "anyway, set ClearTextLogin=1 in the [FTP] section of pkw.ini.");
+    EXPECT_EQ(readFile(options.log).find("PASS"), std::string::npos) << readFile(options.log);
+
+    modBase::WriteIniValue(modBase::ProgramIni::FTP::ClearTextLogin, "1", modBase::ProgramIniPath);
+    auto allowed = Client();
+    EXPECT_TRUE(allowed->Connect("127.0.0.1", kUser, kPassword));
+    EXPECT_NE(readFile(options.log).find("PASS"), std::string::npos);
+}
+
+}  // namespace
