@@ -175,6 +175,7 @@ private:
     // frmSelect.cpp
     void BuildMenus();
     void BuildToolbar();
+    void WidenToShowTheToolbar();
     void ReadColumns(int32_t widths[5]) const;
     void LoadGames();
     void LoadMember();
