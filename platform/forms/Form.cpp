@@ -415,9 +415,16 @@ void Form::PlaceForShow(win::HWND owner) {
     QWidget* w = impl_->top;
     if (!w) return;
     // A window placed in code (a placement kept in the settings) shows where
-    // it was put, only held on the screen.
+    // it was put; only a title bar off the screen is brought back, so that the
+    // window can still be reached and moved.
     if (impl_->placed) {
-        win::KeepOnWorkArea(w);
+        if (const QScreen* s = QGuiApplication::primaryScreen()) {
+            const QRect area = s->availableGeometry();
+            const QPoint at = w->frameGeometry().topLeft();
+            const QPoint held(std::clamp(at.x(), area.left(), area.right()),
+                              std::clamp(at.y(), area.top(), area.bottom()));
+            if (held != at) win::MoveFrame(w, held);
+        }
         return;
     }
     impl_->placed = true;

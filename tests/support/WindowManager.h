@@ -13,6 +13,8 @@
 namespace tktest {
 
 inline constexpr const char* kWindowManagerChild = "TK_WINDOW_MANAGER_CHILD";
+inline constexpr int kFirstDisplay = 200;
+inline constexpr int kDisplaySpread = 2000;
 
 // True in the child that runs on the window manager's display.
 inline bool OnWindowManagerDisplay() {
@@ -28,7 +30,10 @@ inline int RunUnderWindowManager(const std::string& filter, std::string& output)
     env.insert("QT_QPA_PLATFORM", "xcb");
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start("xvfb-run", {"-a", "-s", "-screen 0 1280x1024x24", "sh", "-c",
+    // Displays are searched from a number of this process's own, so that test
+    // processes started together do not race for the same one.
+    const QString first = QString::number(kFirstDisplay + QCoreApplication::applicationPid() % kDisplaySpread);
+    child.start("xvfb-run", {"-a", "-n", first, "-s", "-screen 0 1280x1024x24", "sh", "-c",
                              "openbox >/dev/null 2>&1 & exec \"$0\" --gtest_filter=\"$1\"",
                              QCoreApplication::applicationFilePath(), QString::fromStdString(filter)});
     const bool ended = child.waitForFinished(120000);
@@ -70,14 +75,22 @@ inline bool WaitForFrame(const QWidget* window, int ms = 10000) {
 }
 
 // Waits until the window manager frames windows (it starts beside the
-// child): a probe window shows until it has its frame.
+// child): a new probe window shows until one gets its frame. A window mapped
+// before the manager ran may never tell of the frame it got later.
 inline bool WaitForWindowManager() {
-    QWidget probe;
-    probe.resize(100, 50);
-    probe.show();
-    const bool framed = WaitForFrame(&probe);
-    probe.hide();
-    return framed;
+    constexpr int kStartMs = 60000;  // a loaded machine starts it slowly
+    constexpr int kProbeMs = 2000;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < kStartMs) {
+        QWidget probe;
+        probe.resize(100, 50);
+        probe.show();
+        const bool framed = WaitForFrame(&probe, kProbeMs);
+        probe.hide();
+        if (framed) return true;
+    }
+    return false;
 }
 
 }  // namespace tktest
