@@ -85,8 +85,11 @@ void frmPage::DrawCell(forms::DrawSurface& s, const PageCell& cell, double x, do
             }
             s.CurrentX(static_cast<float>(x + dx));
             s.CurrentY(static_cast<float>(y + dy));
+            // A text longer than its cell is cut at the cell, not printed over the next one.
+            s.ClipText(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h));
             s.Print(text);
         });
+        s.NoClip();
     }
     struct Edge {
         int16_t code;

@@ -34,6 +34,7 @@ constexpr float kPointsGap = 2;
 constexpr float kPaidGap = 8;
 constexpr int32_t kMemberWidth = 152;
 constexpr int32_t kMemberHeight = 21;
+constexpr int32_t kToolbarEnd = 3;  // the toolbar's room after its last button
 constexpr int32_t kPanelWidth = 150;
 constexpr float kFontPoints = 8;
 constexpr int32_t kBannerImage = 1;
@@ -177,6 +178,7 @@ void frmSelect::Form_Load() {
     picMember.BackColor(forms::vbWindowBackground);
     picMember.ForeColor(forms::vbWindowText);
     BuildToolbar();
+    WidenToShowTheToolbar();
     BuildMenus();
     statusBar.Font(font);
     statusBar.AddPanel("keySelect", kPanelWidth, "", forms::vbCenter);
@@ -282,6 +284,18 @@ void frmSelect::BuildToolbar() {
     gap();
     push("sysPrint", "sysPrint", "Print", "Print Selections");
     toolBar.MoveControl("keyMember", picMember);
+}
+
+// The default width is too narrow for the whole toolbar of a pool with
+// confidence ranks and the line: a sheet opened at the default size (no width
+// kept yet) is made as wide as its toolbar. A kept width is the user's.
+void frmSelect::WidenToShowTheToolbar() {
+    const std::string kept =
+        modBase::ReadIniValue(PickIni::Width.Section, PickIni::Width.Key, "", modBase::ProgramIniPath);
+    if (!kept.empty() || toolBar.Buttons().empty()) return;
+    const ToolButton& last = toolBar.Buttons().back();
+    const float needed = static_cast<float>(last.Left + last.Width + kToolbarEnd);
+    if (needed > ScaleWidth()) Width(Width() + (needed - ScaleWidth()) * forms::kTwipsPerPixel);
 }
 
 // ---- layout, activation, unloading ------------------------------------------

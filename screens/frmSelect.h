@@ -186,6 +186,7 @@ private:
     static std::string WeekName(int32_t WeekID);
     void BuildMenus();
     void BuildToolbar();
+    void WidenToShowTheToolbar();
     void ReadColumns(int32_t widths[5]) const;
     void LoadGames();
     void LoadMember();

@@ -34,8 +34,8 @@ constexpr int32_t kDropDownBorder = 4;
 constexpr int32_t kScreenFootGap = 8;
 constexpr int16_t kSunkenBorder = 1;
 constexpr int16_t kFlatBorder = 3;
-constexpr int32_t kBannerHeight = 21;
-constexpr int32_t kBannerGap = 4;
+constexpr int32_t kTeamBannerHeight = 21;
+constexpr int32_t kTeamBannerGap = 4;
 constexpr int16_t kKeyEscape = 27;
 constexpr int16_t kKeyDown = 40;
 constexpr int16_t kKeyEnter = 13;
@@ -121,9 +121,9 @@ bool scrSchedule::HorizontalLayout() const { return mnuAction.Layout() == kHoriz
 // The team banner 4 pixels under the page's top, the table under it to the page's foot.
 void scrSchedule::PlaceContent(const Rect& Area) {
     guarded([&] { PlacePicker(); });
-    guarded([&] { picTeam.Move(Area.Left, Area.Top + kBannerGap, Area.Width, kBannerHeight); });
+    guarded([&] { picTeam.Move(Area.Left, Area.Top + kTeamBannerGap, Area.Width, kTeamBannerHeight); });
     guarded([&] {
-        const float top = Area.Top + kBannerGap + kBannerHeight + kBannerGap;
+        const float top = Area.Top + kTeamBannerGap + kTeamBannerHeight + kTeamBannerGap;
         lstSchedule.Move(Area.Left, top, Area.Width, std::max(0.0F, Area.Height - (top - Area.Top)));
     });
 }

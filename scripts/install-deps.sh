@@ -25,8 +25,11 @@ PACKAGES=(
   curl                           # the FTP upload benchmark's yardstick (curl -T)
   poppler-utils                  # pdfinfo, pdftotext, pdftoppm: the printing tests read the PDF they printed
   xvfb xauth                     # a display for run.sh and screenshots on a headless machine
+  openbox                        # a window manager on that display: placement tests with real frames
   clang libclang-rt-dev          # libFuzzer and the sanitizer runtimes of scripts/fuzz.sh
-  fonts-dejavu-core fonts-liberation
+  # the look-alikes of the windows' faces (platform/gdi/Objects.cpp): Liberation
+  # Sans for Arial and MS Sans Serif, DejaVu Sans Condensed for Tahoma and Verdana
+  fonts-dejavu-core fonts-dejavu-extra fonts-liberation
 )
 
 missing=()

@@ -268,6 +268,7 @@ void clsDC::DrawTextAt(int32_t x, int32_t y, const std::string& Text) { gdi::Tex
 void clsDC::DrawText(int32_t Left, int32_t Top, int32_t Width, int32_t Height, const std::string& Text,
                      int32_t Alignment, VBBool Enabled) {
     if (!Ready()) return;
+    gdi::NoteTextBox(memDC_, Text, win::RECT{Left, Top, CheckedAdd(Left, Width), CheckedAdd(Top, Height)});
     int32_t x = 0;
     if (Alignment == 0) x = Left;
     if (Alignment == 1) x = CheckedSub(CheckedAdd(Left, Width), TextWidth(Text));

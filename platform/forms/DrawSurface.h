@@ -21,8 +21,13 @@ public:
     virtual float TextHeight(const std::string& text) const = 0;
     virtual void CurrentX(float x) = 0;
     virtual void CurrentY(float y) = 0;
-    // Text with its top-left corner at CurrentX/CurrentY, neither wrapped nor clipped.
+    // Text with its top-left corner at CurrentX/CurrentY, not wrapped; cut at
+    // the clip rectangle when one is set.
     virtual void Print(const std::string& text) = 0;
+    // Text printed from now on is cut at this rectangle (surface units) until
+    // NoClip, so a long text cannot run over its neighbour.
+    virtual void ClipText(float left, float top, float width, float height) = 0;
+    virtual void NoClip() = 0;
     // Line width in device pixels; 0 or less raises 380 and keeps the width.
     virtual void DrawWidth(int16_t pixels) = 0;
     // A straight line in `color` (an RGB value) at the present DrawWidth.

@@ -135,6 +135,8 @@ void Form::Show(int16_t style, win::HWND owner) {
     ApplyWindowFlags();
     PlaceForShow(owner);
     if (style == vbModal) top->setWindowModality(Qt::ApplicationModal);
+    // The frame goes where the form was placed, whatever was set since.
+    if (!top->isVisible()) win::MoveFrame(top, top->frameGeometry().topLeft());
     top->show();
     if (owner) {
         QWidget* ow = win::WidgetOf(owner);
@@ -287,8 +289,17 @@ float Form::Height() const {
 }
 void Form::Left(float v) { Move(v, Top(), Width(), Height()); }
 void Form::Top(float v) { Move(Left(), v, Width(), Height()); }
-void Form::Width(float v) { Move(Left(), Top(), v, Height()); }
-void Form::Height(float v) { Move(Left(), Top(), Width(), v); }
+// A new size keeps the window where StartUpPosition will put it.
+void Form::Width(float v) {
+    const bool placed = impl_->placed;
+    Move(Left(), Top(), v, Height());
+    impl_->placed = placed;
+}
+void Form::Height(float v) {
+    const bool placed = impl_->placed;
+    Move(Left(), Top(), Width(), v);
+    impl_->placed = placed;
+}
 
 void Form::Move(float left, std::optional<float> top, std::optional<float> width, std::optional<float> height) {
     QWidget* w = impl_->top;
@@ -299,7 +310,6 @@ void Form::Move(float left, std::optional<float> top, std::optional<float> width
     if (width || height) impl_->frameExtra = extra;
     const int extraW = extra.width();
     const int extraH = extra.height();
-    w->move(Pixels(left), top ? Pixels(*top) : frame.y());
     const int cx = width ? Pixels(*width) - extraW : w->width();
     const int cy = height ? Pixels(*height) - extraH : w->height();
     const QSize before = w->size();
@@ -307,6 +317,7 @@ void Form::Move(float left, std::optional<float> top, std::optional<float> width
         w->setFixedSize(std::max(0, cx), std::max(0, cy));
     else
         w->resize(std::max(0, cx), std::max(0, cy));
+    win::MoveFrame(w, QPoint(Pixels(left), top ? Pixels(*top) : frame.y()));
     impl_->Layout();
     // A hidden window hears of its new size only when shown; Resize runs now.
     if (!w->isVisible() && w->size() != before)
@@ -402,17 +413,34 @@ void Form::ApplyWindowFlags() {
 
 void Form::PlaceForShow(win::HWND owner) {
     QWidget* w = impl_->top;
-    if (!w || impl_->placed) return;
+    if (!w) return;
+    // A window placed in code (a placement kept in the settings) shows where
+    // it was put; only a title bar off the screen is brought back, so that the
+    // window can still be reached and moved.
+    if (impl_->placed) {
+        if (const QScreen* s = QGuiApplication::primaryScreen()) {
+            const QRect area = s->availableGeometry();
+            const QPoint at = w->frameGeometry().topLeft();
+            const QPoint held(std::clamp(at.x(), area.left(), area.right()),
+                              std::clamp(at.y(), area.top(), area.bottom()));
+            if (held != at) win::MoveFrame(w, held);
+        }
+        return;
+    }
     impl_->placed = true;
     if (startUp_ == vbStartUpOwner) {
+        // Without an owner the dialog belongs over the program's active window.
+        if (!owner && detail::ActiveFormSlot() && detail::ActiveFormSlot() != this)
+            owner = detail::ActiveFormSlot()->hWnd();
         win::CenterOver(w, owner);
     } else if (startUp_ == vbStartUpScreen) {
         if (QScreen* s = QGuiApplication::primaryScreen()) {
             const QRect area = s->availableGeometry();
-            w->move(area.x() + (area.width() - w->frameGeometry().width()) / 2,
-                    area.y() + (area.height() - w->frameGeometry().height()) / 2);
+            win::MoveFrame(w, QPoint(area.x() + (area.width() - w->frameGeometry().width()) / 2,
+                                     area.y() + (area.height() - w->frameGeometry().height()) / 2));
         }
     }
+    win::KeepOnWorkArea(w);
 }
 
 void Form::BackColor(int32_t color) {

@@ -22,6 +22,7 @@ namespace forms {
 
 struct PictureBox::Impl {
     QImage persistent;  // AutoRedraw's image
+    QRect textClip;     // in pixels; null when text is not clipped
     gdi::HDC dc = 0;
     bool dcOnPersistent = false;
 };
@@ -299,12 +300,24 @@ void PictureBox::Print(const std::string& text) {
         p.setPen(QColorOf(ForeColor()));
         const int px = detail::ToPixel(XToPixels(currentX_));
         const int py = detail::ToPixel(YToPixels(currentY_));
+        if (!impl_->textClip.isNull()) p.setClipRect(impl_->textClip);
         p.drawText(px, py + fm.ascent(), QString::fromStdString(text));
     }
     currentX_ = ScaleLeft();
     currentY_ += PixelsToHeight(static_cast<float>(fm.height()));
     Changed();
 }
+
+void PictureBox::ClipText(float left, float top, float width, float height) {
+    const int x = detail::ToPixel(XToPixels(left));
+    const int y = detail::ToPixel(YToPixels(top));
+    const int right = detail::ToPixel(XToPixels(left + std::max(0.0f, width)));
+    const int bottom = detail::ToPixel(YToPixels(top + std::max(0.0f, height)));
+    // An empty rectangle still clips everything: keep it apart from "none".
+    impl_->textClip = right > x && bottom > y ? QRect(x, y, right - x, bottom - y) : QRect(x, y, 1, 0);
+}
+
+void PictureBox::NoClip() { impl_->textClip = QRect(); }
 
 float PictureBox::TextWidth(const std::string& text) const {
     const QFontMetrics fm(QFontOf(Font()));

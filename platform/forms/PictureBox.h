@@ -49,9 +49,11 @@ public:
     // The colour of the pixel at (x, y); -1 outside the surface.
     int32_t Point(float x, float y) const;
     // Text with its top-left corner at CurrentX/CurrentY in the box's font and
-    // ForeColor, neither wrapped nor clipped; afterwards CurrentX is back at
-    // ScaleLeft and CurrentY one line further down.
+    // ForeColor, not wrapped, cut at the clip rectangle when one is set;
+    // afterwards CurrentX is back at ScaleLeft and CurrentY one line further down.
     void Print(const std::string& text) override;
+    void ClipText(float left, float top, float width, float height) override;
+    void NoClip() override;
     float TextWidth(const std::string& text) const override;
     float TextHeight(const std::string& text) const override;
     float CurrentX() const { return currentX_; }

@@ -13,9 +13,12 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <algorithm>
+#include <functional>
+#include <string>
 
 #include "platform/forms/Constants.h"
 #include "platform/forms/Host.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/shell/Dialogs.h"
 #include "platform/vb/Error.h"
 
@@ -25,6 +28,8 @@ namespace {
 constexpr float kPointsPerInch = 72.0f;
 constexpr uint32_t kPdfPathLimit = 4096;
 constexpr const char* kPdfDialogTitle = "Print to PDF File";
+// The save dialog's filter: pairs of NUL-ended texts, ended by one more NUL.
+constexpr char kPdfFilter[] = "PDF Files (*.pdf)\0*.pdf\0\0";
 
 void Refuse() { vb::Raise(vb::err::InvalidPropertyValue, "Printer"); }
 }  // namespace
@@ -40,11 +45,39 @@ std::vector<std::string> Printers() {
 
 enum class DocState { None, Open, Dropped };
 
+// What one page of a "PDF File" document drew, kept so that the file can
+// hold the copies a print queue would make: the device has no copy count.
+struct RecordedPage {
+    QPageLayout::Orientation orientation;
+    std::vector<std::function<void(QPainter&)>> drawing;
+};
+
 struct PrinterObject::Impl {
     std::unique_ptr<QPrinter> printer;
     std::unique_ptr<QPainter> painter;
     DocState state = DocState::None;
     bool pdf = true;
+    std::vector<RecordedPage> pages;
+
+    // Draws on the current page and, on the PDF device, remembers it.
+    void Draw(std::function<void(QPainter&)> work) {
+        work(*painter);
+        if (pdf && !pages.empty()) pages.back().drawing.push_back(std::move(work));
+    }
+    void StartPage() {
+        if (pdf) pages.push_back({printer->pageLayout().orientation(), {}});
+    }
+    // Appends copies 2..n of the recorded pages, collated.
+    void RepeatCopies(int copies) {
+        for (int copy = 1; copy < copies; ++copy) {
+            for (const RecordedPage& page : pages) {
+                printer->setPageOrientation(page.orientation);
+                printer->newPage();
+                for (const auto& work : page.drawing) work(*painter);
+            }
+        }
+        pages.clear();
+    }
 };
 
 PrinterObject::PrinterObject() : scaleMode_(vbTwips), impl_(std::make_unique<Impl>()) {
@@ -138,12 +171,25 @@ float PrinterObject::ScaleHeight() const {
     return static_cast<float>(PrintableInches(*impl_->printer, impl_->pdf).height()) * UnitsPerInch();
 }
 
-int32_t PrinterObject::FontCount() const { return static_cast<int32_t>(QFontDatabase::families().size()); }
+namespace {
+// The installed families and the faces the windows name that print through
+// a look-alike, so that a report asked for in "Arial" finds "Arial" here.
+std::vector<std::string> PrinterFonts() {
+    std::vector<std::string> names = gdi::LookAlikeFaces();
+    for (const QString& family : QFontDatabase::families()) {
+        std::string name = family.toStdString();
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+    }
+    return names;
+}
+}  // namespace
+
+int32_t PrinterObject::FontCount() const { return static_cast<int32_t>(PrinterFonts().size()); }
 
 std::string PrinterObject::Fonts(int32_t index) const {
-    const QStringList families = QFontDatabase::families();
-    if (index < 0 || index >= families.size()) vb::Raise(vb::err::SubscriptOutOfRange, "Printer");
-    return families[index].toStdString();
+    const std::vector<std::string> names = PrinterFonts();
+    if (index < 0 || index >= static_cast<int32_t>(names.size())) vb::Raise(vb::err::SubscriptOutOfRange, "Printer");
+    return names[static_cast<size_t>(index)];
 }
 
 // ---- text and lines ------------------------------------------------------------------------
@@ -171,18 +217,32 @@ float PrinterObject::TextHeight(const std::string& text) const {
 void PrinterObject::Print(const std::string& text) {
     const float lineHeight = TextHeight("");
     if (BeginDocument()) {
-        QPainter& p = *impl_->painter;
         const QFont f = PrinterFont(font_);
-        p.setFont(f);
-        p.setPen(Qt::black);
         const double dpi = impl_->printer->resolution();
         const QFontMetricsF fm(f, impl_->printer.get());
-        p.drawText(QPointF(currentX_ / UnitsPerInch() * dpi, currentY_ / UnitsPerInch() * dpi + fm.ascent()),
-                   QString::fromStdString(text));
+        const QPointF at(currentX_ / UnitsPerInch() * dpi, currentY_ / UnitsPerInch() * dpi + fm.ascent());
+        const QRectF clip(clip_[0] * dpi, clip_[1] * dpi, clip_[2] * dpi, clip_[3] * dpi);
+        impl_->Draw([f, at, clip, line = QString::fromStdString(text)](QPainter& p) {
+            p.setFont(f);
+            p.setPen(Qt::black);
+            if (clip.width() >= 0) p.setClipRect(clip);
+            p.drawText(at, line);
+            p.setClipping(false);
+        });
     }
     currentX_ = 0;
     currentY_ += lineHeight;
 }
+
+void PrinterObject::ClipText(float left, float top, float width, float height) {
+    const float perInch = UnitsPerInch();
+    clip_[0] = left / perInch;
+    clip_[1] = top / perInch;
+    clip_[2] = std::max(0.0f, width / perInch);
+    clip_[3] = std::max(0.0f, height / perInch);
+}
+
+void PrinterObject::NoClip() { clip_[2] = clip_[3] = -1; }
 
 void PrinterObject::DrawWidth(int16_t pixels) {
     if (pixels <= 0) Refuse();
@@ -192,10 +252,12 @@ void PrinterObject::DrawWidth(int16_t pixels) {
 void PrinterObject::DrawLine(float x1, float y1, float x2, float y2, int32_t color) {
     if (BeginDocument()) {
         const double k = impl_->printer->resolution() / UnitsPerInch();
-        const QColor c(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-        QPainter& p = *impl_->painter;
-        p.setPen(QPen(c, drawWidth_, Qt::SolidLine, Qt::FlatCap));
-        p.drawLine(QPointF(x1 * k, y1 * k), QPointF(x2 * k, y2 * k));
+        const QPen pen(QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF), drawWidth_, Qt::SolidLine,
+                       Qt::FlatCap);
+        impl_->Draw([pen, from = QPointF(x1 * k, y1 * k), to = QPointF(x2 * k, y2 * k)](QPainter& p) {
+            p.setPen(pen);
+            p.drawLine(from, to);
+        });
     }
     currentX_ = x2;
     currentY_ = y2;
@@ -212,7 +274,7 @@ bool PrinterObject::BeginDocument() {
     lastOutput_.clear();
     if (impl_->pdf) {
         shell::OPENFILENAMEA ofn;
-        ofn.lpstrFilter = std::string("PDF Files (*.pdf)\0*.pdf\0\0", 27);
+        ofn.lpstrFilter = std::string(kPdfFilter, sizeof kPdfFilter - 1);
         ofn.nMaxFile = kPdfPathLimit;
         ofn.lpstrTitle = kPdfDialogTitle;
         ofn.lpstrDefExt = "pdf";
@@ -227,6 +289,8 @@ bool PrinterObject::BeginDocument() {
         vb::Raise(vb::err::DeviceUnavailable, "Printer");
     }
     impl_->state = DocState::Open;
+    impl_->pages.clear();
+    impl_->StartPage();
     return true;
 }
 
@@ -235,6 +299,7 @@ void PrinterObject::NewPage() {
     impl_->printer->setPageOrientation(orientation_ == vbPRORLandscape ? QPageLayout::Landscape
                                                                        : QPageLayout::Portrait);
     impl_->printer->newPage();
+    impl_->StartPage();
     currentX_ = 0;
     currentY_ = 0;
 }
@@ -243,6 +308,7 @@ void PrinterObject::EndDoc() {
     const DocState was = impl_->state;
     impl_->state = DocState::None;
     if (impl_->painter) {
+        if (was == DocState::Open && impl_->pdf) impl_->RepeatCopies(copies_);
         impl_->painter->end();
         impl_->painter.reset();
     }

@@ -66,6 +66,8 @@ public:
     void CurrentX(float x) override { currentX_ = x; }
     void CurrentY(float y) override { currentY_ = y; }
     void Print(const std::string& text) override;
+    void ClipText(float left, float top, float width, float height) override;
+    void NoClip() override;
     int16_t DrawWidth() const { return drawWidth_; }
     void DrawWidth(int16_t pixels) override;
     void DrawLine(float x1, float y1, float x2, float y2, int32_t color) override;
@@ -91,6 +93,8 @@ private:
     float currentY_ = 0;
     int16_t drawWidth_ = 1;
     std::string lastOutput_;
+    // The text clip in inches (x, y, width, height); width < 0 when none.
+    float clip_[4] = {0, 0, -1, -1};
     std::unique_ptr<Impl> impl_;
 };
 

@@ -8,6 +8,7 @@
 // layer does not carry out throws win::Unsupported.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/Color.h"
 #include "platform/gdi/Types.h"
@@ -41,6 +42,10 @@ HBRUSH CreatePatternBrush(HBITMAP bitmap);
 // Width 0 draws one pixel wide.
 HPEN CreatePen(int style, int32_t width, COLORREF color);
 HFONT CreateFontIndirectA(const LOGFONTA* lf);
+// The face names the windows use that this machine shows through an
+// installed look-alike ("Arial", "MS Sans Serif", ...), sorted; a printer
+// offers them as its own fonts.
+std::vector<std::string> LookAlikeFaces();
 HGDIOBJ GetStockObject(int index);
 // Returns the object it replaces; 0 (and no change) for a bad handle or an
 // object that cannot go into this DC.
@@ -67,6 +72,10 @@ int SetPolyFillMode(HDC hdc, int mode);
 
 // ---- text ---------------------------------------------------------------------------------
 // count = number of characters of `text` to use; -1 = all.
+// For drawing code that places a text in a cell itself (TextOutA at an
+// aligned position): the cell the text must fit. Draws nothing; only a text
+// watcher of the tests hears it.
+void NoteTextBox(HDC hdc, const std::string& text, const RECT& box);
 BOOL TextOutA(HDC hdc, int32_t x, int32_t y, const std::string& text, int count);
 // Returns the height of the text drawn. `format` is passed by reference as
 // the platform does; with DT_CALCRECT nothing is drawn and rc is widened

@@ -68,6 +68,7 @@ enum class DcKind { Memory, Window, Image };
 struct DcRecord {
     DcKind kind = DcKind::Memory;
     HWND hWnd = 0;
+    HWND origin = 0;  // a memory DC: the window of the DC it was made compatible with
     QImage* external = nullptr;
     HBITMAP bitmap = 0;
     HBRUSH brush = 0;

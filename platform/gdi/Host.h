@@ -3,6 +3,8 @@
 // contexts over images owned elsewhere (a picture box's persistent image,
 // a printer page) and the image behind a DC.
 #include <QImage>
+#include <functional>
+#include <string>
 
 #include "platform/gdi/Gdi.h"
 
@@ -16,5 +18,22 @@ HDC CreateImageDC(QImage* image);
 QImage* ImageOf(HDC hdc);
 // The image of a bitmap handle, or nullptr.
 QImage* BitmapImage(HBITMAP bitmap);
+
+namespace testhooks {
+
+// A text drawn where it ought to fit: the box it was given (DrawTextA's
+// rectangle, a cell announced by NoteTextBox, or the whole surface for
+// TextOutA), the box its drawing takes, and whether it wraps in the box.
+struct PlacedText {
+    HWND hWnd = 0;  // the window drawn on, or that a memory DC was made for
+    std::string text;
+    RECT box{};
+    RECT drawn{};
+    bool wraps = false;
+};
+// Sees every text drawn while set; an empty function stops watching.
+void WatchTexts(std::function<void(const PlacedText&)> watcher);
+
+}  // namespace testhooks
 
 }  // namespace gdi

@@ -36,19 +36,39 @@ Tables& T();
 
 HGDIOBJ Add(Object obj) { return T().objects.Insert(ObjectRecord{std::move(obj), false, 0}); }
 
-// Look-alikes for the system's faces where they are not installed.
+// The installed faces that stand in for the faces the windows are laid out
+// in, chosen among the faces scripts/install-deps.sh installs by their
+// advance widths: per glyph at 2048 units per em with QFontMetricsF, and as
+// the width of the alphabet at the windows' sizes (11 px = 8 points; 12, 13,
+// 15, 16 px), against the named face's design widths; then held by the fit
+// test over every window at its default size (tests/app).
+//   face           look-alike               'n' advance   alphabet at 11 px
+//   Arial          Liberation Sans          1139          333 px (metric-compatible)
+//   MS Sans Serif  Liberation Sans          1139          333 px
+//   Tahoma         DejaVu Sans Condensed    1168          317 px
+//   Verdana        DejaVu Sans Condensed    1168          317 px
+// The 8-point sans of the dialogs sets Arial's widths to within a pixel over
+// a caption. Tahoma is Verdana's narrow sibling, and DejaVu Sans Condensed is
+// the nearest installed face to it. DejaVu Sans (1298, 353 px) has Verdana's
+// own widths, but the Pool Center's card lines were laid out a few pixels
+// short of them (the fit test found four card lines cut); the condensed width
+// fits them. Liberation Sans Narrow (934, 273 px) is narrower than any of them.
+const std::map<QString, QStringList>& LookAlikes() {
+    static const std::map<QString, QStringList> faces = {
+        {"Arial", {"Liberation Sans", "DejaVu Sans"}},
+        {"MS Sans Serif", {"Liberation Sans", "DejaVu Sans"}},
+        {"Microsoft Sans Serif", {"Liberation Sans", "DejaVu Sans"}},
+        {"Tahoma", {"DejaVu Sans Condensed", "Liberation Sans"}},
+        {"Verdana", {"DejaVu Sans Condensed", "Liberation Sans"}},
+    };
+    return faces;
+}
+
 void InstallSubstitutions() {
     static bool done = false;
     if (done) return;
     done = true;
-    const std::map<QString, QStringList> subs = {
-        {"MS Sans Serif", {"Liberation Sans", "Nimbus Sans", "DejaVu Sans"}},
-        {"Microsoft Sans Serif", {"Liberation Sans", "Nimbus Sans", "DejaVu Sans"}},
-        {"Tahoma", {"DejaVu Sans", "Liberation Sans"}},
-        {"Verdana", {"DejaVu Sans", "Liberation Sans"}},
-        {"Arial", {"Liberation Sans", "Nimbus Sans", "DejaVu Sans"}},
-    };
-    for (const auto& [face, list] : subs) {
+    for (const auto& [face, list] : LookAlikes()) {
         if (!QFontDatabase::hasFamily(face)) QFont::insertSubstitutions(face, list);
     }
 }
@@ -258,8 +278,11 @@ int ReleaseDC(HWND hWnd, HDC hdc) {
 }
 
 HDC CreateCompatibleDC(HDC hdc) {
-    if (hdc && !FindDc(hdc)) return 0;
-    return NewDc(DcRecord{});
+    const DcRecord* source = hdc ? FindDc(hdc) : nullptr;
+    if (hdc && !source) return 0;
+    DcRecord dc;
+    if (source) dc.origin = source->hWnd ? source->hWnd : source->origin;
+    return NewDc(dc);
 }
 
 BOOL DeleteDC(HDC hdc) {
@@ -359,6 +382,17 @@ HPEN CreatePen(int style, int32_t width, COLORREF color) {
 HFONT CreateFontIndirectA(const LOGFONTA* lf) {
     if (!lf) return 0;
     return Add(FontObj{*lf, FaceOf(*lf)});
+}
+
+std::vector<std::string> LookAlikeFaces() {
+    std::vector<std::string> names;
+    for (const auto& [face, list] : detail::LookAlikes()) {
+        const bool shown =
+            QFontDatabase::hasFamily(face) ||
+            std::any_of(list.begin(), list.end(), [](const QString& f) { return QFontDatabase::hasFamily(f); });
+        if (shown) names.push_back(face.toStdString());
+    }
+    return names;
 }
 
 HGDIOBJ GetStockObject(int index) {

@@ -8,10 +8,38 @@
 #include <vector>
 
 #include "platform/gdi/GdiTable.h"
+#include "platform/gdi/Host.h"
 
 namespace gdi {
 using namespace detail;
 namespace {
+
+std::function<void(const testhooks::PlacedText&)>& Watcher() {
+    static std::function<void(const testhooks::PlacedText&)> watcher;
+    return watcher;
+}
+
+// The text NoteTextBox announced last: its TextOutA is judged by its cell,
+// not by the surface (a table wider than its window scrolls).
+struct Announced {
+    HDC hdc = 0;
+    QString text;
+};
+Announced& LastAnnounced() {
+    static Announced last;
+    return last;
+}
+
+void Report(const DcRecord& dc, const QString& text, const RECT& box, const QRect& drawn, bool wraps) {
+    if (!Watcher() || text.trimmed().isEmpty()) return;
+    testhooks::PlacedText t;
+    t.hWnd = dc.hWnd ? dc.hWnd : dc.origin;
+    t.text = text.toStdString();
+    t.box = box;
+    t.drawn = RECT{drawn.left(), drawn.top(), drawn.left() + drawn.width(), drawn.top() + drawn.height()};
+    t.wraps = wraps;
+    Watcher()(t);
+}
 
 // ---- helpers -------------------------------------------------------------------------
 
@@ -201,8 +229,14 @@ BOOL TextOutA(HDC hdc, int32_t x, int32_t y, const std::string& text, int count)
         x = 0;
         y = 0;
     }
-    DrawRun(p, *dc, *font.face, x, y, TextRun{Chars(text, count), -1});
+    const QString chars = Chars(text, count);
+    DrawRun(p, *dc, *font.face, x, y, TextRun{chars, -1});
     p.end();
+    const bool announced = LastAnnounced().hdc == hdc && LastAnnounced().text == chars;
+    LastAnnounced() = {};
+    if (escapement == 0 && !announced)
+        Report(*dc, chars, RECT{0, 0, img->width(), img->height()},
+               QRect(x, y, font.face->Width(chars), CellHeight(font.face->Metrics())), false);
     Shown(*dc);
     return TRUE;
 }
@@ -226,6 +260,17 @@ int DrawTextA(HDC hdc, const std::string& text, int count, RECT* rc, UINT format
         rc->right = rc->left + widest;
         rc->bottom = rc->top + height;
         return height;
+    }
+    if (Watcher()) {
+        int widest = 0;
+        for (const auto& line : lines) widest = std::max(widest, face.Width(line.text));
+        const bool wraps = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
+        // An ellipsis is the layout's own answer to a long text: what it draws fits.
+        const bool elides = (format & DT_END_ELLIPSIS) != 0;
+        Report(*dc, Chars(text, count), *rc,
+               QRect(rc->left, rc->top, elides ? std::min(widest, width) : widest,
+                     (format & DT_SINGLELINE) ? lineHeight : height),
+               wraps);
     }
     Elide(lines, format, fm, width);
     int y = rc->top;
@@ -251,6 +296,20 @@ int DrawTextA(HDC hdc, const std::string& text, int count, RECT* rc, UINT format
     p.end();
     Shown(*dc);
     return y - rc->top;
+}
+
+// ---- watching ----------------------------------------------------------------------------------
+
+void testhooks::WatchTexts(std::function<void(const PlacedText&)> watcher) { Watcher() = std::move(watcher); }
+
+void NoteTextBox(HDC hdc, const std::string& text, const RECT& box) {
+    if (!Watcher()) return;
+    const DcRecord* dc = FindDc(hdc);
+    if (!dc) return;
+    const FontFace& face = *FontOf(*dc).face;
+    const QString chars = Chars(text, -1);
+    LastAnnounced() = {hdc, chars};
+    Report(*dc, chars, box, QRect(box.left, box.top, face.Width(chars), CellHeight(face.Metrics())), false);
 }
 
 // ---- measuring --------------------------------------------------------------------------------

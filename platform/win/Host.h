@@ -49,9 +49,17 @@ RECT TakeUpdateRect(HWND hWnd);
 void ClassicScrollBarLook(QScrollBar* bar);
 
 // Places a dialog over its owner: left = owner width / 2 - dialog width / 2 +
-// owner left (top likewise), halves to even, not held on the screen. With
-// owner 0 the active window is used; with none, the dialog stays where it is.
+// owner left (top likewise), halves to even, then held inside the work area
+// of the owner's screen so that no edge of it is cut off. With owner 0 the
+// active window is used; with none, the dialog is only held on the screen.
 void CenterOver(QWidget* dialog, HWND owner);
+// Puts a top-level window's frame at `at`, also for a hidden window the
+// window system has already made (there, a plain move would place the client
+// area and a window manager then puts the frame a title bar higher).
+void MoveFrame(QWidget* window, const QPoint& at);
+// Moves a top-level window (its frame) inside the work area of the screen it
+// is on, the top-left corner first when it is larger than the area.
+void KeepOnWorkArea(QWidget* window);
 
 // A plain owner-drawn widget, as CreateWindowExA makes for registered classes.
 class HostWidget : public QWidget {

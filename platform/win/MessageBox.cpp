@@ -1,7 +1,11 @@
 // The message box and the centring of dialogs over their owner.
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/win/TestHooks.h"
@@ -60,15 +64,42 @@ int AnswerOf(QMessageBox::StandardButton b) {
 
 }  // namespace
 
+void MoveFrame(QWidget* window, const QPoint& at) {
+    window->move(at);
+    QWindow* handle = window->windowHandle();
+    if (window->isVisible() || !window->testAttribute(Qt::WA_WState_Created) || !handle) return;
+    // Showing puts the widget's client geometry on the window when the two
+    // differ, and that placement counts no frame: bring the size in line first.
+    if (handle->size() != window->size()) handle->resize(window->size());
+    handle->setFramePosition(at);
+}
+
+void KeepOnWorkArea(QWidget* window) {
+    if (!window) return;
+    const QRect d = window->frameGeometry();
+    const QScreen* screen = QGuiApplication::screenAt(d.center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const int left = std::max(area.left(), std::min(d.left(), area.right() + 1 - d.width()));
+    const int top = std::max(area.top(), std::min(d.top(), area.bottom() + 1 - d.height()));
+    if (left != d.left() || top != d.top()) MoveFrame(window, QPoint(left, top));
+}
+
 void CenterOver(QWidget* dialog, HWND owner) {
+    if (!dialog) return;
     QWidget* ownerWidget = owner ? WidgetOf(owner) : QApplication::activeWindow();
-    if (!dialog || !ownerWidget) return;
-    const QRect o = ownerWidget->window()->frameGeometry();
-    dialog->adjustSize();
-    const QRect d = dialog->frameGeometry();
-    const int left = HalfEven(o.width() / 2.0 - d.width() / 2.0 + o.left());
-    const int top = HalfEven(o.height() / 2.0 - d.height() / 2.0 + o.top());
-    dialog->move(left, top);
+    if (ownerWidget) {
+        QWidget* ownerWindow = ownerWidget->window();
+        const QRect o = ownerWindow->frameGeometry();
+        QRect d = dialog->frameGeometry();
+        // A dialog not shown yet has no frame; it will get one like its owner's.
+        if (d == dialog->geometry()) d.setSize(d.size() + (o.size() - ownerWindow->size()));
+        const int left = HalfEven(o.width() / 2.0 - d.width() / 2.0 + o.left());
+        const int top = HalfEven(o.height() / 2.0 - d.height() / 2.0 + o.top());
+        MoveFrame(dialog, QPoint(left, top));
+    }
+    KeepOnWorkArea(dialog);
 }
 
 int MessageBoxA(HWND owner, const std::string& text, const std::string& title, UINT style) {
@@ -80,6 +111,7 @@ int MessageBoxA(HWND owner, const std::string& text, const std::string& title, U
     box.setText(QString::fromStdString(text));
     box.setIcon(IconOf(style));
     AddButtons(box, style);
+    box.adjustSize();
     CenterOver(&box, owner);
     box.exec();
     return AnswerOf(box.standardButton(box.clickedButton()));

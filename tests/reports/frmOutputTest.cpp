@@ -202,6 +202,33 @@ TEST_F(frmOutput, TheBuilderGetsItsArgumentsAndPrintsToPdf) {
     EXPECT_TRUE(Messages().empty());
 }
 
+// A first run has no saved font: the list offers and selects "Arial", and
+// the report prints in its sans look-alike, every copy in the one file.
+TEST_F(frmOutput, DefaultSettingsPrintInTheSansFaceAndCopiesRepeatTheReport) {
+    Register("CreateFinances",
+             [](::clsReports& r, const reports::BuildRequest& q) { return reporttest::SmallReport(r, q); });
+    const auto pdf = Dir() / "copies.pdf";
+    shell::testhooks::AnswerDialogs([&](const shell::testhooks::DialogRequest&) {
+        shell::testhooks::DialogReply reply;
+        reply.accept = true;
+        reply.path = pdf.string();
+        return reply;
+    });
+    std::string font;
+    WhileShown({"vwMembers", "keyFinances", 0, "", "dbM3", "alice"}, [&](::frmOutput& d) {
+        font = d.lstFonts.Text();
+        d.txtCopies.Text("2");
+        d.cmdPrint.Value(true);
+    });
+    forms::Printer().Copies(1);
+    EXPECT_EQ(font, "Arial");
+    EXPECT_EQ(modBase::ReadIniValue("Settings", "PrinterFont", "", modBase::ProgramIniPath), "Arial");
+    EXPECT_EQ(tktest::PdfPageCount(pdf), 2);
+    const std::string fonts = tktest::RunTool("pdffonts", {QString::fromStdString(pdf.string())});
+    EXPECT_NE(fonts.find("LiberationSans"), std::string::npos) << fonts;
+    EXPECT_EQ(fonts.find("C059"), std::string::npos) << fonts;
+}
+
 TEST_F(frmOutput, CopiesAreRoundedHalfToEvenAndATextThatIsNoNumberIsPassedOver) {
     Register("CreateGames",
              [](::clsReports& r, const reports::BuildRequest& q) { return reporttest::SmallReport(r, q); });

@@ -3,6 +3,7 @@
 // sheet, the footer's placeholders replaced.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,16 @@ void FillReport(::frmPage& page, int16_t orientation) {
     page.AddFooterText(3, 1, "Printed D T", 8, 7, false, false, false, false, 0, 4, 0, 0);
 }
 
+// The PDF printer's save dialog answers with `pdf`.
+void PrintInto(const std::filesystem::path& pdf) {
+    shell::testhooks::AnswerDialogs([pdf](const shell::testhooks::DialogRequest&) {
+        shell::testhooks::DialogReply reply;
+        reply.accept = true;
+        reply.path = pdf.string();
+        return reply;
+    });
+}
+
 std::vector<std::string> Sheets(const std::string& text) {
     std::vector<std::string> sheets;
     size_t start = 0;
@@ -68,12 +79,7 @@ TEST_F(frmPage, PrintsEveryPageToPdfWithCaptionsAndTheRepeatedColumn) {
         ASSERT_GT(page.PageColumns(), 1);
         ASSERT_GT(page.PageRows(), 1);
         const auto pdf = dir / ("report-" + std::to_string(c.orientation) + ".pdf");
-        shell::testhooks::AnswerDialogs([&](const shell::testhooks::DialogRequest&) {
-            shell::testhooks::DialogReply reply;
-            reply.accept = true;
-            reply.path = pdf.string();
-            return reply;
-        });
+        PrintInto(pdf);
         page.PrintReport();
         ASSERT_EQ(tktest::PdfPageCount(pdf), page.PageColumns() * page.PageRows()) << c.orientation;
         EXPECT_EQ(tktest::PdfInfoField(pdf, "Page size").substr(0, 13), c.pageSize);
@@ -132,4 +138,33 @@ TEST_F(frmPage, PlaceholdersAreExactAndCaseSensitive) {
     };
     for (const Case& c : cases) EXPECT_EQ(page.DrawnText(c.text, 3), c.drawn) << c.text;
 }
+
+// A name longer than its column is cut at the column's edge: the next,
+// empty column stays blank on the printed page; widths are as set.
+TEST_F(frmPage, ACellsTextIsCutAtTheCell) {
+    constexpr double kDpi = 72;
+    page.SetupPage(1, kMargin, kMargin, kMargin, kMargin, "Foot", "Head");
+    page.CreateGrid(2, 1, 0, 0);
+    page.ColumnWidth(1, 1.0);
+    page.ColumnWidth(2, 2.0);
+    page.RowHeight(1, 0.3);
+    page.AddText(1, 1, "Bartholomew Alexander Worthington", 0, 10, true);
+    page.SetupInformation(1);
+    const auto pdf = dir / "clip.pdf";
+    PrintInto(pdf);
+    page.PrintReport();
+    const QImage sheet = tktest::PdfFirstPage(pdf, dir / "clip", static_cast<int>(kDpi));
+    ASSERT_FALSE(sheet.isNull());
+    const auto dark = [&](int left, int right) {
+        int count = 0;
+        for (int y = static_cast<int>(kMargin * kDpi); y < static_cast<int>((kMargin + 0.3) * kDpi); ++y)
+            for (int x = left; x < right; ++x) count += qGray(sheet.pixel(x, y)) < 128;
+        return count;
+    };
+    const int cellLeft = static_cast<int>(kMargin * kDpi);
+    const int cellRight = static_cast<int>((kMargin + 1.0) * kDpi);
+    EXPECT_GT(dark(cellLeft, cellRight - 1), 0) << "the cell shows the start of the name";
+    EXPECT_EQ(dark(cellRight + 1, cellRight + static_cast<int>(2.0 * kDpi)), 0) << "nothing runs into the next cell";
+}
+
 }  // namespace pagetests

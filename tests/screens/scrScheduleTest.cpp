@@ -124,6 +124,9 @@ TEST_F(scrScheduleTest, BothLayoutsPickTeamsAndThePrintNeedsOne) {
     screen->lstTeams.SelectItem("dbT" + std::to_string(TeamID("KC")));
     EXPECT_EQ(screen->SelectedTeamName(), "Kansas City Chiefs");
     EXPECT_EQ(screen->lstSchedule.RowCount(), 19);
+    // The team banner is the screen's own 21 pixels, with the table 4 pixels under it.
+    EXPECT_EQ(forms::WidgetOf(screen->picTeam)->height(), 21);
+    EXPECT_EQ(screen->lstSchedule.Top(), screen->picTeam.Top() + 21 + 4);
     tktest::SaveScreenshot(Shot(), "scrSchedule-vertical.png");
 
     // Layout 1: the picker box opens a list cut 8 pixels above the screen's foot.

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/forms/Constants.h"
 #include "platform/forms/Printer.h"
@@ -126,4 +128,38 @@ TEST(Printer, CancelInTheSaveDialogPrintsNothing) {
     EXPECT_EQ(answer.asked, 1);
     EXPECT_EQ(p.LastOutputFile(), "");
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+// The PDF device has no copy count of its own: the file holds the document
+// again for every copy, whole copy after whole copy.
+TEST(Printer, CopiesOnThePdfDeviceRepeatTheDocumentCollated) {
+    tktest::ScratchDir dir("printer");
+    const auto pdf = dir / "copies.pdf";
+    PdfAnswer answer(pdf.string());
+    PrinterObject& p = Printer();
+    p.Select(kPdfPrinterName);
+    p.ScaleMode(vbInches);
+    p.Copies(2);
+    p.CurrentY(1);
+    p.Print("Sheet one");
+    p.NewPage();
+    p.Orientation(vbPRORLandscape);
+    p.NewPage();
+    p.CurrentY(1);
+    p.Print("Sheet three");
+    p.EndDoc();
+    p.Copies(1);
+    p.Orientation(vbPRORPortrait);
+    EXPECT_EQ(tktest::PdfPageCount(pdf), 6);
+    std::string text = tktest::PdfText(pdf);
+    std::vector<std::string> pages;
+    for (size_t at = 0, ff; (ff = text.find('\f', at)) != std::string::npos; at = ff + 1)
+        pages.push_back(text.substr(at, ff - at));
+    ASSERT_EQ(pages.size(), 6u) << text;
+    for (size_t copy : {0u, 3u}) {
+        EXPECT_NE(pages[copy].find("Sheet one"), std::string::npos) << copy;
+        EXPECT_EQ(pages[copy + 1].find("Sheet"), std::string::npos) << copy;
+        EXPECT_NE(pages[copy + 2].find("Sheet three"), std::string::npos) << copy;
+    }
+    EXPECT_EQ(tktest::PdfInfoField(pdf, "Page size").substr(0, 14), "612 x 792 pts ");
 }

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QTreeView>
 #include <QTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -211,7 +213,9 @@ TEST(FileDialogs, RealSaveDialogIsConfiguredAndCentred) {
     ShowingHeadless showing;
     ScratchDir dir("tk-dlg");
     QWidget owner;
-    owner.setGeometry(100, 80, 900, 700);
+    // In the middle of the screen, so that the work area holds nothing back.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    owner.setGeometry(QRect(QPoint(), QSize(500, 400)).translated(area.center() - QPoint(250, 200)));
     owner.show();
     const HWND ownerHandle = win::AttachWidget(&owner);
 

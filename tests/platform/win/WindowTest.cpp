@@ -1,6 +1,8 @@
 // Window table, properties, procedures and subclassing.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <cmath>
@@ -261,4 +263,27 @@ TEST(MessageBoxes, CentredOverTheOwnerHalvesToEven) {
     EXPECT_EQ(testhooks::LastBox().title, "Pickwarden");
     EXPECT_EQ(testhooks::LastBox().style, MB_YESNO | MB_ICONQUESTION);
     testhooks::AnswerMessageBoxes(0);
+}
+
+// A box wider than an owner at the screen's edge, or an owner partly off the
+// screen, still shows whole inside the work area.
+TEST(MessageBoxes, CentringKeepsTheDialogInsideTheWorkArea) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        QRect owner;
+        QSize dialog;
+    } cases[] = {
+        {{area.left(), area.top() + 40, 200, 300}, {420, 150}},
+        {{area.right() - 100, area.bottom() - 50, 400, 300}, {300, 200}},
+        {{area.left() - 300, area.top() - 200, 400, 300}, {300, 200}},
+    };
+    for (const Case& c : cases) {
+        HostWidget owner;
+        owner.setGeometry(c.owner);
+        const HWND h = AttachWidget(&owner);
+        QWidget dialog;
+        dialog.resize(c.dialog);
+        CenterOver(&dialog, h);
+        EXPECT_TRUE(area.contains(dialog.frameGeometry())) << c.owner.x() << "," << c.owner.y();
+    }
 }

@@ -1,0 +1,414 @@
+// Every window at its default size, opened as a user opens it from the main
+// window on a season pool, in both layouts of the screens: each caption,
+// label, button, card line, list cell and text box fits its control. Text is
+// measured in the control's own font against its client area (height for
+// multi-line and word-wrapping controls). Each window is photographed to
+// build/test-output/<window>-<state>.png, and no dialog offers a minimise or
+// maximise button.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTimer>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <iostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "controls/wdToolBar.h"
+#include "core/modBasePool.h"
+#include "mainwindow/Screens.h"
+#include "mainwindow/scrPool.h"
+#include "platform/gdi/Host.h"
+#include "platform/win/Host.h"
+#include "platform/win/TestHooks.h"
+#include "publish/frmWebsite.h"
+#include "reports/RegisterReports.h"
+#include "screens/RegisterScreens.h"
+#include "screens/ScreenFrame.h"
+#include "screens/frmSelect.h"
+#include "setup/frmOptions.h"
+#include "tests/mainwindow/MainWindowHost.h"
+#include "tests/screens/SeasonScreens.h"
+
+namespace {
+
+struct Misfit {
+    std::string window;
+    std::string control;
+    std::string text;
+    int need = 0;
+    int room = 0;
+    std::string Line() const {
+        std::ostringstream out;
+        out << window << " / " << control << ": \"" << text << "\" needs " << need << " px, has " << room;
+        return out.str();
+    }
+};
+
+// A caption as shown: "&" marks the access key, "&&" is one ampersand.
+QString Shown(const QString& caption) {
+    QString out;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+        out += caption[i];
+    }
+    return out;
+}
+
+int Widest(const QFontMetrics& fm, const QString& text) {
+    int widest = 0;
+    for (const QString& line : text.split('\n')) widest = std::max(widest, fm.horizontalAdvance(line));
+    return widest;
+}
+
+// Measures the text of the program's windows, control by control.
+class FitChecker {
+public:
+    FitChecker() {
+        gdi::testhooks::WatchTexts([this](const gdi::testhooks::PlacedText& t) { drawn_[{t.hWnd, t.text}] = t; });
+    }
+    ~FitChecker() { gdi::testhooks::WatchTexts({}); }
+    FitChecker(const FitChecker&) = delete;
+    FitChecker& operator=(const FitChecker&) = delete;
+
+    // Checks a shown form and photographs it as <state>.png.
+    void Check(forms::Form& form, const std::string& window, const std::string& state) {
+        QWidget* top = forms::WidgetOf(form);
+        if (!top) return;
+        mwtest::Settle();
+        names_.clear();
+        for (forms::Control* c : form.Controls()) {
+            if (QWidget* w = forms::WidgetOf(*c))
+                names_[w] = c->Name() + (c->Index() >= 0 ? "(" + std::to_string(c->Index()) + ")" : "");
+        }
+        const QImage shot = top->grab().toImage();
+        mwtest::SavePng(shot, state + ".png");
+        ++windows_;
+        for (QWidget* w : top->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(top) || w->width() <= 0) continue;
+            CheckWidget(w, window);
+        }
+        for (forms::Control* c : form.Controls()) {
+            auto* bar = dynamic_cast<wdToolBar*>(c);
+            QWidget* w = bar ? forms::WidgetOf(*bar) : nullptr;
+            if (!w || !w->isVisibleTo(top)) continue;
+            for (const ToolButton& b : bar->Buttons()) {
+                if (b.Left + b.Width > w->width())
+                    Add(window, w, QString::fromStdString(b.Key + " " + b.Text), b.Left + b.Width, w->width());
+            }
+        }
+        for (const auto& [key, t] : drawn_) {
+            QWidget* w = win::WidgetOf(t.hWnd);
+            if (!w || (w != top && !top->isAncestorOf(w)) || !w->isVisibleTo(top)) continue;
+            CheckPlaced(t, window, NameOf(w));
+        }
+        drawn_.clear();
+        if (form.BorderStyle() != forms::vbSizable) {
+            const Qt::WindowFlags f = top->windowFlags();
+            if (f & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint))
+                buttons_.push_back(window + " offers a minimise or maximise button");
+        }
+    }
+    // Forgets what was drawn before the window to check opens.
+    void Forget() { drawn_.clear(); }
+
+    const std::vector<Misfit>& Misfits() const { return misfits_; }
+    const std::vector<std::string>& ExtraButtons() const { return buttons_; }
+    int Windows() const { return windows_; }
+
+private:
+    std::string NameOf(const QWidget* w) const {
+        for (; w; w = w->parentWidget()) {
+            if (auto it = names_.find(w); it != names_.end()) return it->second;
+        }
+        return "(window)";
+    }
+    void Add(const std::string& window, const QWidget* w, const QString& text, int need, int room) {
+        misfits_.push_back({window, NameOf(w), text.toStdString(), need, room});
+    }
+    void Add(const std::string& window, const std::string& control, const QString& text, int need, int room) {
+        misfits_.push_back({window, control, text.toStdString(), need, room});
+    }
+
+    void CheckWidget(QWidget* w, const std::string& window) {
+        const QFontMetrics fm(w->font());
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            const QString text = label->textFormat() == Qt::RichText ? QString() : Shown(label->text());
+            if (text.trimmed().isEmpty()) return;
+            const QRect room = label->contentsRect();
+            if (label->wordWrap()) {
+                const int need = fm.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, text).height();
+                if (need > room.height()) Add(window, w, text, need, room.height());
+            } else if (Widest(fm, text) > room.width()) {
+                Add(window, w, text, Widest(fm, text), room.width());
+            }
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            const QString text = Shown(button->text());
+            if (text.trimmed().isEmpty()) return;
+            QStyleOptionButton opt;
+            opt.initFrom(button);
+            QStyle::SubElement element = QStyle::SE_PushButtonContents;
+            if (qobject_cast<QCheckBox*>(w)) element = QStyle::SE_CheckBoxContents;
+            if (qobject_cast<QRadioButton*>(w)) element = QStyle::SE_RadioButtonContents;
+            const int room = button->style()->subElementRect(element, &opt, button).width();
+            if (Widest(fm, text) > room) Add(window, w, text, Widest(fm, text), room);
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            const QString text = edit->echoMode() == QLineEdit::Normal ? edit->text() : QString();
+            if (text.isEmpty()) return;
+            QStyleOptionFrame opt;
+            opt.initFrom(edit);
+            opt.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+            const QMargins m = edit->textMargins();
+            constexpr int kCursorRoom = 4;  // the line edit's own inner margin, both sides
+            const int room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit).width() - m.left() -
+                             m.right() - kCursorRoom;
+            if (fm.horizontalAdvance(text) > room) Add(window, w, text, fm.horizontalAdvance(text), room);
+        } else if (auto* box = qobject_cast<QPlainTextEdit*>(w)) {
+            // A multi-line box with a scroll bar shows a long text by scrolling.
+            if (box->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff || box->toPlainText().isEmpty()) return;
+            const int room = box->viewport()->height();
+            const int need = static_cast<int>(box->document()->size().height() * fm.lineSpacing());
+            if (need > room) Add(window, w, box->toPlainText(), need, room);
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            const QString text = combo->currentText();
+            if (text.isEmpty()) return;
+            QStyleOptionComboBox opt;
+            opt.initFrom(combo);
+            opt.editable = combo->isEditable();
+            const int room =
+                combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo).width();
+            if (fm.horizontalAdvance(text) > room) Add(window, w, text, fm.horizontalAdvance(text), room);
+        } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+            constexpr int kItemInset = 4;  // the item's text margins, both sides
+            const int room = list->viewport()->width() - kItemInset;
+            for (int i = 0; i < list->count(); ++i) {
+                const QString text = list->item(i)->text();
+                if (fm.horizontalAdvance(text) > room) Add(window, w, text, fm.horizontalAdvance(text), room);
+            }
+        } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+            const QString text = Shown(group->title());
+            if (text.trimmed().isEmpty()) return;
+            QStyleOptionGroupBox opt;
+            opt.initFrom(group);
+            opt.text = group->title();
+            opt.subControls = QStyle::SC_GroupBoxLabel;
+            const QRect label =
+                group->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, group);
+            if (label.right() >= group->width()) Add(window, w, text, label.right() + 1, group->width());
+        }
+    }
+
+    void CheckPlaced(const gdi::testhooks::PlacedText& t, const std::string& window, const std::string& control) {
+        const QString text = QString::fromStdString(t.text);
+        if (t.wraps) {
+            const int need = t.drawn.bottom - t.drawn.top;
+            if (t.drawn.bottom > t.box.bottom) Add(window, control, text, need, t.box.bottom - t.box.top);
+            return;
+        }
+        if (t.drawn.left < t.box.left || t.drawn.right > t.box.right)
+            Add(window, control,
+                text + QString(" (drawn %1..%2 in %3..%4)")
+                           .arg(t.drawn.left)
+                           .arg(t.drawn.right)
+                           .arg(t.box.left)
+                           .arg(t.box.right),
+                t.drawn.right - t.drawn.left, t.box.right - t.box.left);
+    }
+
+    std::map<std::pair<win::HWND, std::string>, gdi::testhooks::PlacedText> drawn_;
+    std::map<const QWidget*, std::string> names_;
+    std::vector<Misfit> misfits_;
+    std::vector<std::string> buttons_;
+    int windows_ = 0;
+};
+
+class WindowsFit : public mwtest::frmMainTest {
+protected:
+    void SetUp() override {
+        frmMainTest::SetUp();
+        screens::RegisterScreens();
+        reports::RegisterReports();
+        scrPool::WebsiteDialog = &ShowWebsiteDialog;
+        modBase::PoolWorkspace = dao::DBEngine::Workspaces(0);
+        // Questions are declined: opening every window changes nothing.
+        answer = modFile::vbCancel;
+        win::testhooks::AnswerMessageBoxes(win::IDCANCEL);
+    }
+    void TearDown() override {
+        win::testhooks::AnswerMessageBoxes(0);
+        frmSelect::ReleaseAll();
+        frmMainTest::TearDown();
+    }
+
+    void OpenSeason(int layout) {
+        if (main) {
+            frmSelect::ReleaseAll();
+            main->Unload();
+            forms::Release(main);
+        }
+        modBase::WriteIniValue("Settings", "Layout", std::to_string(layout), modBase::ProgramIniPath);
+        const std::string path = (dir_ / ("season-" + std::to_string(layout) + ".fdb")).string();
+        std::filesystem::remove(path);
+        std::filesystem::copy_file(seasonscreens::SeasonTemplate(), path);
+        frmMain::SetupPool = [](frmMain&, int32_t) { return false; };
+        Show();
+        ASSERT_TRUE(main->OpenDB(path));
+        // From here on the pool setup opens its real dialog.
+        frmMain::SetupPool = &frmOptions::ForMainWindow;
+        mwtest::Settle();
+    }
+
+    // Runs `action`; every form other than the main window that shows while
+    // it runs (a modal dialog from a timer, a modeless window afterwards) is
+    // checked once per name and closed.
+    void OpenFrom(const std::function<void()>& action) {
+        auto* timer = new QTimer;
+        timer->setInterval(20);
+        QObject::connect(timer, &QTimer::timeout, [this] { InspectShown(); });
+        timer->start();
+        action();
+        InspectShown();
+        timer->stop();
+        delete timer;
+    }
+    void InspectShown() {
+        // A window that is no form of ours (a stray modal box) would stop the run.
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && !inspecting_) {
+            bool ours = false;
+            for (forms::Form* f : forms::Forms()) ours = ours || forms::WidgetOf(*f) == modal;
+            if (!ours) {
+                ADD_FAILURE() << "an unexpected window: " << modal->metaObject()->className() << " \""
+                              << modal->windowTitle().toStdString() << "\"";
+                modal->close();
+            }
+        }
+        for (forms::Form* f : forms::Forms()) {
+            if (f == main.get() || !f->Visible() || inspecting_) continue;
+            inspecting_ = true;
+            const std::string name = f->Name() + suffix_;
+            if (seen_.insert(name).second) {
+                checker.Check(*f, name, name + "-default");
+                CheckCentred(*f, name);
+            }
+            if (f->ShownModal())
+                f->Hide();
+            else
+                f->Unload();
+            inspecting_ = false;
+        }
+    }
+
+    // A dialog that opens over its owner (the main window here) has its
+    // centre on the owner's, unless the work area's edge held it back. On a
+    // display of its own (no window manager), the whole screen is photographed.
+    void CheckCentred(forms::Form& dialog, const std::string& name) {
+        QWidget* top = forms::WidgetOf(dialog);
+        const QRect d = top->frameGeometry();
+        if (QGuiApplication::platformName() == "xcb")
+            mwtest::SavePng(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), name + "-screen.png");
+        if (dialog.StartUpPosition() != forms::vbStartUpOwner) return;
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_TRUE(area.contains(d)) << name << " leaves the work area";
+        const QRect o = forms::WidgetOf(*main)->frameGeometry();
+        const bool held = d.left() == area.left() || d.top() == area.top() || d.right() == area.right() ||
+                          d.bottom() == area.bottom();
+        if (held) return;
+        EXPECT_LE(std::abs(d.center().x() - o.center().x()), 1) << name << " is not centred over its owner";
+        EXPECT_LE(std::abs(d.center().y() - o.center().y()), 1) << name << " is not centred over its owner";
+    }
+
+    // The next pick sheet opens at its default size: the [PickForm] section,
+    // which the last sheet wrote when it closed, goes from the settings file.
+    void ForgetPickSheetPlacement() {
+        std::ifstream in(modBase::ProgramIniPath);
+        std::string kept, line;
+        bool inPickForm = false;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line[0] == '[') inPickForm = line.rfind("[PickForm]", 0) == 0;
+            if (!inPickForm) kept += line + "\n";
+        }
+        in.close();
+        std::ofstream(modBase::ProgramIniPath, std::ios::trunc) << kept;
+    }
+
+    FitChecker checker;
+    std::set<std::string> seen_;
+    std::string suffix_;  // the state a window is opened in, when several are checked
+    bool inspecting_ = false;
+};
+
+TEST_F(WindowsFit, EveryTextFitsItsControlAtTheDefaultSize) {
+    for (int layout : {0, 1}) {
+        OpenSeason(layout);
+        ASSERT_TRUE(main);
+        checker.Forget();
+        main->RefreshScreen("");
+        checker.Check(*main, "frmMain", "frmMain-layout" + std::to_string(layout));
+        for (const MenuScreen& entry : MenuScreens()) {
+            checker.Forget();
+            main->RefreshScreen(entry.Key);
+            mwtest::Settle();
+            const std::string window = std::string(entry.ScreenName) + "-layout" + std::to_string(layout);
+            checker.Check(*main, window, window);
+            auto* screen = dynamic_cast<ScreenFrame*>(main->ShownScreen());
+            if (!screen || layout == 1) continue;
+            for (const auto& item : screen->mnuAction.Entries()) {
+                if (!item.IsItem() || item.Key == "keyDelete") continue;
+                checker.Forget();
+                OpenFrom([&] { screen->mnuAction.MenuClicked(item.Key); });
+            }
+        }
+        if (layout == 0) {
+            for (const char* key : {"keySetup", "keyStatus"}) {
+                checker.Forget();
+                OpenFrom([&] { main->usrToolbar_ButtonPressed(key); });
+            }
+        }
+    }
+    // The pick sheet in every kind of pool: with and without confidence ranks
+    // and the line shown.
+    OpenSeason(0);
+    const int32_t week = modBase::OpenQuery("SELECT MIN(WeekID) FROM tblSchedule;")->Fields(0).Value().ToLong();
+    for (bool ranking : {false, true}) {
+        for (bool spread : {false, true}) {
+            modBase::PoolDatabase->Execute(std::string("UPDATE tblVersion SET UseRanking=") +
+                                               (ranking ? "True" : "False") +
+                                               ", ShowSpread=" + (spread ? "True" : "False") + ";",
+                                           dao::dbFailOnError);
+            ForgetPickSheetPlacement();
+            suffix_ = std::string("-ranks") + (ranking ? "1" : "0") + "-line" + (spread ? "1" : "0");
+            checker.Forget();
+            OpenFrom([&] { frmSelect::OpenSheet(1, week); });
+            EXPECT_TRUE(seen_.count("frmSelect" + suffix_)) << suffix_;
+        }
+    }
+    suffix_.clear();
+    std::ostringstream list;
+    for (const Misfit& m : checker.Misfits()) list << m.Line() << "\n";
+    for (const std::string& b : checker.ExtraButtons()) list << b << "\n";
+    std::cout << "windows checked: " << checker.Windows() << ", dialogs: " << seen_.size() << " (";
+    for (const std::string& s : seen_) std::cout << s << " ";
+    std::cout << ")\n";
+    EXPECT_TRUE(checker.Misfits().empty()) << checker.Misfits().size() << " misfits:\n" << list.str();
+    EXPECT_TRUE(checker.ExtraButtons().empty()) << list.str();
+}
+
+}  // namespace

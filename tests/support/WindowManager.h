@@ -1,0 +1,96 @@
+#pragma once
+// A test that needs a real window manager (frames, title bars, placement as
+// a desktop does it) runs itself again in a child process on a virtual X
+// display with openbox; the offscreen platform has no frames to get wrong.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QThread>
+#include <QWidget>
+#include <string>
+
+namespace tktest {
+
+inline constexpr const char* kWindowManagerChild = "TK_WINDOW_MANAGER_CHILD";
+inline constexpr int kFirstDisplay = 200;
+inline constexpr int kDisplaySpread = 2000;
+
+// True in the child that runs on the window manager's display.
+inline bool OnWindowManagerDisplay() {
+    return qEnvironmentVariableIsSet(kWindowManagerChild) && QGuiApplication::platformName() == "xcb";
+}
+
+// Runs the tests matching `filter` of this binary on a 1280x1024 virtual
+// display with openbox. Returns the child's exit code; `output` gets what it wrote.
+inline int RunUnderWindowManager(const std::string& filter, std::string& output) {
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kWindowManagerChild, "1");
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    // Displays are searched from a number of this process's own, so that test
+    // processes started together do not race for the same one.
+    const QString first = QString::number(kFirstDisplay + QCoreApplication::applicationPid() % kDisplaySpread);
+    child.start("xvfb-run", {"-a", "-n", first, "-s", "-screen 0 1280x1024x24", "sh", "-c",
+                             "openbox >/dev/null 2>&1 & exec \"$0\" --gtest_filter=\"$1\"",
+                             QCoreApplication::applicationFilePath(), QString::fromStdString(filter)});
+    const bool ended = child.waitForFinished(120000);
+    output = child.readAll().toStdString();
+    if (!ended) {
+        child.kill();
+        child.waitForFinished();
+        return -1;
+    }
+    return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+}
+
+// Lets the event loop run for `ms`.
+inline void Pump(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+}
+
+// Waits until the window manager has put its frame round the shown `window`
+// and left it in place; false after `ms`.
+inline bool WaitForFrame(const QWidget* window, int ms = 10000) {
+    QElapsedTimer t;
+    t.start();
+    QRect last;
+    int steady = 0;
+    while (t.elapsed() < ms) {
+        Pump(20);
+        const QRect frame = window->frameGeometry();
+        const bool framed = frame != window->geometry();
+        steady = framed && frame == last ? steady + 1 : 0;
+        last = frame;
+        if (steady >= 5) return true;
+    }
+    return false;
+}
+
+// Waits until the window manager frames windows (it starts beside the
+// child): a new probe window shows until one gets its frame. A window mapped
+// before the manager ran may never tell of the frame it got later.
+inline bool WaitForWindowManager() {
+    constexpr int kStartMs = 60000;  // a loaded machine starts it slowly
+    constexpr int kProbeMs = 2000;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < kStartMs) {
+        QWidget probe;
+        probe.resize(100, 50);
+        probe.show();
+        const bool framed = WaitForFrame(&probe, kProbeMs);
+        probe.hide();
+        if (framed) return true;
+    }
+    return false;
+}
+
+}  // namespace tktest
