@@ -118,6 +118,17 @@ void clsPoints::ReadPickSheet(int32_t WeekID, int32_t MemID, std::string& select
     rs->Close();
 }
 
+std::unordered_map<int32_t, clsPoints::PickSheet> clsPoints::ReadWeekSheets(int32_t WeekID) {
+    std::unordered_map<int32_t, PickSheet> sheets;
+    auto rs = scoring::OpenQuery(
+        "SELECT MemID, Selections, TiePoints FROM tblPicks WHERE WeekID=" + dao::sql::Integer(WeekID) + ";");
+    for (; !rs->Eof(); rs->MoveNext())
+        sheets[scoring::WholeOf(rs->Fields("MemID").Value())] = {rs->Fields("Selections").Value().Text(),
+                                                                 rs->Fields("TiePoints").Value()};
+    rs->Close();
+    return sheets;
+}
+
 void clsPoints::ScorePicks(const std::string& selections, const vb::Variant& tiePoints, const GameCollection& Games) {
     const int32_t guess = tiePoints.IsNull() ? 0 : tiePoints.ToLong();
     if (selections.empty()) return;
