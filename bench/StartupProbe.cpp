@@ -5,43 +5,21 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
-#include <QTimer>
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
 
+#include "bench/QuietAfterPaint.h"
 #include "core/modBase.h"
 
 namespace {
 
-double ProcessMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
-
 class PaintWatch : public QObject {
-public:
-    PaintWatch() {
-        quiet_.setSingleShot(true);
-        quiet_.setInterval(0);
-        QObject::connect(&quiet_, &QTimer::timeout, [] {
-            std::printf("startup-cpu-ms %.3f\n", ProcessMs());
-            std::fflush(stdout);
-            std::_Exit(0);
-        });
-    }
-
 protected:
-    // Every paint with the pool open starts the wait again: the timer fires
-    // once the events queued by the paints have run without another paint.
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint && modBase::PoolOpen) quiet_.start();
+        if (e->type() == QEvent::Paint && modBase::PoolOpen) quiet_.Painted();
         return false;
     }
 
 private:
-    QTimer quiet_;
+    tkbench::QuietAfterPaint quiet_;
 };
 
 void Watch() { qApp->installEventFilter(new PaintWatch); }
