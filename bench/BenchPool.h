@@ -59,16 +59,25 @@ public:
     int Weeks() const { return static_cast<int>(weeks_.size()); }
 
     // The mean cost of committing one single-row UPDATE on this file.
-    double CommitSeconds() {
+    double CommitSeconds(int samples = kCommitSamples) {
         auto& ws = *modBase::PoolWorkspace;
         const auto start = Clock::now();
-        for (int i = 0; i < kCommitSamples; ++i) {
+        for (int i = 0; i < samples; ++i) {
             ws.BeginTrans();
             Db().Execute("UPDATE tblWeek SET Trail='---' WHERE WeekID=" + Id(Week(1)) + " AND MemID=" + Id(2 + i),
                          dao::dbFailOnError);
             ws.CommitTrans();
         }
-        return std::chrono::duration<double>(Clock::now() - start).count() / kCommitSamples;
+        return std::chrono::duration<double>(Clock::now() - start).count() / samples;
+    }
+
+    // The commit cost measured just before and just after the work, in the same
+    // run: a disk whose speed drifts meets the work's figure on both sides.
+    template <class Work>
+    double CommitSecondsAround(Work&& work) {
+        const double before = CommitSeconds(kCommitSamples / 2);
+        work();
+        return (before + CommitSeconds(kCommitSamples / 2)) / 2;
     }
 
     dao::Database& Db() { return *modBase::PoolDatabase; }

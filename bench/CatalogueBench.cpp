@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "bench/BenchPool.h"
+#include "bench/Verdict.h"
 #include "core/clsData.h"
 #include "platform/dao/jet/JetSql.h"
 
@@ -68,17 +70,21 @@ bool IsAction(const std::string& sql) {
 }
 
 // Runs a text as its users do: a list opens a read-only dynaset, an action
-// statement executes (rolled back here, so every run sees the same pool).
+// statement executes. An action is rolled back so that every run sees the same
+// pool; the rollback (a journal truncate and its syncs) is the disk's time,
+// not the statement's, and stays outside the figure.
 double OpenAndRead(const std::string& sql) {
-    const auto start = Clock::now();
     if (IsAction(sql)) {
         modBase::PoolWorkspace->BeginTrans();
+        const auto start = Clock::now();
         modBase::PoolDatabase->Execute(sql, dao::dbFailOnError);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         modBase::PoolWorkspace->Rollback();
-    } else {
-        auto rs = modBase::PoolDatabase->OpenRecordset(sql, dao::dbOpenDynaset, dao::dbReadOnly);
-        rs->Close();
+        return seconds;
     }
+    const auto start = Clock::now();
+    auto rs = modBase::PoolDatabase->OpenRecordset(sql, dao::dbOpenDynaset, dao::dbReadOnly);
+    rs->Close();
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
@@ -102,9 +108,17 @@ int main() {
     auto& pool = tkbench::BenchPool::Get(kMembers);
     std::printf("%-26s %12s %12s %10s\n", "query", "translate ms", "run ms", "translate");
     double translateTotal = 0, runTotal = 0;
+    bool allRan = true;
     for (const auto& query : Catalogue(pool)) {
-        const double translate = Best([&] { return Translate(query.sql); });
-        const double run = Best([&] { return OpenAndRead(query.sql); });
+        double translate = 0, run = 0;
+        try {
+            translate = Best([&] { return Translate(query.sql); });
+            run = Best([&] { return OpenAndRead(query.sql); });
+        } catch (const std::exception& e) {
+            std::printf("%-26s failed: %s\n", query.name.c_str(), e.what());
+            allRan = false;
+            continue;
+        }
         translateTotal += translate;
         runTotal += run;
         std::printf("%-26s %12.3f %12.3f %9.1f%%\n", query.name.c_str(), translate * 1000, run * 1000,
@@ -112,5 +126,6 @@ int main() {
     }
     std::printf("%-26s %12.3f %12.3f %9.1f%%\n", "all", translateTotal * 1000, runTotal * 1000,
                 100.0 * translateTotal / (translateTotal + runTotal));
-    return 0;
+    tkbench::Require("every catalogue query ran", allRan);
+    return tkbench::ExitCode();
 }

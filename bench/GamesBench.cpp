@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench/BenchPool.h"
+#include "bench/Verdict.h"
 #include "core/clsImages.h"
 #include "core/modBase.h"
 #include "core/modFile.h"
@@ -115,8 +116,8 @@ int main(int argc, char** argv) {
     const double fillMs = FillMs(pool.Week(1));
     // Every week of the bench pool is locked, so the editor makes a new one.
     SaveMs(pool.Week(pool.Weeks()));  // once first, as a running program has its windows ready
-    const double saveMs = SaveMs(pool.Week(pool.Weeks()));
-    const double commitMs = pool.CommitSeconds() * 1000;
+    double saveMs = 0;
+    const double commitMs = pool.CommitSecondsAround([&] { saveMs = SaveMs(pool.Week(pool.Weeks())); }) * 1000;
     const double saveBudgetMs = kSaveBudgetFactor * kStatementsPerSave * commitMs;
 
     std::printf("week 1 Games screen fill: %.2f ms (budget %.0f ms)\n", fillMs, kFillBudgetMs);
@@ -127,5 +128,8 @@ int main(int argc, char** argv) {
         commitMs, kStatementsPerSave, kStatementsPerSave * commitMs, saveMs / (kStatementsPerSave * commitMs),
         saveBudgetMs, kCommitsPerSave, kCommitsPerSave * commitMs, saveMs / (kCommitsPerSave * commitMs));
     modBase::ImageLibrary.reset();
-    return saveMs > 0 && fillMs < kFillBudgetMs && saveMs <= saveBudgetMs ? 0 : 1;
+    tkbench::Check("Games screen fill", fillMs, kFillBudgetMs);
+    tkbench::Require("editor Save made the week", saveMs > 0);
+    tkbench::Check("editor Save against its statements' commits", saveMs, saveBudgetMs);
+    return tkbench::ExitCode();
 }

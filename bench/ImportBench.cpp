@@ -14,6 +14,7 @@
 #include "core/modBase.h"
 #include "core/modFile.h"
 #include "platform/dao/Dao.h"
+#include "bench/Verdict.h"
 #include "tools/SeasonPack.h"
 
 namespace {
@@ -85,10 +86,12 @@ int main() {
     const int32_t weeks = Count(*modBase::PoolDatabase, "SELECT Count(*) FROM tblSchedule");
     const int32_t before = Count(*modBase::PoolDatabase, "SELECT Count(*) FROM tblMembers");
 
+    // The commit cost just before and just after the import, on the same file.
+    const double commitBefore = CommitSeconds();
     const auto start = Clock::now();
     const bool imported = modBase::ImportMembersFromDB(source);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    const double commit = CommitSeconds();
+    const double commit = (commitBefore + CommitSeconds()) / 2;
 
     const int32_t members = Count(*modBase::PoolDatabase, "SELECT Count(*) FROM tblMembers") - before;
     const int32_t statements = members * kStatementsPerMember;
@@ -104,5 +107,7 @@ int main() {
     modBase::PoolDatabase.reset();
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
-    return imported && members == kMembers && ratio < kLimitRatio ? 0 : 1;
+    tkbench::Require("every member imported", imported && members == kMembers);
+    tkbench::Check("import against its commits", ratio, kLimitRatio, "x");
+    return tkbench::ExitCode();
 }

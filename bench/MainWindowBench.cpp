@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/BenchPool.h"
+#include "bench/Verdict.h"
 #include "core/clsImages.h"
 #include "core/modBase.h"
 #include "core/modFile.h"
@@ -124,5 +125,7 @@ int main(int argc, char** argv) {
     main->Unload();
     forms::Release(main);
     modBase::ImageLibrary.reset();
-    return 0;
+    tkbench::Check("window's own work in an open", own, kWindowBudgetMs);
+    tkbench::Check("week change", change, kWeekChangeBudgetMs);
+    return tkbench::ExitCode();
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/BenchPool.h"
+#include "bench/Verdict.h"
 #include "core/clsImages.h"
 #include "core/modBase.h"
 #include "core/modFile.h"
@@ -89,5 +90,6 @@ int main(int argc, char** argv) {
     host->Unload();
     forms::Release(host);
     modBase::ImageLibrary.reset();
-    return 0;
+    tkbench::Check("Members screen load, thread time", mean(working), kBudgetMs);
+    return tkbench::ExitCode();
 }

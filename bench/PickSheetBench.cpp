@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/BenchPool.h"
+#include "bench/Verdict.h"
 #include "core/clsImages.h"
 #include "core/modBase.h"
 #include "core/modFile.h"
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
     bool saved = true;
     // The first round warms fonts, images and window classes up, as the
     // running program has them ready; it is not counted.
+    // The commit cost just before and just after the saves, on the same file.
+    const double commitBefore = pool.CommitSeconds(tkbench::kCommitSamples / 2);
     for (int run = 0; run <= kRuns; ++run) {
         auto sheet = std::make_unique<frmSelect>();
         const auto start = Clock::now();
@@ -102,7 +105,8 @@ int main(int argc, char** argv) {
         opens.push_back(openMs);
         saves.push_back(saveMs);
     }
-    const double commitMs = pool.CommitSeconds() * 1000 * kCommitsPerSave;
+    const double commitMs =
+        (commitBefore + pool.CommitSeconds(tkbench::kCommitSamples / 2)) / 2 * 1000 * kCommitsPerSave;
     const double openMs = Median(opens);
     const double saveMs = Median(saves);
     std::cout << "open a " << games << "-game sheet (" << kMembers << " members): " << openMs << " ms (processor time "
@@ -112,5 +116,8 @@ int main(int argc, char** argv) {
     std::cout << "save: " << saveMs << " ms against its " << kCommitsPerSave << " commits " << commitMs << " ms ("
               << saveMs / commitMs << "x)" << (saved ? "" : " (not saved)") << std::endl;
     modBase::ImageLibrary.reset();
-    return saved && openMs < kOpenLimitMs && saveMs <= kSaveFactor * commitMs ? 0 : 1;
+    tkbench::Check("sheet open", openMs, kOpenLimitMs);
+    tkbench::Require("every sheet saved", saved);
+    tkbench::Check("sheet save against its commits", saveMs, kSaveFactor * commitMs);
+    return tkbench::ExitCode();
 }

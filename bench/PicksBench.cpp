@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/BenchPool.h"
+#include "bench/Verdict.h"
 #include "core/clsImages.h"
 #include "core/modBase.h"
 #include "core/modFile.h"
@@ -97,5 +98,6 @@ int main(int argc, char** argv) {
     host->Unload();
     forms::Release(host);
     modBase::ImageLibrary.reset();
-    return 0;
+    tkbench::Check("Enter Picks lists filled", load, kLoadBudgetMs);
+    return tkbench::ExitCode();
 }

@@ -29,12 +29,15 @@
 #include "scoring/ScoringSupport.h"
 #include "scoring/clsResults.h"
 #include "bench/BenchPool.h"
+#include "bench/Verdict.h"
 
 namespace {
 
 constexpr int kMembers = 1000;
 using tkbench::BenchPool;
 using Clock = std::chrono::steady_clock;
+constexpr double kCompletionLimit = 0.2;  // at most a fifth of the old cost
+constexpr double kNoLimit = 1e9;
 
 // Times one engine call and reports it against the cost of committing each
 // of its statements on its own; `limit` is the largest ratio accepted.
@@ -43,11 +46,14 @@ void Measure(benchmark::State& state, const char* what, double limit, Call&& cal
     auto& pool = BenchPool::Get(kMembers);
     for (auto _ : state) {
         const int64_t statementsBefore = scoring::StatementCount();
-        const auto start = Clock::now();
-        const bool ok = call(pool);
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        bool ok = false;
+        double seconds = 0;
+        const double commit = pool.CommitSecondsAround([&] {
+            const auto start = Clock::now();
+            ok = call(pool);
+            seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        });
         const int64_t statements = scoring::StatementCount() - statementsBefore;
-        const double commit = pool.CommitSeconds();
         const double oldCost = static_cast<double>(statements) * commit;
         const double ratio = seconds / oldCost;
         state.SetIterationTime(seconds);
@@ -57,15 +63,14 @@ void Measure(benchmark::State& state, const char* what, double limit, Call&& cal
         state.counters["ratio"] = ratio;
         std::cout << what << ": " << seconds << " s in one transaction; old cost " << oldCost << " s (" << statements
                   << " statements x one commit " << commit * 1000.0 << " ms); ratio " << ratio << std::endl;
+        tkbench::Require(std::string(what) + " without an error", ok);
+        if (limit < kNoLimit) tkbench::Check(std::string(what) + " against its commits", ratio, limit, "x");
         if (!ok)
             state.SkipWithError("the engine reported an error");
         else if (ratio > limit)
             state.SkipWithError("slower than the limit against the old cost");
     }
 }
-
-constexpr double kCompletionLimit = 0.2;  // at most a fifth of the old cost
-constexpr double kNoLimit = 1e9;
 
 void CompleteWeek(benchmark::State& state) {
     Measure(state, "complete week 18", kCompletionLimit,
@@ -90,5 +95,5 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return tkbench::ExitCode();
 }

@@ -25,6 +25,7 @@
 #include <string>
 
 #include "bench/BenchPool.h"
+#include "bench/CompiledSeason.h"
 #include "controls/wdTable.h"
 #include "core/clsData.h"
 #include "core/clsImages.h"
@@ -52,20 +53,6 @@ double CpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-// Every week completed in order, each compiled once: the week open until its
-// turn, so the season cascade of each completion stops at that week.
-void CompileSeason(BenchPool& pool) {
-    const auto start = Clock::now();
-    pool.Db().Execute("UPDATE tblSchedule SET IsWeekOpen=-1, IsNetworkOpen=0", dao::dbFailOnError);
-    for (int w = 1; w <= pool.Weeks(); ++w) {
-        pool.Db().Execute("UPDATE tblSchedule SET IsWeekOpen=0 WHERE WeekID=" + std::to_string(pool.Week(w)),
-                          dao::dbFailOnError);
-        if (!clsResults().CalculateWeekStandings(pool.Week(w), true)) std::cerr << "week " << w << " failed\n";
-    }
-    std::cout << "season compiled in " << std::chrono::duration<double>(Clock::now() - start).count() << " s"
-              << std::endl;
 }
 
 class BenchForm : public forms::Form {
@@ -196,10 +183,7 @@ int main(int argc, char** argv) {
     if (!modBase::ImageLibrary->OpenFile(std::string(TK_BENCH_BIN_DIR) + "/pkwTools.img"))
         std::cerr << "no image pack in " << TK_BENCH_BIN_DIR << ": the tables show no images\n";
     auto& pool = BenchPool::Get(kMembers);
-    CompileSeason(pool);
-    const int32_t last = pool.Week(pool.Weeks());
-    if (!clsResults().CalculateRunners(last)) std::cerr << "the forecast failed\n";
-    pool.Db().Execute("UPDATE tblSchedule SET RunningOK=-1 WHERE WeekID=" + std::to_string(last), dao::dbFailOnError);
+    tkbench::CompileSeason(pool);
     modBase::CurrentSecurity = 0;
     modBase::CurrentMemID = 1;
     BenchForm form;

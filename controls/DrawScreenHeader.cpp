@@ -21,6 +21,7 @@ constexpr int32_t kFrameInside = 0x000000;
 
 void DrawScreenHeader(forms::PictureBox& Target, const std::string& Title) {
     using namespace Pewterkit;
+    if (modChrome::PaintWhenShown(Target.hWnd())) return;
     const int32_t W = modChrome::Pixels(Target.ScaleWidth());
     const int32_t H = modChrome::Pixels(Target.ScaleHeight());
     auto dc = New<_clsDC>();

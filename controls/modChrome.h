@@ -51,6 +51,17 @@ inline win::RECT ClientSize(win::HWND hWnd) {
     return rc;
 }
 
+// A window nobody sees (hidden, or inside a hidden window) is not drawn now:
+// it is marked for painting and draws itself when it is shown. True when the
+// drawing was put off; the caller then draws nothing. Screens build and fill
+// their hidden controls at start-up and on every load, and each drawing of a
+// window first makes its full-size image.
+inline bool PaintWhenShown(win::HWND hWnd) {
+    if (!hWnd || win::IsWindowVisible(hWnd)) return false;
+    win::InvalidateRect(hWnd, nullptr, 0);
+    return true;
+}
+
 // Runs one step of a sequence whose steps may fail on their own; a failing
 // step is passed over and the next one runs.
 template <class F>

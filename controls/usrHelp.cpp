@@ -189,7 +189,8 @@ void usrHelp::DrawHelp() {
     const int32_t v = ScrollBar ? ScrollBar->Value(sbVert) : 0;
     auto dc = New<_clsDC>();
     if (!dc->SetupDC(picHelp.hDC(), HelpWidth(), kLineHeight)) return;
-    BuildLines(*dc);
+    BuildLines(*dc);  // the scroll bar is fitted to the lines, shown or not
+    if (modChrome::PaintWhenShown(picHelp.hWnd())) return;
     const int32_t bottom = HelpHeight();
     size_t row = 0;
     for (int32_t y = -v; y <= bottom; y += kLineHeight) {

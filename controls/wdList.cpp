@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "controls/ListScrollRule.h"
+#include "controls/modChrome.h"
 #include "core/clsImages.h"
 #include "platform/forms/Constants.h"
 #include "platform/vb/Conversion.h"
@@ -30,9 +31,8 @@ constexpr int32_t kCheckZone = 16;  // a press left of this toggles the value
 constexpr int32_t kRaisedInset = 2;
 constexpr int32_t kFlatInset = 1;
 
-bool SameKeyLoosely(const std::string& a, const std::string& b) {
-    return vb::UCase(vb::Trim(a)) == vb::UCase(vb::Trim(b));
-}
+// Two keys name the same item for the duplicate checks when their loose forms match.
+std::string LooseKey(const std::string& key) { return vb::UCase(vb::Trim(key)); }
 
 }  // namespace
 
@@ -46,6 +46,35 @@ void wdListItemSelected::operator()(const std::string& ItemKey, bool NewSelectio
 
 // ---- item look-ups ----------------------------------------------------------------------------
 
+void wdList::IndexAdded(const Item& item) {
+    if (indexStale_) return;
+    exactIndex_.emplace(item.key, ItemCount());  // an earlier item with the same key stays first
+    ++looseCount_[LooseKey(item.key)];
+}
+
+void wdList::IndexCleared() {
+    exactIndex_.clear();
+    looseCount_.clear();
+    indexStale_ = false;
+}
+
+void wdList::EnsureIndex() const {
+    if (!indexStale_) return;
+    exactIndex_.clear();
+    looseCount_.clear();
+    for (size_t i = 0; i < items_.size(); ++i) {
+        exactIndex_.emplace(items_[i].key, static_cast<int32_t>(i + 1));
+        ++looseCount_[LooseKey(items_[i].key)];
+    }
+    indexStale_ = false;
+}
+
+int32_t wdList::LooseCount(const std::string& key) const {
+    EnsureIndex();
+    const auto found = looseCount_.find(LooseKey(key));
+    return found == looseCount_.end() ? 0 : found->second;
+}
+
 wdList::Item* wdList::Find(const std::string& key) {
     const int32_t p = ReturnKeyIndex(key);
     return p ? &items_[static_cast<size_t>(p - 1)] : nullptr;
@@ -56,14 +85,12 @@ const wdList::Item* wdList::Find(const std::string& key) const {
     return p ? &items_[static_cast<size_t>(p - 1)] : nullptr;
 }
 
-bool wdList::KeyExist(const std::string& ItemKey) const {
-    return std::any_of(items_.begin(), items_.end(), [&](const Item& i) { return SameKeyLoosely(i.key, ItemKey); });
-}
+bool wdList::KeyExist(const std::string& ItemKey) const { return LooseCount(ItemKey) > 0; }
 
 int32_t wdList::ReturnKeyIndex(const std::string& Key) const {
-    for (size_t i = 0; i < items_.size(); ++i)
-        if (items_[i].key == Key) return static_cast<int32_t>(i + 1);
-    return 0;
+    EnsureIndex();
+    const auto found = exactIndex_.find(Key);
+    return found == exactIndex_.end() ? 0 : found->second;
 }
 
 std::string wdList::CurrentItem() const {
@@ -109,6 +136,7 @@ bool wdList::AddItem(const std::string& Key, const vb::Variant& Text, const std:
     item.image2 = ResolveImage(item.image2Key);
     item.textColor = forms::vbWindowText;
     items_.push_back(std::move(item));
+    IndexAdded(items_.back());
     listscroll::PassOver([&] { FitScrollBar(); });
     RepaintIfAuto();
     return true;
@@ -124,6 +152,7 @@ bool wdList::DeleteItem(const std::string& ItemKey) {
     }
     const bool wasCurrent = !CurrentItem().empty() && CurrentItem() == ItemKey;
     std::erase_if(items_, [&](const Item& i) { return i.key == ItemKey; });
+    IndexChanged();
     current_ = std::min(current_, ItemCount());
     if (current_ > 0) items_[static_cast<size_t>(current_ - 1)].selected = true;
     if (autoRefresh_) Layout();
@@ -134,6 +163,7 @@ bool wdList::DeleteItem(const std::string& ItemKey) {
 void wdList::Clear() {
     current_ = 0;
     items_.clear();
+    IndexCleared();
     if (autoRefresh_) Layout();
 }
 
@@ -159,21 +189,15 @@ void wdList::SelectItem(const std::string& ItemKey) {
 
 void wdList::SortList(bool Ascending) {
     const std::string currentKey = CurrentItem();
-    const auto outOfOrder = [Ascending](const Item& upper, const Item& lower) {
-        const std::string a = vb::UCase(upper.text);
-        const std::string b = vb::UCase(lower.text);
-        return Ascending ? a > b : a < b;
-    };
-    const size_t n = items_.size();
-    for (size_t pass = 1; pass < n; ++pass) {
-        bool swapped = false;
-        for (size_t i = 0; i + 1 < n; ++i) {
-            if (!outOfOrder(items_[i], items_[i + 1])) continue;
-            std::swap(items_[i], items_[i + 1]);
-            swapped = true;
-        }
-        if (!swapped) break;
-    }
+    // By the texts in upper case; items with equal texts keep their order.
+    std::vector<std::pair<std::string, Item>> keyed;
+    keyed.reserve(items_.size());
+    for (auto& item : items_) keyed.emplace_back(vb::UCase(item.text), std::move(item));
+    std::stable_sort(keyed.begin(), keyed.end(), [Ascending](const auto& a, const auto& b) {
+        return Ascending ? a.first < b.first : a.first > b.first;
+    });
+    for (size_t i = 0; i < keyed.size(); ++i) items_[i] = std::move(keyed[i].second);
+    IndexChanged();
     if (!currentKey.empty()) current_ = ReturnKeyIndex(currentKey);
     RepaintIfAuto();
 }
@@ -206,9 +230,12 @@ std::string wdList::ItemKey(int32_t Index) const {
 // A position outside the items holds no key to replace: nothing happens.
 void wdList::ItemKey(int32_t Index, const std::string& NewKey) {
     if (Index < 1 || Index > ItemCount()) return;
-    for (int32_t p = 1; p <= ItemCount(); ++p)
-        if (p != Index && SameKeyLoosely(items_[static_cast<size_t>(p - 1)].key, NewKey)) return;
-    items_[static_cast<size_t>(Index - 1)].key = NewKey;
+    std::string& key = items_[static_cast<size_t>(Index - 1)].key;
+    // Another item with the new key's loose form refuses the change.
+    const int32_t own = LooseKey(key) == LooseKey(NewKey) ? 1 : 0;
+    if (LooseCount(NewKey) > own) return;
+    key = NewKey;
+    IndexChanged();
 }
 
 bool wdList::Selected(const std::string& key) const {
@@ -401,6 +428,7 @@ void wdList::UserControl_ExitFocus() {
 void wdList::UserControl_Terminate() {
     current_ = 0;
     items_.clear();
+    IndexCleared();
     images_.reset();
     imageLookup_.Attach(nullptr);
     scrollEvents_.Disconnect();
@@ -491,6 +519,7 @@ void wdList::Layout() {
 // ---- painting ---------------------------------------------------------------------------------------------
 
 void wdList::PaintBorder() {
+    if (modChrome::PaintWhenShown(hWnd())) return;
     const int32_t w = static_cast<int32_t>(vb::RoundHalfEven(ScaleWidth()));
     const int32_t h = static_cast<int32_t>(vb::RoundHalfEven(ScaleHeight()));
     auto dc = New<_clsDC>();
@@ -546,6 +575,7 @@ void wdList::PaintItem(_clsDC& dc, int32_t position) {
 }
 
 void wdList::PaintRows() {
+    if (modChrome::PaintWhenShown(picList.hWnd())) return;
     const int32_t h = ListHeight();
     auto dc = New<_clsDC>();
     if (!dc->SetupDC(picList.hDC(), ListWidth(), kRowHeight)) return;

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "controls/ImageLookup.h"
@@ -157,7 +158,7 @@ private:
         std::string tag;
     };
 
-    // Items by key: the index (0-based) of ReturnKeyIndex's item, or nullptr.
+    // Items by key: ReturnKeyIndex's item, or nullptr.
     Item* Find(const std::string& key);
     const Item* Find(const std::string& key) const;
     bool Selected(const std::string& key) const;
@@ -201,7 +202,20 @@ private:
     void TypeAhead(int16_t KeyAscii);
     void ClickRow(int32_t position, int16_t Shift);
 
+    // The keys' index, so that a look-up or an add does not scan every item:
+    // each exact key's first position (1-based) and how many items share each
+    // loose form of a key (trimmed, upper case). An add extends it; a change
+    // that moves or removes items marks it stale and the next look-up rebuilds it.
+    void IndexAdded(const Item& item);
+    void IndexChanged() { indexStale_ = true; }
+    void IndexCleared();
+    void EnsureIndex() const;
+    int32_t LooseCount(const std::string& key) const;
+
     std::vector<Item> items_;
+    mutable std::unordered_map<std::string, int32_t> exactIndex_;
+    mutable std::unordered_map<std::string, int32_t> looseCount_;
+    mutable bool indexStale_ = false;
     int32_t current_ = 0;
     bool hasFocus_ = false;
     float lastX_ = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "controls/ListScrollRule.h"
+#include "controls/modChrome.h"
 #include "core/clsImages.h"
 #include "core/modBase.h"
 #include "platform/forms/Globals.h"
@@ -576,6 +577,7 @@ void wdTable::PaintRow(_clsDC& dc, int32_t row, int32_t x0, forms::Font& cellFon
 
 void wdTable::PaintRows() {
     if (!Ambient().UserMode()) return PaintDesignView();
+    if (modChrome::PaintWhenShown(hWnd())) return;
     if (rows_.empty()) return FillClient(0);
     const int32_t x0 = -HPos();
     int32_t y = -VPos();

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "controls/modChrome.h"
 #include "controls/wdList.h"
 #include "core/clsData.h"
 #include "core/clsImages.h"
@@ -296,6 +297,7 @@ int32_t wdWeek::FaceWidth() const { return static_cast<int32_t>(vb::RoundHalfEve
 int32_t wdWeek::FaceHeight() const { return static_cast<int32_t>(vb::RoundHalfEven(ScaleHeight())); }
 
 void wdWeek::PaintFace() {
+    if (modChrome::PaintWhenShown(hWnd())) return;
     const int32_t w = FaceWidth();
     const int32_t h = FaceHeight();
     auto dc = New<_clsDC>();

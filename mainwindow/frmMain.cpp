@@ -242,12 +242,13 @@ void frmMain::SetUpControls() {
     weekList.Border(wdList::BorderRaised);
     HideWeekList();
 
+    // Sized before their kept images are made, so each is made once, small.
     for (forms::PictureBox* box : {&picLoad, &picDraw, &picMask, &TextBox}) {
         box->Visible(false);
         box->ScaleMode(forms::vbPixels);
-        box->AutoRedraw(true);
         box->BorderStyle(forms::vbBorderNone);
         box->Move(0, 0, kWorkSurfaceSide, kWorkSurfaceSide);
+        box->AutoRedraw(true);
     }
     TextBox.ScaleMode(forms::vbInches);
     txtWrap.ScrollBars(forms::vbSBNone);

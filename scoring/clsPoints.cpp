@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <limits>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "core/modBase.h"
 #include "platform/dao/Dao.h"
@@ -53,6 +56,16 @@ constexpr int kFlagWidth = 2;
 constexpr double kThousandths = 1000.0;
 
 int64_t Thousandths(double fraction) { return std::stoll(vb::Format(fraction * kThousandths, "0000")); }
+
+// The week's criteria, the same text for every member of a ranking: parsed
+// once per text instead of once per member. A text that does not parse is
+// not kept, so it fails again for the next member as it did before.
+const std::vector<scoring::Criterion>& WeekCriteria(const std::string& list) {
+    thread_local std::optional<std::pair<std::string, std::vector<scoring::Criterion>>> parsed;
+    if (!parsed || parsed->first != list)
+        parsed.emplace(list, scoring::ReadCriteria(list, modBase::DefaultWeekStandings));
+    return parsed->second;
+}
 
 }  // namespace
 
@@ -116,6 +129,17 @@ void clsPoints::ReadPickSheet(int32_t WeekID, int32_t MemID, std::string& select
         tiePoints = rs->Fields("TiePoints").Value();
     }
     rs->Close();
+}
+
+std::unordered_map<int32_t, clsPoints::PickSheet> clsPoints::ReadWeekSheets(int32_t WeekID) {
+    std::unordered_map<int32_t, PickSheet> sheets;
+    auto rs = scoring::OpenQuery(
+        "SELECT MemID, Selections, TiePoints FROM tblPicks WHERE WeekID=" + dao::sql::Integer(WeekID) + ";");
+    for (; !rs->Eof(); rs->MoveNext())
+        sheets[scoring::WholeOf(rs->Fields("MemID").Value())] = {rs->Fields("Selections").Value().Text(),
+                                                                 rs->Fields("TiePoints").Value()};
+    rs->Close();
+    return sheets;
 }
 
 void clsPoints::ScorePicks(const std::string& selections, const vb::Variant& tiePoints, const GameCollection& Games) {
@@ -188,7 +212,7 @@ void clsPoints::AddLoss(const clsGame& game, int32_t Points) {
 std::string clsPoints::BuildSortString() {
     using scoring::FormatSortField;
     std::string key;
-    for (const auto& c : scoring::ReadCriteria(Rules_.WeekStandings, modBase::DefaultWeekStandings)) {
+    for (const auto& c : WeekCriteria(Rules_.WeekStandings)) {
         if (!c.Active) continue;
         if (LeadCategory_ == 0) LeadCategory_ = c.Number;
         switch (c.Number) {

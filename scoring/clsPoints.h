@@ -5,6 +5,7 @@
 // built from the week's tie-breaker criteria (a larger key is better).
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "platform/vb/Error.h"
 
@@ -60,6 +61,14 @@ public:
     // The same with a pick sheet already read (Selections text, tie-breaker guess).
     void CalculatePoints(int32_t MemID, const std::string& Selections, const vb::Variant& TiePoints,
                          const GameCollection& Games);
+
+    // A stored pick sheet: the Selections text as stored and the tie-breaker guess.
+    struct PickSheet {
+        std::string Selections;
+        vb::Variant TiePoints;
+    };
+    // Every pick sheet of a week by MemID, read in one query.
+    static std::unordered_map<int32_t, PickSheet> ReadWeekSheets(int32_t WeekID);
 
     // False when the last CalculatePoints ended with an error.
     bool Succeeded() const { return Succeeded_; }

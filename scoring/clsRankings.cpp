@@ -31,13 +31,20 @@ double CriterionValue(const clsPoints& p, int32_t criterion) {
 std::vector<std::shared_ptr<clsPoints>> ScoreMembers(int32_t WeekID, const GameCollection& games) {
     std::vector<std::shared_ptr<clsPoints>> scored;
     const auto rules = scoring::ScoringRules::Read();
+    // The week's sheets in one read, not one query per member.
+    const auto sheets = clsPoints::ReadWeekSheets(WeekID);
     auto members = scoring::Pool().OpenRecordset("tblMembers", dao::dbOpenTable, dao::dbReadOnly);
     dao::DBEngine::Idle(dao::dbFreeLocks);
     for (; !members->Eof(); members->MoveNext()) {
         auto points = std::make_shared<clsPoints>(rules);
         points->MemberName(members->Fields("Member").Value().Text());
         points->ImageKey(modBase::SecurityImageKey(scoring::WholeOf(members->Fields("Security").Value())));
-        points->CalculatePoints(WeekID, scoring::WholeOf(members->Fields("MemID").Value()), games);
+        const int32_t memID = scoring::WholeOf(members->Fields("MemID").Value());
+        const auto sheet = sheets.find(memID);
+        if (sheet == sheets.end())
+            points->CalculatePoints(memID, std::string(), vb::Variant(), games);
+        else
+            points->CalculatePoints(memID, sheet->second.Selections, sheet->second.TiePoints, games);
         if (points->GamesWon() + points->GamesLost() > 0) scored.push_back(std::move(points));
     }
     members->Close();

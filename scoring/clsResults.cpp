@@ -4,7 +4,6 @@
 
 #include <functional>
 #include <utility>
-#include <unordered_map>
 #include <vector>
 
 #include "core/modBase.h"
@@ -32,25 +31,8 @@ const std::vector<std::string>& WeekColumns() {
 
 const char* const kWeekOrder[] = {" DESC, ", ", ", " DESC, ", " DESC, ", ", ", " DESC, ", ", ", " DESC, ", " DESC, "};
 
-struct PickSheet {
-    std::string Selections;
-    vb::Variant TiePoints;
-};
-
 std::string RowKey(int32_t WeekID, int32_t MemID) {
     return " WHERE WeekID=" + sql::Integer(WeekID) + " AND MemID=" + sql::Integer(MemID) + ";";
-}
-
-// Every member's pick sheet of the week, read once for the whole run.
-std::unordered_map<int32_t, PickSheet> ReadPickSheets(int32_t WeekID) {
-    std::unordered_map<int32_t, PickSheet> sheets;
-    auto rs = scoring::OpenQuery(
-        "SELECT MemID, Selections, TiePoints FROM tblPicks WHERE WeekID=" + sql::Integer(WeekID) + ";");
-    for (; !rs->Eof(); rs->MoveNext())
-        sheets[scoring::WholeOf(rs->Fields("MemID").Value())] = {rs->Fields("Selections").Value().Text(),
-                                                                 rs->Fields("TiePoints").Value()};
-    rs->Close();
-    return sheets;
 }
 
 // The members in the member table's stored order.
@@ -119,7 +101,7 @@ bool clsResults::ScoreWeek(int32_t WeekID, int32_t TieResult, const std::string&
         clsPoints points(rules);
         // Within one run results and options stay as they are: read them once.
         const auto games = modData::LoadWeekGames(WeekID, TieResult);
-        const auto sheets = ReadPickSheets(WeekID);
+        const auto sheets = clsPoints::ReadWeekSheets(WeekID);
         for (int32_t memID : ReadMemberIDs()) {
             // The first member that cannot be scored or stored ends the run:
             // one message that says whose sheet it was, not one per member.

@@ -1,10 +1,38 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in their own build folder and runs them. Not part of CI.
+# Builds the benchmarks in their own build folder and runs every one of them,
+# even after one is over its budget; each prints its figures and verdicts, and
+# this script ends with one verdict line per benchmark and a non-zero status
+# when any was over. Not part of CI.
 # TK_BENCH_DIR names the folder the benchmark pools are written to (default: the
 # temporary folder); put it on the disk whose commit cost you want to measure.
-set -euo pipefail
+# Arguments are Google Benchmark flags for the scoring benchmark.
+set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${TK_BENCH_BUILD:-$root/build-bench}"
+
+# The benchmarks, one a line, in the order they run.
+benches=(
+  startup
+  catalogue
+  seek
+  import
+  scoring
+  table
+  lists
+  mainwindow
+  setup
+  reports
+  games
+  standings
+  picksheet
+  pickkeys
+  picks
+  members
+  screens
+  ftp
+)
+
+set -e
 bash "$root/scripts/install-deps.sh"
 # The benchmark library is needed here only, so CI never installs it.
 if ! dpkg-query -W -f='${Status}' libbenchmark-dev 2>/dev/null | grep -q "install ok installed"; then
@@ -12,14 +40,25 @@ if ! dpkg-query -W -f='${Status}' libbenchmark-dev 2>/dev/null | grep -q "instal
   $SUDO apt-get update -q && DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q libbenchmark-dev
 fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTK_BUILD_BENCH=ON
-# Every benchmark target of bench/CMakeLists.txt is built and run, in name order.
-targets=$(cmake --build "$build" --target help | sed -n 's/^\(tk_bench_[a-z_]*\):.*/\1/p' | sort -u)
-# shellcheck disable=SC2086
-cmake --build "$build" --target $targets
-for target in $targets; do
-  echo "== ${target#tk_bench_}"
+cmake --build "$build" --target "${benches[@]/#/tk_bench_}" ${JOBS:+-j "$JOBS"}
+set +e
+
+export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+verdicts=()
+status=0
+for bench in "${benches[@]}"; do
+  echo "== $bench"
   args=()
-  # The scoring benchmark takes the Google Benchmark flags given to this script.
-  [ "$target" = tk_bench_scoring ] && args=("$@")
-  QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$build/bench/$target" "${args[@]}"
+  [ "$bench" = scoring ] && args=("$@")
+  "$build/bench/tk_bench_$bench" "${args[@]}"
+  code=$?
+  if [ "$code" -eq 0 ]; then
+    verdicts+=("$(printf '%-12s ok' "$bench")")
+  else
+    verdicts+=("$(printf '%-12s OVER (exit %d)' "$bench" "$code")")
+    status=1
+  fi
 done
+echo "== verdicts"
+printf '%s\n' "${verdicts[@]}"
+exit "$status"

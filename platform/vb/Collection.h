@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/vb/Error.h"
@@ -34,8 +35,10 @@ public:
         if (after) {
             CheckIndex(*after);
             items_.insert(items_.begin() + *after, std::move(e));
+            stale_ = true;
         } else {
             items_.push_back(std::move(e));
+            if (!items_.back().folded.empty() && !stale_) positions_.emplace(items_.back().folded, items_.size() - 1);
         }
     }
 
@@ -62,9 +65,17 @@ public:
     void Remove(int32_t index) {
         CheckIndex(index);
         items_.erase(items_.begin() + (index - 1));
+        stale_ = true;
     }
-    void Remove(std::string_view key) { items_.erase(items_.begin() + IndexOf(key)); }
-    void Clear() { items_.clear(); }
+    void Remove(std::string_view key) {
+        items_.erase(items_.begin() + IndexOf(key));
+        stale_ = true;
+    }
+    void Clear() {
+        items_.clear();
+        positions_.clear();
+        stale_ = false;
+    }
 
     // Range-for over the items in order.
     auto begin() { return ItemIterator<typename std::vector<Entry>::iterator>{items_.begin()}; }
@@ -92,10 +103,16 @@ private:
     void CheckIndex(int32_t index) const {
         if (index < 1 || index > Count()) throw Error(err::SubscriptOutOfRange);
     }
+    // Keys are unique, so the index maps each folded key to its one position.
     int Find(const std::string& folded) const {
-        for (size_t i = 0; i < items_.size(); ++i)
-            if (!items_[i].folded.empty() && items_[i].folded == folded) return static_cast<int>(i);
-        return -1;
+        if (stale_) {
+            positions_.clear();
+            for (size_t i = 0; i < items_.size(); ++i)
+                if (!items_[i].folded.empty()) positions_.emplace(items_[i].folded, i);
+            stale_ = false;
+        }
+        const auto found = positions_.find(folded);
+        return found == positions_.end() ? -1 : static_cast<int>(found->second);
     }
     size_t IndexOf(std::string_view key) const {
         int i = key.empty() ? -1 : Find(detail::FoldKey(key));
@@ -104,6 +121,11 @@ private:
     }
 
     std::vector<Entry> items_;
+    // Positions by folded key, so that an add or a look-up by key does not
+    // scan every item; an insert or a removal moves positions and marks it
+    // stale until the next look-up rebuilds it.
+    mutable std::unordered_map<std::string, size_t> positions_;
+    mutable bool stale_ = false;
 };
 
 }  // namespace vb

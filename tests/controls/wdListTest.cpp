@@ -3,6 +3,7 @@
 // values, deleting and sorting, what the rows look like, saved settings.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,53 @@ TEST_F(ListBox, KeysAreCheckedLooselyButLookedUpExactly) {
     // A Null caption leaves the text empty; the item is still added.
     EXPECT_TRUE(lst.AddItem("n", vb::Variant::Null()));
     EXPECT_EQ(lst.ItemText("n"), "");
+}
+
+// After every kind of change the look-ups agree with a plain reading of the
+// items in order: the first exact key, and any key equal once trimmed and in
+// upper case.
+TEST_F(ListBox, LookUpsFollowAddsDeletesSortsAndRenames) {
+    const std::vector<std::string> probes = {"k1", "K1", " k1 ", "k2", "k3", "x", "X ", "dup", "DUP", "new", ""};
+    const auto loose = [](std::string k) {
+        k.erase(0, k.find_first_not_of(' '));
+        k.erase(k.find_last_not_of(' ') + 1);
+        for (char& c : k) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return k;
+    };
+    const auto agree = [&](const char* step) {
+        for (const auto& probe : probes) {
+            int32_t first = 0;
+            bool any = false;
+            for (int32_t p = lst.ItemCount(); p >= 1; --p) {
+                if (lst.ItemKey(p) == probe) first = p;
+                any = any || loose(lst.ItemKey(p)) == loose(probe);
+            }
+            EXPECT_EQ(lst.ReturnKeyIndex(probe), first) << step << ", key '" << probe << "'";
+            EXPECT_EQ(lst.KeyExist(probe), any) << step << ", key '" << probe << "'";
+        }
+    };
+    lst.AddItem("k1", "c");
+    lst.AddItem("k2", "a");
+    lst.AddItem("k3", "b");
+    EXPECT_FALSE(lst.AddItem(" K2", "refused"));
+    agree("added");
+    lst.ErrorChecking(false);
+    lst.AddItem("dup", "z");
+    lst.AddItem("DUP", "y");
+    lst.AddItem("dup", "x");
+    agree("duplicates");
+    lst.SortList(true);
+    agree("sorted");
+    lst.DeleteItem("dup");  // every item with exactly this key goes
+    agree("deleted");
+    lst.ItemKey(1, "new");
+    agree("renamed");
+    lst.ItemKey(2, "NEW");  // refused: another item has it loosely
+    agree("rename refused");
+    lst.Clear();
+    agree("cleared");
+    lst.AddItem("x", "1");
+    agree("added after clearing");
 }
 
 TEST_F(ListBox, ScrollRangeFollowsTheItemCount) {
@@ -281,6 +329,13 @@ TEST_F(ListBox, SortingKeepsTheCurrentItem) {
     lst.SortList(false);
     EXPECT_EQ(texts(), "cbA");
     EXPECT_EQ(lst.CurrentItem(), "1");
+    // Texts equal but for case keep their order either way.
+    lst.AddItem("4", "a");
+    lst.SortList(true);
+    EXPECT_EQ(texts(), "Aabc");
+    lst.SortList(false);
+    EXPECT_EQ(texts(), "cbAa");
+    lst.SelectItem("1");
     // The current position follows the item: Down goes to the one below it.
     Key(rows(), forms::vbKeyDown);
     EXPECT_EQ(lst.CurrentItem(), "2");

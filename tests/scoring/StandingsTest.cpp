@@ -339,6 +339,45 @@ TEST_F(Standings, InMemoryRankingOfAssumedResults) {
     EXPECT_TRUE(InMemory(2, &games).empty());
 }
 
+// A full week of sheets (every entry game picked with a confidence rank, a
+// tie-breaker guess each, some members without a sheet): the in-memory ranking
+// of the Possible Winners screen equals the one the week's completion stored.
+TEST_F(Standings, InMemoryRankingOfAFullWeekEqualsTheStoredOne) {
+    AgainstTheLine(0);
+    std::vector<int32_t> games;
+    auto rs = Db().OpenRecordset(
+        "SELECT GameID FROM tblGames WHERE IsEntry<>0 AND WeekID=" + std::to_string(Week(2)) + " ORDER BY GameID",
+        dao::dbOpenSnapshot);
+    for (; !rs->Eof(); rs->MoveNext()) games.push_back(rs->Fields(0).Value().ToLong());
+    ASSERT_GT(games.size(), 10u);
+    uint32_t seed = 7;
+    const auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    // One transaction for the whole fill: a commit per row would take minutes.
+    modBase::PoolWorkspace->BeginTrans();
+    for (int m = 0; m < 60; ++m) {
+        const std::string name = "M" + std::to_string(100 + m);
+        AddMember(name);
+        if (m % 10 == 9) continue;  // no sheet
+        std::vector<size_t> ranks(games.size());
+        for (size_t i = 0; i < ranks.size(); ++i) ranks[i] = i + 1;
+        for (size_t i = ranks.size(); i > 1; --i) std::swap(ranks[i - 1], ranks[next(static_cast<uint32_t>(i))]);
+        std::string sheet;
+        for (size_t i = 0; i < games.size(); ++i)
+            sheet += "[" + std::to_string(games[i]) + "=" + std::to_string(1 + next(2)) + "," +
+                     std::to_string(ranks[i]) + "]";
+        Run("UPDATE tblPicks SET Selections='" + sheet + "', TiePoints=" + std::to_string(next(70)) +
+            " WHERE WeekID=" + std::to_string(Week(2)) + " AND MemID=" + std::to_string(Member(name)));
+    }
+    modBase::PoolWorkspace->CommitTrans();
+    ASSERT_TRUE(Complete(2));
+    const Lines stored = Ranked("tblWeek", 2);
+    EXPECT_GE(stored.size(), 54u);
+    EXPECT_EQ(InMemory(2), stored);
+}
+
 // A standings write that the database refuses ends the run and undoes all of
 // it: the week lock's flags and cleared ranks, every row written before the
 // failure, alone or inside the caller's transaction. The error is shown, the

@@ -49,12 +49,20 @@ TEST(VbCollection, AddAfterAndRemove) {
     c.Remove("B");
     EXPECT_EQ(Items(c), (std::vector<std::string>{"c", "a'", "d", "e"}));
     EXPECT_FALSE(c.Exists("b"));
+    // Keys follow their items through the inserts and removals.
+    EXPECT_EQ(c.Item("C"), "c");
+    EXPECT_EQ(c.Item("d"), "d");
+    EXPECT_EQ(c.Item("e"), "e");
+    EXPECT_FALSE(c.Exists("a"));
     c.Add("b again", "b");  // a removed key is free again
     EXPECT_EQ(c.Item("B"), "b again");
     EXPECT_VB_ERROR(c.Add("x", {}, 0), vb::err::SubscriptOutOfRange);
     EXPECT_VB_ERROR(c.Remove(9), vb::err::SubscriptOutOfRange);
     c.Clear();
     EXPECT_EQ(c.Count(), 0);
+    EXPECT_FALSE(c.Exists("c"));
+    c.Add("c again", "c");
+    EXPECT_EQ(c.Item("C"), "c again");
 }
 
 TEST(VbCollection, HoldsObjectReferences) {
