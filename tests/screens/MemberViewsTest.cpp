@@ -20,6 +20,7 @@
 #include "screens/scrAnalysis.h"
 #include "screens/scrStatistics.h"
 #include "tests/mainwindow/MainWindowHost.h"
+#include "tests/screens/SeasonInMainWindow.h"
 #include "tests/screens/SeasonScreens.h"
 #include "tests/screens/StandingsPool.h"
 #include "tests/screens/StandingsTestSupport.h"
@@ -492,17 +493,8 @@ TEST_F(MemberViews, PrintOpensTheMembersReport) {
 
 // The main window's menu shows both screens; they count the members in the
 // status bar and name the one chosen down the menu panel.
-class MemberViewsInMainWindow : public mwtest::frmMainTest {
+class MemberViewsInMainWindow : public seasonscreens::SeasonInMainWindow {
 protected:
-    void SetUp() override {
-        frmMainTest::SetUp();
-        screens::RegisterScreens();
-        modBase::PoolWorkspace = dao::DBEngine::Workspaces(0);
-        const std::string path = (dir_ / "season.fdb").string();
-        std::filesystem::copy_file(seasonscreens::SeasonTemplate(), path);
-        Show();
-        ASSERT_TRUE(main->OpenDB(path));
-    }
     std::string Panel(const char* key) { return main->statusBar.PanelText(key); }
 };
 

@@ -26,6 +26,7 @@
 #include "screens/scrMembers.h"
 #include "tests/mainwindow/MainWindowHost.h"
 #include "tests/screens/DialogTestSupport.h"
+#include "tests/screens/SeasonInMainWindow.h"
 #include "tests/screens/SeasonScreens.h"
 #include "tests/support/Screenshot.h"
 
@@ -57,16 +58,11 @@ std::shared_ptr<bool> WhenShown(std::function<void(T&)> act) {
     return found;
 }
 
-class ScreensInMainWindow : public mwtest::frmMainTest {
+class ScreensInMainWindow : public seasonscreens::SeasonInMainWindow {
 protected:
     void SetUp() override {
-        frmMainTest::SetUp();
-        screens::RegisterScreens();
-        modBase::PoolWorkspace = dao::DBEngine::Workspaces(0);
-        const std::string path = (dir_ / "season.fdb").string();
-        std::filesystem::copy_file(seasonscreens::SeasonTemplate(), path);
-        Show();
-        ASSERT_TRUE(main->OpenDB(path));
+        SeasonInMainWindow::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_EQ(modBase::CurrentSecurity, 0);
     }
 };

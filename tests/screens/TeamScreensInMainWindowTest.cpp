@@ -13,21 +13,13 @@
 #include "screens/scrSchedule.h"
 #include "tests/mainwindow/MainWindowHost.h"
 #include "tests/screens/DialogTestSupport.h"
+#include "tests/screens/SeasonInMainWindow.h"
 #include "tests/screens/SeasonScreens.h"
 
 namespace {
 
-class TeamScreensInMainWindow : public mwtest::frmMainTest {
+class TeamScreensInMainWindow : public seasonscreens::SeasonInMainWindow {
 protected:
-    void SetUp() override {
-        frmMainTest::SetUp();
-        screens::RegisterScreens();
-        modBase::PoolWorkspace = dao::DBEngine::Workspaces(0);
-        const std::string path = (dir_ / "season.fdb").string();
-        std::filesystem::copy_file(seasonscreens::SeasonTemplate(), path);
-        Show();
-        ASSERT_TRUE(main->OpenDB(path));
-    }
     int32_t TeamID(const std::string& init) {
         auto rs = modBase::OpenQuery("SELECT TeamID FROM tblTeams WHERE Init='" + init + "';");
         return rs->Fields(0).Value().ToLong();
