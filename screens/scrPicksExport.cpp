@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/clsData.h"
@@ -77,9 +78,31 @@ std::string Score(dao::Recordset& Game, const char* Column) {
     return Game.Fields(Column).Value().Text();
 }
 
-std::string PickText(int32_t Pick, dao::Recordset& Game) {
-    if (Pick == kPickAway) return TextOf(Game.Fields("AwayInit").Value());
-    if (Pick == kPickHome) return TextOf(Game.Fields("HomeInit").Value());
+// One entry game's columns, read once: every member's lines repeat them.
+struct ExportGame {
+    int32_t GameID = 0;
+    std::string DateInfo, AwayInit, AwayScore, HomeInit, HomeScore, Line;
+};
+
+std::vector<ExportGame> ReadExportGames(dao::Recordset& Games, bool UseSpread) {
+    std::vector<ExportGame> games;
+    for (; !Games.Eof(); Games.MoveNext()) {
+        ExportGame g;
+        g.GameID = Games.Fields("GameID").Value().ToLong();
+        g.DateInfo = TextOf(Games.Fields("DateInfo").Value());
+        g.AwayInit = TextOf(Games.Fields("AwayInit").Value());
+        g.AwayScore = Score(Games, "AwayScore");
+        g.HomeInit = TextOf(Games.Fields("HomeInit").Value());
+        g.HomeScore = Score(Games, "HomeScore");
+        if (UseSpread) g.Line = TextOf(Games.Fields("Latest Line").Value());
+        games.push_back(std::move(g));
+    }
+    return games;
+}
+
+std::string PickText(int32_t Pick, const ExportGame& Game) {
+    if (Pick == kPickAway) return Game.AwayInit;
+    if (Pick == kPickHome) return Game.HomeInit;
     if (Pick == kPickMissing) return kMissingPick;
     return {};
 }
@@ -126,22 +149,22 @@ std::string scrPicks::ExportText(bool UseRanking, bool UseSpread) const {
     auto picks = modBase::OpenQuery(catalogue.qrySelections(WeekID()));
     frmMain* main = MainWindow();
     const std::string week = main ? main->weekSelector.WeekNum().Text() : std::string();
+    // The games are read at the first sheet, so a week with no sheets reads none.
+    std::vector<ExportGame> weekGames;
+    bool gamesRead = false;
     for (; !picks->Eof(); picks->MoveNext()) {
         const std::string member = TextOf(picks->Fields("Member").Value());
         const std::string selections = TextOf(picks->Fields("Selections").Value());
-        if (games->Eof() && games->Bof()) continue;  // no entry games: the header alone
-        for (games->MoveFirst(); !games->Eof(); games->MoveNext()) {
-            const int32_t gameID = games->Fields("GameID").Value().ToLong();
-            std::vector<std::string> fields = {week,
-                                               TextOf(games->Fields("DateInfo").Value()),
-                                               member,
-                                               TextOf(games->Fields("AwayInit").Value()),
-                                               Score(*games, "AwayScore"),
-                                               TextOf(games->Fields("HomeInit").Value()),
-                                               Score(*games, "HomeScore")};
-            if (UseSpread) fields.push_back(TextOf(games->Fields("Latest Line").Value()));
-            fields.push_back(PickText(modBase::GetSelectionPick(gameID, selections), *games));
-            if (UseRanking) fields.push_back(std::to_string(modBase::GetSelectionRank(gameID, selections)));
+        if (!gamesRead) {
+            weekGames = ReadExportGames(*games, UseSpread);
+            gamesRead = true;
+        }
+        for (const ExportGame& game : weekGames) {
+            std::vector<std::string> fields = {week,           game.DateInfo, member,        game.AwayInit,
+                                               game.AwayScore, game.HomeInit, game.HomeScore};
+            if (UseSpread) fields.push_back(game.Line);
+            fields.push_back(PickText(modBase::GetSelectionPick(game.GameID, selections), game));
+            if (UseRanking) fields.push_back(std::to_string(modBase::GetSelectionRank(game.GameID, selections)));
             text += Line(fields);
         }
     }
