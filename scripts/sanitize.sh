@@ -41,7 +41,8 @@ reports="$(pwd)/$BUILD_DIR/sanitizer-reports"
 rm -rf "$reports"
 mkdir -p "$reports"
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS="log_path=$reports/asan:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
+export ASAN_OPTIONS="log_path=$reports/asan:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:suppressions=$PWD/scripts/asan.supp"
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp"
 export UBSAN_OPTIONS="log_path=$reports/ubsan:print_stacktrace=1:halt_on_error=1"
 
 status=0
@@ -53,10 +54,12 @@ if [ "$reversed" = 1 ]; then
   TK_REVERSE_UNORDERED=1 run_suite
 fi
 
-found=$(find "$reports" -type f | wc -l)
+# A file that only lists the suppressions a process used reports nothing.
+mapfile -t report_files < <(grep -lE "ERROR: |runtime error" -r "$reports" || true)
+found=${#report_files[@]}
 if [ "$found" -gt 0 ]; then
   echo "== $found sanitizer report(s):"
-  for f in "$reports"/*; do
+  for f in "${report_files[@]}"; do
     echo "---- $f"
     head -n 60 "$f"
   done

@@ -58,7 +58,8 @@ private:
 // Runs `action` once `ready` holds, looking every 20 ms from the event loop
 // (so it runs inside a modal showing). Gives up after `ms` with a failure.
 inline void WhenReady(std::function<bool()> ready, std::function<void()> action, int ms = 30000) {
-    auto* timer = new QTimer();
+    // Owned by the application, so a watch that never fires goes with it.
+    auto* timer = new QTimer(QCoreApplication::instance());
     auto waited = std::make_shared<int>(0);
     timer->setInterval(20);
     QObject::connect(timer, &QTimer::timeout, [timer, waited, ready, action, ms] {

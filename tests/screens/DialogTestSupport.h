@@ -35,7 +35,8 @@ void WhenShown(FormType& form, std::function<void(FormType&)> act, std::function
 // shown, within a few seconds; the flag tells whether it was.
 inline std::shared_ptr<bool> CloseWhenShown(const std::string& name) {
     auto shown = std::make_shared<bool>(false);
-    auto* timer = new QTimer;
+    // Owned by the application, so a watch that never fires goes with it.
+    auto* timer = new QTimer(QCoreApplication::instance());
     timer->setInterval(10);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     QObject::connect(timer, &QTimer::timeout, [timer, name, shown, until] {
