@@ -2,18 +2,18 @@
 // transfers; remote sizes and listings; errors.
 #include "publish/clsFTP.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <system_error>
 
 #include "core/modBase.h"
 #include "core/modFile.h"
+#include "platform/dao/FileBuild.h"
 #include "platform/forms/Globals.h"
 #include "platform/vb/Conversion.h"
+#include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 
 namespace {
@@ -63,22 +63,6 @@ struct OpenRemote {
         return ok;
     }
 };
-
-// A new private file in Folder for a download to land in before it takes
-// the target's name; "" when none can be made.
-std::string newPartialFile(const std::string& target, FileCloser& file) {
-    const std::filesystem::path folder = std::filesystem::path(target).parent_path();
-    std::string pattern = ((folder.empty() ? std::filesystem::path(".") : folder) / ".download-XXXXXX").string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) return "";
-    file.reset(::fdopen(fd, "wb"));
-    if (!file) {
-        ::close(fd);
-        ::unlink(pattern.c_str());
-        return "";
-    }
-    return pattern;
-}
 
 }  // namespace
 
@@ -253,13 +237,17 @@ bool clsFTP::DownloadFile(const std::string& LocalFile, const std::string& Remot
     }
     // Received into a file of its own and given the local name only when
     // whole, so a failed download leaves the old local file as it was.
+    std::unique_ptr<dao::FileBuild> build;
     FileCloser file(nullptr, &std::fclose);
-    const std::string partial = newPartialFile(local, file);
-    if (partial.empty()) {
+    try {
+        build = std::make_unique<dao::FileBuild>(local, dao::FileBuild::Replace::Allowed,
+                                                 dao::FileBuild::Content::Document);
+        file.reset(std::fopen(build->Path().c_str(), "wb"));
+    } catch (const vb::Error&) {}
+    if (!file) {
         ReportError(wininet::ERROR_FILE_NOT_FOUND, "FtpOpenFile:GetFile");
         return false;
     }
-    std::error_code ec;
     const bool received = TransferBlocks(total, "InternetReadFile", "InternetReadFile2",
                                          [&](char* block, uint32_t length, const char* operation) {
                                              uint32_t read = 0;
@@ -278,10 +266,15 @@ bool clsFTP::DownloadFile(const std::string& LocalFile, const std::string& Remot
                                              }
                                              return true;
                                          });
-    const bool closed = std::fclose(file.release()) == 0;
-    if (received && closed) std::filesystem::rename(partial, local, ec);
-    if (!received || !closed || ec) {
-        std::filesystem::remove(partial, ec);
+    bool placed = std::fclose(file.release()) == 0 && received;
+    if (placed) {
+        try {
+            build->Commit();
+        } catch (const vb::Error&) {
+            placed = false;
+        }
+    }
+    if (!placed) {
         if (received) ReportError(wininet::ERROR_FILE_NOT_FOUND, "InternetReadFile2");
         return false;
     }
