@@ -548,3 +548,38 @@ TEST_F(WindowsFit, EveryTextFitsItsControlAtTheDefaultSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// The logo picture's right-most column that is not its plain ground.
+int LastInkedColumn(const QImage& logo) {
+    const QRgb ground = logo.pixel(logo.width() - 1, logo.height() - 1);
+    for (int x = logo.width() - 1; x >= 0; --x)
+        for (int y = 0; y < logo.height(); ++y)
+            if (logo.pixel(x, y) != ground) return x;
+    return -1;
+}
+
+}  // namespace
+
+// At the default 800 x 600 the logo stands right of the toolbar, as laid out,
+// and the maker's wordmark in it shows whole inside the header.
+TEST_F(WindowsFit, TheHeaderShowsTheWholeLogoAtTheDefaultSize) {
+    OpenSeason(0);
+    ASSERT_TRUE(main);
+    EXPECT_EQ(main->Width(), 800 * forms::kTwipsPerPixel) << "the default width";
+    const forms::PicturePtr picture = main->picLogo.Picture();
+    ASSERT_TRUE(picture);
+    const QImage* logo = gdi::BitmapImage(picture->Handle());
+    ASSERT_TRUE(logo);
+    EXPECT_EQ(main->picLogo.Width(), logo->width()) << "the logo box is its picture's size";
+    EXPECT_EQ(main->picLogo.Height(), logo->height()) << "the logo box is its picture's size";
+    const int inked = LastInkedColumn(*logo);
+    ASSERT_GT(inked, 0) << "the logo has a wordmark";
+    const int left = static_cast<int>(main->picLogo.Left());
+    const int toolbarEnd = static_cast<int>(main->usrToolbar.Left() + main->usrToolbar.Width());
+    EXPECT_GT(left, toolbarEnd) << "the logo never covers the toolbar";
+    EXPECT_LT(left + inked, static_cast<int>(main->picHeader.ScaleWidth()))
+        << "the wordmark ends at " << left + inked << " in a header " << main->picHeader.ScaleWidth() << " wide";
+    mwtest::SavePng(forms::WidgetOf(main->picHeader)->grab().toImage(), "frmMain-header.png");
+}
