@@ -363,11 +363,14 @@ protected:
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         EXPECT_TRUE(area.contains(d)) << name << " leaves the work area";
         const QRect o = forms::WidgetOf(owner)->frameGeometry();
-        const bool held = d.left() == area.left() || d.top() == area.top() || d.right() == area.right() ||
-                          d.bottom() == area.bottom();
-        if (held) return;
-        EXPECT_LE(std::abs(d.center().x() - o.center().x()), 1) << name << " is not centred over its owner";
-        EXPECT_LE(std::abs(d.center().y() - o.center().y()), 1) << name << " is not centred over its owner";
+        // Centred over the owner, then held inside the work area.
+        QRect expected(QPoint(0, 0), d.size());
+        expected.moveCenter(o.center());
+        expected.moveLeft(std::clamp(expected.left(), area.left(), area.right() - d.width() + 1));
+        expected.moveTop(std::clamp(expected.top(), area.top(), area.bottom() - d.height() + 1));
+        EXPECT_LE((d.topLeft() - expected.topLeft()).manhattanLength(), 2)
+            << name << " opens at (" << d.x() << ", " << d.y() << "), not centred over its owner at (" << expected.x()
+            << ", " << expected.y() << ")";
     }
 
     // The next pick sheet opens at its default size: the [PickForm] section,
