@@ -32,25 +32,53 @@ constexpr int32_t kLaceWhite = 0xFFFFFF;
 constexpr int32_t kNameBlue = 0x7A3C14;
 constexpr int32_t kTaglineGrey = 0x606060;
 
-void DrawFootball(_clsDC& dc) {
-    dc.DrawRectangle(4, 4, 56, 56, kFieldDark, kFieldGreen);
-    dc.DrawEllipse(10, 20, 44, 24, kBallDark, kBallBrown);
-    dc.DrawLine(22, 32, 43, 32, kLaceWhite, 2);
-    for (int32_t x = 25; x <= 40; x += 5) dc.DrawLine(x, 29, x, 36, kLaceWhite, 1);
+struct Box {
+    int32_t left, top, width, height;
+};
+// The football on its field: the ball, a lace and its stitches.
+struct Emblem {
+    Box field, ball;
+    int32_t laceLeft, laceRight, laceY, laceThickness;
+    int32_t stitchFirst, stitchLast, stitchStep, stitchTop, stitchBottom;
+};
+struct Words {
+    float points;
+    Box box;
+};
+struct LogoArt {
+    Emblem emblem;
+    Words name, tagline;
+};
+// Across the whole picture.
+constexpr LogoArt kFullLogo{{{4, 4, 56, 56}, {10, 20, 44, 24}, 22, 43, 32, 2, 25, 40, 5, 29, 36},
+                            {26, {72, 4, 240, 40}},
+                            {9, {74, 44, 240, 16}}};
+// In the picture's left part: the football beside the name, the tagline under both.
+constexpr LogoArt kLeftLogo{{{4, 4, 38, 38}, {8, 14, 30, 18}, 16, 30, 23, 1, 20, 28, 4, 20, 26},
+                            {18, {48, 6, usrHeader::kLogoLeftPartWidth - 48, 32}},
+                            {8, {4, 47, usrHeader::kLogoLeftPartWidth - 4, 14}}};
+
+void DrawFootball(_clsDC& dc, const Emblem& e) {
+    dc.DrawRectangle(e.field.left, e.field.top, e.field.width, e.field.height, kFieldDark, kFieldGreen);
+    dc.DrawEllipse(e.ball.left, e.ball.top, e.ball.width, e.ball.height, kBallDark, kBallBrown);
+    dc.DrawLine(e.laceLeft, e.laceY, e.laceRight, e.laceY, kLaceWhite, e.laceThickness);
+    for (int32_t x = e.stitchFirst; x <= e.stitchLast; x += e.stitchStep)
+        dc.DrawLine(x, e.stitchTop, x, e.stitchBottom, kLaceWhite, 1);
 }
 
 // The picture the logo box shows, drawn once into a bitmap of its own.
-forms::PicturePtr MakeLogoPicture(gdi::HDC like) {
+forms::PicturePtr MakeLogoPicture(gdi::HDC like, const LogoArt& art) {
     auto dc = New<_clsDC>();
     if (!dc->SetupDC(like, usrHeader::kLogoWidth, usrHeader::kLogoHeight)) return nullptr;
     dc->Backcolor(kLogoBack);
-    DrawFootball(*dc);
-    dc->ChangeFont(kLogoFont, 26, kTrue);
+    DrawFootball(*dc, art.emblem);
+    dc->ChangeFont(kLogoFont, art.name.points, kTrue);
     dc->TextColor(kNameBlue);
-    dc->DrawText(72, 4, 240, 40, kLogoName);
-    dc->ChangeFont(kLogoFont, 9, kFalse, kTrue);
+    dc->DrawText(art.name.box.left, art.name.box.top, art.name.box.width, art.name.box.height, kLogoName);
+    dc->ChangeFont(kLogoFont, art.tagline.points, kFalse, kTrue);
     dc->TextColor(kTaglineGrey);
-    dc->DrawText(74, 44, 240, 16, kLogoTagline);
+    dc->DrawText(art.tagline.box.left, art.tagline.box.top, art.tagline.box.width, art.tagline.box.height,
+                 kLogoTagline);
 
     const gdi::HDC memory = gdi::CreateCompatibleDC(like);
     const gdi::HBITMAP bitmap = gdi::CreateCompatibleBitmap(like, usrHeader::kLogoWidth, usrHeader::kLogoHeight);
@@ -75,7 +103,9 @@ usrHeader::usrHeader(forms::ControlContainer& container, std::string name, int16
 
 usrHeader::~usrHeader() = default;
 
-forms::PicturePtr usrHeader::LogoPicture(gdi::HDC like) { return MakeLogoPicture(like); }
+forms::PicturePtr usrHeader::LogoPicture(gdi::HDC like, LogoLayout layout) {
+    return MakeLogoPicture(like, layout == LogoLayout::Left ? kLeftLogo : kFullLogo);
+}
 
 void usrHeader::Title(const std::string& value) {
     title_ = value;
@@ -96,7 +126,7 @@ void usrHeader::UserControl_Initialize() {
 
 void usrHeader::SetupLogo() {
     picLogo.AutoSize(true);
-    picLogo.Picture(MakeLogoPicture(hDC()));
+    picLogo.Picture(MakeLogoPicture(hDC(), kFullLogo));
     modChrome::ShowHand(picLogo, true);
     picLogo.ToolTipText(kLogoToolTip);
 }

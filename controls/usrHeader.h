@@ -32,9 +32,13 @@ public:
     static constexpr const char* kTitleSuffix = " Office Pool";
     static constexpr int32_t kLogoWidth = 324;
     static constexpr int32_t kLogoHeight = 64;
-    // The maker's logo as a picture of its own, drawn compatible with `like`
-    // (the main window shows the same logo in its header).
-    static forms::PicturePtr LogoPicture(gdi::HDC like);
+    // Where the maker's wordmark sits in the logo's picture: across all of
+    // it, or in its left part with the rest plain (the main window's header
+    // shows only that part at its default size).
+    enum class LogoLayout { Full, Left };
+    static constexpr int32_t kLogoLeftPartWidth = 144;  // nothing drawn from this column on
+    // The maker's logo as a picture of its own, drawn compatible with `like`.
+    static forms::PicturePtr LogoPicture(gdi::HDC like, LogoLayout layout = LogoLayout::Full);
     // Room under the logo for the long name.
     static constexpr int32_t kNameLineHeight = 24;
 

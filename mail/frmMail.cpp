@@ -67,7 +67,8 @@ void frmMail::Form_Load() {
     MaxButton(false);
     ShowInTaskbar(false);
     StartUpPosition(forms::vbStartUpOwner);
-    Move(0, 0, kWidth, kHeight);
+    Width(kWidth);
+    Height(kHeight);
     LayOut();
 }
 

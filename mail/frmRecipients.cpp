@@ -45,7 +45,8 @@ void frmRecipients::Form_Load() {
     MaxButton(false);
     ShowInTaskbar(false);
     StartUpPosition(forms::vbStartUpOwner);
-    Move(0, 0, kWidth, kHeight);
+    Width(kWidth);
+    Height(kHeight);
     LayOut();
     lstMembers.ImageClass(modBase::ImageLibrary);
     Remembered_ = modRecipients::RememberedIDs();

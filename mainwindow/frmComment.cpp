@@ -49,8 +49,8 @@ void frmComment::Form_Load() {
     MaxButton(false);
     ShowInTaskbar(false);
     StartUpPosition(forms::vbStartUpOwner);
-    Move(0, 0, static_cast<float>(kWidth * forms::Screen.TwipsPerPixelX()),
-         static_cast<float>(kHeight * forms::Screen.TwipsPerPixelY()));
+    Width(static_cast<float>(kWidth * forms::Screen.TwipsPerPixelX()));
+    Height(static_cast<float>(kHeight * forms::Screen.TwipsPerPixelY()));
     ScaleMode(forms::vbPixels);
     const float width = ScaleWidth() - 2 * kMargin;
     const float buttonTop = ScaleHeight() - kMargin - kButtonHeight;

@@ -43,7 +43,12 @@ forms::PicturePtr programIcon() {
 
 void frmMain::SetUpArt() {
     Icon(programIcon());
+    // Borderless before it is sized, so that the box is the picture's size.
+    picLogo.BorderStyle(forms::vbBorderNone);
     picLogo.AutoSize(true);
-    picLogo.Picture(usrHeader::LogoPicture(picHeader.hDC()));
+    // The logo stands right of the toolbar, which takes some 620 of the
+    // default window's 800 pixels: only the picture's left part shows then,
+    // so the wordmark is drawn there; wider windows show more plain ground.
+    picLogo.Picture(usrHeader::LogoPicture(picHeader.hDC(), usrHeader::LogoLayout::Left));
     modChrome::ShowHand(picLogo, true);
 }

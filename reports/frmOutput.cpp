@@ -155,7 +155,8 @@ void frmOutput::LayOut() {
     MaxButton(false);
     ShowInTaskbar(false);
     StartUpPosition(forms::vbStartUpOwner);
-    Move(0, 0, kWidth, kHeight);
+    Width(kWidth);
+    Height(kHeight);
     const float inner = ScaleWidth();
     picFrame.BorderStyle(forms::vbBorderNone);
     picFrame.BackColor(forms::vbWindowBackground);

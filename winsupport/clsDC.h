@@ -115,6 +115,8 @@ private:
     void SetRect(int32_t Left, int32_t Top, int32_t Width, int32_t Height);
     bool Ready() const { return memDC_ != 0; }
     void DrawTextAt(int32_t x, int32_t y, const std::string& Text);
+    // Tells the tests' text watcher the box the text must fit.
+    void NoteTextBox(int32_t Left, int32_t Top, int32_t Width, int32_t Height, const std::string& Text) const;
 
     int32_t target_ = 0;
     int32_t memDC_ = 0;
@@ -123,6 +125,9 @@ private:
     int32_t width_ = 0;
     int32_t height_ = 0;
     win::RECT rect_;
+    // The box the last fill painted: a text that starts on it is seen only
+    // inside it, as the next cell's fill covers what runs past it.
+    win::RECT filled_{};
     Cache<BrushEntry> brushes_;
     Cache<PenEntry> pens_;
     Cache<FontEntry> fonts_;

@@ -112,6 +112,7 @@ void clsDC::DrawEllipse(int32_t Left, int32_t Top, int32_t Width, int32_t Height
 void clsDC::DrawFill(int32_t Left, int32_t Top, int32_t Width, int32_t Height, int32_t Color) {
     if (!Ready()) return;
     SetRect(Left, Top, Width, Height);
+    filled_ = rect_;
     SelectBrush(Color);
     gdi::FillRect(memDC_, &rect_, brushes_.entries[brushes_.selected - 1].handle);
 }
@@ -263,12 +264,25 @@ void clsDC::DrawRectangle(int32_t Left, int32_t Top, int32_t Width, int32_t Heig
     gdi::Rectangle(memDC_, rect_.left, rect_.top, rect_.right, rect_.bottom);
 }
 
+// A grid draws a cell's text in a box that runs past the cell (the text
+// starts after the cell's glyph and image, yet the box keeps the column's
+// width); what shows is the part on the cell's own fill.
+void clsDC::NoteTextBox(int32_t Left, int32_t Top, int32_t Width, int32_t Height, const std::string& Text) const {
+    win::RECT box{Left, Top, CheckedAdd(Left, Width), CheckedAdd(Top, Height)};
+    const bool onFill = Left >= filled_.left && Left < filled_.right && Top >= filled_.top && Top < filled_.bottom;
+    if (onFill) {
+        box.left = std::max(box.left, filled_.left);
+        box.right = std::min(box.right, filled_.right);
+    }
+    gdi::NoteTextBox(memDC_, Text, box);
+}
+
 void clsDC::DrawTextAt(int32_t x, int32_t y, const std::string& Text) { gdi::TextOutA(memDC_, x, y, Text, -1); }
 
 void clsDC::DrawText(int32_t Left, int32_t Top, int32_t Width, int32_t Height, const std::string& Text,
                      int32_t Alignment, VBBool Enabled) {
     if (!Ready()) return;
-    gdi::NoteTextBox(memDC_, Text, win::RECT{Left, Top, CheckedAdd(Left, Width), CheckedAdd(Top, Height)});
+    NoteTextBox(Left, Top, Width, Height, Text);
     int32_t x = 0;
     if (Alignment == 0) x = Left;
     if (Alignment == 1) x = CheckedSub(CheckedAdd(Left, Width), TextWidth(Text));

@@ -429,9 +429,16 @@ void Form::PlaceForShow(win::HWND owner) {
     }
     impl_->placed = true;
     if (startUp_ == vbStartUpOwner) {
-        // Without an owner the dialog belongs over the program's active window.
+        // Without an owner the dialog belongs over the program's active window;
+        // when none is active yet (a dialog just closed, and no window manager
+        // has handed the focus back), over the last window still showing.
         if (!owner && detail::ActiveFormSlot() && detail::ActiveFormSlot() != this)
             owner = detail::ActiveFormSlot()->hWnd();
+        if (!owner) {
+            const std::vector<Form*> loaded = Forms();
+            for (auto it = loaded.rbegin(); it != loaded.rend() && !owner; ++it)
+                if (*it != this && (*it)->Visible()) owner = (*it)->hWnd();
+        }
         win::CenterOver(w, owner);
     } else if (startUp_ == vbStartUpScreen) {
         if (QScreen* s = QGuiApplication::primaryScreen()) {

@@ -77,6 +77,10 @@ int SetPolyFillMode(HDC hdc, int mode);
 // watcher of the tests hears it.
 void NoteTextBox(HDC hdc, const std::string& text, const RECT& box);
 BOOL TextOutA(HDC hdc, int32_t x, int32_t y, const std::string& text, int count);
+// Our own: TextOutA of the whole text kept within `width` pixels. A text
+// wider than that is drawn in the selected face narrowed just enough (its
+// condensed width), never cut; one that fits is drawn as TextOutA draws it.
+BOOL TextOutFitted(HDC hdc, int32_t x, int32_t y, const std::string& text, int32_t width);
 // Returns the height of the text drawn. `format` is passed by reference as
 // the platform does; with DT_CALCRECT nothing is drawn and rc is widened
 // (single line) or extended downwards (word break) to what the text needs.

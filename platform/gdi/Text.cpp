@@ -241,6 +241,52 @@ BOOL TextOutA(HDC hdc, int32_t x, int32_t y, const std::string& text, int count)
     return TRUE;
 }
 
+// ---- a text kept to a width ---------------------------------------------------------------
+
+namespace {
+
+// A face narrower than this is no longer read as the same text.
+constexpr int kNarrowestStretch = 60;
+constexpr int kFullStretch = 100;
+
+// The face narrowed until `text` takes at most `width` pixels. A stretch is
+// counted from the matched face's full width (a condensed look-alike at 100
+// is widened), so the first guess comes from the width at 100.
+QFont Narrowed(const FontFace& face, const QString& text, int width) {
+    QFont font = face.Font();
+    font.setStretch(kFullStretch);
+    const int full = QFontMetrics(font).horizontalAdvance(text);
+    int stretch = full > 0 ? std::min(kFullStretch, kFullStretch * width / full) : kFullStretch;
+    for (;; --stretch) {
+        font.setStretch(std::max(stretch, kNarrowestStretch));
+        if (stretch <= kNarrowestStretch || QFontMetrics(font).horizontalAdvance(text) <= width) return font;
+    }
+}
+
+}  // namespace
+
+BOOL TextOutFitted(HDC hdc, int32_t x, int32_t y, const std::string& text, int32_t width) {
+    DcRecord* dc = nullptr;
+    QImage* img = SurfaceOf(hdc, &dc);
+    if (!img) return FALSE;
+    const FontFace& face = *FontOf(*dc).face;
+    const QString chars = Chars(text, -1);
+    if (face.Width(chars) <= width || width <= 0) {
+        NoteTextBox(hdc, text, RECT{x, y, x + std::max(width, 0), y + CellHeight(face.Metrics())});
+        return TextOutA(hdc, x, y, text, -1);
+    }
+    const FontFace narrow(Narrowed(face, chars, width));
+    QPainter p(img);
+    SetupPainter(p, *dc);
+    p.setFont(narrow.Font());
+    DrawRun(p, *dc, narrow, x, y, TextRun{chars, -1});
+    p.end();
+    Report(*dc, chars, RECT{x, y, x + width, y + CellHeight(face.Metrics())},
+           QRect(x, y, narrow.Width(chars), CellHeight(narrow.Metrics())), false);
+    Shown(*dc);
+    return TRUE;
+}
+
 // ---- DrawTextA -------------------------------------------------------------------------------
 
 int DrawTextA(HDC hdc, const std::string& text, int count, RECT* rc, UINT format) {

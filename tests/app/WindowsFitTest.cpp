@@ -23,6 +23,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -39,16 +40,33 @@
 #include "platform/gdi/Host.h"
 #include "platform/win/Host.h"
 #include "platform/win/TestHooks.h"
+#include "mail/frmMail.h"
+#include "mainwindow/frmInit.h"
+#include "mainwindow/frmLogin.h"
+#include "mainwindow/frmPassword.h"
 #include "publish/frmWebsite.h"
+#include "reports/frmOutput.h"
 #include "reports/RegisterReports.h"
 #include "screens/RegisterScreens.h"
 #include "screens/ScreenFrame.h"
+#include "screens/frmAccounting.h"
+#include "screens/frmFee.h"
+#include "screens/frmFinances.h"
 #include "screens/frmSelect.h"
+#include "screens/frmWinnings.h"
 #include "setup/frmOptions.h"
 #include "tests/mainwindow/MainWindowHost.h"
 #include "tests/screens/SeasonScreens.h"
 
 namespace {
+
+// Makes a form, lets `use` open it, and releases it as its callers do.
+template <class F, class Use>
+void Opened(Use use) {
+    auto form = std::make_unique<F>();
+    use(*form);
+    forms::Release(form);
+}
 
 struct Misfit {
     std::string window;
@@ -247,6 +265,7 @@ protected:
         screens::RegisterScreens();
         reports::RegisterReports();
         scrPool::WebsiteDialog = &ShowWebsiteDialog;
+        modBase::Startup.ShowProgramSetup = &frmInit::ShowProgramSetup;
         modBase::PoolWorkspace = dao::DBEngine::Workspaces(0);
         // Questions are declined: opening every window changes nothing.
         answer = modFile::vbCancel;
@@ -254,6 +273,7 @@ protected:
     }
     void TearDown() override {
         win::testhooks::AnswerMessageBoxes(0);
+        modBase::Startup.ShowProgramSetup = nullptr;
         frmSelect::ReleaseAll();
         frmMainTest::TearDown();
     }
@@ -271,6 +291,7 @@ protected:
         frmMain::SetupPool = [](frmMain&, int32_t) { return false; };
         Show();
         ASSERT_TRUE(main->OpenDB(path));
+        poolPath_ = path;
         // From here on the pool setup opens its real dialog.
         frmMain::SetupPool = &frmOptions::ForMainWindow;
         mwtest::Settle();
@@ -291,7 +312,7 @@ protected:
     }
     void InspectShown() {
         // A window that is no form of ours (a stray modal box) would stop the run.
-        if (QWidget* modal = QApplication::activeModalWidget(); modal && !inspecting_) {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
             bool ours = false;
             for (forms::Form* f : forms::Forms()) ours = ours || forms::WidgetOf(*f) == modal;
             if (!ours) {
@@ -301,25 +322,39 @@ protected:
             }
         }
         for (forms::Form* f : forms::Forms()) {
-            if (f == main.get() || !f->Visible() || inspecting_) continue;
-            inspecting_ = true;
-            const std::string name = f->Name() + suffix_;
+            if (!Loaded(f) || f == main.get() || !f->Visible() || Inspecting(f)) continue;
+            const forms::Form* owner = inspecting_.empty() ? main.get() : inspecting_.back();
+            inspecting_.push_back(f);
+            const std::string name = f->Name() == "frmSelect" ? f->Name() + suffix_ : f->Name();
             if (seen_.insert(name).second) {
                 checker.Check(*f, name, name + "-default");
-                CheckCentred(*f, name);
+                CheckCentred(*f, *owner, name);
+                // The windows a user opens from this one, while it shows.
+                for (const auto& inner : inner_[f->Name()]) {
+                    checker.Forget();
+                    OpenFrom([&] { inner(*f); });
+                }
             }
+            inspecting_.pop_back();
+            if (!Loaded(f)) continue;
             if (f->ShownModal())
                 f->Hide();
             else
                 f->Unload();
-            inspecting_ = false;
         }
+    }
+    static bool Loaded(const forms::Form* form) {
+        const std::vector<forms::Form*> loaded = forms::Forms();
+        return std::find(loaded.begin(), loaded.end(), form) != loaded.end();
+    }
+    bool Inspecting(const forms::Form* form) const {
+        return std::find(inspecting_.begin(), inspecting_.end(), form) != inspecting_.end();
     }
 
     // A dialog that opens over its owner (the main window here) has its
     // centre on the owner's, unless the work area's edge held it back. On a
     // display of its own (no window manager), the whole screen is photographed.
-    void CheckCentred(forms::Form& dialog, const std::string& name) {
+    void CheckCentred(forms::Form& dialog, const forms::Form& owner, const std::string& name) {
         QWidget* top = forms::WidgetOf(dialog);
         const QRect d = top->frameGeometry();
         if (QGuiApplication::platformName() == "xcb")
@@ -327,12 +362,15 @@ protected:
         if (dialog.StartUpPosition() != forms::vbStartUpOwner) return;
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         EXPECT_TRUE(area.contains(d)) << name << " leaves the work area";
-        const QRect o = forms::WidgetOf(*main)->frameGeometry();
-        const bool held = d.left() == area.left() || d.top() == area.top() || d.right() == area.right() ||
-                          d.bottom() == area.bottom();
-        if (held) return;
-        EXPECT_LE(std::abs(d.center().x() - o.center().x()), 1) << name << " is not centred over its owner";
-        EXPECT_LE(std::abs(d.center().y() - o.center().y()), 1) << name << " is not centred over its owner";
+        const QRect o = forms::WidgetOf(owner)->frameGeometry();
+        // Centred over the owner, then held inside the work area.
+        QRect expected(QPoint(0, 0), d.size());
+        expected.moveCenter(o.center());
+        expected.moveLeft(std::clamp(expected.left(), area.left(), area.right() - d.width() + 1));
+        expected.moveTop(std::clamp(expected.top(), area.top(), area.bottom() - d.height() + 1));
+        EXPECT_LE((d.topLeft() - expected.topLeft()).manhattanLength(), 2)
+            << name << " opens at (" << d.x() << ", " << d.y() << "), not centred over its owner at (" << expected.x()
+            << ", " << expected.y() << ")";
     }
 
     // The next pick sheet opens at its default size: the [PickForm] section,
@@ -351,8 +389,10 @@ protected:
 
     FitChecker checker;
     std::set<std::string> seen_;
-    std::string suffix_;  // the state a window is opened in, when several are checked
-    bool inspecting_ = false;
+    std::string suffix_;                    // the pool type a pick sheet is opened in
+    std::vector<forms::Form*> inspecting_;  // the windows being checked, owners first
+    std::map<std::string, std::vector<std::function<void(forms::Form&)>>> inner_;
+    std::string poolPath_;
 };
 
 TEST_F(WindowsFit, EveryTextFitsItsControlAtTheDefaultSize) {
@@ -384,9 +424,18 @@ TEST_F(WindowsFit, EveryTextFitsItsControlAtTheDefaultSize) {
         }
     }
     // The pick sheet in every kind of pool: with and without confidence ranks
-    // and the line shown.
+    // and the line shown; its keyboard options and the rank picker open from it.
     OpenSeason(0);
     const int32_t week = modBase::OpenQuery("SELECT MIN(WeekID) FROM tblSchedule;")->Fields(0).Value().ToLong();
+    const std::vector<std::function<void(forms::Form&)>> sheetInner = {
+        [](forms::Form& f) { static_cast<frmSelect&>(f).mnuFile(0).Click(); },
+        [](forms::Form& f) {
+            auto& sheet = static_cast<frmSelect&>(f);
+            if (sheet.Grid.ColumnCount() < 5) return;
+            sheet.Grid.SelectRow(1);
+            sheet.Grid.EditButtonPressed(400, 300);
+        },
+    };
     for (bool ranking : {false, true}) {
         for (bool spread : {false, true}) {
             modBase::PoolDatabase->Execute(std::string("UPDATE tblVersion SET UseRanking=") +
@@ -394,12 +443,102 @@ TEST_F(WindowsFit, EveryTextFitsItsControlAtTheDefaultSize) {
                                                ", ShowSpread=" + (spread ? "True" : "False") + ";",
                                            dao::dbFailOnError);
             ForgetPickSheetPlacement();
+            if (ranking && spread) inner_["frmSelect"] = sheetInner;
             suffix_ = std::string("-ranks") + (ranking ? "1" : "0") + "-line" + (spread ? "1" : "0");
             checker.Forget();
             OpenFrom([&] { frmSelect::OpenSheet(1, week); });
             EXPECT_TRUE(seen_.count("frmSelect" + suffix_)) << suffix_;
         }
     }
+    inner_.clear();
+    // The Pool Center's cards, and the dialogs the screens open for a chosen
+    // row, opened for the season's first member and week.
+    auto* center = dynamic_cast<scrPool*>(main->Screen("scrPool"));
+    ASSERT_TRUE(center);
+    main->RefreshScreen("keyPool");
+    auto card = [center](const char* key) {
+        return [center, key] {
+            center->lstItems.SelectIcon(std::string(key));
+            center->mnuAction.MenuClicked(std::string("keyAction"));
+        };
+    };
+    const std::string description = "Week #01";
+    struct Opening {
+        std::string window;
+        std::function<void()> open;
+        std::function<void(forms::Form&)> inner;  // what the user opens from it
+    };
+    const std::vector<Opening> dialogs = {
+        {"frmOpen", card("keyOpen"), {}},
+        {"frmNew", card("keyNew"), {}},
+        {"frmBackup", card("keyBackup"), {}},
+        {"frmRestore", card("keyRestore"), {}},
+        {"frmWebsite", card("keyWeb"), {}},
+        {"frmLayout", card("keyLayout"), {}},
+        {"frmAbout", card("keyAbout"), {}},
+        // The card reruns the setup when no pool is open.
+        {"frmInit", [] { modBase::RunProgramSetup(true); }, {}},
+        {"frmLogin", [&] { Opened<frmLogin>([&](frmLogin& f) { f.LoginOK(poolPath_); }); }, {}},
+        {"frmPassword", [] { Opened<frmPassword>([](frmPassword& f) { f.ChangePassword(1); }); }, {}},
+        {"frmOutput",
+         [&] {
+             Opened<frmOutput>([&](frmOutput& f) {
+                 f.Load();
+                 f.SetupReport("vwGames", "", week, description, "", "");
+             });
+         },
+         [](forms::Form& f) { static_cast<frmOutput&>(f).cmdView.Value(true); }},
+        {"frmMail",
+         [] {
+             Opened<frmMail>([](frmMail& mail) {
+                 mail.Load();
+                 mail.PreloadAddresses();
+                 mail.Subject("League Standings");
+                 mail.Show(forms::vbModal);
+             });
+         },
+         [](forms::Form& f) { static_cast<frmMail&>(f).cmdList.Value(true); }},
+        {"frmAccounting",
+         [&] {
+             int32_t paid = 0, unpaid = 0;
+             double payout = 0;
+             Opened<frmAccounting>(
+                 [&](frmAccounting& f) { f.CheckWeekFinances(week, description, paid, unpaid, payout); });
+         },
+         {}},
+        {"frmFee",
+         [] {
+             double amount = 0;
+             std::string text;
+             Opened<frmFee>([&](frmFee& f) { f.EditFee(amount, text); });
+         },
+         [](forms::Form& f) { static_cast<frmFee&>(f).txtFee.ButtonClicked(); }},
+        {"frmFinances",
+         [&] {
+             bool paid = false;
+             double amount = 0;
+             Opened<frmFinances>([&](frmFinances& f) { f.GetFinances(1, description, paid, amount); });
+         },
+         {}},
+        {"frmWinnings",
+         [] {
+             double amount = 0;
+             Opened<frmWinnings>([&](frmWinnings& f) { f.GetAmount(amount); });
+         },
+         {}},
+    };
+    for (const Opening& d : dialogs) {
+        // A window seen already (from a screen's menu) is checked again here
+        // for the windows that open from it.
+        seen_.erase(d.window);
+        if (d.inner) inner_[d.window] = {d.inner};
+        checker.Forget();
+        OpenFrom(d.open);
+        inner_.erase(d.window);
+        EXPECT_TRUE(seen_.count(d.window)) << d.window << " did not open";
+    }
+    for (const char* window : {"frmKey", "frmRank", "frmPage", "frmRecipients", "frmNumpad"})
+        EXPECT_TRUE(seen_.count(window)) << window << " did not open";
     suffix_.clear();
     std::ostringstream list;
     for (const Misfit& m : checker.Misfits()) list << m.Line() << "\n";
@@ -412,3 +551,38 @@ TEST_F(WindowsFit, EveryTextFitsItsControlAtTheDefaultSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// The logo picture's right-most column that is not its plain ground.
+int LastInkedColumn(const QImage& logo) {
+    const QRgb ground = logo.pixel(logo.width() - 1, logo.height() - 1);
+    for (int x = logo.width() - 1; x >= 0; --x)
+        for (int y = 0; y < logo.height(); ++y)
+            if (logo.pixel(x, y) != ground) return x;
+    return -1;
+}
+
+}  // namespace
+
+// At the default 800 x 600 the logo stands right of the toolbar, as laid out,
+// and the maker's wordmark in it shows whole inside the header.
+TEST_F(WindowsFit, TheHeaderShowsTheWholeLogoAtTheDefaultSize) {
+    OpenSeason(0);
+    ASSERT_TRUE(main);
+    EXPECT_EQ(main->Width(), 800 * forms::kTwipsPerPixel) << "the default width";
+    const forms::PicturePtr picture = main->picLogo.Picture();
+    ASSERT_TRUE(picture);
+    const QImage* logo = gdi::BitmapImage(picture->Handle());
+    ASSERT_TRUE(logo);
+    EXPECT_EQ(main->picLogo.Width(), logo->width()) << "the logo box is its picture's size";
+    EXPECT_EQ(main->picLogo.Height(), logo->height()) << "the logo box is its picture's size";
+    const int inked = LastInkedColumn(*logo);
+    ASSERT_GT(inked, 0) << "the logo has a wordmark";
+    const int left = static_cast<int>(main->picLogo.Left());
+    const int toolbarEnd = static_cast<int>(main->usrToolbar.Left() + main->usrToolbar.Width());
+    EXPECT_GT(left, toolbarEnd) << "the logo never covers the toolbar";
+    EXPECT_LT(left + inked, static_cast<int>(main->picHeader.ScaleWidth()))
+        << "the wordmark ends at " << left + inked << " in a header " << main->picHeader.ScaleWidth() << " wide";
+    mwtest::SavePng(forms::WidgetOf(main->picHeader)->grab().toImage(), "frmMain-header.png");
+}

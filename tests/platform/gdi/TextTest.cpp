@@ -157,3 +157,32 @@ TEST(Text, PrefixesAndCentring) {
     SelectObject(s.dc, GetStockObject(SYSTEM_FONT));
     DeleteObject(f);
 }
+
+// A cell text kept to its cell: a long one is narrowed into the width, whole
+// (its last glyph inked near the end), and nothing runs past it; a short one
+// is drawn at its own width.
+TEST(Text, FittedTextStaysInItsWidthWithoutLosingItsEnd) {
+    const HFONT f = MakeFont("Tahoma", 8, true);
+    const std::string text = "Washington Commanders (-10½)";
+    Surface probe(1, 1);
+    SelectObject(probe.dc, f);
+    SIZE natural;
+    GetTextExtentPoint32A(probe.dc, text, -1, &natural);
+    SelectObject(probe.dc, GetStockObject(SYSTEM_FONT));
+    struct Case {
+        int width;
+        bool narrowed;
+    };
+    for (const Case c : {Case{natural.cx * 4 / 5, true}, Case{natural.cx + 10, false}}) {
+        Surface s(natural.cx + 40, 20);
+        SelectObject(s.dc, f);
+        SetBkMode(s.dc, TRANSPARENT);
+        SetTextColor(s.dc, 0x000000);
+        ASSERT_EQ(TextOutFitted(s.dc, 5, 2, text, c.width), TRUE);
+        const int end = 5 + (c.narrowed ? c.width : natural.cx);
+        EXPECT_EQ(Inked(s, end, 0, natural.cx + 40, 20), 0) << c.width << ": nothing past the width";
+        EXPECT_GT(Inked(s, end - 6, 0, end, 20), 0) << c.width << ": the closing parenthesis is drawn";
+        SelectObject(s.dc, GetStockObject(SYSTEM_FONT));
+    }
+    DeleteObject(f);
+}
