@@ -7,6 +7,7 @@ PACKAGES=(
   # build
   build-essential cmake ninja-build pkg-config
   clang-format                   # the layout check of scripts/test.sh
+  git                            # which files the layout check reads (the tree's tracked files)
   # libraries
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libxcb1-dev                    # the frame hints of a form without a control box
