@@ -14,6 +14,7 @@ PACKAGES=(
   libsqlcipher-dev libcurl4-openssl-dev
   # run time
   media-types                    # /etc/mime.types: content types of mail attachments
+  ca-certificates                # the system's authorities, which mail and FTP check servers against
   xdg-utils                      # xdg-email: hands a message to the desktop's mail program
   # tests
   libgtest-dev libgmock-dev
