@@ -25,6 +25,9 @@ constexpr const char* kOverview =
     "database.\r\n\r\nPasswords are not case sensitive.";
 constexpr const char* kNoMember = "A member needs to be selected from the list.";
 constexpr const char* kNotAuthenticated = "Unable to properly authenticate your access to the database.";
+constexpr const char* kNobody =
+    "No member can log in to this pool: none is an active Pool Administrator, Pool Assistant or Network User. "
+    "The pool's member list may be damaged.";
 constexpr const char* kMembersQuery =
     "SELECT tblMembers.MemID, tblMembers.Member, tblMembers.Password, tblMembers.Security FROM tblMembers WHERE "
     "tblMembers.Security<3 AND tblMembers.Active=True ORDER BY tblMembers.Member";
@@ -87,6 +90,14 @@ bool frmLogin::LoginOK(const std::string& FileName) {
         Fill(FileName);
     } catch (const std::exception& e) {
         modBase::ShowError(vb::FromException(e));
+        return false;
+    }
+    // A list nobody can pick from would leave the user at a dialog with no
+    // way through and no reason given. A level that is not a number (a
+    // damaged or foreign file) lets nobody in: it is never read as a level.
+    if (candidates_.empty()) {
+        forms::Screen.MousePointer(forms::vbDefault);
+        modFile::ShowMessage(kNobody, modFile::vbExclamation, modFile::ProductTitle);
         return false;
     }
     Show(forms::vbModal, forms::Screen.ActiveForm());

@@ -7,12 +7,14 @@ PACKAGES=(
   # build
   build-essential cmake ninja-build pkg-config
   clang-format                   # the layout check of scripts/test.sh
+  git                            # which files the layout check reads (the tree's tracked files)
   # libraries
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libxcb1-dev                    # the frame hints of a form without a control box
   libsqlcipher-dev libcurl4-openssl-dev
   # run time
   media-types                    # /etc/mime.types: content types of mail attachments
+  ca-certificates                # the system's authorities, which mail and FTP check servers against
   xdg-utils                      # xdg-email: hands a message to the desktop's mail program
   # tests
   libgtest-dev libgmock-dev

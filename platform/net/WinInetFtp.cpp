@@ -157,7 +157,10 @@ uint32_t codeOf(ConnectionHandle& h, CURLcode rc) {
         case CURLE_RECV_ERROR:
         case CURLE_GOT_NOTHING:
         case CURLE_PARTIAL_FILE: return ERROR_INTERNET_CONNECTION_ABORTED;
-        case CURLE_PEER_FAILED_VERIFICATION: return ERROR_INTERNET_INVALID_CA;
+        case CURLE_PEER_FAILED_VERIFICATION:
+        // No authority at all to check against (a machine without the
+        // system's store and no SSL_CERT_FILE): no certificate can be verified.
+        case CURLE_SSL_CACERT_BADFILE: return ERROR_INTERNET_INVALID_CA;
         case CURLE_SSL_CONNECT_ERROR: return ERROR_INTERNET_SECURITY_CHANNEL_ERROR;
         case CURLE_USE_SSL_FAILED: return ERROR_INTERNET_CLEAR_TEXT_REFUSED;
         default: break;
@@ -169,7 +172,9 @@ uint32_t codeOf(ConnectionHandle& h, CURLcode rc) {
 std::string failureText(ConnectionHandle& h, uint32_t code) {
     switch (code) {
         case ERROR_INTERNET_INVALID_CA:
-            return net::CertificateFailureText(h.host, withoutPrefix(h.errorText, "SSL certificate problem: "));
+            return net::CertificateFailureText(h.host, h.authorities.empty()
+                                                           ? std::string("no certificate authority is trusted here")
+                                                           : withoutPrefix(h.errorText, "SSL certificate problem: "));
         case ERROR_INTERNET_SECURITY_CHANNEL_ERROR:
             return "The secure connection to " + h.host + " failed (" + std::string(h.errorText) + ").";
         case ERROR_INTERNET_CLEAR_TEXT_REFUSED:

@@ -28,10 +28,14 @@ protected:
     // Shows the dialog, lets `act` drive it while it is modal, and returns LoginOK's result.
     bool Run(const std::function<void(frmLogin&)>& act) {
         auto dlg = std::make_unique<frmLogin>();
-        QTimer::singleShot(0, [&] {
+        // Ends with this call, so that it never fires later for a dialog that was not shown.
+        QTimer whileShown;
+        whileShown.setSingleShot(true);
+        QObject::connect(&whileShown, &QTimer::timeout, [&] {
             act(*dlg);
             if (dlg->Visible()) dlg->cmdCancel_Click();
         });
+        whileShown.start(0);
         const bool ok = dlg->LoginOK(path);
         forms::Release(dlg);
         return ok;
@@ -57,6 +61,43 @@ TEST_F(frmLoginTest, ListsActiveMembersBelowLevelThreeByName) {
         EXPECT_NE(shot.pixelColor(400, 150).rgb() & 0xFFFFFF, 0xFFFFE0u);
     });
     EXPECT_EQ(listed, (std::vector<std::string>{"alice", "Bob", "Pool Administrator"}));
+}
+
+// Rows put below the database layer, as a damaged or foreign file could hold
+// them: a level that is not a number is no level, and when nobody is left to
+// log in the user is told so instead of meeting an empty list.
+TEST_F(frmLoginTest, ALevelThatIsNotANumberLetsNobodyInAndAnEmptyListIsSaid) {
+    const struct {
+        const char* what;
+        const char* sql;
+        std::vector<std::string> listed;
+    } cases[] = {
+        {"the administrator's level is text",
+         "UPDATE tblMembers SET Security='admin' WHERE MemID=1;",
+         {"alice", "Bob"}},
+        {"every level is text", "UPDATE tblMembers SET Security='admin';", {}},
+        {"nobody is active", "UPDATE tblMembers SET Active=0;", {}},
+    };
+    const std::string nobody =
+        "No member can log in to this pool: none is an active Pool Administrator, Pool Assistant or Network User. "
+        "The pool's member list may be damaged.";
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        path = FixturePool("hostile" + std::to_string(++n) + ".fdb");
+        RawSql(path, c.sql);
+        messages.clear();
+        bool shown = false;
+        std::vector<std::string> listed;
+        const bool ok = Run([&](frmLogin& d) {
+            shown = true;
+            for (int32_t i = 0; i < d.lstUsers.ListCount(); ++i) listed.push_back(d.lstUsers.List(i));
+        });
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(listed, c.listed);
+        EXPECT_EQ(shown, !c.listed.empty());
+        EXPECT_EQ(messages, c.listed.empty() ? std::vector<std::string>{nobody} : std::vector<std::string>{});
+    }
 }
 
 struct AttemptCase {

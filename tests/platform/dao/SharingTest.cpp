@@ -125,13 +125,18 @@ protected:
         if (::geteuid() != 0) GTEST_SKIP() << "starting a copy as another user needs root (runuser -u nobody)";
         if (::access(kRunUser, X_OK) != 0) GTEST_SKIP() << "runuser is not installed";
         PoolFixture::SetUp();
-        // nobody must be able to reach the pool's folder.
+        // nobody must be able to reach the pool's folder, and the program it
+        // runs: the build may lie where only its owner can go (root's home).
         fs::permissions(dir_.path(), static_cast<fs::perms>(0755));
+        helper_ = (dir_ / "tk_dao_helper").string();
+        fs::copy_file(DAO_HELPER, helper_);
+        fs::permissions(helper_, static_cast<fs::perms>(0755));
     }
     std::unique_ptr<ChildProcess> RunAsNobody(const std::string& access) {
         return std::make_unique<ChildProcess>(
-            std::vector<std::string>{kRunUser, "-u", "nobody", "--", DAO_HELPER, "watch", path_, kPassword, access});
+            std::vector<std::string>{kRunUser, "-u", "nobody", "--", helper_, "watch", path_, kPassword, access});
     }
+    std::string helper_;
 };
 
 TEST_F(DaoOtherUser, EachCopySeesTheOther) {
