@@ -89,6 +89,7 @@ private:
 
     std::vector<Entry> entries_;
     std::vector<DisplayLine> lines_;
+    bool refitWhenShown_ = false;  // changed while hidden: wrap and fit the bar when shown
     int32_t appColor_;
     int32_t backColor_;
     bool border_ = false;
