@@ -162,7 +162,20 @@ void usrHelp::UserControl_Terminate() {
 int32_t usrHelp::HelpWidth() const { return ClientSize(picHelp.hWnd()).right; }
 int32_t usrHelp::HelpHeight() const { return ClientSize(picHelp.hWnd()).bottom; }
 
+// Wraps the entries now when the box changed while hidden; the lines are
+// a cache of the entries at the box's width, so reading them may fill it.
+const std::vector<usrHelp::DisplayLine>& usrHelp::Lines() const {
+    if (linesStale_) const_cast<usrHelp*>(this)->WrapNow();
+    return lines_;
+}
+
+void usrHelp::WrapNow() {
+    auto dc = New<_clsDC>();
+    if (dc->SetupDC(picHelp.hDC(), HelpWidth(), kLineHeight)) BuildLines(*dc);
+}
+
 void usrHelp::BuildLines(_clsDC& dc) {
+    linesStale_ = false;
     dc.ChangeFont(Font().Name(), Font().Size(), kFalse);
     lines_.clear();
     for (size_t i = 0; i < entries_.size(); ++i) {
@@ -190,7 +203,7 @@ void usrHelp::DrawLine(_clsDC& dc, const DisplayLine& line) {
 void usrHelp::DrawHelp() {
     if (!Ambient().UserMode()) return DrawDesignView();
     if (modChrome::PaintWhenShown(picHelp.hWnd())) {
-        refitWhenShown_ = true;
+        refitWhenShown_ = linesStale_ = true;
         return;
     }
     auto dc = New<_clsDC>();
