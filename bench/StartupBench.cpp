@@ -22,7 +22,8 @@
 namespace {
 
 constexpr int kMembers = 1000;
-constexpr int kRounds = 5;
+// Enough rounds that the median holds on a machine others are loading too.
+constexpr int kRounds = 9;
 constexpr double kLimitRatio = 2;
 
 double Median(std::vector<double> v) {

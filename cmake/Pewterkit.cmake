@@ -15,7 +15,7 @@ set(TK_PEWTERKIT_HOST_LIBS tk_win tk_gdi tk_vb tk_com)
 set(TK_BUILD_REGISTRY_FILE ${TK_OUTPUT_DIR}/registry.ini)
 
 # tk_pewterkit_host(<target> [NO_LIBRARY] [BUILD_REGISTRY]): links the
-# platform layers whole and exports their symbols, so that a loaded
+# platform layers whole and exports their symbols (and no others), so that a loaded
 # libPewterkit.so binds to them. The target also waits for the library (built
 # and registered), unless NO_LIBRARY (the registration tool itself).
 # BUILD_REGISTRY (test suites, which do not sit beside the program) makes the
@@ -46,7 +46,11 @@ namespace {
     endif()
   endforeach()
   target_link_options(${target} PRIVATE "LINKER:--whole-archive" ${whole} "LINKER:--no-whole-archive")
-  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+  # Only the layers' symbols are exported (cmake/PewterkitHost.dynlist), not
+  # the whole program's.
+  set(dynlist ${PROJECT_SOURCE_DIR}/cmake/PewterkitHost.dynlist)
+  target_link_options(${target} PRIVATE "LINKER:--dynamic-list=${dynlist}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${dynlist})
   if(TARGET Pewterkit AND NOT A_NO_LIBRARY)
     add_dependencies(${target} Pewterkit)
   endif()

@@ -162,7 +162,20 @@ void usrHelp::UserControl_Terminate() {
 int32_t usrHelp::HelpWidth() const { return ClientSize(picHelp.hWnd()).right; }
 int32_t usrHelp::HelpHeight() const { return ClientSize(picHelp.hWnd()).bottom; }
 
+// Wraps the entries now when the box changed while hidden; the lines are
+// a cache of the entries at the box's width, so reading them may fill it.
+const std::vector<usrHelp::DisplayLine>& usrHelp::Lines() const {
+    if (linesStale_) const_cast<usrHelp*>(this)->WrapNow();
+    return lines_;
+}
+
+void usrHelp::WrapNow() {
+    auto dc = New<_clsDC>();
+    if (dc->SetupDC(picHelp.hDC(), HelpWidth(), kLineHeight)) BuildLines(*dc);
+}
+
 void usrHelp::BuildLines(_clsDC& dc) {
+    linesStale_ = false;
     dc.ChangeFont(Font().Name(), Font().Size(), kFalse);
     lines_.clear();
     for (size_t i = 0; i < entries_.size(); ++i) {
@@ -184,13 +197,25 @@ void usrHelp::DrawLine(_clsDC& dc, const DisplayLine& line) {
 // One strip a line high is drawn and copied down the box, so the lines
 // scrolled above the top are drawn too (off the picture), and the strips
 // below the last line come out in BackColor.
+// While nobody sees the box, the lines are neither wrapped nor drawn: every
+// screen fills its help at start-up, each entry rewrapping all before it.
+// The box is wrapped and its scroll bar fitted when it is next shown.
 void usrHelp::DrawHelp() {
     if (!Ambient().UserMode()) return DrawDesignView();
-    const int32_t v = ScrollBar ? ScrollBar->Value(sbVert) : 0;
+    if (modChrome::PaintWhenShown(picHelp.hWnd())) {
+        refitWhenShown_ = linesStale_ = true;
+        return;
+    }
     auto dc = New<_clsDC>();
     if (!dc->SetupDC(picHelp.hDC(), HelpWidth(), kLineHeight)) return;
-    BuildLines(*dc);  // the scroll bar is fitted to the lines, shown or not
-    if (modChrome::PaintWhenShown(picHelp.hWnd())) return;
+    BuildLines(*dc);
+    if (std::exchange(refitWhenShown_, false)) {
+        // As Layout does after a change: the bar coming or going rewraps.
+        const int32_t width = HelpWidth();
+        PassOver([&] { FitScrollBar(); });
+        if (HelpWidth() != width) return DrawHelp();
+    }
+    const int32_t v = ScrollBar ? ScrollBar->Value(sbVert) : 0;
     const int32_t bottom = HelpHeight();
     size_t row = 0;
     for (int32_t y = -v; y <= bottom; y += kLineHeight) {

@@ -44,12 +44,13 @@ public:
     int32_t TopicColor() const { return topicColor_; }
     void TopicColor(int32_t value);
 
-    // The lines shown, as built by the last repaint.
+    // The lines shown, as built by the last repaint; while the box is
+    // hidden, as its entries wrap at its present width.
     struct DisplayLine {
         bool Topic = false;
         std::string Text;
     };
-    const std::vector<DisplayLine>& Lines() const { return lines_; }
+    const std::vector<DisplayLine>& Lines() const;
 
     forms::PictureBox picHelp;
     com::Ptr<Pewterkit::_clsScrollbar> ScrollBar;
@@ -78,6 +79,7 @@ private:
     void DrawHelp();
     void DrawDesignView();
     void BuildLines(Pewterkit::_clsDC& dc);
+    void WrapNow();
     void DrawLine(Pewterkit::_clsDC& dc, const DisplayLine& line);
     void Layout();
     void PlaceHelpBox();
@@ -89,6 +91,8 @@ private:
 
     std::vector<Entry> entries_;
     std::vector<DisplayLine> lines_;
+    bool refitWhenShown_ = false;  // changed while hidden: fit the bar when shown
+    bool linesStale_ = false;      // changed while hidden: lines_ not wrapped yet
     int32_t appColor_;
     int32_t backColor_;
     bool border_ = false;

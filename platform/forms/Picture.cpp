@@ -232,6 +232,9 @@ PicturePtr DecodeBitmap(const std::string& bytes) {
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "bmp");
     reader.setDecideFormatFromContent(false);
+    // Nor does any image plugin get asked: asking loads every one installed
+    // (and their libraries), which was a good part of the program's start.
+    reader.setAutoDetectImageFormat(false);
     const QImage image = reader.read();
     if (image.isNull() || image.width() != header->width || image.height() != header->height) InvalidPicture();
     return detail::PictureFromImage(image);

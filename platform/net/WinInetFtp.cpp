@@ -23,11 +23,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/net/TestHooks.h"
+#include "platform/net/detail/CurlLibrary.h"
 #include "platform/net/Trust.h"
 
 namespace wininet {
@@ -52,10 +52,7 @@ thread_local uint32_t lastError = 0;
 thread_local std::string lastResponse;
 thread_local std::string lastFailureText;
 
-void globalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+using detail::Curl;
 
 }  // namespace
 
@@ -145,7 +142,7 @@ std::string withoutPrefix(std::string text, const std::string& prefix) {
 
 uint32_t codeOf(ConnectionHandle& h, CURLcode rc) {
     long response = 0;
-    curl_easy_getinfo(h.easy, CURLINFO_RESPONSE_CODE, &response);
+    Curl().easy_getinfo(h.easy, CURLINFO_RESPONSE_CODE, &response);
     switch (rc) {
         case CURLE_OK: return 0;
         case CURLE_COULDNT_RESOLVE_HOST: return ERROR_INTERNET_NAME_NOT_RESOLVED;
@@ -192,9 +189,9 @@ void noteResult(ConnectionHandle& h, CURLcode rc) {
 // ---- addresses ---------------------------------------------------------------------------
 
 std::string escapeSegment(CURL* easy, const std::string& segment) {
-    char* escaped = curl_easy_escape(easy, segment.c_str(), static_cast<int>(segment.size()));
+    char* escaped = Curl().easy_escape(easy, segment.c_str(), static_cast<int>(segment.size()));
     std::string text = escaped ? escaped : "";
-    curl_free(escaped);
+    Curl().free(escaped);
     return text;
 }
 
@@ -244,27 +241,27 @@ std::string urlOf(ConnectionHandle& h, const std::string& absolute, bool directo
 std::string pathOf(ConnectionHandle& h, const std::string& name) { return resolve(h.cwd, name); }
 
 void setCommon(ConnectionHandle& h, const std::string& url) {
-    curl_easy_reset(h.easy);  // the live connection stays in the multi handle's cache
-    curl_easy_setopt(h.easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(h.easy, CURLOPT_USERNAME, h.user.c_str());
-    curl_easy_setopt(h.easy, CURLOPT_PASSWORD, h.password.c_str());
+    Curl().easy_reset(h.easy);  // the live connection stays in the multi handle's cache
+    Curl().easy_setopt(h.easy, CURLOPT_URL, url.c_str());
+    Curl().easy_setopt(h.easy, CURLOPT_USERNAME, h.user.c_str());
+    Curl().easy_setopt(h.easy, CURLOPT_PASSWORD, h.password.c_str());
     // TLS on both channels when the server offers it; without it, the login
     // goes ahead only when a clear-text login is allowed.
-    curl_easy_setopt(h.easy, CURLOPT_USE_SSL, static_cast<long>(h.clearTextLogin ? CURLUSESSL_TRY : CURLUSESSL_ALL));
+    Curl().easy_setopt(h.easy, CURLOPT_USE_SSL, static_cast<long>(h.clearTextLogin ? CURLUSESSL_TRY : CURLUSESSL_ALL));
     curl_blob authorities{h.authorities.data(), h.authorities.size(), CURL_BLOB_NOCOPY};
-    curl_easy_setopt(h.easy, CURLOPT_CAINFO_BLOB, &authorities);
-    curl_easy_setopt(h.easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h.easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(h.easy, CURLOPT_ERRORBUFFER, h.errorText);
+    Curl().easy_setopt(h.easy, CURLOPT_CAINFO_BLOB, &authorities);
+    Curl().easy_setopt(h.easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    Curl().easy_setopt(h.easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    Curl().easy_setopt(h.easy, CURLOPT_ERRORBUFFER, h.errorText);
     h.errorText[0] = '\0';
-    curl_easy_setopt(h.easy, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
-    curl_easy_setopt(h.easy, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
-    curl_easy_setopt(h.easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, kReplySeconds);
-    curl_easy_setopt(h.easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h.easy, CURLOPT_VERBOSE, 1L);
-    curl_easy_setopt(h.easy, CURLOPT_DEBUGFUNCTION, &onDebug);
-    curl_easy_setopt(h.easy, CURLOPT_DEBUGDATA, &h);
-    if (!h.passive) curl_easy_setopt(h.easy, CURLOPT_FTPPORT, "-");
+    Curl().easy_setopt(h.easy, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
+    Curl().easy_setopt(h.easy, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
+    Curl().easy_setopt(h.easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, kReplySeconds);
+    Curl().easy_setopt(h.easy, CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(h.easy, CURLOPT_VERBOSE, 1L);
+    Curl().easy_setopt(h.easy, CURLOPT_DEBUGFUNCTION, &onDebug);
+    Curl().easy_setopt(h.easy, CURLOPT_DEBUGDATA, &h);
+    if (!h.passive) Curl().easy_setopt(h.easy, CURLOPT_FTPPORT, "-");
 }
 
 // ---- running a transfer ------------------------------------------------------------------
@@ -274,28 +271,28 @@ void setCommon(ConnectionHandle& h, const std::string& url) {
 bool run(ConnectionHandle& h, const std::function<bool()>& enough, CURLcode& rc) {
     for (;;) {
         int running = 0;
-        if (curl_multi_perform(h.multi, &running) != CURLM_OK) {
+        if (Curl().multi_perform(h.multi, &running) != CURLM_OK) {
             rc = CURLE_FAILED_INIT;
             return true;
         }
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(h.multi, &left)) {
+        while (CURLMsg* message = Curl().multi_info_read(h.multi, &left)) {
             if (message->msg == CURLMSG_DONE) {
                 rc = message->data.result;
                 return true;
             }
         }
         if (enough && enough()) return false;
-        curl_multi_poll(h.multi, nullptr, 0, kPollMs, nullptr);
+        Curl().multi_poll(h.multi, nullptr, 0, kPollMs, nullptr);
     }
 }
 
 bool perform(ConnectionHandle& h) {
     h.reply.clear();
-    curl_multi_add_handle(h.multi, h.easy);
+    Curl().multi_add_handle(h.multi, h.easy);
     CURLcode rc = CURLE_OK;
     run(h, nullptr, rc);
-    curl_multi_remove_handle(h.multi, h.easy);
+    Curl().multi_remove_handle(h.multi, h.easy);
     noteResult(h, rc);
     return rc == CURLE_OK;
 }
@@ -325,11 +322,11 @@ FileHandle* fileHandle(HINTERNET handle) {
 bool command(ConnectionHandle& h, const std::vector<std::string>& commands) {
     setCommon(h, serverURL(h));
     curl_slist* list = nullptr;
-    for (const auto& c : commands) list = curl_slist_append(list, c.c_str());
-    curl_easy_setopt(h.easy, CURLOPT_QUOTE, list);
-    curl_easy_setopt(h.easy, CURLOPT_NOBODY, 1L);
+    for (const auto& c : commands) list = Curl().slist_append(list, c.c_str());
+    Curl().easy_setopt(h.easy, CURLOPT_QUOTE, list);
+    Curl().easy_setopt(h.easy, CURLOPT_NOBODY, 1L);
     const bool ok = perform(h);
-    curl_slist_free_all(list);
+    Curl().slist_free_all(list);
     return ok;
 }
 
@@ -386,23 +383,23 @@ void runFile(FileHandle& f, const std::function<bool()>& enough) {
     if (f.finished) return;
     if (f.paused) {
         f.paused = false;
-        curl_easy_pause(f.connection->easy, CURLPAUSE_CONT);
+        Curl().easy_pause(f.connection->easy, CURLPAUSE_CONT);
     }
     if (run(*f.connection, enough, f.result)) f.finished = true;
 }
 
 ConnectionHandle::~ConnectionHandle() {
     if (openFile) {  // a file left open loses its transfer with the connection
-        curl_multi_remove_handle(multi, easy);
+        Curl().multi_remove_handle(multi, easy);
         openFile->connection = nullptr;
     }
-    if (multi) curl_multi_cleanup(multi);  // ends the cached control connection
-    if (easy) curl_easy_cleanup(easy);
+    if (multi) Curl().multi_cleanup(multi);  // ends the cached control connection
+    if (easy) Curl().easy_cleanup(easy);
 }
 
 FileHandle::~FileHandle() {
     if (!connection) return;
-    curl_multi_remove_handle(connection->multi, connection->easy);
+    Curl().multi_remove_handle(connection->multi, connection->easy);
     connection->openFile = nullptr;
 }
 
@@ -529,9 +526,9 @@ bool listBy(ConnectionHandle& h, const std::string& directory, const char* reque
             bool (*parse)(const std::string&, WIN32_FIND_DATAA&), std::vector<WIN32_FIND_DATAA>& found) {
     std::string text;
     setCommon(h, urlOf(h, directory, true));
-    curl_easy_setopt(h.easy, CURLOPT_CUSTOMREQUEST, request);
-    curl_easy_setopt(h.easy, CURLOPT_WRITEFUNCTION, &writeText);
-    curl_easy_setopt(h.easy, CURLOPT_WRITEDATA, &text);
+    Curl().easy_setopt(h.easy, CURLOPT_CUSTOMREQUEST, request);
+    Curl().easy_setopt(h.easy, CURLOPT_WRITEFUNCTION, &writeText);
+    Curl().easy_setopt(h.easy, CURLOPT_WRITEDATA, &text);
     if (!perform(h)) return false;
     size_t start = 0;
     while (start < text.size()) {
@@ -558,7 +555,7 @@ bool list(ConnectionHandle& h, const std::string& search, std::vector<WIN32_FIND
     const std::string pattern = absolute.substr(slash + 1);
     if (!listBy(h, directory, "MLSD", pattern, &parseFacts, found)) {
         long response = 0;
-        curl_easy_getinfo(h.easy, CURLINFO_RESPONSE_CODE, &response);
+        Curl().easy_getinfo(h.easy, CURLINFO_RESPONSE_CODE, &response);
         if (response != kUnknownCommand && response != kNotImplemented) return false;
         if (!listBy(h, directory, "LIST", pattern, &parseUnixLine, found)) return false;
     }
@@ -571,7 +568,12 @@ bool list(ConnectionHandle& h, const std::string& search, std::vector<WIN32_FIND
 // ---- the calls: connection -----------------------------------------------------------------
 
 HINTERNET InternetOpenA(const std::string&, uint32_t, const std::string&, const std::string&, uint32_t) {
-    globalInit();
+    std::string why;
+    if (!detail::LoadCurl(why)) {
+        lastFailureText = "The FTP library could not be loaded: " + why;
+        lastError = ERROR_INTERNET_INTERNAL_ERROR;
+        return nullptr;
+    }
     lastError = 0;
     return new RootHandle();
 }
@@ -593,8 +595,8 @@ HINTERNET InternetConnectA(HINTERNET Internet, const std::string& ServerName, ui
         return nullptr;
     }
     auto h = std::make_unique<ConnectionHandle>();
-    h->easy = curl_easy_init();
-    h->multi = curl_multi_init();
+    h->easy = Curl().easy_init();
+    h->multi = Curl().multi_init();
     h->host = ServerName;
     h->port = ServerPort;
     h->user = UserName;
@@ -608,10 +610,10 @@ HINTERNET InternetConnectA(HINTERNET Internet, const std::string& ServerName, ui
     }
     // The login itself: connect, authenticate, and learn where the server put us.
     setCommon(*h, serverURL(*h));
-    curl_easy_setopt(h->easy, CURLOPT_NOBODY, 1L);
+    Curl().easy_setopt(h->easy, CURLOPT_NOBODY, 1L);
     if (!perform(*h)) return nullptr;
     const char* entry = nullptr;
-    if (curl_easy_getinfo(h->easy, CURLINFO_FTP_ENTRY_PATH, &entry) == CURLE_OK && entry && entry[0] == '/')
+    if (Curl().easy_getinfo(h->easy, CURLINFO_FTP_ENTRY_PATH, &entry) == CURLE_OK && entry && entry[0] == '/')
         h->cwd = resolve("/", entry);
     return h.release();
 }
@@ -643,7 +645,7 @@ bool FtpSetCurrentDirectoryA(HINTERNET Connect, const std::string& Directory) {
     if (!h) return false;
     const std::string target = pathOf(*h, Directory);
     setCommon(*h, urlOf(*h, target, true));
-    curl_easy_setopt(h->easy, CURLOPT_NOBODY, 1L);
+    Curl().easy_setopt(h->easy, CURLOPT_NOBODY, 1L);
     if (!perform(*h)) return false;
     h->cwd = target;
     return true;
@@ -688,11 +690,11 @@ bool FtpPutFileA(HINTERNET Connect, const std::string& LocalFile, const std::str
     std::unique_ptr<FILE, int (*)(FILE*)> file(ec ? nullptr : std::fopen(LocalFile.c_str(), "rb"), &std::fclose);
     if (!file) return fail(ERROR_FILE_NOT_FOUND);
     setCommon(*h, urlOf(*h, pathOf(*h, NewRemoteFile), false));
-    curl_easy_setopt(h->easy, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(h->easy, CURLOPT_READFUNCTION, &readFile);
-    curl_easy_setopt(h->easy, CURLOPT_READDATA, file.get());
-    curl_easy_setopt(h->easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
-    if ((Flags & FTP_TRANSFER_TYPE_ASCII) != 0) curl_easy_setopt(h->easy, CURLOPT_TRANSFERTEXT, 1L);
+    Curl().easy_setopt(h->easy, CURLOPT_UPLOAD, 1L);
+    Curl().easy_setopt(h->easy, CURLOPT_READFUNCTION, &readFile);
+    Curl().easy_setopt(h->easy, CURLOPT_READDATA, file.get());
+    Curl().easy_setopt(h->easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
+    if ((Flags & FTP_TRANSFER_TYPE_ASCII) != 0) Curl().easy_setopt(h->easy, CURLOPT_TRANSFERTEXT, 1L);
     return perform(*h);
 }
 
@@ -715,9 +717,9 @@ bool FtpGetFileA(HINTERNET Connect, const std::string& RemoteFile, const std::st
         return fail(ERROR_FILE_NOT_FOUND);
     }
     setCommon(*h, urlOf(*h, pathOf(*h, RemoteFile), false));
-    curl_easy_setopt(h->easy, CURLOPT_WRITEFUNCTION, &writeFile);
-    curl_easy_setopt(h->easy, CURLOPT_WRITEDATA, file.get());
-    if ((Flags & FTP_TRANSFER_TYPE_ASCII) != 0) curl_easy_setopt(h->easy, CURLOPT_TRANSFERTEXT, 1L);
+    Curl().easy_setopt(h->easy, CURLOPT_WRITEFUNCTION, &writeFile);
+    Curl().easy_setopt(h->easy, CURLOPT_WRITEDATA, file.get());
+    if ((Flags & FTP_TRANSFER_TYPE_ASCII) != 0) Curl().easy_setopt(h->easy, CURLOPT_TRANSFERTEXT, 1L);
     const bool ok = perform(*h);
     file.reset();
     if (ok) std::filesystem::rename(partial, NewFile, ec);
@@ -738,16 +740,16 @@ HINTERNET FtpOpenFileA(HINTERNET Connect, const std::string& FileName, uint32_t 
     f->writing = Access == GENERIC_WRITE;
     setCommon(*h, urlOf(*h, pathOf(*h, FileName), false));
     if (f->writing) {
-        curl_easy_setopt(h->easy, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(h->easy, CURLOPT_READFUNCTION, &takeWritten);
-        curl_easy_setopt(h->easy, CURLOPT_READDATA, f.get());
+        Curl().easy_setopt(h->easy, CURLOPT_UPLOAD, 1L);
+        Curl().easy_setopt(h->easy, CURLOPT_READFUNCTION, &takeWritten);
+        Curl().easy_setopt(h->easy, CURLOPT_READDATA, f.get());
     } else {
-        curl_easy_setopt(h->easy, CURLOPT_WRITEFUNCTION, &keepReceived);
-        curl_easy_setopt(h->easy, CURLOPT_WRITEDATA, f.get());
+        Curl().easy_setopt(h->easy, CURLOPT_WRITEFUNCTION, &keepReceived);
+        Curl().easy_setopt(h->easy, CURLOPT_WRITEDATA, f.get());
     }
-    if ((Flags & FTP_TRANSFER_TYPE_ASCII) != 0) curl_easy_setopt(h->easy, CURLOPT_TRANSFERTEXT, 1L);
+    if ((Flags & FTP_TRANSFER_TYPE_ASCII) != 0) Curl().easy_setopt(h->easy, CURLOPT_TRANSFERTEXT, 1L);
     h->reply.clear();
-    curl_multi_add_handle(h->multi, h->easy);
+    Curl().multi_add_handle(h->multi, h->easy);
     f->connection = h;
     h->openFile = f.get();
     // Open means the server accepted the file and the data connection stands

@@ -5,6 +5,7 @@
 // Sections: key codes, the bridge (filter, mouse, wheel, keys, paint, size).
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
 #include <algorithm>
@@ -135,7 +136,7 @@ bool EventBridge::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::Enter: TrackingMouseMoved(*rec); return false;
         case QEvent::Leave: TrackingMouseLeft(*rec); return false;
-        case QEvent::Paint: return ownerDrawn && onPaint();
+        case QEvent::Paint: return ownerDrawn && onPaint(static_cast<QPaintEvent*>(event)->region());
         case QEvent::Resize: onResize(); return false;
         case QEvent::Move: {
             const QPoint p = widget_->pos();
@@ -192,7 +193,7 @@ bool EventBridge::onKey(QEvent* event) {
     return reached;
 }
 
-bool EventBridge::onPaint() {
+bool EventBridge::onPaint(const QRegion& region) {
     auto* rec = Find(hWnd_);
     ResizeBacking(*rec);
     if (rec->invalid) {
@@ -201,8 +202,14 @@ bool EventBridge::onPaint() {
         if (!rec) return true;
         rec->invalid = false;
     }
+    // Copied rectangle by rectangle: under one clip rectangle the painter
+    // copies rows straight across, while a clip of several rectangles makes
+    // it blend span by span and hand the spans to threads it starts for that.
     QPainter painter(widget_);
-    painter.drawImage(0, 0, rec->backing);
+    for (const QRect& r : region) {
+        painter.setClipRect(r);
+        painter.drawImage(r.topLeft(), rec->backing, r);
+    }
     return true;
 }
 

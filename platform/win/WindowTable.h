@@ -66,7 +66,7 @@ private:
     bool onMouse(QEvent* event);
     bool onWheel(QEvent* event);
     bool onKey(QEvent* event);
-    bool onPaint();
+    bool onPaint(const QRegion& region);
     void onResize();
     void applyTrackLimits();
     void onActivation(bool active);

@@ -3,6 +3,7 @@
 // corner pixels, and the saved properties.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <algorithm>
 #include <QWidget>
@@ -138,6 +139,30 @@ TEST_F(HelpPanel, ScrollRangeAndStripsFollowThePixelPosition) {
     EXPECT_TRUE(RowsWith(kBlue).empty());
     EXPECT_TRUE(RowsWith(kRed).empty());
     EXPECT_EQ(Pixel(50, 50), gdi::TranslateColorOrMinusOne(forms::vbWindowBackground));
+}
+
+// Filled while hidden (as every screen fills its help at start-up), the box
+// wraps and fits its bar when shown, and paints as one filled in view.
+TEST_F(HelpPanel, FilledWhileHiddenFitsAndPaintsWhenShown) {
+    host.help.Border(true);
+    host.help.Move(0, 0, 240, 104);
+    host.help.TopicColor(kBlue);
+    host.help.Visible(false);
+    host.help.AddHelp("HIT", "HIL");
+    host.help.AddHelp("HIT", "HIL\r\nHIL");
+    host.help.AddHelp("HIT", "HIL\r\nHIL");
+    EXPECT_EQ(host.help.Lines().size(), 10u);  // read while hidden, wrapped on request
+
+    host.help.Visible(true);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    auto& bar = *host.help.ScrollBar;
+    EXPECT_EQ(bar.Max(sbVert), 40);
+    EXPECT_EQ(bar.Visible(sbVert), kTrue);
+    EXPECT_EQ(bar.Enabled(sbVert), kTrue);
+    const auto topics = RowsWith(kBlue);
+    EXPECT_TRUE(AnyIn(topics, 0, 14));
+    EXPECT_FALSE(AnyIn(topics, 14, 42));
+    EXPECT_TRUE(AnyIn(topics, 42, 56));
 }
 
 TEST_F(HelpPanel, LinesWrapWithinTheRoomLeftBesideTheBar) {
