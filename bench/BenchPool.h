@@ -4,6 +4,7 @@
 // ranks for every entry game of every week, three payouts, every week locked.
 // Built once per process in TK_BENCH_DIR (default: the temporary folder) and
 // opened as the program's pool.
+#include <QApplication>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,12 @@ inline void PrepareScreens() {
         std::fprintf(stderr, "message: %s\n", text.c_str());
         return modFile::vbOK;
     });
+}
+
+// Lets the events a step queued run (paints, the fills they start), as the
+// running program's event loop would before the user sees the result.
+inline void Settle() {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
 
 // A program settings file of the benchmarks' own, kept between runs.
