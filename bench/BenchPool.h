@@ -64,6 +64,7 @@ public:
     }
     int32_t Week(int n) const { return weeks_.at(static_cast<size_t>(n - 1)); }
     int Weeks() const { return static_cast<int>(weeks_.size()); }
+    int Members() const { return members_; }
 
     // The mean cost of committing one single-row UPDATE on this file.
     double CommitSeconds(int samples = kCommitSamples) {

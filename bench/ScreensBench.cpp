@@ -128,7 +128,12 @@ void AllPicks(BenchPool& pool) {
     OnForm<scrPicks> on;
     on.screen->LoadScreen(pool.Week(pool.Weeks()), "Week #18");
     QApplication::processEvents();
-    const auto view = [&] { on.screen->mnuAction.MenuClicked(scrPicks::kViewAllKey); };
+    // A click flips the entry's tick before the screen hears of it.
+    const auto view = [&] {
+        auto& menu = on.screen->mnuAction;
+        menu.MenuValue(scrPicks::kViewAllKey, !menu.MenuValue(scrPicks::kViewAllKey));
+        menu.MenuClicked(scrPicks::kViewAllKey);
+    };
     const double first = Timed(view);
     std::vector<double> rest;
     for (int i = 0; i < kLoads; ++i) {
@@ -136,6 +141,8 @@ void AllPicks(BenchPool& pool) {
         QApplication::processEvents();
         rest.push_back(Timed(view));
     }
+    if (on.screen->lstPicks.RowCount() < pool.Members())
+        std::fprintf(stderr, "the all-picks table shows %d rows\n", on.screen->lstPicks.RowCount());
     Report("allpicks", first, rest);
 }
 
