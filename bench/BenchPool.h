@@ -4,6 +4,7 @@
 // ranks for every entry game of every week, three payouts, every week locked.
 // Built once per process in TK_BENCH_DIR (default: the temporary folder) and
 // opened as the program's pool.
+#include <QApplication>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +34,12 @@ inline void PrepareScreens() {
     });
 }
 
+// Lets the events a step queued run (paints, the fills they start), as the
+// running program's event loop would before the user sees the result.
+inline void Settle() {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
 // A program settings file of the benchmarks' own, kept between runs.
 inline void UseBenchSettings() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -57,6 +64,7 @@ public:
     }
     int32_t Week(int n) const { return weeks_.at(static_cast<size_t>(n - 1)); }
     int Weeks() const { return static_cast<int>(weeks_.size()); }
+    int Members() const { return members_; }
 
     // The mean cost of committing one single-row UPDATE on this file.
     double CommitSeconds(int samples = kCommitSamples) {

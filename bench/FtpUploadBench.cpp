@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 
 #include <QApplication>
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Verdict.h"
 #include "core/modBase.h"
 #include "platform/net/TestHooks.h"
 #include "publish/clsFTP.h"
@@ -39,11 +39,6 @@ constexpr const char* kUser = "bench";
 constexpr const char* kPassword = "bench-pass";
 
 double Millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 std::string ReadAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -117,14 +112,13 @@ int main(int argc, char** argv) {
             fs::remove_all(dir);
             return 1;
         }
-        const double ours = Median(client);
-        const double theirs = Median(curl);
+        const double ours = tkbench::Median(client);
+        const double theirs = tkbench::Median(curl);
         const double ratio = ours / theirs;
-        std::printf(
-            "UploadFile 1 MB, whole session: %.1f ms (the upload alone %.1f ms); curl -T: %.1f ms; "
-            "ratio %.2f (limit %.1f): %s\n",
-            ours, Median(uploadOnly), theirs, ratio, kLimitRatio, ratio <= kLimitRatio ? "OK" : "OVER");
+        std::printf("UploadFile 1 MB, whole session: %.1f ms (the upload alone %.1f ms); curl -T: %.1f ms\n", ours,
+                    tkbench::Median(uploadOnly), theirs);
         fs::remove_all(dir);
-        return ratio <= kLimitRatio ? 0 : 1;
+        tkbench::Check("upload against curl -T", ratio, kLimitRatio, "x");
+        return tkbench::ExitCode();
     }
 }

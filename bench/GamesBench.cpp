@@ -15,7 +15,6 @@
 // The program prints the figures and exits 1 when one is over its budget.
 #include <QApplication>
 #include <QTimer>
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -50,11 +49,6 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 class Host : public forms::Form {
 public:
     Host() : forms::Form("frmBenchHost") {}
@@ -79,7 +73,7 @@ double FillMs(int32_t weekID) {
         std::fprintf(stderr, "week 1 shows %d cards\n", screen->lstGames.IconCount());
     screen.reset();
     host.Unload();
-    return Median(times);
+    return tkbench::Median(times);
 }
 
 // One Save of a new game into a new week; its time in ms, 0 when it did not save.

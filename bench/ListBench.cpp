@@ -9,7 +9,6 @@
 //                tree's own pauses of its scroll animation. "working" is the
 //                thread's processor time, which leaves those pauses out.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <QApplication>
 #include <chrono>
@@ -18,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/Verdict.h"
 #include "controls/wdList.h"
 #include "controls/wdTree.h"
 #include "core/clsImages.h"
@@ -39,12 +39,6 @@ constexpr float kTwips = 15;
 const char* const kImages[] = {"sysCheck", "sysClose", "sysFlag"};
 
 using Clock = std::chrono::steady_clock;
-
-double ThreadSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
 
 class BenchForm : public forms::Form {
 public:
@@ -97,9 +91,9 @@ void ListAdds(benchmark::State& state) {
         list.Clear();
         list.AutoRefresh(true);
         const auto start = Clock::now();
-        const double cpuStart = ThreadSeconds();
+        const double cpuStart = tkbench::ThreadMs() / 1000.0;
         AddItems(list, kAdds);
-        const double cpu = ThreadSeconds() - cpuStart;
+        const double cpu = tkbench::ThreadMs() / 1000.0 - cpuStart;
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(seconds);
         std::cout << "list box " << kAdds << " adds with AutoRefresh on: " << seconds * 1000.0 << " ms (working "
@@ -127,9 +121,9 @@ void TreeExpand(benchmark::State& state) {
     for (auto _ : state) {
         FillTree(tree);
         const auto start = Clock::now();
-        const double cpuStart = ThreadSeconds();
+        const double cpuStart = tkbench::ThreadMs() / 1000.0;
         for (int b = 1; b <= kBranches; ++b) tree.ExpandTree("grp" + std::to_string(b));
-        const double cpu = ThreadSeconds() - cpuStart;
+        const double cpu = tkbench::ThreadMs() / 1000.0 - cpuStart;
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(cpu);
         std::cout << "tree expand " << kBranches << " branches: " << seconds * 1000.0 << " ms (working " << cpu * 1000.0

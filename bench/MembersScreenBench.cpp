@@ -3,8 +3,6 @@
 // painted once) on a shown window, as the main window loads it. "working" is
 // the thread's processor time, which a machine busy with other work leaves
 // as it is while the wall-clock time grows.
-#include <time.h>
-
 #include <QApplication>
 #include <algorithm>
 #include <chrono>
@@ -34,12 +32,6 @@ constexpr float kHeight = 600;
 using Clock = std::chrono::steady_clock;
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double threadMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
 
 class HostForm : public forms::Form {
 public:
@@ -74,10 +66,10 @@ int main(int argc, char** argv) {
     std::vector<double> loads, working;
     for (int i = 0; i < kLoads; ++i) {
         const auto start = Clock::now();
-        const double cpu = threadMs();
+        const double cpu = tkbench::ThreadMs();
         screen->LoadScreen(pool.Week(1 + i % pool.Weeks()), "Week");
         QApplication::processEvents();
-        working.push_back(threadMs() - cpu);
+        working.push_back(tkbench::ThreadMs() - cpu);
         loads.push_back(ms(Clock::now() - start));
     }
     auto mean = [](const std::vector<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0) / v.size(); };

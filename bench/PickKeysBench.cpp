@@ -3,20 +3,18 @@
 // key events delivered to whatever control has the focus. Measured as the
 // processor time of this thread (the program's own work, apart from waiting
 // for a core on a shared machine), from the request to the last Enter. It
-// should stay under 100 ms; the program prints the figures and exits 1
-// otherwise.
+// should stay under 100 ms; the program prints the figures and its verdicts.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
-#include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "bench/BenchPool.h"
+#include "bench/Verdict.h"
 #include "core/clsImages.h"
 #include "core/modBase.h"
 #include "platform/forms/Form.h"
@@ -29,21 +27,6 @@ constexpr int kRuns = 31;
 constexpr double kLimitMs = 100;
 
 using Clock = std::chrono::steady_clock;
-
-double CpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-void Settle() {
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
 
 // One key, pressed and released where the focus is; false without a focus.
 bool Press(int key, const QString& text) {
@@ -91,9 +74,9 @@ int main(int argc, char** argv) {
                               " AND MemID=" + std::to_string(member),
                           dao::dbFailOnError);
         const auto start = Clock::now();
-        const double cpuStart = CpuMs();
+        const double cpuStart = tkbench::ThreadMs();
         frmSelect::OpenSheet(member, week);
-        Settle();
+        tkbench::Settle();
         frmSelect* sheet = frmSelect::FindSheet(member, week);
         if (!sheet) {
             std::cout << "the sheet did not open" << std::endl;
@@ -103,7 +86,7 @@ int main(int argc, char** argv) {
         for (int row = 1; row <= games && typed; ++row)
             typed = Type(std::to_string(row % 2 == 1 ? 1 : 2)) && Type(std::to_string(games + 1 - row)) &&
                     Press(Qt::Key_Return, "\r");
-        const double cpuMs = CpuMs() - cpuStart;
+        const double cpuMs = tkbench::ThreadMs() - cpuStart;
         const double wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         typed = typed && sheet->Rows().back().Rank == 1;
         frmSelect::ReleaseAll();
@@ -111,10 +94,12 @@ int main(int argc, char** argv) {
         cpus.push_back(cpuMs);
         walls.push_back(wallMs);
     }
-    const double cpuMs = Median(cpus);
+    const double cpuMs = tkbench::Median(cpus);
     std::cout << "open a " << games << "-game sheet and type its picks and ranks (" << kMembers
-              << " members): processor time " << cpuMs << " ms (wall " << Median(walls) << " ms)"
+              << " members): processor time " << cpuMs << " ms (wall " << tkbench::Median(walls) << " ms)"
               << (typed ? "" : " (the keys did not reach the grid)") << std::endl;
     modBase::ImageLibrary.reset();
-    return typed && cpuMs < kLimitMs ? 0 : 1;
+    tkbench::Require("every key reached the grid", typed);
+    tkbench::Check("sheet opened and its picks typed", cpuMs, kLimitMs);
+    return tkbench::ExitCode();
 }

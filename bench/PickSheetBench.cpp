@@ -5,9 +5,7 @@
 // in the same run. The sheet should open under 16 ms and save within 1.5
 // times its commits; the program prints the figures and exits 1 otherwise.
 #include <QApplication>
-#include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -32,23 +30,6 @@ constexpr int kCommitsPerSave = 2;
 using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-// The processor time of this thread, in ms: on a machine shared with other
-// work it shows what the sheet itself costs, apart from waiting for a core.
-double CpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-void Settle() {
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
 
 }  // namespace
 
@@ -80,16 +61,16 @@ int main(int argc, char** argv) {
     for (int run = 0; run <= kRuns; ++run) {
         auto sheet = std::make_unique<frmSelect>();
         const auto start = Clock::now();
-        const double cpuStart = CpuMs();
+        const double cpuStart = tkbench::ThreadMs();
         sheet->Load();
         const auto loaded = Clock::now();
         const bool ready = sheet->EditSelections(member, week);
         const auto filled = Clock::now();
         sheet->Show(forms::vbModeless);
         const auto shown = Clock::now();
-        Settle();
+        tkbench::Settle();
         const double openMs = Ms(Clock::now() - start);
-        const double openCpuMs = CpuMs() - cpuStart;
+        const double openCpuMs = tkbench::ThreadMs() - cpuStart;
         if (run > 0) {
             openCpus.push_back(openCpuMs);
             loads.push_back(Ms(loaded - start));
@@ -107,12 +88,12 @@ int main(int argc, char** argv) {
     }
     const double commitMs =
         (commitBefore + pool.CommitSeconds(tkbench::kCommitSamples / 2)) / 2 * 1000 * kCommitsPerSave;
-    const double openMs = Median(opens);
-    const double saveMs = Median(saves);
+    const double openMs = tkbench::Median(opens);
+    const double saveMs = tkbench::Median(saves);
     std::cout << "open a " << games << "-game sheet (" << kMembers << " members): " << openMs << " ms (processor time "
-              << Median(openCpus) << " ms)" << std::endl;
-    std::cout << "  of which the window built " << Median(loads) << " ms, filled " << Median(fills) << " ms, shown "
-              << Median(shows) << " ms" << std::endl;
+              << tkbench::Median(openCpus) << " ms)" << std::endl;
+    std::cout << "  of which the window built " << tkbench::Median(loads) << " ms, filled " << tkbench::Median(fills)
+              << " ms, shown " << tkbench::Median(shows) << " ms" << std::endl;
     std::cout << "save: " << saveMs << " ms against its " << kCommitsPerSave << " commits " << commitMs << " ms ("
               << saveMs / commitMs << "x)" << (saved ? "" : " (not saved)") << std::endl;
     modBase::ImageLibrary.reset();

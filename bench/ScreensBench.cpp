@@ -12,6 +12,7 @@
 // process of its own, so that the first loads are first loads) and judges:
 // at 1,000 members every screen within one 16 ms frame, and from 1,000 to
 // 5,000 members no screen growing faster than the members (ratio 6 at most).
+// "--members N --only <screen>" measures one screen alone, for a profiler.
 //
 //   standings  Pool Standings        forecast   Forecast Winners
 //   predict    Possible Winners (load; "predict tick": one assumed result
@@ -23,7 +24,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +32,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/BenchPool.h"
@@ -63,11 +64,6 @@ constexpr int32_t kChosenMember = 2;
 using tkbench::BenchPool;
 using Clock = std::chrono::steady_clock;
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // A screen on a shown form of its own, sited as the main window sites it.
 template <class Screen>
 struct OnForm {
@@ -98,7 +94,7 @@ double Timed(const std::function<void()>& step) {
 
 // Prints "figure <name> <first> <median>" for the parent to read.
 void Report(const std::string& name, double first, const std::vector<double>& rest) {
-    std::printf("figure %s %.3f %.3f\n", name.c_str(), first, Median(rest));
+    std::printf("figure %s %.3f %.3f\n", name.c_str(), first, tkbench::Median(rest));
     std::fflush(stdout);
 }
 
@@ -132,7 +128,12 @@ void AllPicks(BenchPool& pool) {
     OnForm<scrPicks> on;
     on.screen->LoadScreen(pool.Week(pool.Weeks()), "Week #18");
     QApplication::processEvents();
-    const auto view = [&] { on.screen->mnuAction.MenuClicked(scrPicks::kViewKey); };
+    // A click flips the entry's tick before the screen hears of it.
+    const auto view = [&] {
+        auto& menu = on.screen->mnuAction;
+        menu.MenuValue(scrPicks::kViewAllKey, !menu.MenuValue(scrPicks::kViewAllKey));
+        menu.MenuClicked(scrPicks::kViewAllKey);
+    };
     const double first = Timed(view);
     std::vector<double> rest;
     for (int i = 0; i < kLoads; ++i) {
@@ -140,6 +141,8 @@ void AllPicks(BenchPool& pool) {
         QApplication::processEvents();
         rest.push_back(Timed(view));
     }
+    if (on.screen->lstPicks.RowCount() < pool.Members())
+        std::fprintf(stderr, "the all-picks table shows %d rows\n", on.screen->lstPicks.RowCount());
     Report("allpicks", first, rest);
 }
 
@@ -166,7 +169,8 @@ void Export(BenchPool& pool) {
 }
 
 // One pool size in this process: prints a figure line per screen.
-int RunSize(int argc, char** argv, int members) {
+// Only: one screen's name to measure it alone (for a profiler), or empty for all.
+int RunSize(int argc, char** argv, int members, const std::string& only) {
     QApplication app(argc, argv);
     tkbench::PrepareScreens();
     modFile::SetMessagePresenter([](const std::string& text, int32_t, const std::string&, int32_t) {
@@ -182,16 +186,20 @@ int RunSize(int argc, char** argv, int members) {
     modBase::WriteIniValue(modBase::PoolIni::Settings::LastMemberSelected, std::to_string(kChosenMember),
                            modBase::PoolIniPath);
     // The first fill of a table in this process is the standings' own.
-    LoadTimes<scrStandings>("standings", pool);
-    LoadTimes<scrForecast>("forecast", pool);
-    LoadTimes<scrPredict>("predict", pool);
-    PredictTicks(pool);
-    LoadTimes<scrAccounting>("accounting", pool);
-    LoadTimes<scrFinances>("finances", pool);
-    LoadTimes<scrStatistics>("statistics", pool);
-    LoadTimes<scrAnalysis>("analysis", pool);
-    AllPicks(pool);
-    Export(pool);
+    const std::vector<std::pair<std::string, std::function<void()>>> screens = {
+        {"standings", [&] { LoadTimes<scrStandings>("standings", pool); }},
+        {"forecast", [&] { LoadTimes<scrForecast>("forecast", pool); }},
+        {"predict", [&] { LoadTimes<scrPredict>("predict", pool); }},
+        {"predict-tick", [&] { PredictTicks(pool); }},
+        {"accounting", [&] { LoadTimes<scrAccounting>("accounting", pool); }},
+        {"finances", [&] { LoadTimes<scrFinances>("finances", pool); }},
+        {"statistics", [&] { LoadTimes<scrStatistics>("statistics", pool); }},
+        {"analysis", [&] { LoadTimes<scrAnalysis>("analysis", pool); }},
+        {"allpicks", [&] { AllPicks(pool); }},
+        {"export", [&] { Export(pool); }},
+    };
+    for (const auto& [name, measure] : screens)
+        if (only.empty() || only == name) measure();
     modBase::ImageLibrary.reset();
     return 0;
 }
@@ -225,7 +233,8 @@ std::map<std::string, Figure> Child(const char* self, int members) {
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    if (argc == 3 && std::string(argv[1]) == "--members") return RunSize(1, argv, std::atoi(argv[2]));
+    if (argc >= 3 && std::string(argv[1]) == "--members")
+        return RunSize(1, argv, std::atoi(argv[2]), argc == 5 && std::string(argv[3]) == "--only" ? argv[4] : "");
 
     const auto small = Child(argv[0], kSmall);
     const auto large = Child(argv[0], kLarge);

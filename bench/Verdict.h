@@ -4,8 +4,10 @@
 // over, so that scripts/bench.sh can run every benchmark and judge at the end.
 #include <time.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace tkbench {
 
@@ -15,6 +17,13 @@ inline double ThreadMs() {
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+// The middle of a set of timings: one slow run on a shared machine moves it
+// no more than one fast run does.
+inline double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 class Verdicts {

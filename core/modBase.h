@@ -321,6 +321,27 @@ int32_t GetSelectionPick(int32_t GameID, std::string_view Text);      // 0 when 
 int32_t GetSelectionRank(int32_t GameID, std::string_view Text);      // 0 when absent
 std::string GetSelectionText(int32_t GameID, std::string_view Text);  // "" when absent
 
+// One Selections text read once for the look-ups of every game of a sheet:
+// the same answers as GetSelectionPick and GetSelectionRank (and the same
+// errors), without searching the whole text again for each game.
+class SelectionItems {
+public:
+    explicit SelectionItems(std::string_view Text);
+    int32_t Pick(int32_t GameID) const;  // 0 when absent
+    int32_t Rank(int32_t GameID) const;  // 0 when absent
+
+private:
+    struct Item {
+        std::string_view GameText;  // what stands between "[" and the first "=" after it
+        std::string_view Body;      // after that "=", up to (not including) the item's "]"
+        bool Closed = false;        // false: no "]" follows, the game reads as absent
+    };
+    const Item* Find(int32_t GameID) const;
+
+    std::string text_;
+    std::vector<Item> items_;
+};
+
 // ---- 5. Tie-breaker criteria -------------------------------------------------
 
 inline constexpr int32_t WeekTieRuleCount = 9;

@@ -51,8 +51,18 @@ std::string_view itemBody(std::string_view item) {
     return item.substr(eq + 1, item.size() - eq - 2);
 }
 
-// The leading decimal number of a text as a whole number, as VB reads it.
-int32_t wholeNumber(std::string_view text) { return vb::CLng(vb::Val(text)); }
+// The leading decimal number of a text as a whole number, as VB reads it. A
+// sheet's items are plain digits up to a comma or the end, which read as
+// themselves without Val's full pass; anything else goes through Val.
+int32_t wholeNumber(std::string_view text) {
+    constexpr size_t kSafeDigits = 9;  // any nine digits fit a Long
+    size_t digits = 0;
+    int64_t value = 0;
+    for (; digits < text.size() && digits <= kSafeDigits && text[digits] >= '0' && text[digits] <= '9'; ++digits)
+        value = value * 10 + (text[digits] - '0');
+    const bool plain = digits > 0 && digits <= kSafeDigits && (digits == text.size() || text[digits] == ',');
+    return plain ? static_cast<int32_t>(value) : vb::CLng(vb::Val(text));
+}
 
 // Like wholeNumber, but a number that does not fit reads as 0: a criteria
 // list is only ever compared, never an error. Val itself overflows on a text
@@ -108,6 +118,43 @@ int32_t GetSelectionRank(int32_t GameID, std::string_view Text) {
 std::string GetSelectionText(int32_t GameID, std::string_view Text) {
     const auto item = findItem(GameID, Text);
     return item.empty() ? std::string() : std::string(itemBody(item));
+}
+
+// Every "[" starts a candidate item: findItem's search for "[" GameID "=" first
+// matches at the first "[" whose text up to the next "=" is GameID written out.
+SelectionItems::SelectionItems(std::string_view Text) : text_(Text) {
+    const std::string_view text(text_);
+    for (size_t open = text.find('['); open != std::string_view::npos; open = text.find('[', open + 1)) {
+        const size_t eq = text.find('=', open + 1);
+        if (eq == std::string_view::npos) break;  // no later "[" has an "=" either
+        const size_t close = text.find(']', open);
+        // A "]" before the "=": what stands there is no game number.
+        if (close < eq) continue;
+        Item item;
+        item.GameText = text.substr(open + 1, eq - open - 1);
+        item.Closed = close != std::string_view::npos;
+        if (item.Closed) item.Body = text.substr(eq + 1, close - eq - 1);
+        items_.push_back(item);
+    }
+}
+
+const SelectionItems::Item* SelectionItems::Find(int32_t GameID) const {
+    const std::string game = std::to_string(GameID);
+    for (const Item& item : items_)
+        if (item.GameText == game) return item.Closed ? &item : nullptr;
+    return nullptr;
+}
+
+int32_t SelectionItems::Pick(int32_t GameID) const {
+    const Item* item = Find(GameID);
+    return item ? wholeNumber(item->Body) : 0;
+}
+
+int32_t SelectionItems::Rank(int32_t GameID) const {
+    const Item* item = Find(GameID);
+    if (!item) return 0;
+    const auto comma = item->Body.find(',');
+    return comma == std::string_view::npos ? 0 : wholeNumber(item->Body.substr(comma + 1));
 }
 
 // ---- Tie-breaker criteria ------------------------------------------------------------

@@ -93,7 +93,7 @@ private:
 
     // The week's picks as a comma-delimited file, for the administrator.
     void ExportData();
-    // The file's text (UTF-8) for the week shown: the header line and one
+    // The file's bytes (ANSI code page) for the week shown: the header line and one
     // line per member with picks and entry game.
     std::string ExportText(bool UseRanking, bool UseSpread) const;
 

@@ -56,7 +56,7 @@ std::string TextOf(const vb::Variant& v) { return vb::Trim(v.Text()); }
 int32_t WholeOf(const vb::Variant& v) { return v.IsNull() || v.IsEmpty() ? 0 : v.ToLong(); }
 
 // Adds a cell in the shade of its column (the default colours unshaded).
-void AddShadedCell(wdTable& Table, const std::string& Row, int32_t Width, bool Shaded) {
+void AddShadedCell(wdTable& Table, const vb::Variant& Row, int32_t Width, bool Shaded) {
     if (Shaded) {
         Table.AddCell(Row, Width, kShadeBack, kShadeFore);
     } else {
@@ -149,35 +149,42 @@ std::vector<int32_t> scrPicks::AddGameHeaders() {
     return gameIDs;
 }
 
+// A member's row names its key once for all its cells, and counts its
+// cells itself: a thousand rows of twenty cells each would otherwise look
+// the row up again for every cell.
 int32_t scrPicks::AddMemberRows(const std::vector<int32_t>& GameIDs, bool UseRanking) {
     const clsData catalogue;
     auto picks = modBase::OpenQuery(catalogue.qrySelections(WeekID()));
+    const vb::Variant centred = Centred();
+    const vb::Variant left = LeftAligned();
+    const vb::Variant right = RightAligned();
     int32_t count = 0;
     for (; !picks->Eof(); picks->MoveNext()) {
         ++count;
-        const std::string row = kMemberPrefix + std::to_string(picks->Fields("MemID").Value().ToLong());
-        lstPicks.AddRow(row, true);
+        const std::string key = kMemberPrefix + std::to_string(picks->Fields("MemID").Value().ToLong());
+        const vb::Variant row(key);
+        lstPicks.AddRow(key, true);
         lstPicks.AddCell(row, kRankWidth);
         lstPicks.AddCell(row, kMemberWidth);
         const int32_t rank = WholeOf(picks->Fields("MemRank").Value());
-        lstPicks.FormatCell(row, 1, Centred(), {},
+        lstPicks.FormatCell(row, 1, centred, {},
                             rank == kNoSeasonRank ? std::string(kNoRank) : standingstables::WholeText(rank));
         lstPicks.FormatCell(row, 2, {}, {}, TextOf(picks->Fields("Member").Value()));
-        const std::string selections = TextOf(picks->Fields("Selections").Value());
+        const modBase::SelectionItems sheet(TextOf(picks->Fields("Selections").Value()));
         bool shaded = false;
+        int32_t cell = 2;
         for (const int32_t gameID : GameIDs) {
             shaded = !shaded;
             AddShadedCell(lstPicks, row, kGameWidth, shaded);
-            const int32_t pick = modBase::GetSelectionPick(gameID, selections);
+            ++cell;
+            const int32_t pick = sheet.Pick(gameID);
             // A pick marked missing shows as no pick.
             if (pick != kPickAway && pick != kPickHome) continue;
-            const std::string text =
-                UseRanking ? std::to_string(modBase::GetSelectionRank(gameID, selections)) : std::string(kPicked);
-            lstPicks.FormatCell(row, lstPicks.CellCount(row), pick == kPickAway ? LeftAligned() : RightAligned(), {},
-                                text);
+            const std::string text = UseRanking ? std::to_string(sheet.Rank(gameID)) : std::string(kPicked);
+            lstPicks.FormatCell(row, cell, pick == kPickAway ? left : right, {}, text);
         }
         AddShadedCell(lstPicks, row, kTieWidth, !shaded);
-        lstPicks.FormatCell(row, lstPicks.CellCount(row), Centred(), {}, picks->Fields("TiePoints").Value().Text());
+        lstPicks.FormatCell(row, cell + 1, centred, {}, picks->Fields("TiePoints").Value().Text());
     }
     picks->Close();
     return count;

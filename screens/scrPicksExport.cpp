@@ -54,6 +54,7 @@ std::string Field(const std::string& Text) {
     return quoted + "\"";
 }
 
+// Fields joined into one line of the file.
 std::string Line(const std::vector<std::string>& Fields) {
     std::string line;
     for (size_t i = 0; i < Fields.size(); ++i) {
@@ -71,6 +72,11 @@ std::string HeaderLine(bool UseRanking, bool UseSpread) {
     return Line(fields);
 }
 
+// A field as the file holds it: in the ANSI code page and quoted where it
+// must be. Every field is written between ASCII separators, so converting
+// field by field gives the bytes converting the whole text would.
+std::string FileField(const std::string& Text) { return Field(vb::ToAnsi(Text)); }
+
 // A team's score once the game is played, as stored.
 std::string Score(dao::Recordset& Game, const char* Column) {
     const vb::Variant played = Game.Fields("IsPlayed").Value();
@@ -78,33 +84,55 @@ std::string Score(dao::Recordset& Game, const char* Column) {
     return Game.Fields(Column).Value().Text();
 }
 
-// One entry game's columns, read once: every member's lines repeat them.
+// One entry game's part of every member's line, made once: the fields
+// before the member and those between the member and the pick, and the
+// pick's possible texts.
 struct ExportGame {
     int32_t GameID = 0;
-    std::string DateInfo, AwayInit, AwayScore, HomeInit, HomeScore, Line;
+    std::string Head, Tail, AwayPick, HomePick;
 };
 
-std::vector<ExportGame> ReadExportGames(dao::Recordset& Games, bool UseSpread) {
+std::vector<ExportGame> ReadExportGames(dao::Recordset& Games, const std::string& Week, bool UseSpread) {
     std::vector<ExportGame> games;
+    const std::string week = FileField(Week) + kSeparator;
     for (; !Games.Eof(); Games.MoveNext()) {
         ExportGame g;
         g.GameID = Games.Fields("GameID").Value().ToLong();
-        g.DateInfo = TextOf(Games.Fields("DateInfo").Value());
-        g.AwayInit = TextOf(Games.Fields("AwayInit").Value());
-        g.AwayScore = Score(Games, "AwayScore");
-        g.HomeInit = TextOf(Games.Fields("HomeInit").Value());
-        g.HomeScore = Score(Games, "HomeScore");
-        if (UseSpread) g.Line = TextOf(Games.Fields("Latest Line").Value());
+        g.Head = week + FileField(TextOf(Games.Fields("DateInfo").Value())) + kSeparator;
+        g.AwayPick = FileField(TextOf(Games.Fields("AwayInit").Value()));
+        g.HomePick = FileField(TextOf(Games.Fields("HomeInit").Value()));
+        g.Tail = kSeparator + g.AwayPick + kSeparator + FileField(Score(Games, "AwayScore")) + kSeparator + g.HomePick +
+                 kSeparator + FileField(Score(Games, "HomeScore")) + kSeparator;
+        if (UseSpread) g.Tail += FileField(TextOf(Games.Fields("Latest Line").Value())) + kSeparator;
         games.push_back(std::move(g));
     }
     return games;
 }
 
-std::string PickText(int32_t Pick, const ExportGame& Game) {
-    if (Pick == kPickAway) return Game.AwayInit;
-    if (Pick == kPickHome) return Game.HomeInit;
-    if (Pick == kPickMissing) return kMissingPick;
-    return {};
+const std::string& PickText(int32_t Pick, const ExportGame& Game) {
+    static const std::string missing = kMissingPick;
+    static const std::string none;
+    if (Pick == kPickAway) return Game.AwayPick;
+    if (Pick == kPickHome) return Game.HomePick;
+    if (Pick == kPickMissing) return missing;
+    return none;
+}
+
+// One member's lines, a line per entry game.
+void AppendSheet(std::string& Text, const std::vector<ExportGame>& Games, const std::string& Member,
+                 const std::string& Selections, bool UseRanking) {
+    const modBase::SelectionItems sheet(Selections);
+    for (const ExportGame& game : Games) {
+        Text += game.Head;
+        Text += Member;
+        Text += game.Tail;
+        Text += PickText(sheet.Pick(game.GameID), game);
+        if (UseRanking) {
+            Text += kSeparator;
+            Text += std::to_string(sheet.Rank(game.GameID));
+        }
+        Text += kLineEnd;
+    }
 }
 
 void ShowWarning(const char* Text) { modFile::ShowMessage(Text, modFile::vbExclamation, modFile::ProductTitle); }
@@ -133,7 +161,7 @@ void scrPicks::ExportData() {
         const std::string text =
             ExportText(standingstables::PoolOption("UseRanking"), standingstables::PoolOption("UseSpread"));
         dao::FileBuild build(path, dao::FileBuild::Replace::Allowed, dao::FileBuild::Content::Document);
-        if (!build.Write(vb::ToAnsi(text))) vb::Raise(vb::err::PathFileAccess);
+        if (!build.Write(text)) vb::Raise(vb::err::PathFileAccess);
         build.Commit();
     } catch (const vb::Error& e) {
         ReportError(e);
@@ -153,20 +181,13 @@ std::string scrPicks::ExportText(bool UseRanking, bool UseSpread) const {
     std::vector<ExportGame> weekGames;
     bool gamesRead = false;
     for (; !picks->Eof(); picks->MoveNext()) {
-        const std::string member = TextOf(picks->Fields("Member").Value());
+        const std::string member = FileField(TextOf(picks->Fields("Member").Value()));
         const std::string selections = TextOf(picks->Fields("Selections").Value());
         if (!gamesRead) {
-            weekGames = ReadExportGames(*games, UseSpread);
+            weekGames = ReadExportGames(*games, week, UseSpread);
             gamesRead = true;
         }
-        for (const ExportGame& game : weekGames) {
-            std::vector<std::string> fields = {week,           game.DateInfo, member,        game.AwayInit,
-                                               game.AwayScore, game.HomeInit, game.HomeScore};
-            if (UseSpread) fields.push_back(game.Line);
-            fields.push_back(PickText(modBase::GetSelectionPick(game.GameID, selections), game));
-            if (UseRanking) fields.push_back(std::to_string(modBase::GetSelectionRank(game.GameID, selections)));
-            text += Line(fields);
-        }
+        AppendSheet(text, weekGames, member, selections, UseRanking);
     }
     picks->Close();
     games->Close();

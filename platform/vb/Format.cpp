@@ -8,6 +8,8 @@
 #include "platform/vb/Format.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "platform/vb/Ascii.h"
@@ -245,6 +247,25 @@ detail::Decimal Rounded(double magnitude, const NumberLayout& l) {
     return d;
 }
 
+// A number section read into its tokens and layout.
+struct ParsedSection {
+    std::vector<NumToken> tokens;
+    NumberLayout layout;
+};
+
+// A table formats thousands of cells with the same few patterns: each
+// section is read once per thread and kept (a bounded number of them).
+const ParsedSection& Parsed(std::string_view section) {
+    constexpr size_t kKeptSections = 256;
+    thread_local std::map<std::string, ParsedSection, std::less<>> kept;
+    if (const auto it = kept.find(section); it != kept.end()) return it->second;
+    if (kept.size() >= kKeptSections) kept.clear();
+    ParsedSection parsed;
+    parsed.tokens = TokenizeNumber(section);
+    parsed.layout = Analyze(parsed.tokens);
+    return kept.emplace(std::string(section), std::move(parsed)).first->second;
+}
+
 std::string FormatNumber(double v, std::string_view pattern) {
     const auto sections = SplitSections(pattern);
     const bool negative = v < 0;
@@ -254,19 +275,17 @@ std::string FormatNumber(double v, std::string_view pattern) {
         section = sections[1];
         minus = false;  // the negative section shows the sign its own way
     }
-    auto tokens = TokenizeNumber(section);
-    auto layout = Analyze(tokens);
-    auto value = Rounded(v, layout);
+    const ParsedSection* parsed = &Parsed(section);
+    auto value = Rounded(v, parsed->layout);
     if (value.IsZero()) {
         // A value that shows as zero is zero: no minus sign and no negative
         // section, so -0.001 as money reads "$0.00", not "($0.00)".
         section = sections.size() >= 3 && !sections[2].empty() ? sections[2] : sections[0];
         minus = false;
-        tokens = TokenizeNumber(section);
-        layout = Analyze(tokens);
+        parsed = &Parsed(section);
         value = {};
     }
-    std::string out = RenderNumber(tokens, layout, value);
+    std::string out = RenderNumber(parsed->tokens, parsed->layout, value);
     return minus ? "-" + out : out;
 }
 

@@ -32,21 +32,48 @@ TEST(ModBaseSelectionsText, FindsEachGamesItemExactly) {
         {"", 1, 0, 0, ""},
         {"[7=Y][17=N]", 17, 0, 0, "N"},  // an Analysis text
         {"[7=Y][17=N]", 7, 0, 0, "Y"},
+        {"[3=1,2][3=2,9]", 3, 1, 2, "1,2"},       // the first item of a game counts
+        {"[3=1,2[3=2,9]", 3, 1, 2, "1,2[3=2,9"},  // also when the next one closes it
+        {"[[5=1,2]", 5, 1, 2, "1,2"},
+        {"[5]x[6=1,4]", 6, 1, 4, "1,4"},
+        {"[05=1,2][5=2,3]", 5, 2, 3, "2,3"},  // "05" is not game 5
+        {"[+5=1,2]", 5, 0, 0, ""},
+        {"[8=2.6,1e1]", 8, 3, 10, "2.6,1e1"},  // numbers as Val reads them
+        {"[8=123456789,0012]", 8, 123456789, 12, "123456789,0012"},
+        {"[8=2x,3]", 8, 2, 3, "2x,3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " game " + std::to_string(c.game));
         EXPECT_EQ(modBase::GetSelectionPick(c.game, c.text), c.pick);
         EXPECT_EQ(modBase::GetSelectionRank(c.game, c.text), c.rank);
         EXPECT_EQ(modBase::GetSelectionText(c.game, c.text), c.raw);
+        // The sheet read once answers as the searches of the whole text do.
+        const modBase::SelectionItems sheet(c.text);
+        EXPECT_EQ(sheet.Pick(c.game), c.pick);
+        EXPECT_EQ(sheet.Rank(c.game), c.rank);
     }
 }
 
 TEST(ModBaseSelectionsText, ANumberTooLargeIsAnOverflowError) {
-    try {
-        modBase::GetSelectionPick(9, "[9=99999999999,0]");
-        FAIL();
-    } catch (const vb::Error& e) {
-        EXPECT_EQ(e.Number(), vb::err::Overflow);
+    for (const char* text : {"[9=99999999999,0]", "[9=1,2147483648]"}) {
+        SCOPED_TRACE(text);
+        const auto overflows = [](const auto& read) {
+            try {
+                read();
+            } catch (const vb::Error& e) {
+                return e.Number() == vb::err::Overflow;
+            }
+            return false;
+        };
+        const modBase::SelectionItems sheet(text);
+        EXPECT_TRUE(overflows([&] {
+            modBase::GetSelectionPick(9, text);
+            modBase::GetSelectionRank(9, text);
+        }));
+        EXPECT_TRUE(overflows([&] {
+            sheet.Pick(9);
+            sheet.Rank(9);
+        }));
     }
 }
 

@@ -92,6 +92,11 @@ void ApplySettings(sqlite3* db, bool readOnly) {
     RunOpenStatement(db, "SELECT count(*) FROM sqlite_master");
     ApplyJournal(db, readOnly);
     RunOpenStatement(db, "PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;");
+    // The tables a screen reads on a pool of thousands of members outgrow
+    // SQLite's default 2 MB of cached pages, and every load would decrypt
+    // the same pages again: a cache of 32 MB (filled only as pages are read)
+    // keeps a season's working set. Another copy's writes still empty it.
+    RunOpenStatement(db, "PRAGMA cache_size = -32768;");
     const char* reverse = std::getenv(kReverseOrderVariable);
     if (reverse && std::string_view(reverse) == "1") RunOpenStatement(db, "PRAGMA reverse_unordered_selects = ON");
     jet::RegisterFunctions(db);
