@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <set>
 #include <unordered_map>
 
 #include "platform/gdi/GdiTable.h"
@@ -64,12 +65,19 @@ const std::map<QString, QStringList>& LookAlikes() {
     return faces;
 }
 
+// A face with look-alikes gets them only where it is not installed; an
+// installed face wins over its substitutes anyway, whatever the weight or
+// slant. One pass over the installed families answers for every face: asking
+// the font database face by face has the system's font configuration rewrite
+// each name first, a cost paid for every face at each start.
 void InstallSubstitutions() {
     static bool done = false;
     if (done) return;
     done = true;
+    std::set<QString> installed;
+    for (const QString& family : QFontDatabase::families()) installed.insert(family.toCaseFolded());
     for (const auto& [face, list] : LookAlikes()) {
-        if (!QFontDatabase::hasFamily(face)) QFont::insertSubstitutions(face, list);
+        if (!installed.count(face.toCaseFolded())) QFont::insertSubstitutions(face, list);
     }
 }
 

@@ -79,6 +79,7 @@ private:
 struct WindowRecord {
     HWND handle = 0;
     QPointer<QWidget> widget;
+    const QWidget* attached = nullptr;  // the widget's address, kept after it dies
     bool ownsWidget = false;
     Painting painting = Painting::OwnerDrawn;
     std::string className;

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <map>
 #include <thread>
+#include <unordered_map>
 #include <unistd.h>
 
 #include "platform/vb/Ascii.h"
@@ -30,6 +31,11 @@ constexpr HINSTANCE kModuleInstance = 0x00400000;
 
 struct Table {
     HandleTable<HWND, std::unique_ptr<WindowRecord>> windows{kFirstWindowHandle, kWindowHandleStep};
+    // The window of each widget attached, so that a lookup by widget reads one
+    // entry instead of every window. An entry can outlive its widget (the
+    // record's pointer then reads null) and its address be taken by another:
+    // a lookup checks the record still holds that very widget.
+    std::unordered_map<const QWidget*, HWND> byWidget;
     bool refuseProcChanges = false;
 };
 
@@ -58,11 +64,11 @@ WindowRecord* Find(HWND hWnd) {
 
 WindowRecord* FindByWidget(const QWidget* widget) {
     if (!widget) return nullptr;
-    WindowRecord* found = nullptr;
-    Windows().windows.ForEach([&](HWND h, std::unique_ptr<WindowRecord>& rec) {
-        if (rec->widget == widget && (!found || h < found->handle)) found = rec.get();
-    });
-    return found;
+    auto& t = Windows();
+    const auto it = t.byWidget.find(widget);
+    if (it == t.byWidget.end()) return nullptr;
+    auto* rec = Find(it->second);
+    return rec && rec->widget.data() == widget ? rec : nullptr;
 }
 
 WindowRecord& NewRecord() {
@@ -128,6 +134,8 @@ void Erase(HWND hWnd) {
     for (auto& bar : rec.bars) {
         if (bar.bar) bar.bar->deleteLater();
     }
+    if (const auto it = t.byWidget.find(rec.attached); it != t.byWidget.end() && it->second == hWnd)
+        t.byWidget.erase(it);
     t.windows.Erase(hWnd);
 }
 
@@ -218,6 +226,8 @@ HWND AttachWidget(QWidget* widget, const AttachOptions& options) {
     if (auto* existing = detail::FindByWidget(widget)) return existing->handle;
     auto& rec = detail::NewRecord();
     rec.widget = widget;
+    rec.attached = widget;
+    detail::Windows().byWidget[widget] = rec.handle;
     rec.painting = options.painting;
     rec.className = options.className;
     rec.proc = options.procId ? options.procId : AddressOf(&DefWindowProcA);

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,30 @@ TEST(WindowTable, DestroyingTheWidgetEndsTheHandle) {
     EXPECT_EQ(rec.log[rec.log.size() - 2].msg, WM_DESTROY);
     EXPECT_EQ(rec.log.back().msg, WM_NCDESTROY);
     EXPECT_EQ(GetWindowThreadProcessId(h, &pid), 0u);
+}
+
+TEST(WindowTable, AWidgetBornAtADeadWidgetsAddressGetsAWindowOfItsOwn) {
+    auto* first = new HostWidget;
+    const HWND old = AttachWidget(first);
+    const QWidget* address = first;
+    delete first;
+    EXPECT_EQ(HandleOf(address), 0);
+
+    // The allocator soon hands the same memory to an object of the same size.
+    std::vector<std::unique_ptr<HostWidget>> made;
+    HostWidget* again = nullptr;
+    for (int i = 0; i < 64 && !again; ++i) {
+        made.push_back(std::make_unique<HostWidget>());
+        if (made.back().get() == address) again = made.back().get();
+    }
+    if (!again) GTEST_SKIP() << "no widget was made at the old address";
+    EXPECT_EQ(HandleOf(again), 0) << "the dead widget's window is not the new one's";
+    const HWND h = AttachWidget(again);
+    EXPECT_NE(h, old);
+    EXPECT_EQ(HandleOf(again), h);
+    EXPECT_EQ(WidgetOf(h), again);
+    made.clear();
+    EXPECT_EQ(IsWindow(h), FALSE);
 }
 
 TEST(WindowTable, SettingTheSameParentAgainKeepsTheWindowInItsContainer) {
