@@ -79,6 +79,12 @@ int32_t wholeNumberOrZero(std::string_view text) {
     return vb::CLng(v);
 }
 
+// The rank of a Selections item's body: what follows its comma; 0 without one.
+int32_t rankIn(std::string_view body) {
+    const auto comma = body.find(',');
+    return comma == std::string_view::npos ? 0 : wholeNumber(body.substr(comma + 1));
+}
+
 TieRule readTieRule(std::string_view item) {
     TieRule rule;
     const auto dash = item.find('-');
@@ -109,10 +115,7 @@ int32_t GetSelectionPick(int32_t GameID, std::string_view Text) {
 
 int32_t GetSelectionRank(int32_t GameID, std::string_view Text) {
     const auto item = findItem(GameID, Text);
-    if (item.empty()) return 0;
-    const auto body = itemBody(item);
-    const auto comma = body.find(',');
-    return comma == std::string_view::npos ? 0 : wholeNumber(body.substr(comma + 1));
+    return item.empty() ? 0 : rankIn(itemBody(item));
 }
 
 std::string GetSelectionText(int32_t GameID, std::string_view Text) {
@@ -152,9 +155,7 @@ int32_t SelectionItems::Pick(int32_t GameID) const {
 
 int32_t SelectionItems::Rank(int32_t GameID) const {
     const Item* item = Find(GameID);
-    if (!item) return 0;
-    const auto comma = item->Body.find(',');
-    return comma == std::string_view::npos ? 0 : wholeNumber(item->Body.substr(comma + 1));
+    return item ? rankIn(item->Body) : 0;
 }
 
 // ---- Tie-breaker criteria ------------------------------------------------------------

@@ -12,36 +12,20 @@
 #include <string>
 
 #include "core/modBase.h"
-#include "core/modFile.h"
-#include "platform/dao/Dao.h"
-
-namespace {
-
-void WaitForEndOfInput() {
-    std::string line;
-    while (std::getline(std::cin, line)) {}
-}
-
-}  // namespace
+#include "tests/support/CrashHelper.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) return 1;
     const int32_t stop = argc > 3 ? std::stoi(argv[3]) : -1;
-    modFile::SetMessagePresenter([](const std::string& text, int32_t, const std::string& title, int32_t) {
-        std::cerr << title << ": " << text << std::endl;
-        return modFile::vbOK;
-    });
+    tktest::MessagesToStderr();
     try {
-        modBase::PoolWorkspace = dao::DBEngine::Workspaces(0);
-        modBase::PoolDatabase =
-            modBase::PoolWorkspace->OpenDatabase(argv[1], false, false, ";pwd=" + modBase::DatabasePassword);
-        modBase::PoolOpen = true;
+        tktest::OpenPool(argv[1]);
         bool stopped = false;
         modBase::Progress = [&](const std::string&, int32_t done, int32_t) {
             if (stopped || done != stop) return;
             stopped = true;
             std::cout << "at " << done << std::endl;
-            WaitForEndOfInput();
+            tktest::WaitForEndOfInput();
         };
         const bool ok = modBase::ImportMembersFromDB(argv[2]);
         std::cout << (ok ? "done" : "failed") << std::endl;

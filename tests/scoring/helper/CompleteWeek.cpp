@@ -14,38 +14,22 @@
 #include <string>
 
 #include "core/modBase.h"
-#include "core/modFile.h"
-#include "platform/dao/Dao.h"
 #include "scoring/ScoringSupport.h"
 #include "tests/scoring/WeekLock.h"
-
-namespace {
-
-void WaitForEndOfInput() {
-    std::string line;
-    while (std::getline(std::cin, line)) {}
-}
-
-}  // namespace
+#include "tests/support/CrashHelper.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) return 1;
     const std::string stop = argc > 3 ? argv[3] : "";
-    modFile::SetMessagePresenter([](const std::string& text, int32_t, const std::string& title, int32_t) {
-        std::cerr << title << ": " << text << std::endl;
-        return modFile::vbOK;
-    });
+    tktest::MessagesToStderr();
     try {
-        modBase::PoolWorkspace = dao::DBEngine::Workspaces(0);
-        modBase::PoolDatabase =
-            modBase::PoolWorkspace->OpenDatabase(argv[1], false, false, ";pwd=" + modBase::DatabasePassword);
-        modBase::PoolOpen = true;
+        tktest::OpenPool(argv[1]);
         if (!stop.empty() && stop != "commit" && stop != "committed") {
             const int64_t at = std::stoll(stop);
             scoring::StatementObserver() = [at](int64_t statement) {
                 if (statement != at) return;
                 std::cout << "at " << statement << std::endl;
-                WaitForEndOfInput();
+                tktest::WaitForEndOfInput();
             };
         }
         const auto beforeCommit = [&] {
@@ -55,7 +39,7 @@ int main(int argc, char** argv) {
             scoringtest::LockWeek(*modBase::PoolWorkspace, *modBase::PoolDatabase, std::stoi(argv[2]), beforeCommit);
         if (ok && stop == "committed") {
             std::cout << "committed" << std::endl;
-            WaitForEndOfInput();
+            tktest::WaitForEndOfInput();
         }
         std::cout << (ok ? "done " + std::to_string(scoring::StatementCount()) : std::string("failed")) << std::endl;
         modBase::PoolDatabase->Close();
