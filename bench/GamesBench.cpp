@@ -8,9 +8,12 @@
 //          game's row (one), and the follow-up statements (one). Its budget
 //          is 1.5 times what its statements cost committed one by one (the
 //          week's row, six seeding statements, the game's row and four
-//          follow-ups: twelve single-row commits), with the commit cost
-//          measured on this file in the same run. The Save's own three
-//          commits are printed beside it.
+//          follow-ups), measured on this file in the same run just before
+//          and just after the Save by running the same statements outside
+//          any transaction. A seeding statement puts a row for every member
+//          into indexes led by the member, so it writes pages all over the
+//          table: one small commit (printed beside it, with the Save's own
+//          three) is no measure of it.
 //
 // The program prints the figures and exits 1 when one is over its budget.
 #include <QApplication>
@@ -24,6 +27,7 @@
 
 #include "bench/BenchPool.h"
 #include "bench/Verdict.h"
+#include "core/clsData.h"
 #include "core/clsImages.h"
 #include "core/modBase.h"
 #include "core/modFile.h"
@@ -96,6 +100,47 @@ double SaveMs(int32_t shownWeek) {
     return saved ? saveMs : 0;
 }
 
+// The Save's statements for a new week and game, each committed on its own;
+// their time in ms.
+double StatementsOneByOneMs(dao::Database& db) {
+    const auto start = Clock::now();
+    auto schedule = db.OpenRecordset("tblSchedule", dao::dbOpenTable);
+    schedule->AddNew();
+    schedule->Fields("IsWeekOpen") = vb::Variant(true);
+    schedule->Fields("IsNetworkOpen") = vb::Variant(true);
+    const std::string week = std::to_string(schedule->Fields("WeekID").Value().ToLong());
+    schedule->Update();
+    schedule->Close();
+    for (const char* table : {"tblPicks", "tblSeason", "tblWeek", "tblRunAway", "tblRunHome"})
+        db.Execute(std::string("INSERT INTO ") + table + " (MemID, WeekID) SELECT MemID, " + week + " FROM tblMembers;",
+                   dao::dbFailOnError);
+    db.Execute("INSERT INTO tblResults (TeamID, WeekID) SELECT TeamID, " + week + " FROM tblTeams;",
+               dao::dbFailOnError);
+    auto games = db.OpenRecordset("tblGames", dao::dbOpenTable);
+    games->AddNew();
+    games->Fields("WeekID") = vb::Variant(std::stoi(week));
+    games->Fields("AwayID") = vb::Variant(int32_t{1});
+    games->Fields("AwayScore") = vb::Variant(int16_t{21});
+    games->Fields("HomeID") = vb::Variant(int32_t{2});
+    games->Fields("HomeScore") = vb::Variant(int16_t{17});
+    games->Fields("IsPlayed") = vb::Variant(true);
+    const int32_t gameID = games->Fields("GameID").Value().ToLong();
+    games->Update();
+    games->Close();
+    const clsData catalogue;
+    db.Execute(
+        "UPDATE tblSchedule SET NumGamesInWeek=NumGamesInWeek+1, NumGamesInList=NumGamesInList+1, "
+        "RunningOK=0 WHERE WeekID=" +
+            week + ";",
+        dao::dbFailOnError);
+    db.Execute("UPDATE DISTINCTROW tblGames SET tblGames.TieGame = False WHERE ((tblGames.GameID=" +
+                   std::to_string(gameID) + "));",
+               dao::dbFailOnError);
+    db.Execute(catalogue.qryAwayResults(gameID), dao::dbFailOnError);
+    db.Execute(catalogue.qryHomeResults(gameID), dao::dbFailOnError);
+    return Ms(Clock::now() - start);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,16 +156,19 @@ int main(int argc, char** argv) {
     // Every week of the bench pool is locked, so the editor makes a new one.
     SaveMs(pool.Week(pool.Weeks()));  // once first, as a running program has its windows ready
     double saveMs = 0;
+    const double oneByOneBefore = StatementsOneByOneMs(pool.Db());
     const double commitMs = pool.CommitSecondsAround([&] { saveMs = SaveMs(pool.Week(pool.Weeks())); }) * 1000;
-    const double saveBudgetMs = kSaveBudgetFactor * kStatementsPerSave * commitMs;
+    const double oneByOneMs = (oneByOneBefore + StatementsOneByOneMs(pool.Db())) / 2;
+    const double saveBudgetMs = kSaveBudgetFactor * oneByOneMs;
 
     std::printf("week 1 Games screen fill: %.2f ms (budget %.0f ms)\n", fillMs, kFillBudgetMs);
     std::printf("editor Save creating a week (%d members): %.2f ms\n", kMembers, saveMs);
     std::printf(
-        "  one commit costs %.3f ms: %d statements committed one by one %.2f ms (ratio %.2f, budget %.2f ms); "
-        "its own %d commits %.2f ms (ratio %.2f)\n",
-        commitMs, kStatementsPerSave, kStatementsPerSave * commitMs, saveMs / (kStatementsPerSave * commitMs),
-        saveBudgetMs, kCommitsPerSave, kCommitsPerSave * commitMs, saveMs / (kCommitsPerSave * commitMs));
+        "  its %d statements committed one by one %.2f ms (ratio %.2f, budget %.2f ms); one small commit costs "
+        "%.3f ms: as many small commits %.2f ms (ratio %.2f), its own %d commits %.2f ms (ratio %.2f)\n",
+        kStatementsPerSave, oneByOneMs, saveMs / oneByOneMs, saveBudgetMs, commitMs, kStatementsPerSave * commitMs,
+        saveMs / (kStatementsPerSave * commitMs), kCommitsPerSave, kCommitsPerSave * commitMs,
+        saveMs / (kCommitsPerSave * commitMs));
     modBase::ImageLibrary.reset();
     tkbench::Check("Games screen fill", fillMs, kFillBudgetMs);
     tkbench::Require("editor Save made the week", saveMs > 0);

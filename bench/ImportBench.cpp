@@ -1,9 +1,14 @@
 // The member import: 1,000 members taken from another pool file into an
 // 18-week pool, each member with its 90 per-week rows: 6,000 statements. The
 // import is one transaction, so it should cost far less than committing each
-// statement on its own: the program prints the time, the statements and one
-// commit measured on the same file in the same run, and exits 1 when the
-// import takes a fifth of the per-statement commits' cost or more.
+// statement on its own. The program measures, on the same file in the same
+// run, just before and just after the import, what the import's statements
+// cost when each is committed alone (members of its own added the way the
+// import adds them: the member row, then the five per-week statements), and
+// exits 1 when the import takes a fifth of that cost or more. One small
+// commit is printed beside it: each per-week statement touches a page of
+// every week in three of its table's indexes, so it costs more to commit
+// than a one-row change.
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +26,9 @@ namespace {
 
 constexpr int kMembers = 1000;
 constexpr int kCommitSamples = 200;
+// Members added with a commit per statement, before and after the import.
+constexpr int kBaselineMembers = 50;
+const char* const kWeekTables[] = {"tblPicks", "tblSeason", "tblWeek", "tblRunAway", "tblRunHome"};
 constexpr double kLimitRatio = 0.2;
 // The member row, then one statement for each of the five per-week tables.
 constexpr int kStatementsPerMember = 6;
@@ -65,6 +73,27 @@ double CommitSeconds() {
     return std::chrono::duration<double>(Clock::now() - start).count() / kCommitSamples;
 }
 
+// The mean cost of one of the import's statements committed on its own:
+// members added as the import adds them, outside any transaction.
+double StatementCommitSeconds(const std::string& tag) {
+    auto& db = *modBase::PoolDatabase;
+    const auto start = Clock::now();
+    for (int m = 0; m < kBaselineMembers; ++m) {
+        auto members = db.OpenRecordset("tblMembers", dao::dbOpenTable);
+        members->AddNew();
+        members->Fields("Member") = vb::Variant("Baseline " + tag + " " + std::to_string(m));
+        members->Fields("Security") = vb::Variant(int16_t{2});
+        const std::string memID = std::to_string(members->Fields("MemID").Value().ToLong());
+        members->Update();
+        members->Close();
+        for (const char* table : kWeekTables)
+            db.Execute(
+                std::string("INSERT INTO ") + table + " (MemID, WeekID) SELECT " + memID + ", WeekID FROM tblSchedule;",
+                dao::dbFailOnError);
+    }
+    return std::chrono::duration<double>(Clock::now() - start).count() / (kBaselineMembers * kStatementsPerMember);
+}
+
 }  // namespace
 
 int main() {
@@ -84,24 +113,29 @@ int main() {
     modBase::PoolDatabase = modBase::PoolWorkspace->OpenDatabase(pool, false, false, Connect());
     modBase::PoolOpen = true;
     const int32_t weeks = Count(*modBase::PoolDatabase, "SELECT Count(*) FROM tblSchedule");
-    const int32_t before = Count(*modBase::PoolDatabase, "SELECT Count(*) FROM tblMembers");
 
-    // The commit cost just before and just after the import, on the same file.
+    // The commit costs just before and just after the import, on the same file.
     const double commitBefore = CommitSeconds();
+    const double statementBefore = StatementCommitSeconds("before");
+    const int32_t before = Count(*modBase::PoolDatabase, "SELECT Count(*) FROM tblMembers");
     const auto start = Clock::now();
     const bool imported = modBase::ImportMembersFromDB(source);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    const double commit = (commitBefore + CommitSeconds()) / 2;
-
     const int32_t members = Count(*modBase::PoolDatabase, "SELECT Count(*) FROM tblMembers") - before;
+    const double commit = (commitBefore + CommitSeconds()) / 2;
+    const double statementCommit = (statementBefore + StatementCommitSeconds("after")) / 2;
+
     const int32_t statements = members * kStatementsPerMember;
     const int32_t rows = Count(*modBase::PoolDatabase, "SELECT Count(*) FROM tblPicks");
-    const double ratio = seconds / (statements * commit);
+    const double ratio = seconds / (statements * statementCommit);
     std::cout << "import " << members << " members into a " << weeks << "-week pool: " << seconds * 1000.0 << " ms ("
               << rows << " pick rows)" << std::endl;
-    std::cout << "statements written: " << statements << "; one commit on the same file: " << commit * 1000.0
-              << " ms; a commit per statement: " << statements * commit * 1000.0 << " ms" << std::endl;
-    std::cout << "ratio to a commit per statement: " << ratio << " (limit " << kLimitRatio << ")" << std::endl;
+    std::cout << "statements written: " << statements << "; one small commit on the same file: " << commit * 1000.0
+              << " ms; one of the import's statements committed alone: " << statementCommit * 1000.0 << " ms (before "
+              << statementBefore * 1000.0 << ", after " << (2 * statementCommit - statementBefore) * 1000.0
+              << "); a commit per statement: " << statements * statementCommit * 1000.0 << " ms" << std::endl;
+    std::cout << "ratio to a commit per statement: " << ratio << " (limit " << kLimitRatio
+              << "); to as many small commits: " << seconds / (statements * commit) << std::endl;
 
     modBase::PoolDatabase->Close();
     modBase::PoolDatabase.reset();
