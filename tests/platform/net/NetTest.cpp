@@ -12,6 +12,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <filesystem>
@@ -138,6 +139,29 @@ TEST(Winsock, AMappedPortSendsTheConnectionElsewhere) {
     EXPECT_EQ(sock.RemotePort(), wellKnown);
     net::testhooks::MapPort(wellKnown, 0);
     EXPECT_EQ(net::testhooks::MappedPort(wellKnown), wellKnown);
+}
+
+// The TLS socket lives in a module loaded at the first Connect. Without it
+// the control fails then, with an Error event that names the module, and the
+// process goes on. Run in a process of its own, where nothing is loaded yet.
+TEST(WinsockDeathTest, WithoutItsModuleConnectRaisesAnErrorNamingTheModule) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::setenv("TK_MODULE_DIR", "/nonexistent-tk-modules", 1);
+            net::Winsock sock;
+            Recorded events(sock);
+            sock.RemoteHost("127.0.0.1");
+            sock.RemotePort(closedPort());
+            sock.Connect();
+            const bool raised = waitFor([&] { return !events.errors.empty(); });
+            if (raised) std::fprintf(stderr, "%d %s\n", events.errors[0], events.errorTexts[0].c_str());
+            const bool inError = sock.State() == net::sckError;
+            sock.Close();
+            std::exit(raised && inError && sock.State() == net::sckClosed ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0),
+        "10050 The network module could not be loaded: libTallykeepNet.so was not found beside the program");
 }
 
 TEST(NetLookup, NamesAndDottedAddressesResolveAndImpossibleNamesAreNotLookedUp) {
