@@ -1,6 +1,11 @@
 #include "platform/forms/Program.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
 
 #include <QApplication>
 
@@ -15,11 +20,26 @@ namespace {
 // with every paint. Left to its defaults the allocator maps each afresh and
 // hands it back when freed, so every paint touches new pages; kept in the
 // heap, the next surface reuses pages already in use.
+//
+// The first windows draw several megabytes of fresh images; on 4 KB pages
+// that is thousands of page faults, a fifth of the start. So the heap grows
+// by one large step at once and the kernel is asked to back it with 2 MB
+// pages where it can (it may not; then nothing changes).
 void KeepDrawingMemory() {
     constexpr int kMapAbove = 32 << 20;
     constexpr int kTrimAbove = 64 << 20;
+    constexpr int kHeapStep = 32 << 20;
+    constexpr uintptr_t kLargePage = 2 << 20;
     mallopt(M_MMAP_THRESHOLD, kMapAbove);
     mallopt(M_TRIM_THRESHOLD, kTrimAbove);
+    mallopt(M_TOP_PAD, kHeapStep);
+    // More than the heap holds yet, so the heap grows by the step now.
+    void* first = std::malloc(kLargePage);
+    const auto end = reinterpret_cast<uintptr_t>(sbrk(0));
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(first) + kLargePage - 1) & ~(kLargePage - 1);
+    if (first && end > from && end - from <= static_cast<uintptr_t>(kHeapStep) + kLargePage)
+        madvise(reinterpret_cast<void*>(from), end - from, MADV_HUGEPAGE);
+    std::free(first);
 }
 
 }  // namespace
