@@ -25,6 +25,9 @@ namespace {
 // that is thousands of page faults, a fifth of the start. So the heap grows
 // by one large step at once and the kernel is asked to back it with 2 MB
 // pages where it can (it may not; then nothing changes).
+// Held where the compiler must assume it is used, so the allocation stays.
+void* volatile setAside = nullptr;
+
 void KeepDrawingMemory() {
     constexpr int kMapAbove = 32 << 20;
     constexpr int kTrimAbove = 64 << 20;
@@ -35,11 +38,21 @@ void KeepDrawingMemory() {
     mallopt(M_TOP_PAD, kHeapStep);
     // More than the heap holds yet, so the heap grows by the step now.
     void* first = std::malloc(kLargePage);
+    const auto start = reinterpret_cast<uintptr_t>(first);
     const auto end = reinterpret_cast<uintptr_t>(sbrk(0));
-    const uintptr_t from = (reinterpret_cast<uintptr_t>(first) + kLargePage - 1) & ~(kLargePage - 1);
-    if (first && end > from && end - from <= static_cast<uintptr_t>(kHeapStep) + kLargePage)
-        madvise(reinterpret_cast<void*>(from), end - from, MADV_HUGEPAGE);
-    std::free(first);
+    const uintptr_t from = (start + kLargePage - 1) & ~(kLargePage - 1);
+    if (!first || end <= from || end - from > static_cast<uintptr_t>(kHeapStep) + kLargePage) {
+        std::free(first);
+        return;
+    }
+    madvise(reinterpret_cast<void*>(from), end - from, MADV_HUGEPAGE);
+    // The stretch below the first large page is set aside for the run,
+    // untouched, so that the drawing memory starts on a large page instead of
+    // filling that stretch 4 KB at a time first.
+    if (from > start)
+        setAside = std::realloc(first, from - start);
+    else
+        std::free(first);
 }
 
 }  // namespace
