@@ -70,9 +70,9 @@ struct PrinterObject::Impl {
     bool pdf = true;
     std::vector<RecordedPage> pages;
 
-    // Draws on the current page and, on the PDF device, remembers it.
     QPagedPaintDevice& Paged() { return device->Device(); }
 
+    // Draws on the current page and, on the PDF device, remembers it.
     void Draw(std::function<void(QPainter&)> work) {
         work(*painter);
         if (pdf && !pages.empty()) pages.back().drawing.push_back(std::move(work));
