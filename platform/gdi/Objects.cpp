@@ -358,9 +358,50 @@ int GetDeviceCaps(HDC hdc, int index) {
 
 // ---- objects -------------------------------------------------------------------------
 
+namespace {
+
+// Colour bitmaps lately deleted, kept for the next bitmap of the same size: a
+// control that draws through a surface of its own size makes and deletes one
+// at every paint, and memory already in use is drawn on at once, where fresh
+// pages from the system each cost a fault on their first touch.
+constexpr size_t kSpareBitmaps = 16;
+constexpr qsizetype kSpareBitmapBytes = 16 << 20;
+
+std::vector<QImage>& SpareBitmaps() {
+    static std::vector<QImage> spare;
+    return spare;
+}
+
+void KeepBitmap(ObjectRecord& rec) {
+    auto* bmp = std::get_if<BitmapObj>(&rec.object);
+    // Only an image nobody else holds a copy of can be drawn on again.
+    if (!bmp || bmp->mono || bmp->image.isNull() || !bmp->image.isDetached()) return;
+    auto& spare = SpareBitmaps();
+    spare.push_back(std::move(bmp->image));
+    qsizetype bytes = 0;
+    for (const QImage& kept : spare) bytes += kept.sizeInBytes();
+    while (spare.size() > kSpareBitmaps || bytes > kSpareBitmapBytes) {
+        bytes -= spare.front().sizeInBytes();
+        spare.erase(spare.begin());
+    }
+}
+
+QImage NewBitmapImage(QSize size) {
+    auto& spare = SpareBitmaps();
+    for (auto it = spare.rbegin(); it != spare.rend(); ++it) {
+        if (it->size() != size) continue;
+        QImage image = std::move(*it);
+        spare.erase(std::next(it).base());
+        return image;
+    }
+    return QImage(size, QImage::Format_RGB32);
+}
+
+}  // namespace
+
 HBITMAP CreateCompatibleBitmap(HDC hdc, int32_t width, int32_t height) {
     if (!FindDc(hdc) || width <= 0 || height <= 0) return 0;
-    QImage img(width, height, QImage::Format_RGB32);
+    QImage img = NewBitmapImage(QSize(width, height));
     img.fill(Qt::black);
     return Add(BitmapObj{std::move(img), false});
 }
@@ -449,6 +490,7 @@ BOOL DeleteObject(HGDIOBJ obj) {
     if (!rec) return FALSE;
     if (rec->stock) return TRUE;
     if (rec->selections > 0) return FALSE;
+    KeepBitmap(*rec);
     T().objects.Erase(obj);
     return TRUE;
 }

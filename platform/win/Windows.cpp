@@ -175,10 +175,39 @@ void NoteBackingSize(WindowRecord& rec) {
     rec.invalidRect = RECT{0, 0, size.width(), size.height()};
 }
 
+namespace {
+
+// A client area that shrinks (a scroll bar came) keeps drawing on the memory
+// it has, seen as an image of the new size over the old rows: a new image
+// would take fresh pages from the system, each written once by the fill and
+// again by the copy of what was drawn. An image less than half used gives its
+// memory back instead.
+bool KeepsMemory(const QImage& old, QSize size) {
+    const QSize had = old.size();
+    if (old.isNull() || size.width() > had.width() || size.height() > had.height()) return false;
+    return 2 * qsizetype(size.width()) * size.height() >= qsizetype(had.width()) * had.height();
+}
+
+QImage Shrunk(QImage&& old, QSize size) {
+    auto* owner = new QImage(std::move(old));
+    uchar* rows = owner->bits();
+    return QImage(
+        rows, size.width(), size.height(), owner->bytesPerLine(), owner->format(),
+        [](void* image) { delete static_cast<QImage*>(image); }, owner);
+}
+
+}  // namespace
+
 void ResizeBacking(WindowRecord& rec) {
     if (!rec.widget || rec.painting != Painting::OwnerDrawn) return;
     const QSize size = BackingSize(rec);
     if (rec.backing.size() == size) return;
+    if (KeepsMemory(rec.backing, size)) {
+        rec.backing = Shrunk(std::move(rec.backing), size);
+        rec.invalid = true;
+        rec.invalidRect = RECT{0, 0, size.width(), size.height()};
+        return;
+    }
     QImage next = TakeSpare(size);
     next.fill(rec.widget->palette().color(QPalette::Window));
     if (!rec.backing.isNull()) {
@@ -528,6 +557,17 @@ BOOL InvalidateRect(HWND hWnd, const RECT* rc, BOOL erase) {
     }
     rec->invalid = true;
     if (rec->widget) rec->widget->update();
+    return TRUE;
+}
+
+BOOL ValidateRect(HWND hWnd, const RECT* rc) {
+    auto* rec = Find(hWnd);
+    if (!rec) return FALSE;
+    if (!rec->invalid) return TRUE;
+    const RECT& bad = rec->invalidRect;
+    const bool covers =
+        !rc || (rc->left <= bad.left && rc->top <= bad.top && rc->right >= bad.right && rc->bottom >= bad.bottom);
+    if (covers) rec->invalid = false;
     return TRUE;
 }
 
