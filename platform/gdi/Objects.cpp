@@ -15,6 +15,7 @@
 #include "platform/gdi/GdiTable.h"
 #include "platform/win/HandleTable.h"
 #include "platform/win/Host.h"
+#include "platform/win/SpareImages.h"
 
 namespace gdi {
 namespace detail {
@@ -360,48 +361,27 @@ int GetDeviceCaps(HDC hdc, int index) {
 
 namespace {
 
-// Colour bitmaps lately deleted, kept for the next bitmap of the same size: a
+// Colour bitmaps lately deleted, kept for the next bitmap of their size: a
 // control that draws through a surface of its own size makes and deletes one
-// at every paint, and memory already in use is drawn on at once, where fresh
-// pages from the system each cost a fault on their first touch.
+// at every paint.
 constexpr size_t kSpareBitmaps = 16;
 constexpr qsizetype kSpareBitmapBytes = 16 << 20;
 
-std::vector<QImage>& SpareBitmaps() {
-    static std::vector<QImage> spare;
+win::SpareImages& SpareBitmaps() {
+    static win::SpareImages spare(kSpareBitmaps, kSpareBitmapBytes);
     return spare;
 }
 
 void KeepBitmap(ObjectRecord& rec) {
     auto* bmp = std::get_if<BitmapObj>(&rec.object);
-    // Only an image nobody else holds a copy of can be drawn on again.
-    if (!bmp || bmp->mono || bmp->image.isNull() || !bmp->image.isDetached()) return;
-    auto& spare = SpareBitmaps();
-    spare.push_back(std::move(bmp->image));
-    qsizetype bytes = 0;
-    for (const QImage& kept : spare) bytes += kept.sizeInBytes();
-    while (spare.size() > kSpareBitmaps || bytes > kSpareBitmapBytes) {
-        bytes -= spare.front().sizeInBytes();
-        spare.erase(spare.begin());
-    }
-}
-
-QImage NewBitmapImage(QSize size) {
-    auto& spare = SpareBitmaps();
-    for (auto it = spare.rbegin(); it != spare.rend(); ++it) {
-        if (it->size() != size) continue;
-        QImage image = std::move(*it);
-        spare.erase(std::next(it).base());
-        return image;
-    }
-    return QImage(size, QImage::Format_RGB32);
+    if (bmp && !bmp->mono) SpareBitmaps().Keep(std::move(bmp->image));
 }
 
 }  // namespace
 
 HBITMAP CreateCompatibleBitmap(HDC hdc, int32_t width, int32_t height) {
     if (!FindDc(hdc) || width <= 0 || height <= 0) return 0;
-    QImage img = NewBitmapImage(QSize(width, height));
+    QImage img = SpareBitmaps().Take(QSize(width, height));
     img.fill(Qt::black);
     return Add(BitmapObj{std::move(img), false});
 }

@@ -16,6 +16,7 @@
 
 #include "platform/vb/Ascii.h"
 #include "platform/win/HandleTable.h"
+#include "platform/win/SpareImages.h"
 #include "platform/win/TestHooks.h"
 #include "platform/win/WindowTable.h"
 
@@ -84,39 +85,20 @@ WindowRecord& NewRecord() {
 namespace {
 
 // Backing images of closed windows, kept for the next window of the same
-// size: a sheet opened again and again draws on memory already in use
-// instead of fresh pages from the system each time.
+// size: a sheet opened again and again draws on memory already in use.
 constexpr size_t kSpareImages = 16;
 constexpr qsizetype kSpareBytes = 32 << 20;
 
-std::vector<QImage>& SpareImages() {
-    static std::vector<QImage> spare;
+SpareImages& Spare() {
+    static SpareImages spare(kSpareImages, kSpareBytes);
     return spare;
 }
 
 void KeepSpare(QImage&& image) {
-    if (image.isNull() || image.size() == QSize(1, 1)) return;
-    auto& spare = SpareImages();
-    spare.push_back(std::move(image));
-    qsizetype bytes = 0;
-    for (const QImage& kept : spare) bytes += kept.sizeInBytes();
-    while (spare.size() > kSpareImages || bytes > kSpareBytes) {
-        bytes -= spare.front().sizeInBytes();
-        spare.erase(spare.begin());
-    }
+    if (image.size() != QSize(1, 1)) Spare().Keep(std::move(image));
 }
 
-QImage TakeSpare(QSize size) {
-    auto& spare = SpareImages();
-    for (auto it = spare.rbegin(); it != spare.rend(); ++it) {
-        // Only an image nobody else holds a copy of can be drawn on again.
-        if (it->size() != size || !it->isDetached()) continue;
-        QImage image = std::move(*it);
-        spare.erase(std::next(it).base());
-        return image;
-    }
-    return QImage(size, QImage::Format_RGB32);
-}
+QImage TakeSpare(QSize size) { return Spare().Take(size); }
 
 }  // namespace
 
