@@ -578,7 +578,10 @@ void wdTable::PaintRow(_clsDC& dc, int32_t row, int32_t x0, forms::Font& cellFon
 void wdTable::PaintRows() {
     if (!Ambient().UserMode()) return PaintDesignView();
     if (modChrome::PaintWhenShown(hWnd())) return;
-    if (rows_.empty()) return FillClient(0);
+    if (rows_.empty()) {
+        FillClient(0);
+        return PaintedWhole();
+    }
     const int32_t x0 = -HPos();
     int32_t y = -VPos();
     const int32_t h = ClientHeight();
@@ -597,7 +600,13 @@ void wdTable::PaintRows() {
     }
     ResetFont();
     FillClient(y);
+    PaintedWhole();
 }
+
+// Every pixel of the client area was just drawn: a paint the window still
+// has pending (a scroll bar that came or went with the fill asks for one)
+// would draw it all again.
+void wdTable::PaintedWhole() { win::ValidateRect(hWnd(), nullptr); }
 
 // ---- keys ---------------------------------------------------------------------------------------------------------
 

@@ -14,6 +14,7 @@
 // regard to letter case, the first match from row 1 winning. Cells count
 // from 1 within their row. Every miss is silent: no effect, empty or 0.
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -201,6 +202,7 @@ private:
     void PaintRow(Pewterkit::_clsDC& dc, int32_t row, int32_t x0, forms::Font& cellFont);
     void PaintCell(Pewterkit::_clsDC& dc, int32_t row, int32_t cell, int32_t left, forms::Font& cellFont);
     void FillClient(int32_t fromY);
+    void PaintedWhole();
     void PaintDesignView();
     void ResetFont();
     void RepaintIfAuto() {
@@ -212,7 +214,9 @@ private:
     void MoveCell(int32_t direction);
     void ScrollSideways(int32_t direction);
 
-    std::vector<Row> rows_;
+    // A deque: a table growing to thousands of rows neither moves the rows it
+    // has nor asks the system for ever larger blocks of fresh memory.
+    std::deque<Row> rows_;
     int32_t currentRow_ = 0;
     int32_t currentCell_ = 0;
     int32_t rowHeight_ = kDefaultRowHeight;

@@ -146,11 +146,13 @@ void clsPoints::ScorePicks(const std::string& selections, const vb::Variant& tie
     const int32_t guess = tiePoints.IsNull() ? 0 : tiePoints.ToLong();
     if (selections.empty()) return;
     TiePoints_ = guess;
+    // The sheet read once for all its games, not searched again for each.
+    const modBase::SelectionItems sheet(selections);
     for (const auto& game : Games) {
         if (game->GameResult() == clsGame::kNoResult) continue;
         if (game->TieGame) ScoreTieBreaker(*game, guess);
-        const int32_t pick = modBase::GetSelectionPick(game->GameID, selections);
-        const int32_t points = Rules_.UseRanking ? modBase::GetSelectionRank(game->GameID, selections) : 1;
+        const int32_t pick = sheet.Pick(game->GameID);
+        const int32_t points = Rules_.UseRanking ? sheet.Rank(game->GameID) : 1;
         if (pick > 0) ScoreGame(*game, pick, points, game->FavID > clsGame::kNoFavourite && Rules_.UseSpread);
     }
     SortString_ = BuildSortString();

@@ -3,6 +3,9 @@
 // forecast tables; the possible-winners table.
 #include "screens/StandingsTables.h"
 
+#include <bit>
+#include <cstdint>
+#include <unordered_map>
 #include <utility>
 
 #include "core/clsData.h"
@@ -210,8 +213,9 @@ void StartTable(wdTable& Table, const Columns& Cols, int32_t HeaderBackColor) {
 
 void AddMemberRow(wdTable& Table, const std::string& Key, const Columns& Cols, const std::vector<std::string>& Texts,
                   int32_t ImageColumn, const std::string& Image) {
-    const vb::Variant key(Key);
     Table.AddRow(Key, true);
+    // The row just added, by its number: its key would be looked up again for every cell.
+    const vb::Variant key(Table.RowCount());
     for (const auto& col : Cols) Table.AddCell(key, col.Width);
     for (size_t i = 0; i < Cols.size() && i < Texts.size(); ++i) {
         const auto cell = static_cast<int32_t>(i + 1);
@@ -225,18 +229,49 @@ void AddMemberRow(wdTable& Table, const std::string& Key, const Columns& Cols, c
 
 // ---- cell texts ----
 
+namespace {
+
+// Numbers in one pattern, as vb::Format writes them. Reading the pattern and
+// rounding in decimal cost more than the rest of a row, and a thousand
+// members' records share far fewer values than they have rows: each value's
+// text is made once (by its bits, so that -0 and 0 stay apart).
+class FormattedValues {
+public:
+    explicit FormattedValues(const char* Pattern) : pattern_(Pattern) {}
+    std::string Text(double Value) {
+        const auto bits = std::bit_cast<uint64_t>(Value);
+        if (const auto it = texts_.find(bits); it != texts_.end()) return it->second;
+        std::string text = vb::Format(Value, pattern_);
+        if (texts_.size() >= kMaxRemembered) texts_.clear();
+        texts_.emplace(bits, text);
+        return text;
+    }
+
+private:
+    static constexpr size_t kMaxRemembered = 4096;
+    const char* pattern_;
+    std::unordered_map<uint64_t, std::string> texts_;
+};
+
+}  // namespace
+
 // Below a thousand there is nothing to group: the plain digits, without the
 // pattern's reading (a thousand-member table formats several numbers a row).
 std::string WholeText(int32_t Value) {
     constexpr int32_t kFirstGrouped = 1000;
     if (Value > -kFirstGrouped && Value < kFirstGrouped) return std::to_string(Value);
-    return vb::Format(static_cast<double>(Value), "#,##0");
+    thread_local FormattedValues grouped("#,##0");
+    return grouped.Text(static_cast<double>(Value));
 }
 
-std::string TwoDecimalText(double Value) { return vb::Format(Value, "#,##0.00"); }
+std::string TwoDecimalText(double Value) {
+    thread_local FormattedValues twoDecimals("#,##0.00");
+    return twoDecimals.Text(Value);
+}
 
 std::string RecordText(int32_t Won, int32_t Lost, double Fraction) {
-    return WholeText(Won) + "-" + WholeText(Lost) + "  " + vb::Format(Fraction, "0.000") + "%";
+    thread_local FormattedValues fractions("0.000");
+    return WholeText(Won) + "-" + WholeText(Lost) + "  " + fractions.Text(Fraction) + "%";
 }
 
 std::string TieDiffText(int32_t TieDiff, bool UnderTotal) {

@@ -150,12 +150,27 @@ void scrPredict::ShowWarning(const std::string& Text) {
     lstStandings.Visible(!warn);
 }
 
-// A pool scored against the line shows its lines grid first.
+// A pool scored against the line shows its lines grid first. The strip
+// draws itself at every change: tabs it already has are kept, and a load
+// only selects the first grid's tab again.
 void scrPredict::BuildGameTabs() {
-    usrGames.Clear();
-    if (useSpread_) usrGames.AddTab("keyLines", "&Lines");
-    usrGames.AddTab("keyGames", "&Games");
-    usrGames.SelectTab(useSpread_ ? "keyLines" : "keyGames");
+    std::vector<std::pair<std::string, std::string>> tabs;
+    if (useSpread_) tabs.emplace_back("keyLines", "&Lines");
+    tabs.emplace_back("keyGames", "&Games");
+    if (!HasTabs(tabs)) {
+        if (usrGames.TabCount() > 0) usrGames.Clear();
+        for (const auto& [key, caption] : tabs) usrGames.AddTab(key, caption);
+    }
+    usrGames.SelectTab(tabs.front().first);
+}
+
+bool scrPredict::HasTabs(const std::vector<std::pair<std::string, std::string>>& Tabs) const {
+    if (usrGames.TabCount() != static_cast<int32_t>(Tabs.size())) return false;
+    for (int32_t i = 1; i <= usrGames.TabCount(); ++i) {
+        const auto& [key, caption] = Tabs[static_cast<size_t>(i - 1)];
+        if (usrGames.TabKey(i) != key || usrGames.TabText(key) != caption || !usrGames.TabEnabled(key)) return false;
+    }
+    return true;
 }
 
 void scrPredict::LoadGames() {

@@ -7,6 +7,8 @@
 // starts from the stored results again.
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "controls/wdSelect.h"
 #include "controls/wdTable.h"
@@ -49,6 +51,8 @@ private:
     void ShowWarning(const std::string& Text);
     void ShowGrids(bool Visible);
     void BuildGameTabs();
+    // Whether the games strip shows exactly these tabs (key, caption), enabled, in order.
+    bool HasTabs(const std::vector<std::pair<std::string, std::string>>& Tabs) const;
     void LoadGames();
     void AddGameRow(const clsGame& game, int32_t row);
     std::string TeamText(const clsGame& game, int32_t side) const;

@@ -15,6 +15,7 @@
 #include "platform/gdi/GdiTable.h"
 #include "platform/win/HandleTable.h"
 #include "platform/win/Host.h"
+#include "platform/win/SpareImages.h"
 
 namespace gdi {
 namespace detail {
@@ -358,9 +359,29 @@ int GetDeviceCaps(HDC hdc, int index) {
 
 // ---- objects -------------------------------------------------------------------------
 
+namespace {
+
+// Colour bitmaps lately deleted, kept for the next bitmap of their size: a
+// control that draws through a surface of its own size makes and deletes one
+// at every paint.
+constexpr size_t kSpareBitmaps = 16;
+constexpr qsizetype kSpareBitmapBytes = 16 << 20;
+
+win::SpareImages& SpareBitmaps() {
+    static win::SpareImages spare(kSpareBitmaps, kSpareBitmapBytes);
+    return spare;
+}
+
+void KeepBitmap(ObjectRecord& rec) {
+    auto* bmp = std::get_if<BitmapObj>(&rec.object);
+    if (bmp && !bmp->mono) SpareBitmaps().Keep(std::move(bmp->image));
+}
+
+}  // namespace
+
 HBITMAP CreateCompatibleBitmap(HDC hdc, int32_t width, int32_t height) {
     if (!FindDc(hdc) || width <= 0 || height <= 0) return 0;
-    QImage img(width, height, QImage::Format_RGB32);
+    QImage img = SpareBitmaps().Take(QSize(width, height));
     img.fill(Qt::black);
     return Add(BitmapObj{std::move(img), false});
 }
@@ -449,6 +470,7 @@ BOOL DeleteObject(HGDIOBJ obj) {
     if (!rec) return FALSE;
     if (rec->stock) return TRUE;
     if (rec->selections > 0) return FALSE;
+    KeepBitmap(*rec);
     T().objects.Erase(obj);
     return TRUE;
 }

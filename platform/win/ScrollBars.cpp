@@ -4,9 +4,12 @@
 // position, as with the platform's bars.
 #include <QApplication>
 #include <QEvent>
+#include <QPainter>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -82,12 +85,40 @@ QColor SysQColor(int index) {
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
+// The classic look, with its checked track drawn a band at a time. Qt hands
+// a patterned fill of more than about a hundred lines to helper threads,
+// starting them the first time (a bar's track first drawn costs milliseconds
+// on the drawing thread) and waiting for them at every fill; a band of fewer
+// lines is filled at once. The bands share the painter's pattern origin, so
+// the track looks as drawn whole.
+class BandedTrackStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const bool track = element == CE_ScrollBarAddPage || element == CE_ScrollBarSubPage;
+        const QRect r = option->rect;
+        if (!track || !painter || r.height() <= kBand)
+            return QProxyStyle::drawControl(element, option, painter, widget);
+        for (int top = r.top(); top <= r.bottom(); top += kBand) {
+            painter->save();
+            painter->setClipRect(QRect(r.left(), top, r.width(), kBand), Qt::IntersectClip);
+            QProxyStyle::drawControl(element, option, painter, widget);
+            painter->restore();
+        }
+    }
+
+private:
+    static constexpr int kBand = 64;
+};
+
 // The drawing style of the classic look, one for every bar; made again if
 // the application (which owns it) was replaced.
 QStyle* ClassicStyle() {
     static QPointer<QStyle> style;
     if (!style) {
-        style = QStyleFactory::create(QStringLiteral("Windows"));
+        if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows"))) style = new BandedTrackStyle(classic);
         if (style) style->setParent(qApp);
     }
     return style;

@@ -113,6 +113,11 @@ BOOL ClientToScreen(HWND hWnd, POINT* pt);
 BOOL ScreenToClient(HWND hWnd, POINT* pt);
 // Marks (part of) the client area for WM_PAINT; rc nullptr = all of it.
 BOOL InvalidateRect(HWND hWnd, const RECT* rc, BOOL erase);
+// Takes (part of) the client area out of the next WM_PAINT: a window that has
+// just drawn it outside WM_PAINT need not draw it again. rc nullptr = all of
+// it; a rectangle that leaves part of the invalid area uncovered validates
+// nothing (the invalid area is kept as one rectangle).
+BOOL ValidateRect(HWND hWnd, const RECT* rc);
 // Sends WM_PAINT now when something is invalid.
 BOOL UpdateWindow(HWND hWnd);
 BOOL ShowWindow(HWND hWnd, int cmdShow);

@@ -16,6 +16,7 @@
 
 #include "platform/vb/Ascii.h"
 #include "platform/win/HandleTable.h"
+#include "platform/win/SpareImages.h"
 #include "platform/win/TestHooks.h"
 #include "platform/win/WindowTable.h"
 
@@ -84,39 +85,20 @@ WindowRecord& NewRecord() {
 namespace {
 
 // Backing images of closed windows, kept for the next window of the same
-// size: a sheet opened again and again draws on memory already in use
-// instead of fresh pages from the system each time.
+// size: a sheet opened again and again draws on memory already in use.
 constexpr size_t kSpareImages = 16;
 constexpr qsizetype kSpareBytes = 32 << 20;
 
-std::vector<QImage>& SpareImages() {
-    static std::vector<QImage> spare;
+SpareImages& Spare() {
+    static SpareImages spare(kSpareImages, kSpareBytes);
     return spare;
 }
 
 void KeepSpare(QImage&& image) {
-    if (image.isNull() || image.size() == QSize(1, 1)) return;
-    auto& spare = SpareImages();
-    spare.push_back(std::move(image));
-    qsizetype bytes = 0;
-    for (const QImage& kept : spare) bytes += kept.sizeInBytes();
-    while (spare.size() > kSpareImages || bytes > kSpareBytes) {
-        bytes -= spare.front().sizeInBytes();
-        spare.erase(spare.begin());
-    }
+    if (image.size() != QSize(1, 1)) Spare().Keep(std::move(image));
 }
 
-QImage TakeSpare(QSize size) {
-    auto& spare = SpareImages();
-    for (auto it = spare.rbegin(); it != spare.rend(); ++it) {
-        // Only an image nobody else holds a copy of can be drawn on again.
-        if (it->size() != size || !it->isDetached()) continue;
-        QImage image = std::move(*it);
-        spare.erase(std::next(it).base());
-        return image;
-    }
-    return QImage(size, QImage::Format_RGB32);
-}
+QImage TakeSpare(QSize size) { return Spare().Take(size); }
 
 }  // namespace
 
@@ -175,10 +157,39 @@ void NoteBackingSize(WindowRecord& rec) {
     rec.invalidRect = RECT{0, 0, size.width(), size.height()};
 }
 
+namespace {
+
+// A client area that shrinks (a scroll bar came) keeps drawing on the memory
+// it has, seen as an image of the new size over the old rows: a new image
+// would take fresh pages from the system, each written once by the fill and
+// again by the copy of what was drawn. An image less than half used gives its
+// memory back instead.
+bool KeepsMemory(const QImage& old, QSize size) {
+    const QSize had = old.size();
+    if (old.isNull() || size.width() > had.width() || size.height() > had.height()) return false;
+    return 2 * qsizetype(size.width()) * size.height() >= qsizetype(had.width()) * had.height();
+}
+
+QImage Shrunk(QImage&& old, QSize size) {
+    auto* owner = new QImage(std::move(old));
+    uchar* rows = owner->bits();
+    return QImage(
+        rows, size.width(), size.height(), owner->bytesPerLine(), owner->format(),
+        [](void* image) { delete static_cast<QImage*>(image); }, owner);
+}
+
+}  // namespace
+
 void ResizeBacking(WindowRecord& rec) {
     if (!rec.widget || rec.painting != Painting::OwnerDrawn) return;
     const QSize size = BackingSize(rec);
     if (rec.backing.size() == size) return;
+    if (KeepsMemory(rec.backing, size)) {
+        rec.backing = Shrunk(std::move(rec.backing), size);
+        rec.invalid = true;
+        rec.invalidRect = RECT{0, 0, size.width(), size.height()};
+        return;
+    }
     QImage next = TakeSpare(size);
     next.fill(rec.widget->palette().color(QPalette::Window));
     if (!rec.backing.isNull()) {
@@ -528,6 +539,17 @@ BOOL InvalidateRect(HWND hWnd, const RECT* rc, BOOL erase) {
     }
     rec->invalid = true;
     if (rec->widget) rec->widget->update();
+    return TRUE;
+}
+
+BOOL ValidateRect(HWND hWnd, const RECT* rc) {
+    auto* rec = Find(hWnd);
+    if (!rec) return FALSE;
+    if (!rec->invalid) return TRUE;
+    const RECT& bad = rec->invalidRect;
+    const bool covers =
+        !rc || (rc->left <= bad.left && rc->top <= bad.top && rc->right >= bad.right && rc->bottom >= bad.bottom);
+    if (covers) rec->invalid = false;
     return TRUE;
 }
 

@@ -3,12 +3,14 @@
 // what cells look like, saved settings.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "controls/wdTable.h"
+#include "platform/gdi/Host.h"
 #include "platform/vb/Error.h"
 #include "tests/controls/ListControlsHost.h"
 
@@ -339,6 +341,22 @@ TEST_F(TableCells, EveryPaintLeavesTheFontAtEightPlain) {
     EXPECT_FALSE(tbl.Font().Bold());
     EXPECT_FALSE(tbl.Font().Italic());
     EXPECT_EQ(tbl.Font().Name(), "Arial");
+}
+
+// A fill that brings the vertical scroll bar paints every row once: the
+// paint the bar asks for finds the rows already drawn.
+TEST_F(TableCells, AFillThatBringsAScrollBarPaintsOnce) {
+    int drawn = 0;
+    gdi::testhooks::WatchTexts([&](const gdi::testhooks::PlacedText& t) { drawn += t.text == "first"; });
+    tbl.AutoRefresh(false);
+    AddRows(10);
+    tbl.FormatCell("r1", 1, {}, {}, "first");
+    tbl.AutoRefresh(true);
+    QApplication::processEvents();
+    gdi::testhooks::WatchTexts({});
+    EXPECT_TRUE(tbl.ScrollBars->Visible(sbVert));
+    EXPECT_EQ(drawn, 1);
+    EXPECT_GT(Near(0, 100, Rgb(forms::vbWindowText)), 0);
 }
 
 TEST_F(TableCells, SavedSettingsAndRefusedRowHeight) {

@@ -203,6 +203,27 @@ TEST_F(scrPredict, ALineTickDecidesAnUndecidedGame) {
     tktest::SaveScreenshot(shot, "scrPredict-lines-strip.png", {{left, top, 0x800000u}});
 }
 
+// Each load puts the first grid in front again, whichever tab the user left
+// open; a pool that stops scoring against the line loses its lines tab.
+TEST_F(scrPredict, EachLoadShowsTheFirstGridAgain) {
+    SetOption("UseSpread", "-1");
+    Screen& s = Show(2);
+    s.usrGames.SelectTab("keyGames");
+    ASSERT_TRUE(s.lstGames.Visible());
+    Show(2);
+    EXPECT_EQ(s.usrGames.TabCount(), 2);
+    EXPECT_EQ(s.usrGames.TabSelected(), "keyLines");
+    EXPECT_TRUE(s.lstLines.Visible());
+    EXPECT_FALSE(s.lstGames.Visible());
+
+    SetOption("UseSpread", "0");
+    Show(2);
+    EXPECT_EQ(s.usrGames.TabCount(), 1);
+    EXPECT_EQ(s.usrGames.TabSelected(), "keyGames");
+    EXPECT_TRUE(s.lstGames.Visible());
+    EXPECT_FALSE(s.lstLines.Visible());
+}
+
 TEST_F(scrPredict, OtherLevelsWaitForLockedPicks) {
     SetLevel(2, Member("Erin"));
     Screen& s = Show(2);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/forms/Host.h"
+#include "platform/vb/Format.h"
 #include "screens/StandingsTables.h"
 #include "screens/TablePair.h"
 #include "screens/scrStandings.h"
@@ -39,6 +40,10 @@ TEST(scrStandingsTexts, CellTextsOfEveryStandingsTable) {
     EXPECT_EQ(TieDiffText(1500, false), "+1,500");
     EXPECT_EQ(TwoDecimalText(2.0), "2.00");
     EXPECT_EQ(TwoDecimalText(1234.5), "1,234.50");
+    // Each value's text is made once; a value met again, and -0 after 0, read as their patterns write them.
+    for (double v : {0.0, -0.0, 0.0, 1234.5, -0.0}) EXPECT_EQ(TwoDecimalText(v), vb::Format(v, "#,##0.00")) << v;
+    for (double f : {0.5, -0.0, 0.0, 0.5}) EXPECT_EQ(RecordText(1, 1, f), "1-1  " + vb::Format(f, "0.000") + "%") << f;
+    EXPECT_EQ(WholeText(-1500), vb::Format(-1500.0, "#,##0"));
     // The leader's flag wins over the last rank: a table of one rank shows no toilet.
     EXPECT_EQ(RankImage(1, 4, 2), "sysFlag");
     EXPECT_EQ(RankImage(1, 1, 2), "sysFlag");

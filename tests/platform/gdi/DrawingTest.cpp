@@ -1,6 +1,8 @@
 // Memory DCs, objects, raster operations, shapes, pixels and control drawings.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/win/SysColor.h"
 #include "tests/platform/gdi/Surface.h"
 
@@ -304,4 +306,24 @@ TEST(Controls, DisabledStateEmbossesEveryPixelButTheBackground) {
     EXPECT_EQ(target.at(4, 2), highlight) << "the yellow pixel's highlight, one down and right";
     EXPECT_EQ(target.at(5, 2), kBlue);
     picture.oldBitmap = SelectObject(picture.dc, picture.bitmap);
+}
+
+// A control that draws through a surface of its own size makes one at every
+// paint: a bitmap made after one of its size was deleted is drawn on the same
+// memory, and starts black all the same.
+TEST(Objects, ABitmapOfADeletedOnesSizeReusesItsMemoryAndStartsBlack) {
+    const uchar* used = nullptr;
+    {
+        Surface s(37, 23, kRed);
+        used = BitmapImage(s.bitmap)->constBits();
+    }
+    const HDC dc = CreateCompatibleDC(0);
+    const HBITMAP again = CreateCompatibleBitmap(dc, 37, 23);
+    const HGDIOBJ old = SelectObject(dc, again);
+    EXPECT_EQ(BitmapImage(again)->constBits(), used);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{36, 22}, std::pair{18, 11}})
+        EXPECT_EQ(GetPixel(dc, x, y), kBlack);
+    SelectObject(dc, old);
+    DeleteObject(again);
+    DeleteDC(dc);
 }

@@ -131,6 +131,54 @@ TEST(QtEvents, ResizeFocusAndPaint) {
     w.widget->hide();
 }
 
+// A window that drew all of its client area outside WM_PAINT takes it out of
+// the paint it has pending; a part of it leaves the paint as it was.
+TEST(QtEvents, ValidatedAreaIsNotPaintedAgain) {
+    Recorder rec;
+    TestWindow w(rec);
+    w.widget->show();
+    UpdateWindow(w.hwnd);
+    rec.log.clear();
+    InvalidateRect(w.hwnd, nullptr, TRUE);
+    ValidateRect(w.hwnd, nullptr);
+    UpdateWindow(w.hwnd);
+    EXPECT_EQ(rec.count(WM_PAINT), 0);
+
+    const RECT part{0, 0, 50, 50};
+    const RECT less{0, 0, 10, 10};
+    InvalidateRect(w.hwnd, &part, TRUE);
+    ValidateRect(w.hwnd, &less);
+    UpdateWindow(w.hwnd);
+    EXPECT_EQ(rec.count(WM_PAINT), 1);
+    w.widget->hide();
+}
+
+// A scroll bar that comes narrows the drawing image in place: what was drawn
+// stays where it was, on the same memory; when the bar goes, the image
+// widens again with the drawing kept.
+TEST(QtEvents, AScrollBarNarrowsTheDrawingInPlace) {
+    Recorder rec;
+    TestWindow w(rec, 200, 100);
+    w.widget->show();
+    QImage* img = BackingImage(w.hwnd);
+    ASSERT_NE(img, nullptr);
+    img->fill(Qt::white);
+    img->setPixel(5, 7, qRgb(255, 0, 0));
+    const uchar* memory = img->constBits();
+    ShowScrollBar(w.hwnd, SB_VERT, TRUE);
+    img = BackingImage(w.hwnd);
+    EXPECT_EQ(img->width(), 200 - GetSystemMetrics(SM_CXVSCROLL));
+    EXPECT_EQ(img->height(), 100);
+    EXPECT_EQ(img->constBits(), memory);
+    EXPECT_EQ(img->pixel(5, 7), qRgb(255, 0, 0));
+    EXPECT_EQ(img->pixel(6, 7), qRgb(255, 255, 255));
+    ShowScrollBar(w.hwnd, SB_VERT, FALSE);
+    img = BackingImage(w.hwnd);
+    EXPECT_EQ(img->width(), 200);
+    EXPECT_EQ(img->pixel(5, 7), qRgb(255, 0, 0));
+    w.widget->hide();
+}
+
 TEST(Timers, WindowTimerDeliversWmTimerUntilKilled) {
     Recorder rec;
     TestWindow w(rec);

@@ -4,7 +4,10 @@
 #include <QApplication>
 #include <QImage>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QWheelEvent>
+#include <memory>
 
 #include "tests/platform/win/Recorder.h"
 #include "tests/support/TestPaths.h"
@@ -95,6 +98,26 @@ TEST(ScrollBars, TheThumbStandsOutFromItsTrack) {
         EXPECT_TRUE(track == rgb(COLOR_SCROLLBAR) || track == rgb(COLOR_BTNHIGHLIGHT)) << std::hex << track;
         EXPECT_NE(track, rgb(COLOR_BTNFACE));
     }
+}
+
+// A tall track is drawn a band at a time, and looks as drawn in one piece.
+TEST(ScrollBars, ATallTrackLooksAsDrawnWhole) {
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Windows")));
+    ASSERT_NE(plain, nullptr);
+    QScrollBar banded(Qt::Vertical);
+    QScrollBar whole(Qt::Vertical);
+    ClassicScrollBarLook(&banded);
+    whole.setStyle(plain.get());
+    whole.setPalette(banded.palette());
+    for (QScrollBar* bar : {&banded, &whole}) {
+        bar->setRange(0, 1000);
+        bar->setPageStep(10);
+        bar->setValue(500);
+        bar->resize(17, 450);
+    }
+    const QImage shot = banded.grab().toImage();
+    EXPECT_EQ(shot, whole.grab().toImage());
+    EXPECT_NE(shot.pixel(8, 100), shot.pixel(9, 100)) << "the track is checkered";
 }
 
 TEST(ScrollBars, ShownBarTakesClientSpaceAndUnneededBarGoes) {
