@@ -148,7 +148,7 @@ private:
             members->Fields("SeasonPlayer") = vb::Variant(true);
             members->Update();
         }
-        for (const char* table : {"tblPicks", "tblSeason", "tblWeek", "tblRunAway", "tblRunHome"}) {
+        for (const char* table : modBase::kMemberWeekTables) {
             auto rows = Db().OpenRecordset(table, dao::dbOpenTable);
             for (int32_t week : weeks_) {
                 for (int32_t memID : memberIDs_) {

@@ -111,7 +111,7 @@ double StatementsOneByOneMs(dao::Database& db) {
     const std::string week = std::to_string(schedule->Fields("WeekID").Value().ToLong());
     schedule->Update();
     schedule->Close();
-    for (const char* table : {"tblPicks", "tblSeason", "tblWeek", "tblRunAway", "tblRunHome"})
+    for (const char* table : modBase::kMemberWeekTables)
         db.Execute(std::string("INSERT INTO ") + table + " (MemID, WeekID) SELECT MemID, " + week + " FROM tblMembers;",
                    dao::dbFailOnError);
     db.Execute("INSERT INTO tblResults (TeamID, WeekID) SELECT TeamID, " + week + " FROM tblTeams;",

@@ -28,7 +28,6 @@ constexpr int kMembers = 1000;
 constexpr int kCommitSamples = 200;
 // Members added with a commit per statement, before and after the import.
 constexpr int kBaselineMembers = 50;
-const char* const kWeekTables[] = {"tblPicks", "tblSeason", "tblWeek", "tblRunAway", "tblRunHome"};
 constexpr double kLimitRatio = 0.2;
 // The member row, then one statement for each of the five per-week tables.
 constexpr int kStatementsPerMember = 6;
@@ -86,7 +85,7 @@ double StatementCommitSeconds(const std::string& tag) {
         const std::string memID = std::to_string(members->Fields("MemID").Value().ToLong());
         members->Update();
         members->Close();
-        for (const char* table : kWeekTables)
+        for (const char* table : modBase::kMemberWeekTables)
             db.Execute(
                 std::string("INSERT INTO ") + table + " (MemID, WeekID) SELECT " + memID + ", WeekID FROM tblSchedule;",
                 dao::dbFailOnError);

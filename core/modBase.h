@@ -134,6 +134,10 @@ struct IniKey {
 };
 inline constexpr std::string_view kPoolIDSection = "<PoolID>";
 
+// The tables that hold a row for every member in every week: a new member
+// gets one in each for every week, a new week one in each for every member.
+inline constexpr const char* kMemberWeekTables[] = {"tblPicks", "tblSeason", "tblWeek", "tblRunAway", "tblRunHome"};
+
 std::string SectionName(const IniKey& Key);   // kPoolIDSection resolved to CurrentPoolID
 std::string DefaultValue(const IniKey& Key);  // the resolved default
 std::string ReadIniValue(const IniKey& Key, const std::string& FilePath);

@@ -43,7 +43,6 @@ constexpr const char* kMembersProgress = "Importing members";
 constexpr const char* kTeamsProgress = "Importing teams";
 
 const char* const kTeamColumns[] = {"City", "Name", "Init", "Division", "Logo"};
-const char* const kWeekTables[] = {"tblPicks", "tblSeason", "tblWeek", "tblRunAway", "tblRunHome"};
 
 // Closes a database however the import ends.
 class OpenFile {
@@ -260,7 +259,7 @@ void fillMember(const MemberRow& member, dao::Recordset& to) {
 // One row for every existing week in each per-week table. A row the table
 // already has is passed over and the next statement runs.
 void addWeekRows(int32_t memID) {
-    for (const char* table : kWeekTables) {
+    for (const char* table : kMemberWeekTables) {
         try {
             Pool().Execute(std::string("INSERT INTO ") + table + " (MemID, WeekID) SELECT " + std::to_string(memID) +
                                ", WeekID FROM tblSchedule;",

@@ -32,10 +32,6 @@ const clsData& catalogue() {
 
 void Run(const std::string& sql) { modBase::Pool().Execute(sql, dao::dbFailOnError); }
 
-// The per-week rows a new week needs: one per member in each member table,
-// one per team in tblResults.
-const char* const kMemberTables[] = {"tblPicks", "tblSeason", "tblWeek", "tblRunAway", "tblRunHome"};
-
 bool Filled(const std::string& Text) { return !vb::Trim(Text).empty(); }
 
 }  // namespace
@@ -209,7 +205,7 @@ int32_t frmGame::CreateWeek() {
         rs->Update();
         rs->Close();
         const std::string week = sql::Integer(weekID);
-        for (const char* table : kMemberTables)
+        for (const char* table : modBase::kMemberWeekTables)
             Run(std::string("INSERT INTO ") + table + " (MemID, WeekID) SELECT MemID, " + week + " FROM tblMembers;");
         Run("INSERT INTO tblResults (TeamID, WeekID) SELECT TeamID, " + week + " FROM tblTeams;");
         transaction.Commit();

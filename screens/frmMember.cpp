@@ -39,9 +39,6 @@ constexpr int16_t kLevelImage = 2;
 constexpr const char* kFixedImages[] = {"sysMembers", "sysMail", "", "sysLock", "sysNote"};
 constexpr int kImageTops[] = {12, 88, 36, 64, 188};
 
-// The per-week tables a new member gets a row in, for every existing week.
-constexpr const char* kWeekTables[] = {"tblPicks", "tblSeason", "tblWeek", "tblRunAway", "tblRunHome"};
-
 constexpr const char* kSecurityHelp =
     "Passwords are optional, but if network security is turned on, then the program will prompt the user for their "
     "password.  Pool Administrators have full access while Pool Assistants can enter other member's selections.  "
@@ -365,7 +362,7 @@ bool frmMember::StoreMember(bool& RowGone) {
 }
 
 void frmMember::SeedWeeks(int32_t MemID) {
-    for (const char* table : kWeekTables)
+    for (const char* table : modBase::kMemberWeekTables)
         modBase::Pool().Execute(std::string("INSERT INTO ") + table + " (MemID, WeekID) SELECT " +
                                     std::to_string(MemID) + ", WeekID FROM tblSchedule;",
                                 dao::dbFailOnError);

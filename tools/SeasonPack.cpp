@@ -23,7 +23,6 @@ using SeasonData::Team;
 
 constexpr const char* kSource = "SeasonPack";
 constexpr double kSecondsPerDay = 86400.0;
-const char* const kPerMemberTables[] = {"tblPicks", "tblSeason", "tblWeek", "tblRunAway", "tblRunHome"};
 
 // One team's line in tblResults for one week.
 struct Result {
@@ -169,7 +168,7 @@ private:
     }
 
     void AddMemberRows(int32_t weekID) {
-        for (const char* table : kPerMemberTables) {
+        for (const char* table : modBase::kMemberWeekTables) {
             auto rs = Table(table);
             for (int32_t memID : members_) {
                 rs->AddNew();
