@@ -86,8 +86,8 @@ constexpr size_t kHmacBlock = 64;
 constexpr size_t kKeptKeys = 4;  // a pool, its copy being compacted, a source being imported
 constexpr size_t kRandomBuffer = 4096;
 
-CipherTable g_library{};  // SQLCipher's own routines
-CipherTable g_fast{};     // the same table with the routines below
+CipherTable g_library{};                  // SQLCipher's own routines
+CipherTable g_fast{};                     // the same table with the routines below
 const EVP_CIPHER* g_legacyAes = nullptr;  // what the library's context names
 EVP_CIPHER* g_aes = nullptr;              // fetched once
 bool g_usable = false;
@@ -162,8 +162,7 @@ int Cipher(void* ctx, int mode, unsigned char* key, int keySize, unsigned char* 
            unsigned char* out) {
     // The library's context holds the cipher it was set to, as its first member.
     const bool aes = *static_cast<const EVP_CIPHER* const*>(ctx) == g_legacyAes;
-    if (aes && !t_keysGone && keySize == kKeySize && (mode == kDecrypt || mode == kEncrypt) &&
-        inSize % kIvSize == 0) {
+    if (aes && !t_keysGone && keySize == kKeySize && (mode == kDecrypt || mode == kEncrypt) && inSize % kIvSize == 0) {
         EVP_CIPHER_CTX* c = Schedules().Find(key, mode);
         if (c != nullptr && RunCipher(c, iv, in, inSize, out)) return SQLITE_OK;
     }

@@ -5,6 +5,8 @@
 // schema script does.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -107,6 +109,20 @@ inline std::string ReadBytes(const std::filesystem::path& p) {
 inline void WriteBytes(const std::filesystem::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary);
     out << bytes;
+}
+
+// What the `sqlcipher` tool prints for a script run on a pool file with the
+// tests' key; its errors included.
+inline std::string RunTool(const std::filesystem::path& dir, const std::string& path, const std::string& sql) {
+    const std::filesystem::path script = dir / "tool.sql";
+    WriteBytes(script, std::string("PRAGMA key='") + kPassword + "';\n" + sql);
+    std::string out;
+    FILE* p = ::popen(("sqlcipher '" + path + "' < '" + script.string() + "' 2>&1").c_str(), "r");
+    if (!p) return out;
+    char buf[256];
+    while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    ::pclose(p);
+    return out;
 }
 
 // The error number a call raises, 0 when it raises nothing.

@@ -2,30 +2,13 @@
 // SQLCipher's own routines, so files move freely between the program and the
 // `sqlcipher` tool, through transactions whose statement journals it writes
 // and reads back.
-#include <cstdio>
-#include <filesystem>
-
 #include "platform/dao/detail/PageCipher.h"
 #include "tests/platform/dao/DaoTestUtil.h"
 
 namespace daotest {
 namespace {
 
-namespace fs = std::filesystem;
-
 using PageCipher = PoolFixture;
-
-std::string RunTool(const fs::path& dir, const std::string& path, const std::string& sql) {
-    const fs::path script = dir / "tool.sql";
-    WriteBytes(script, std::string("PRAGMA key='") + kPassword + "';\n" + sql);
-    std::string out;
-    FILE* p = ::popen(("sqlcipher '" + path + "' < '" + script.string() + "' 2>&1").c_str(), "r");
-    if (!p) return out;
-    char buf[256];
-    while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    ::pclose(p);
-    return out;
-}
 
 TEST_F(PageCipher, ComputesTheLibrarysBytesForManyPagesAndKeys) {
     auto db = Open();
