@@ -108,17 +108,16 @@ double StatementsOneByOneMs(dao::Database& db) {
     schedule->AddNew();
     schedule->Fields("IsWeekOpen") = vb::Variant(true);
     schedule->Fields("IsNetworkOpen") = vb::Variant(true);
-    const std::string week = std::to_string(schedule->Fields("WeekID").Value().ToLong());
+    const int32_t weekID = schedule->Fields("WeekID").Value().ToLong();
+    const std::string week = std::to_string(weekID);
     schedule->Update();
     schedule->Close();
     for (const char* table : modBase::kMemberWeekTables)
-        db.Execute(std::string("INSERT INTO ") + table + " (MemID, WeekID) SELECT MemID, " + week + " FROM tblMembers;",
-                   dao::dbFailOnError);
-    db.Execute("INSERT INTO tblResults (TeamID, WeekID) SELECT TeamID, " + week + " FROM tblTeams;",
-               dao::dbFailOnError);
+        db.Execute(modBase::RowsForNewWeek(table, weekID), dao::dbFailOnError);
+    db.Execute(modBase::RowsForNewWeek("tblResults", weekID), dao::dbFailOnError);
     auto games = db.OpenRecordset("tblGames", dao::dbOpenTable);
     games->AddNew();
-    games->Fields("WeekID") = vb::Variant(std::stoi(week));
+    games->Fields("WeekID") = vb::Variant(weekID);
     games->Fields("AwayID") = vb::Variant(int32_t{1});
     games->Fields("AwayScore") = vb::Variant(int16_t{21});
     games->Fields("HomeID") = vb::Variant(int32_t{2});

@@ -82,13 +82,11 @@ double StatementCommitSeconds(const std::string& tag) {
         members->AddNew();
         members->Fields("Member") = vb::Variant("Baseline " + tag + " " + std::to_string(m));
         members->Fields("Security") = vb::Variant(int16_t{2});
-        const std::string memID = std::to_string(members->Fields("MemID").Value().ToLong());
+        const int32_t memID = members->Fields("MemID").Value().ToLong();
         members->Update();
         members->Close();
         for (const char* table : modBase::kMemberWeekTables)
-            db.Execute(
-                std::string("INSERT INTO ") + table + " (MemID, WeekID) SELECT " + memID + ", WeekID FROM tblSchedule;",
-                dao::dbFailOnError);
+            db.Execute(modBase::RowsForEveryWeek(table, memID), dao::dbFailOnError);
     }
     return std::chrono::duration<double>(Clock::now() - start).count() / (kBaselineMembers * kStatementsPerMember);
 }

@@ -137,6 +137,12 @@ inline constexpr std::string_view kPoolIDSection = "<PoolID>";
 // The tables that hold a row for every member in every week: a new member
 // gets one in each for every week, a new week one in each for every member.
 inline constexpr const char* kMemberWeekTables[] = {"tblPicks", "tblSeason", "tblWeek", "tblRunAway", "tblRunHome"};
+// The statement that gives a new member its row in Table (one of the above)
+// for every week; for tblResults, a new team its rows.
+std::string RowsForEveryWeek(const char* Table, int32_t OwnerID);
+// The statement that gives a new week its row in Table for every member; for
+// tblResults, for every team.
+std::string RowsForNewWeek(const char* Table, int32_t WeekID);
 
 std::string SectionName(const IniKey& Key);   // kPoolIDSection resolved to CurrentPoolID
 std::string DefaultValue(const IniKey& Key);  // the resolved default

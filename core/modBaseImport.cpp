@@ -157,9 +157,7 @@ std::vector<TeamRow> readTeams(dao::Database& source) {
 // editor gives: a team without them would never be scored.
 void addResultRows(dao::Database& target, int32_t teamID) {
     try {
-        target.Execute(
-            "INSERT INTO tblResults (TeamID, WeekID) SELECT " + std::to_string(teamID) + ", WeekID FROM tblSchedule;",
-            dao::dbFailOnError);
+        target.Execute(RowsForEveryWeek("tblResults", teamID), dao::dbFailOnError);
     } catch (const vb::Error& e) {
         if (!isDuplicateKey(e)) throw;
     }
@@ -261,9 +259,7 @@ void fillMember(const MemberRow& member, dao::Recordset& to) {
 void addWeekRows(int32_t memID) {
     for (const char* table : kMemberWeekTables) {
         try {
-            Pool().Execute(std::string("INSERT INTO ") + table + " (MemID, WeekID) SELECT " + std::to_string(memID) +
-                               ", WeekID FROM tblSchedule;",
-                           dao::dbFailOnError);
+            Pool().Execute(RowsForEveryWeek(table, memID), dao::dbFailOnError);
         } catch (const vb::Error& e) {
             if (!isDuplicateKey(e)) throw;
         }

@@ -211,4 +211,20 @@ std::string ForecastGameSql(int32_t WeekID) {
            " AND IsEntry=-1 ORDER BY tblGames.TieGame, tblGames.Date DESC, tblGames.Time DESC;";
 }
 
+namespace {
+// tblResults holds a row per team and week; the other per-week tables a row per member and week.
+bool teamRows(std::string_view Table) { return Table == "tblResults"; }
+}  // namespace
+
+std::string RowsForEveryWeek(const char* Table, int32_t OwnerID) {
+    return std::string("INSERT INTO ") + Table + (teamRows(Table) ? " (TeamID" : " (MemID") + ", WeekID) SELECT " +
+           std::to_string(OwnerID) + ", WeekID FROM tblSchedule;";
+}
+
+std::string RowsForNewWeek(const char* Table, int32_t WeekID) {
+    return std::string("INSERT INTO ") + Table +
+           (teamRows(Table) ? " (TeamID, WeekID) SELECT TeamID, " : " (MemID, WeekID) SELECT MemID, ") +
+           std::to_string(WeekID) + (teamRows(Table) ? " FROM tblTeams;" : " FROM tblMembers;");
+}
+
 }  // namespace modBase

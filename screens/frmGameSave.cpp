@@ -204,10 +204,8 @@ int32_t frmGame::CreateWeek() {
         const int32_t weekID = rs->Fields("WeekID").Value().ToLong();
         rs->Update();
         rs->Close();
-        const std::string week = sql::Integer(weekID);
-        for (const char* table : modBase::kMemberWeekTables)
-            Run(std::string("INSERT INTO ") + table + " (MemID, WeekID) SELECT MemID, " + week + " FROM tblMembers;");
-        Run("INSERT INTO tblResults (TeamID, WeekID) SELECT TeamID, " + week + " FROM tblTeams;");
+        for (const char* table : modBase::kMemberWeekTables) Run(modBase::RowsForNewWeek(table, weekID));
+        Run(modBase::RowsForNewWeek("tblResults", weekID));
         transaction.Commit();
         return weekID;
     } catch (const std::exception& e) {

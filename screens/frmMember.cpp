@@ -363,7 +363,5 @@ bool frmMember::StoreMember(bool& RowGone) {
 
 void frmMember::SeedWeeks(int32_t MemID) {
     for (const char* table : modBase::kMemberWeekTables)
-        modBase::Pool().Execute(std::string("INSERT INTO ") + table + " (MemID, WeekID) SELECT " +
-                                    std::to_string(MemID) + ", WeekID FROM tblSchedule;",
-                                dao::dbFailOnError);
+        modBase::Pool().Execute(modBase::RowsForEveryWeek(table, MemID), dao::dbFailOnError);
 }

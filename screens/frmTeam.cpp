@@ -362,8 +362,7 @@ bool frmTeam::StoreTeam(const std::string& Logo, bool& RowGone) {
     // A new team's result rows go in with the team: a failure there leaves no
     // team behind, so the next OK is not refused as a duplicate.
     const std::function<void()> seed = [&] {
-        modBase::Pool().Execute("INSERT INTO tblResults (TeamID, WeekID) SELECT " +
-                                    std::to_string(modBase::KeyToID(savedKey_)) + ", WeekID FROM tblSchedule;",
+        modBase::Pool().Execute(modBase::RowsForEveryWeek("tblResults", modBase::KeyToID(savedKey_)),
                                 dao::dbFailOnError);
     };
     const bool written = poolwrites::WriteRow("tblTeams", editedTeamID_, fill, editedTeamID_ == 0 ? seed : nullptr);

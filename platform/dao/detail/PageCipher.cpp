@@ -95,8 +95,38 @@ bool g_usable = false;
 // the process ends, uses the library's routines.
 thread_local bool t_keysGone = false;
 
+// ---- what is kept per key ----------------------------------------------------------
+
+// The last few keys' entries, most recently used first; a new key takes the
+// place of the least recently used one. An entry has the key and `used`, and
+// can Forget (clear) and Take (make itself for) a key.
+template <class Entry>
+struct KeptKeys {
+    std::array<Entry, kKeptKeys> entries;
+
+    ~KeptKeys() {
+        t_keysGone = true;
+        for (auto& e : entries) e.Forget();
+    }
+
+    Entry& Find(const unsigned char* key) {
+        size_t i = 0;
+        while (i < entries.size() && !(entries[i].used && CRYPTO_memcmp(entries[i].key.data(), key, kKeySize) == 0))
+            ++i;
+        if (i == entries.size()) {
+            i = entries.size() - 1;
+            entries[i].Forget();
+            entries[i].Take(key);
+        }
+        std::rotate(entries.begin(), entries.begin() + static_cast<long>(i),
+                    entries.begin() + static_cast<long>(i) + 1);
+        return entries[0];
+    }
+};
+
 // ---- AES-256-CBC with a key schedule made once per key ------------------------
 
+// A key's cipher contexts, made at the first use of each direction.
 struct KeptKey {
     std::array<unsigned char, kKeySize> key{};
     std::array<EVP_CIPHER_CTX*, 2> contexts{};  // by mode: decrypt, encrypt
@@ -110,32 +140,19 @@ struct KeptKey {
         OPENSSL_cleanse(key.data(), key.size());
         used = false;
     }
-};
 
-struct KeySchedules {
-    std::array<KeptKey, kKeptKeys> keys;  // most recently used first
-    ~KeySchedules() {
-        t_keysGone = true;
-        for (auto& k : keys) k.Forget();
+    void Take(const unsigned char* newKey) {
+        std::memcpy(key.data(), newKey, kKeySize);
+        used = true;
     }
 
-    // The context for this key and direction, made on first use.
-    EVP_CIPHER_CTX* Find(const unsigned char* key, int mode) {
-        size_t i = 0;
-        while (i < keys.size() && !(keys[i].used && CRYPTO_memcmp(keys[i].key.data(), key, kKeySize) == 0)) ++i;
-        if (i == keys.size()) {
-            i = keys.size() - 1;
-            keys[i].Forget();
-            std::memcpy(keys[i].key.data(), key, kKeySize);
-            keys[i].used = true;
-        }
-        std::rotate(keys.begin(), keys.begin() + static_cast<long>(i), keys.begin() + static_cast<long>(i) + 1);
-        EVP_CIPHER_CTX*& c = keys[0].contexts[static_cast<size_t>(mode)];
+    EVP_CIPHER_CTX* Context(int mode) {
+        EVP_CIPHER_CTX*& c = contexts[static_cast<size_t>(mode)];
         if (c == nullptr) {
             EVP_CIPHER_CTX* made = EVP_CIPHER_CTX_new();
             if (made == nullptr || EVP_CipherInit_ex(made, g_aes, nullptr, nullptr, nullptr, mode) != 1 ||
                 EVP_CIPHER_CTX_set_padding(made, 0) != 1 ||
-                EVP_CipherInit_ex(made, nullptr, nullptr, key, nullptr, mode) != 1) {
+                EVP_CipherInit_ex(made, nullptr, nullptr, key.data(), nullptr, mode) != 1) {
                 EVP_CIPHER_CTX_free(made);
                 return nullptr;
             }
@@ -145,8 +162,8 @@ struct KeySchedules {
     }
 };
 
-KeySchedules& Schedules() {
-    thread_local KeySchedules schedules;
+KeptKeys<KeptKey>& Schedules() {
+    thread_local KeptKeys<KeptKey> schedules;
     return schedules;
 }
 
@@ -163,7 +180,7 @@ int Cipher(void* ctx, int mode, unsigned char* key, int keySize, unsigned char* 
     // The library's context holds the cipher it was set to, as its first member.
     const bool aes = *static_cast<const EVP_CIPHER* const*>(ctx) == g_legacyAes;
     if (aes && !t_keysGone && keySize == kKeySize && (mode == kDecrypt || mode == kEncrypt) && inSize % kIvSize == 0) {
-        EVP_CIPHER_CTX* c = Schedules().Find(key, mode);
+        EVP_CIPHER_CTX* c = Schedules().Find(key).Context(mode);
         if (c != nullptr && RunCipher(c, iv, in, inSize, out)) return SQLITE_OK;
     }
     return g_library.cipher(ctx, mode, key, keySize, iv, in, inSize, out);
@@ -181,42 +198,25 @@ struct KeptMac {
         OPENSSL_cleanse(this, sizeof(*this));
         used = false;
     }
-};
 
-struct MacStates {
-    std::array<KeptMac, kKeptKeys> keys;
-    ~MacStates() {
-        t_keysGone = true;
-        for (auto& k : keys) k.Forget();
-    }
-
-    const KeptMac& Find(const unsigned char* key) {
-        size_t i = 0;
-        while (i < keys.size() && !(keys[i].used && CRYPTO_memcmp(keys[i].key.data(), key, kKeySize) == 0)) ++i;
-        if (i == keys.size()) {
-            i = keys.size() - 1;
-            Make(keys[i], key);
-        }
-        std::rotate(keys.begin(), keys.begin() + static_cast<long>(i), keys.begin() + static_cast<long>(i) + 1);
-        return keys[0];
-    }
-
-    static void Make(KeptMac& k, const unsigned char* key) {
+    void Take(const unsigned char* newKey) {
         std::array<unsigned char, kHmacBlock> pad{};
-        std::memcpy(k.key.data(), key, kKeySize);
-        for (size_t i = 0; i < kHmacBlock; ++i) pad[i] = static_cast<unsigned char>((i < kKeySize ? key[i] : 0) ^ 0x36);
-        SHA1_Init(&k.inner);
-        SHA1_Update(&k.inner, pad.data(), pad.size());
-        for (size_t i = 0; i < kHmacBlock; ++i) pad[i] = static_cast<unsigned char>((i < kKeySize ? key[i] : 0) ^ 0x5c);
-        SHA1_Init(&k.outer);
-        SHA1_Update(&k.outer, pad.data(), pad.size());
+        std::memcpy(key.data(), newKey, kKeySize);
+        for (size_t i = 0; i < kHmacBlock; ++i)
+            pad[i] = static_cast<unsigned char>((i < kKeySize ? newKey[i] : 0) ^ 0x36);
+        SHA1_Init(&inner);
+        SHA1_Update(&inner, pad.data(), pad.size());
+        for (size_t i = 0; i < kHmacBlock; ++i)
+            pad[i] = static_cast<unsigned char>((i < kKeySize ? newKey[i] : 0) ^ 0x5c);
+        SHA1_Init(&outer);
+        SHA1_Update(&outer, pad.data(), pad.size());
         OPENSSL_cleanse(pad.data(), pad.size());
-        k.used = true;
+        used = true;
     }
 };
 
-MacStates& Macs() {
-    thread_local MacStates macs;
+KeptKeys<KeptMac>& Macs() {
+    thread_local KeptKeys<KeptMac> macs;
     return macs;
 }
 
@@ -266,7 +266,6 @@ int Random(void* ctx, void* out, int length) {
         b.next = 0;
     }
     std::memcpy(out, b.bytes.data() + b.next, wanted);
-    OPENSSL_cleanse(b.bytes.data() + b.next, wanted);
     b.next += wanted;
     return SQLITE_OK;
 }
