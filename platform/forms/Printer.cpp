@@ -1,6 +1,5 @@
-// The printer object on the print module's devices (PrinterDevice.h): the
-// installed print queues and the PDF file device, page measurements, a
-// document drawn with QPainter.
+// The printer object on QPrinter: the installed print queues and the PDF
+// file device, page measurements, a document drawn with QPainter.
 //
 // Sections: the printers, choosing one, page and units, text and lines,
 // the document.
@@ -9,20 +8,19 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPageLayout>
-#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPen>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <algorithm>
 #include <functional>
 #include <string>
 
 #include "platform/forms/Constants.h"
 #include "platform/forms/Host.h"
-#include "platform/forms/PrinterDevice.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/shell/Dialogs.h"
 #include "platform/vb/Error.h"
-#include "platform/vb/ProgramModule.h"
 
 namespace forms {
 
@@ -34,22 +32,13 @@ constexpr const char* kPdfDialogTitle = "Print to PDF File";
 constexpr char kPdfFilter[] = "PDF Files (*.pdf)\0*.pdf\0\0";
 
 void Refuse() { vb::Raise(vb::err::InvalidPropertyValue, "Printer"); }
-
-// The print module, loaded at the first use of a printer; a module that
-// cannot be loaded makes every printer unavailable, saying why.
-const detail::PrintModule& PrintSystem() {
-    std::string why;
-    const auto* module =
-        vb::LoadProgramModuleApi<detail::PrintModule>(detail::kPrintModuleFile, detail::kPrintModuleEntry, why);
-    if (!module) vb::Raise(vb::err::DeviceUnavailable, "Printer", "The printing module could not be loaded: " + why);
-    return *module;
-}
 }  // namespace
 
 // ---- the printers -------------------------------------------------------------------
 
 std::vector<std::string> Printers() {
-    std::vector<std::string> names = PrintSystem().QueueNames();
+    std::vector<std::string> names;
+    for (const QString& n : QPrinterInfo::availablePrinterNames()) names.push_back(n.toStdString());
     names.emplace_back(kPdfPrinterName);
     return names;
 }
@@ -64,13 +53,11 @@ struct RecordedPage {
 };
 
 struct PrinterObject::Impl {
-    std::unique_ptr<detail::PrintDevice> device;
+    std::unique_ptr<QPrinter> printer;
     std::unique_ptr<QPainter> painter;
     DocState state = DocState::None;
     bool pdf = true;
     std::vector<RecordedPage> pages;
-
-    QPagedPaintDevice& Paged() { return device->Device(); }
 
     // Draws on the current page and, on the PDF device, remembers it.
     void Draw(std::function<void(QPainter&)> work) {
@@ -78,14 +65,14 @@ struct PrinterObject::Impl {
         if (pdf && !pages.empty()) pages.back().drawing.push_back(std::move(work));
     }
     void StartPage() {
-        if (pdf) pages.push_back({Paged().pageLayout().orientation(), {}});
+        if (pdf) pages.push_back({printer->pageLayout().orientation(), {}});
     }
     // Appends copies 2..n of the recorded pages, collated.
     void RepeatCopies(int copies) {
         for (int copy = 1; copy < copies; ++copy) {
             for (const RecordedPage& page : pages) {
-                Paged().setPageOrientation(page.orientation);
-                Paged().newPage();
+                printer->setPageOrientation(page.orientation);
+                printer->newPage();
                 for (const auto& work : page.drawing) work(*painter);
             }
         }
@@ -94,8 +81,8 @@ struct PrinterObject::Impl {
 };
 
 PrinterObject::PrinterObject() : scaleMode_(vbTwips), impl_(std::make_unique<Impl>()) {
-    const std::string preferred = PrintSystem().DefaultQueueName();
-    Select(preferred.empty() ? std::string(kPdfPrinterName) : preferred);
+    const QString preferred = QPrinterInfo::defaultPrinterName();
+    Select(preferred.isEmpty() ? std::string(kPdfPrinterName) : preferred.toStdString());
 }
 
 PrinterObject::~PrinterObject() {
@@ -114,8 +101,14 @@ void PrinterObject::Select(const std::string& deviceName) {
     if (std::find(names.begin(), names.end(), deviceName) == names.end()) vb::Raise(vb::err::InvalidCall, "Printer");
     if (impl_->state != DocState::None) EndDoc();
     impl_->pdf = deviceName == kPdfPrinterName;
-    const detail::PrintModule& system = PrintSystem();
-    impl_->device.reset(impl_->pdf ? system.NewPdfDevice() : system.NewQueueDevice(deviceName));
+    if (impl_->pdf) {
+        impl_->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        impl_->printer->setOutputFormat(QPrinter::PdfFormat);
+        impl_->printer->setFullPage(true);
+    } else {
+        impl_->printer = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(QString::fromStdString(deviceName)),
+                                                    QPrinter::HighResolution);
+    }
     deviceName_ = deviceName;
     ApplyPageLayout();
 }
@@ -123,25 +116,25 @@ void PrinterObject::Select(const std::string& deviceName) {
 // ---- page and units ------------------------------------------------------------------------
 
 void PrinterObject::ApplyPageLayout() {
-    QPagedPaintDevice& p = impl_->Paged();
+    QPrinter& p = *impl_->printer;
     if (impl_->pdf) {
         p.setPageSize(QPageSize(QPageSize::Letter));
         p.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
     }
     p.setPageOrientation(orientation_ == vbPRORLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    impl_->device->SetCopyCount(copies_);
+    p.setCopyCount(copies_);
 }
 
 void PrinterObject::Orientation(int16_t orientation) {
     if (orientation != vbPRORPortrait && orientation != vbPRORLandscape) Refuse();
     orientation_ = orientation;
-    impl_->Paged().setPageOrientation(orientation == vbPRORLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    impl_->printer->setPageOrientation(orientation == vbPRORLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
 void PrinterObject::Copies(int16_t copies) {
     if (copies < 1) Refuse();
     copies_ = copies;
-    impl_->device->SetCopyCount(copies);
+    impl_->printer->setCopyCount(copies);
 }
 
 void PrinterObject::ScaleMode(int16_t mode) {
@@ -153,29 +146,29 @@ float PrinterObject::UnitsPerInch() const {
     switch (scaleMode_) {
         case vbInches: return 1.0f;
         case vbPoints: return kPointsPerInch;
-        case vbPixels: return static_cast<float>(impl_->device->Resolution());
+        case vbPixels: return static_cast<float>(impl_->printer->resolution());
         default: return static_cast<float>(kTwipsPerInch);
     }
 }
 
 namespace {
-QRectF PaperInches(const QPagedPaintDevice& p) { return p.pageLayout().fullRect(QPageLayout::Inch); }
-QRectF PrintableInches(const QPagedPaintDevice& p, bool pdf) {
+QRectF PaperInches(QPrinter& p) { return p.pageLayout().fullRect(QPageLayout::Inch); }
+QRectF PrintableInches(QPrinter& p, bool pdf) {
     return pdf ? PaperInches(p) : p.pageLayout().paintRect(QPageLayout::Inch);
 }
 }  // namespace
 
 float PrinterObject::Width() const {
-    return static_cast<float>(PaperInches(impl_->Paged()).width()) * static_cast<float>(kTwipsPerInch);
+    return static_cast<float>(PaperInches(*impl_->printer).width()) * static_cast<float>(kTwipsPerInch);
 }
 float PrinterObject::Height() const {
-    return static_cast<float>(PaperInches(impl_->Paged()).height()) * static_cast<float>(kTwipsPerInch);
+    return static_cast<float>(PaperInches(*impl_->printer).height()) * static_cast<float>(kTwipsPerInch);
 }
 float PrinterObject::ScaleWidth() const {
-    return static_cast<float>(PrintableInches(impl_->Paged(), impl_->pdf).width()) * UnitsPerInch();
+    return static_cast<float>(PrintableInches(*impl_->printer, impl_->pdf).width()) * UnitsPerInch();
 }
 float PrinterObject::ScaleHeight() const {
-    return static_cast<float>(PrintableInches(impl_->Paged(), impl_->pdf).height()) * UnitsPerInch();
+    return static_cast<float>(PrintableInches(*impl_->printer, impl_->pdf).height()) * UnitsPerInch();
 }
 
 namespace {
@@ -210,23 +203,23 @@ QFont PrinterFont(const Font& font) {
 }  // namespace
 
 float PrinterObject::TextWidth(const std::string& text) const {
-    const QFontMetricsF fm(PrinterFont(font_), &impl_->Paged());
+    const QFontMetricsF fm(PrinterFont(font_), impl_->printer.get());
     const double px = fm.horizontalAdvance(QString::fromStdString(text));
-    return static_cast<float>(px / impl_->device->Resolution()) * UnitsPerInch();
+    return static_cast<float>(px / impl_->printer->resolution()) * UnitsPerInch();
 }
 
 float PrinterObject::TextHeight(const std::string& text) const {
-    const QFontMetricsF fm(PrinterFont(font_), &impl_->Paged());
+    const QFontMetricsF fm(PrinterFont(font_), impl_->printer.get());
     const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-    return static_cast<float>(fm.height() * lines / impl_->device->Resolution()) * UnitsPerInch();
+    return static_cast<float>(fm.height() * lines / impl_->printer->resolution()) * UnitsPerInch();
 }
 
 void PrinterObject::Print(const std::string& text) {
     const float lineHeight = TextHeight("");
     if (BeginDocument()) {
         const QFont f = PrinterFont(font_);
-        const double dpi = impl_->device->Resolution();
-        const QFontMetricsF fm(f, &impl_->Paged());
+        const double dpi = impl_->printer->resolution();
+        const QFontMetricsF fm(f, impl_->printer.get());
         const QPointF at(currentX_ / UnitsPerInch() * dpi, currentY_ / UnitsPerInch() * dpi + fm.ascent());
         const QRectF clip(clip_[0] * dpi, clip_[1] * dpi, clip_[2] * dpi, clip_[3] * dpi);
         impl_->Draw([f, at, clip, line = QString::fromStdString(text)](QPainter& p) {
@@ -258,7 +251,7 @@ void PrinterObject::DrawWidth(int16_t pixels) {
 
 void PrinterObject::DrawLine(float x1, float y1, float x2, float y2, int32_t color) {
     if (BeginDocument()) {
-        const double k = impl_->device->Resolution() / UnitsPerInch();
+        const double k = impl_->printer->resolution() / UnitsPerInch();
         const QPen pen(QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF), drawWidth_, Qt::SolidLine,
                        Qt::FlatCap);
         impl_->Draw([pen, from = QPointF(x1 * k, y1 * k), to = QPointF(x2 * k, y2 * k)](QPainter& p) {
@@ -287,11 +280,11 @@ bool PrinterObject::BeginDocument() {
         ofn.lpstrDefExt = "pdf";
         ofn.Flags = shell::OFN_OVERWRITEPROMPT | shell::OFN_PATHMUSTEXIST | shell::OFN_HIDEREADONLY;
         if (!shell::GetSaveFileNameA(&ofn)) return false;
-        impl_->device->SetOutputFileName(ofn.lpstrFile);
+        impl_->printer->setOutputFileName(QString::fromStdString(ofn.lpstrFile));
     }
     ApplyPageLayout();
     impl_->painter = std::make_unique<QPainter>();
-    if (!impl_->painter->begin(&impl_->Paged())) {
+    if (!impl_->painter->begin(impl_->printer.get())) {
         impl_->painter.reset();
         vb::Raise(vb::err::DeviceUnavailable, "Printer");
     }
@@ -303,8 +296,9 @@ bool PrinterObject::BeginDocument() {
 
 void PrinterObject::NewPage() {
     if (!BeginDocument()) return;
-    impl_->Paged().setPageOrientation(orientation_ == vbPRORLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    impl_->Paged().newPage();
+    impl_->printer->setPageOrientation(orientation_ == vbPRORLandscape ? QPageLayout::Landscape
+                                                                       : QPageLayout::Portrait);
+    impl_->printer->newPage();
     impl_->StartPage();
     currentX_ = 0;
     currentY_ = 0;
@@ -318,7 +312,7 @@ void PrinterObject::EndDoc() {
         impl_->painter->end();
         impl_->painter.reset();
     }
-    if (was == DocState::Open && impl_->pdf) lastOutput_ = impl_->device->OutputFileName();
+    if (was == DocState::Open && impl_->pdf) lastOutput_ = impl_->printer->outputFileName().toStdString();
     currentX_ = 0;
     currentY_ = 0;
 }

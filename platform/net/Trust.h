@@ -4,13 +4,15 @@
 // authorities or to one in the PEM bundle named by SSL_CERT_FILE, and name the
 // host. A certificate that fails is reported in one text naming the host and
 // the reason; there is no way to accept it anyway.
+#include <QList>
+#include <QSslCertificate>
 #include <string>
 
 namespace net {
 
-// The authorities as one PEM text; "" when the network module that reads
-// them cannot be loaded (`why` then says why).
-std::string TrustedAuthoritiesPem(std::string& why);
+QList<QSslCertificate> TrustedAuthorities();
+// The same authorities as one PEM text.
+std::string TrustedAuthoritiesPem();
 std::string CertificateFailureText(const std::string& host, const std::string& reason);
 
 }  // namespace net

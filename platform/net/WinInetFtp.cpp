@@ -603,13 +603,7 @@ HINTERNET InternetConnectA(HINTERNET Internet, const std::string& ServerName, ui
     h->password = Password;
     h->passive = (Flags & INTERNET_FLAG_PASSIVE) != 0;
     h->clearTextLogin = static_cast<RootHandle*>(Internet)->clearTextLogin;
-    std::string why;
-    h->authorities = net::TrustedAuthoritiesPem(why);
-    if (!why.empty()) {
-        lastFailureText = "The network module could not be loaded: " + why;
-        lastError = ERROR_INTERNET_INTERNAL_ERROR;
-        return nullptr;
-    }
+    h->authorities = net::TrustedAuthoritiesPem();
     if (!h->easy || !h->multi) {
         lastError = ERROR_INTERNET_INTERNAL_ERROR;
         return nullptr;

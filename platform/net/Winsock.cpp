@@ -1,13 +1,18 @@
 #include "platform/net/Winsock.h"
 
-#include <QMetaObject>
+#include <QByteArray>
+#include <QFile>
 #include <QObject>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslSocket>
+#include <QString>
+#include <cstdlib>
 #include <functional>
 #include <map>
 
 #include "platform/net/TestHooks.h"
 #include "platform/net/Trust.h"
-#include "platform/net/detail/NetworkModule.h"
 #include "platform/vb/Strings.h"
 
 namespace net {
@@ -33,85 +38,150 @@ int32_t MappedPort(int32_t port) {
 }
 }  // namespace testhooks
 
-// The socket itself comes from the network module, made at the first
-// Connect; until then the control is closed.
-struct Winsock::Impl final : detail::SocketEvents {
+namespace {
+
+QSslConfiguration trustedConfiguration() {
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.setCaCertificates(TrustedAuthorities());
+    config.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    return config;
+}
+
+int32_t errorNumber(QAbstractSocket::SocketError error) {
+    switch (error) {
+        case QAbstractSocket::ConnectionRefusedError: return sckConnectionRefused;
+        case QAbstractSocket::HostNotFoundError: return sckHostNotFound;
+        case QAbstractSocket::SocketTimeoutError: return sckTimedout;
+        case QAbstractSocket::SslHandshakeFailedError:
+        case QAbstractSocket::SslInternalError:
+        case QAbstractSocket::SslInvalidUserDataError: return sckSecureChannelFailed;
+        default: return sckOtherError;
+    }
+}
+
+}  // namespace
+
+struct Winsock::Impl {
     Winsock& owner;
-    std::unique_ptr<detail::Socket> socket;
-    // A module that could not be loaded: the control is in error until the
-    // next Connect tries again.
-    bool unavailable = false;
-    // Receives the queued failure of a module that could not be loaded;
-    // destroyed with the control, so a failure still queued then is dropped.
+    QSslSocket socket;
+    // Receives the queued event calls; destroyed with the control, so an event
+    // still queued then is dropped.
     QObject context;
+    bool errored = false;
+    bool peerClosed = false;
+    bool closing = false;
+    std::string certificateProblem;  // why the server's certificate was refused
 
-    explicit Impl(Winsock& o) : owner(o) {}
+    explicit Impl(Winsock& o) : owner(o) { Wire(); }
 
-    void Connected() override { owner.ConnectEvent.Raise(); }
-    void Encrypted() override { owner.EncryptedEvent.Raise(); }
-    void DataArrived(int32_t waiting) override { owner.DataArrival.Raise(waiting); }
-    void Sent(int32_t written, int32_t remaining) override { owner.SendProgress.Raise(written, remaining); }
-    void PeerClosed() override { owner.CloseEvent.Raise(); }
-    void Failed(int32_t number, const std::string& text, const std::string& certificateProblem) override {
-        owner.ErrorEvent.Raise(
-            number, certificateProblem.empty() ? text : CertificateFailureText(owner.host_, certificateProblem));
+    // Events run from the event loop, after the socket's own signal has
+    // returned, so a handler may close or reuse the control.
+    void Post(std::function<void()> call) {
+        QMetaObject::invokeMethod(&context, std::move(call), Qt::QueuedConnection);
     }
 
-    // The module's socket, made on first use; false (and the Error event
-    // posted) when the module cannot be loaded.
-    bool Ready() {
-        unavailable = false;
-        if (socket) return true;
-        std::string why;
-        if (const detail::NetworkModule* module = detail::LoadNetworkModule(why)) {
-            socket.reset(module->NewSocket(*this));
-            return true;
-        }
-        unavailable = true;
-        const std::string text = "The network module could not be loaded: " + why;
-        QMetaObject::invokeMethod(
-            &context, [this, text] { Failed(sckOtherError, text, {}); }, Qt::QueuedConnection);
-        return false;
+    void Wire() {
+        QObject::connect(&socket, &QSslSocket::connected, &context, [this] {
+            if (!owner.implicitTls_) Post([this] { owner.ConnectEvent.Raise(); });
+        });
+        QObject::connect(&socket, &QSslSocket::encrypted, &context, [this] {
+            if (owner.implicitTls_)
+                Post([this] { owner.ConnectEvent.Raise(); });
+            else
+                Post([this] { owner.EncryptedEvent.Raise(); });
+        });
+        QObject::connect(&socket, &QSslSocket::readyRead, &context, [this] {
+            Post([this] {
+                const auto waiting = socket.bytesAvailable();
+                if (waiting > 0) owner.DataArrival.Raise(static_cast<int32_t>(waiting));
+            });
+        });
+        QObject::connect(&socket, &QSslSocket::bytesWritten, &context, [this](qint64 written) {
+            const auto remaining = static_cast<int32_t>(socket.bytesToWrite());
+            Post([this, written, remaining] { owner.SendProgress.Raise(static_cast<int32_t>(written), remaining); });
+        });
+        QObject::connect(&socket, &QSslSocket::disconnected, &context, [this] {
+            if (closing) return;
+            peerClosed = true;
+            Post([this] { owner.CloseEvent.Raise(); });
+        });
+        QObject::connect(&socket, &QSslSocket::sslErrors, &context, [this](const QList<QSslError>& errors) {
+            if (!errors.isEmpty() && certificateProblem.empty())
+                certificateProblem = errors.front().errorString().toStdString();
+        });
+        QObject::connect(&socket, &QSslSocket::errorOccurred, &context, [this](QAbstractSocket::SocketError error) {
+            // The peer ending the connection is the Close event, not an error.
+            if (error == QAbstractSocket::RemoteHostClosedError || closing) return;
+            errored = true;
+            const int32_t number = errorNumber(error);
+            const std::string text = error == QAbstractSocket::SslHandshakeFailedError && !certificateProblem.empty()
+                                         ? CertificateFailureText(owner.host_, certificateProblem)
+                                         : socket.errorString().toStdString();
+            Post([this, number, text] { owner.ErrorEvent.Raise(number, text); });
+        });
     }
 };
 
 Winsock::Winsock() : impl_(std::make_unique<Impl>(*this)) {}
 
-Winsock::~Winsock() = default;
-
-int16_t Winsock::State() const {
-    if (impl_->unavailable) return sckError;
-    return impl_->socket ? impl_->socket->State() : sckClosed;
+Winsock::~Winsock() {
+    impl_->closing = true;
+    impl_->socket.abort();
 }
 
-bool Winsock::Encrypted() const { return impl_->socket && impl_->socket->Encrypted(); }
+int16_t Winsock::State() const {
+    if (impl_->errored) return sckError;
+    if (impl_->peerClosed) return sckClosing;
+    switch (impl_->socket.state()) {
+        case QAbstractSocket::HostLookupState: return sckResolvingHost;
+        case QAbstractSocket::ConnectingState: return sckConnecting;
+        case QAbstractSocket::ConnectedState:
+            return implicitTls_ && !impl_->socket.isEncrypted() ? sckConnecting : sckConnected;
+        case QAbstractSocket::ClosingState: return sckClosing;
+        default: return sckClosed;
+    }
+}
+
+bool Winsock::Encrypted() const { return impl_->socket.isEncrypted(); }
 
 void Winsock::Connect() {
-    if (!impl_->Ready()) return;
-    impl_->socket->Connect(host_, static_cast<uint16_t>(testhooks::MappedPort(port_)), implicitTls_);
+    impl_->errored = false;
+    impl_->peerClosed = false;
+    impl_->closing = false;
+    impl_->certificateProblem.clear();
+    impl_->socket.setSslConfiguration(trustedConfiguration());
+    const QString host = QString::fromStdString(host_);
+    const auto port = static_cast<quint16>(testhooks::MappedPort(port_));
+    if (implicitTls_)
+        impl_->socket.connectToHostEncrypted(host, port);
+    else
+        impl_->socket.connectToHost(host, port);
 }
 
 void Winsock::SendData(const std::string& text) {
-    if (!impl_->socket) return;
     const std::string bytes = vb::ToAnsi(text);
-    impl_->socket->Write(bytes.data(), bytes.size());
+    impl_->socket.write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
 
 void Winsock::SendData(const std::vector<uint8_t>& bytes) {
-    if (impl_->socket) impl_->socket->Write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    impl_->socket.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
 }
 
 void Winsock::GetData(std::string& data) {
-    data = impl_->socket ? vb::FromAnsi(impl_->socket->ReadAll()) : std::string();
+    const QByteArray bytes = impl_->socket.readAll();
+    data = vb::FromAnsi(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
 void Winsock::Close() {
-    impl_->unavailable = false;
-    if (impl_->socket) impl_->socket->Close();
+    impl_->closing = true;
+    // What was handed over (a last QUIT) still goes out, as far as the
+    // network takes it without waiting.
+    impl_->socket.flush();
+    impl_->socket.abort();
+    impl_->errored = false;
+    impl_->peerClosed = false;
 }
 
-void Winsock::StartTLS() {
-    if (impl_->socket) impl_->socket->StartTLS();
-}
+void Winsock::StartTLS() { impl_->socket.startClientEncryption(); }
 
 }  // namespace net

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -164,26 +162,4 @@ TEST(Printer, CopiesOnThePdfDeviceRepeatTheDocumentCollated) {
         EXPECT_NE(pages[copy + 2].find("Sheet three"), std::string::npos) << copy;
     }
     EXPECT_EQ(tktest::PdfInfoField(pdf, "Page size").substr(0, 14), "612 x 792 pts ");
-}
-
-// The printers live in a module loaded at their first use. Without it every
-// printer is unavailable (error 68), saying why, and the process goes on. Run
-// in a process of its own, where nothing is loaded yet.
-TEST(PrinterDeathTest, WithoutItsModuleThePrintersAreUnavailableSayingWhy) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            ::setenv("TK_MODULE_DIR", "/nonexistent-tk-modules", 1);
-            int refused = 0;
-            for (int attempt = 0; attempt < 2; ++attempt) {
-                try {
-                    Printer().Select(kPdfPrinterName);
-                } catch (const vb::Error& e) {
-                    if (e.Number() == vb::err::DeviceUnavailable) ++refused;
-                    if (attempt == 0) std::fprintf(stderr, "%s\n", e.Description().c_str());
-                }
-            }
-            std::exit(refused == 2 && ErrorOf([] { Printers(); }) == vb::err::DeviceUnavailable ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "The printing module could not be loaded: libTallykeepPrint.so was not found");
 }

@@ -12,7 +12,6 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <filesystem>
@@ -26,7 +25,6 @@
 #include "platform/net/MailProgram.h"
 #include "platform/net/Resolver.h"
 #include "platform/net/TestHooks.h"
-#include "platform/net/WinInetFtp.h"
 #include "platform/net/Winsock.h"
 #include "platform/net/ZoneBias.h"
 #include "platform/vb/Error.h"
@@ -140,41 +138,6 @@ TEST(Winsock, AMappedPortSendsTheConnectionElsewhere) {
     EXPECT_EQ(sock.RemotePort(), wellKnown);
     net::testhooks::MapPort(wellKnown, 0);
     EXPECT_EQ(net::testhooks::MappedPort(wellKnown), wellKnown);
-}
-
-// The TLS socket and the trusted authorities live in a module loaded at the
-// first connection. Without it the socket control fails at Connect with an
-// Error event, and an FTP login before it connects, both naming the module,
-// and the process goes on. Run in a process of its own, where nothing is
-// loaded yet.
-TEST(NetModuleDeathTest, WithoutItsModuleSecureConnectionsFailNamingTheModule) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            ::setenv("TK_MODULE_DIR", "/nonexistent-tk-modules", 1);
-            net::Winsock sock;
-            Recorded events(sock);
-            sock.RemoteHost("127.0.0.1");
-            sock.RemotePort(closedPort());
-            sock.Connect();
-            const bool raised = waitFor([&] { return !events.errors.empty(); });
-            if (raised) std::fprintf(stderr, "%d %s\n", events.errors[0], events.errorTexts[0].c_str());
-            const bool inError = sock.State() == net::sckError;
-            sock.Close();
-            const bool closed = sock.State() == net::sckClosed;
-
-            wininet::HINTERNET root = wininet::InternetOpenA("test", 0, "", "", 0);
-            const wininet::HINTERNET login =
-                root ? wininet::InternetConnectA(root, "127.0.0.1", static_cast<uint16_t>(closedPort()), "u", "p",
-                                                 wininet::INTERNET_SERVICE_FTP, 0, 0)
-                     : nullptr;
-            std::fprintf(stderr, "FTP: %s\n", wininet::LastFailureText().c_str());
-            if (root) wininet::InternetCloseHandle(root);
-            std::exit(raised && inError && closed && root && !login ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0),
-        "10050 The network module could not be loaded: libTallykeepNet.so was not found beside the program\n"
-        "FTP: The network module could not be loaded: libTallykeepNet.so was not found");
 }
 
 TEST(NetLookup, NamesAndDottedAddressesResolveAndImpossibleNamesAreNotLookedUp) {
