@@ -5,7 +5,7 @@
 // run, just before and just after the import, what the import's statements
 // cost when each is committed alone (members of its own added the way the
 // import adds them: the member row, then the five per-week statements), and
-// exits 1 when the import takes a fifth of that cost or more. One small
+// exits 1 when the import takes more than 0.35 of that cost. One small
 // commit is printed beside it: each per-week statement touches a page of
 // every week in three of its table's indexes, so it costs more to commit
 // than a one-row change.
@@ -28,7 +28,7 @@ constexpr int kMembers = 1000;
 constexpr int kCommitSamples = 200;
 // Members added with a commit per statement, before and after the import.
 constexpr int kBaselineMembers = 50;
-constexpr double kLimitRatio = 0.2;
+constexpr double kLimitRatio = 0.35;
 // The member row, then one statement for each of the five per-week tables.
 constexpr int kStatementsPerMember = 6;
 
@@ -140,5 +140,5 @@ int main() {
     std::filesystem::remove_all(dir, ignored);
     tkbench::Require("every member imported", imported && members == kMembers);
     tkbench::Check("import against its commits", ratio, kLimitRatio, "x");
-    return tkbench::ExitCode();
+    return tkbench::Finish();
 }

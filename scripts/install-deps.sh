@@ -12,7 +12,6 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libxcb1-dev                    # the frame hints of a form without a control box
   libsqlcipher-dev libcurl4-openssl-dev
-  libssl-dev                     # OpenSSL's cipher and hash for the pool's page cipher
   # run time
   media-types                    # /etc/mime.types: content types of mail attachments
   ca-certificates                # the system's authorities, which mail and FTP check servers against

@@ -10,7 +10,6 @@
 #include <filesystem>
 
 #include "platform/dao/detail/Internal.h"
-#include "platform/dao/detail/PageCipher.h"
 
 namespace dao::detail {
 
@@ -70,7 +69,6 @@ void RunOpenStatement(sqlite3* db, const char* sql) {
 
 void ApplyKey(sqlite3* db, const std::string& key) {
     if (key.empty()) return;  // no password: a plain file
-    InstallPageCipher();
     int rc = sqlite3_key(db, key.data(), static_cast<int>(key.size()));
     if (rc != SQLITE_OK) RaiseOpen(db, rc);
     RunOpenStatement(db, kCipherSettings);
