@@ -331,14 +331,15 @@ int32_t GetSelectionPick(int32_t GameID, std::string_view Text);      // 0 when 
 int32_t GetSelectionRank(int32_t GameID, std::string_view Text);      // 0 when absent
 std::string GetSelectionText(int32_t GameID, std::string_view Text);  // "" when absent
 
-// One Selections text read once for the look-ups of every game of a sheet:
-// the same answers as GetSelectionPick and GetSelectionRank (and the same
-// errors), without searching the whole text again for each game.
+// A Selections (or Analysis) text read once for the look-ups of every game
+// of a sheet; GetSelectionPick, GetSelectionRank and GetSelectionText read
+// through it for one game.
 class SelectionItems {
 public:
     explicit SelectionItems(std::string_view Text);
-    int32_t Pick(int32_t GameID) const;  // 0 when absent
-    int32_t Rank(int32_t GameID) const;  // 0 when absent
+    int32_t Pick(int32_t GameID) const;      // 0 when absent
+    int32_t Rank(int32_t GameID) const;      // 0 when absent
+    std::string Text(int32_t GameID) const;  // what stands between "=" and "]"; "" when absent
 
 private:
     struct Item {

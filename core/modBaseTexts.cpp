@@ -33,24 +33,6 @@ constexpr std::array<std::string_view, SeasonTieRuleCount> kSeasonTieRuleNames =
     "Least Games Lost", "Best Game Percentage", "Lowest Tie Breaker Average",
 };
 
-// The item of GameID: the text from its "[" through its first "]", or empty
-// when there is no such item or it is not closed. The search text starts
-// with "[" and ends with "=", so game 2 never matches the item of game 12.
-std::string_view findItem(int32_t GameID, std::string_view Text) {
-    const std::string search = "[" + std::to_string(GameID) + "=";
-    const auto start = Text.find(search);
-    if (start == std::string_view::npos) return {};
-    const auto close = Text.find(']', start);
-    if (close == std::string_view::npos) return {};
-    return Text.substr(start, close - start + 1);
-}
-
-// What follows the item's "=" up to (not including) its "]".
-std::string_view itemBody(std::string_view item) {
-    const auto eq = item.find('=');
-    return item.substr(eq + 1, item.size() - eq - 2);
-}
-
 // The leading decimal number of a text as a whole number, as VB reads it. A
 // sheet's items are plain digits up to a comma or the end, which read as
 // themselves without Val's full pass; anything else goes through Val.
@@ -108,23 +90,17 @@ std::string nameOf(const std::array<std::string_view, N>& names, int32_t Number)
 
 // ---- Selections and Analysis texts ------------------------------------------------
 
-int32_t GetSelectionPick(int32_t GameID, std::string_view Text) {
-    const auto item = findItem(GameID, Text);
-    return item.empty() ? 0 : wholeNumber(itemBody(item));
-}
+// The single look-ups read the text the way a whole sheet is read, so that a
+// game's pick is the same whichever way it is asked for.
+int32_t GetSelectionPick(int32_t GameID, std::string_view Text) { return SelectionItems(Text).Pick(GameID); }
 
-int32_t GetSelectionRank(int32_t GameID, std::string_view Text) {
-    const auto item = findItem(GameID, Text);
-    return item.empty() ? 0 : rankIn(itemBody(item));
-}
+int32_t GetSelectionRank(int32_t GameID, std::string_view Text) { return SelectionItems(Text).Rank(GameID); }
 
-std::string GetSelectionText(int32_t GameID, std::string_view Text) {
-    const auto item = findItem(GameID, Text);
-    return item.empty() ? std::string() : std::string(itemBody(item));
-}
+std::string GetSelectionText(int32_t GameID, std::string_view Text) { return SelectionItems(Text).Text(GameID); }
 
-// Every "[" starts a candidate item: findItem's search for "[" GameID "=" first
-// matches at the first "[" whose text up to the next "=" is GameID written out.
+// Every "[" starts a candidate item; the item of a game is the first whose
+// text between its "[" and the next "=" is the game's number written out (so
+// game 2 never matches the item of game 12), through the first "]" after it.
 SelectionItems::SelectionItems(std::string_view Text) : text_(Text) {
     const std::string_view text(text_);
     for (size_t open = text.find('['); open != std::string_view::npos; open = text.find('[', open + 1)) {
@@ -156,6 +132,11 @@ int32_t SelectionItems::Pick(int32_t GameID) const {
 int32_t SelectionItems::Rank(int32_t GameID) const {
     const Item* item = Find(GameID);
     return item ? rankIn(item->Body) : 0;
+}
+
+std::string SelectionItems::Text(int32_t GameID) const {
+    const Item* item = Find(GameID);
+    return item ? std::string(item->Body) : std::string();
 }
 
 // ---- Tie-breaker criteria ------------------------------------------------------------

@@ -47,10 +47,11 @@ TEST(ModBaseSelectionsText, FindsEachGamesItemExactly) {
         EXPECT_EQ(modBase::GetSelectionPick(c.game, c.text), c.pick);
         EXPECT_EQ(modBase::GetSelectionRank(c.game, c.text), c.rank);
         EXPECT_EQ(modBase::GetSelectionText(c.game, c.text), c.raw);
-        // The sheet read once answers as the searches of the whole text do.
+        // A sheet read once for all its games gives the same answers.
         const modBase::SelectionItems sheet(c.text);
         EXPECT_EQ(sheet.Pick(c.game), c.pick);
         EXPECT_EQ(sheet.Rank(c.game), c.rank);
+        EXPECT_EQ(sheet.Text(c.game), c.raw);
     }
 }
 
