@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Installs, by Debian package name, everything Tallykeep needs to build, run
-# and test. Does nothing when all of it is already there.
+# Installs, by Debian package name, what Tallykeep needs; does nothing when
+# all of it is already there. The argument names the set:
+#   run       what building and running the program needs (scripts/run.sh)
+#   headless  a virtual display for the program on a machine without one
+#   test      everything: the above and what the tests and tools need (default)
 set -euo pipefail
 
-PACKAGES=(
+RUN=(
   # build
   build-essential cmake ninja-build pkg-config
-  clang-format                   # the layout check of scripts/test.sh
-  git                            # which files the layout check reads (the tree's tracked files)
   # libraries
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libxcb1-dev                    # the frame hints of a form without a control box
@@ -16,7 +17,19 @@ PACKAGES=(
   media-types                    # /etc/mime.types: content types of mail attachments
   ca-certificates                # the system's authorities, which mail and FTP check servers against
   xdg-utils                      # xdg-email: hands a message to the desktop's mail program
-  # tests
+  # the look-alikes of the windows' faces (platform/gdi/Objects.cpp): Liberation
+  # Sans for Arial and MS Sans Serif, DejaVu Sans Condensed for Tahoma and Verdana
+  fonts-dejavu-core fonts-dejavu-extra fonts-liberation
+)
+
+HEADLESS=(
+  xvfb xauth                     # a display for run.sh --headless and screenshots on a headless machine
+)
+
+TEST=(
+  "${RUN[@]}" "${HEADLESS[@]}"
+  clang-format                   # the layout check of scripts/test.sh
+  git                            # which files the layout check reads (the tree's tracked files)
   libgtest-dev libgmock-dev
   sqlcipher                      # inspecting pool files by hand and in tests
   python3 python3-aiosmtpd       # a real SMTP server on 127.0.0.1 for the mail tests
@@ -26,13 +39,19 @@ PACKAGES=(
   python3-html5lib               # the publishing tests read every page as a browser builds it
   curl                           # the FTP upload benchmark's yardstick (curl -T)
   poppler-utils                  # pdfinfo, pdftotext, pdftoppm: the printing tests read the PDF they printed
-  xvfb xauth                     # a display for run.sh and screenshots on a headless machine
   openbox                        # a window manager on that display: placement tests with real frames
   clang libclang-rt-dev          # libFuzzer and the sanitizer runtimes of scripts/fuzz.sh
-  # the look-alikes of the windows' faces (platform/gdi/Objects.cpp): Liberation
-  # Sans for Arial and MS Sans Serif, DejaVu Sans Condensed for Tahoma and Verdana
-  fonts-dejavu-core fonts-dejavu-extra fonts-liberation
 )
+
+case "${1:-test}" in
+  run) PACKAGES=("${RUN[@]}") ;;
+  headless) PACKAGES=("${HEADLESS[@]}") ;;
+  test) PACKAGES=("${TEST[@]}") ;;
+  *)
+    echo "usage: $0 [run|headless|test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -10,7 +10,7 @@ phase() {
   phase_start=$now
 }
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh test
 phase "installing dependencies"
 
 bash scripts/check-format.sh
@@ -20,10 +20,10 @@ bash scripts/build.sh
 phase "building"
 
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 300
+ctest --test-dir "${BUILD_DIR:-build}" --no-tests=error --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 300
 phase "testing"
 
 # Once more with SQLite returning unordered rows backwards, so that no result
 # depends on an order nobody asked for.
-TK_REVERSE_UNORDERED=1 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 300
+TK_REVERSE_UNORDERED=1 ctest --test-dir "${BUILD_DIR:-build}" --no-tests=error --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 300
 phase "testing with unordered rows reversed"
