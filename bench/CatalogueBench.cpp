@@ -127,5 +127,5 @@ int main() {
     std::printf("%-26s %12.3f %12.3f %9.1f%%\n", "all", translateTotal * 1000, runTotal * 1000,
                 100.0 * translateTotal / (translateTotal + runTotal));
     tkbench::Require("every catalogue query ran", allRan);
-    return tkbench::ExitCode();
+    return tkbench::Finish();
 }

@@ -83,10 +83,7 @@ int main(int argc, char** argv) {
                                       (dir / "root").string(), kUser, kPassword});
         const std::string line = server.ReadLine(30000);
         if (line.rfind("PORT ", 0) == 0) port = std::stoi(line.substr(5));
-        if (port == 0) {
-            std::cerr << "the FTP server did not start\n";
-            return 1;
-        }
+        if (!tkbench::Require("the FTP server started", port != 0)) return tkbench::Finish();
         net::testhooks::MapPort(21, port);
 
         std::vector<double> client, uploadOnly, curl;
@@ -107,10 +104,10 @@ int main(int argc, char** argv) {
             curl.push_back(Millis(Clock::now() - curlStart));
         }
         const std::string sent = ReadAll(file);
-        if (!ok || ReadAll(dir / "root" / "client.bin") != sent || ReadAll(dir / "root" / "curl.bin") != sent) {
-            std::cerr << "an upload failed or arrived changed\n";
+        if (!tkbench::Require("every upload arrived unchanged", ok && ReadAll(dir / "root" / "client.bin") == sent &&
+                                                                    ReadAll(dir / "root" / "curl.bin") == sent)) {
             fs::remove_all(dir);
-            return 1;
+            return tkbench::Finish();
         }
         const double ours = tkbench::Median(client);
         const double theirs = tkbench::Median(curl);
@@ -119,6 +116,6 @@ int main(int argc, char** argv) {
                     tkbench::Median(uploadOnly), theirs);
         fs::remove_all(dir);
         tkbench::Check("upload against curl -T", ratio, kLimitRatio, "x");
-        return tkbench::ExitCode();
+        return tkbench::Finish();
     }
 }

@@ -3,6 +3,7 @@
 //
 //   fill   week 1's screen loaded (16 cards built from the games query, the
 //          menu and the help), the median of several loads; budget 16 ms
+//          of the thread's processor time
 //   save   an editor Save that creates a week: the week's row with its
 //          per-week rows for every member and team (one transaction), the
 //          game's row (one), and the follow-up statements (one). Its budget
@@ -69,9 +70,7 @@ double FillMs(int32_t weekID) {
     screen->Site();
     std::vector<double> times;
     for (int i = 0; i < kFills; ++i) {
-        const auto start = Clock::now();
-        screen->LoadScreen(weekID, "Week #01");
-        times.push_back(Ms(Clock::now() - start));
+        times.push_back(tkbench::ThreadMsOf([&] { screen->LoadScreen(weekID, "Week #01"); }));
     }
     if (screen->lstGames.IconCount() != 16)
         std::fprintf(stderr, "week 1 shows %d cards\n", screen->lstGames.IconCount());
@@ -160,7 +159,7 @@ int main(int argc, char** argv) {
     const double oneByOneMs = (oneByOneBefore + StatementsOneByOneMs(pool.Db())) / 2;
     const double saveBudgetMs = kSaveBudgetFactor * oneByOneMs;
 
-    std::printf("week 1 Games screen fill: %.2f ms (budget %.0f ms)\n", fillMs, kFillBudgetMs);
+    std::printf("week 1 Games screen fill: %.2f ms\n", fillMs);
     std::printf("editor Save creating a week (%d members): %.2f ms\n", kMembers, saveMs);
     std::printf(
         "  its %d statements committed one by one %.2f ms (ratio %.2f, budget %.2f ms); one small commit costs "
@@ -171,6 +170,6 @@ int main(int argc, char** argv) {
     modBase::ImageLibrary.reset();
     tkbench::Check("Games screen fill", fillMs, kFillBudgetMs);
     tkbench::Require("editor Save made the week", saveMs > 0);
-    tkbench::Check("editor Save against its statements' commits", saveMs, saveBudgetMs);
-    return tkbench::ExitCode();
+    tkbench::Check("editor Save against its statements' commits", saveMs / oneByOneMs, kSaveBudgetFactor, "x");
+    return tkbench::Finish();
 }

@@ -6,16 +6,20 @@
 //   ListAdds     adds 1,000 items with AutoRefresh on, each add repainting
 //                the visible rows as the list box does.
 //   TreeExpand   expands 50 branches of a tree one after another, with the
-//                tree's own pauses of its scroll animation. "working" is the
-//                thread's processor time, which leaves those pauses out.
+//                tree's own pauses of its scroll animation.
+//
+// Every figure is the thread's processor time (which leaves the tree's pauses
+// out), judged on the median of its runs: a page repainted and a branch
+// expanded within one 16 ms frame, an add with its repaint within
+// kAddBudgetMs.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/Verdict.h"
 #include "controls/wdList.h"
@@ -36,9 +40,13 @@ constexpr float kTreeWidth = 300;
 constexpr float kTreeHeight = 400;
 constexpr float kTwips = 15;
 
+constexpr double kFrameMs = 16;
+constexpr double kAddBudgetMs = 1;
+
 const char* const kImages[] = {"sysCheck", "sysClose", "sysFlag"};
 
-using Clock = std::chrono::steady_clock;
+// The thread times of each measured run, for the verdicts at the end.
+std::vector<double> paints, adds, expands;
 
 class BenchForm : public forms::Form {
 public:
@@ -77,11 +85,10 @@ void ListPaint(benchmark::State& state) {
     list.AutoRefresh(true);
     list.SelectItem("dbM3");
     for (auto _ : state) {
-        const auto start = Clock::now();
-        list.Refresh();
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        std::cout << "list box repaint of " << kPageRows << " rows: " << seconds * 1000.0 << " ms" << std::endl;
+        const double ms = tkbench::ThreadMsOf([&] { list.Refresh(); });
+        state.SetIterationTime(ms / 1000);
+        paints.push_back(ms);
+        std::cout << "list box repaint of " << kPageRows << " rows: " << ms << " ms" << std::endl;
     }
 }
 
@@ -90,14 +97,10 @@ void ListAdds(benchmark::State& state) {
     for (auto _ : state) {
         list.Clear();
         list.AutoRefresh(true);
-        const auto start = Clock::now();
-        const double cpuStart = tkbench::ThreadMs() / 1000.0;
-        AddItems(list, kAdds);
-        const double cpu = tkbench::ThreadMs() / 1000.0 - cpuStart;
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        std::cout << "list box " << kAdds << " adds with AutoRefresh on: " << seconds * 1000.0 << " ms (working "
-                  << cpu * 1000.0 << " ms)" << std::endl;
+        const double ms = tkbench::ThreadMsOf([&] { AddItems(list, kAdds); });
+        state.SetIterationTime(ms / 1000);
+        adds.push_back(ms / kAdds);
+        std::cout << "list box " << kAdds << " adds with AutoRefresh on: " << ms << " ms" << std::endl;
     }
 }
 
@@ -120,14 +123,12 @@ void TreeExpand(benchmark::State& state) {
     wdTree& tree = host->tree;
     for (auto _ : state) {
         FillTree(tree);
-        const auto start = Clock::now();
-        const double cpuStart = tkbench::ThreadMs() / 1000.0;
-        for (int b = 1; b <= kBranches; ++b) tree.ExpandTree("grp" + std::to_string(b));
-        const double cpu = tkbench::ThreadMs() / 1000.0 - cpuStart;
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(cpu);
-        std::cout << "tree expand " << kBranches << " branches: " << seconds * 1000.0 << " ms (working " << cpu * 1000.0
-                  << " ms)" << std::endl;
+        const double ms = tkbench::ThreadMsOf([&] {
+            for (int b = 1; b <= kBranches; ++b) tree.ExpandTree("grp" + std::to_string(b));
+        });
+        state.SetIterationTime(ms / 1000);
+        expands.push_back(ms / kBranches);
+        std::cout << "tree expand " << kBranches << " branches: " << ms << " ms" << std::endl;
     }
 }
 
@@ -145,5 +146,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    tkbench::Require("every part ran", !paints.empty() && !adds.empty() && !expands.empty());
+    tkbench::Check("list box page repaint", tkbench::Median(paints), kFrameMs);
+    tkbench::Check("list box add with its repaint", tkbench::Median(adds), kAddBudgetMs);
+    tkbench::Check("tree branch expanded", tkbench::Median(expands), kFrameMs);
+    return tkbench::Finish();
 }

@@ -8,9 +8,10 @@
 //                weeks, the screen), less its keyed open = the window's work
 //   week change  one step to the next or previous week (toggles read from
 //                the week's flags, the shown screen reloaded)
+//
+// Each figure is the processor time of the thread doing the work.
 #include <QApplication>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -39,21 +40,17 @@ constexpr int kKeyedOpensPerOpenDB = 1;
 constexpr double kWindowBudgetMs = 50;
 constexpr double kWeekChangeBudgetMs = 16;
 
-using Clock = std::chrono::steady_clock;
-
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
 double mean(const std::vector<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0) / v.size(); }
 
 double keyedOpenMs(const std::string& path) {
     std::vector<double> times;
     for (int i = 0; i < kKeyedOpens; ++i) {
-        const auto start = Clock::now();
-        auto db = modBase::PoolWorkspace->OpenDatabase(path, false, false, ";pwd=" + modBase::DatabasePassword);
-        auto rs = db->OpenRecordset("tblVersion", dao::dbOpenTable, dao::dbReadOnly);
-        rs->Close();
-        db->Close();
-        times.push_back(ms(Clock::now() - start));
+        times.push_back(tkbench::ThreadMsOf([&] {
+            auto db = modBase::PoolWorkspace->OpenDatabase(path, false, false, ";pwd=" + modBase::DatabasePassword);
+            auto rs = db->OpenRecordset("tblVersion", dao::dbOpenTable, dao::dbReadOnly);
+            rs->Close();
+            db->Close();
+        }));
     }
     return mean(times);
 }
@@ -93,10 +90,10 @@ int main(int argc, char** argv) {
 
     std::vector<double> opens;
     for (int i = 0; i < kPoolOpens; ++i) {
-        const auto start = Clock::now();
-        main->OpenDB(path);
-        QApplication::processEvents();
-        opens.push_back(ms(Clock::now() - start));
+        opens.push_back(tkbench::ThreadMsOf([&] {
+            main->OpenDB(path);
+            QApplication::processEvents();
+        }));
     }
     const double open = mean(opens);
     const double own = open - kKeyedOpensPerOpenDB * keyed;
@@ -104,12 +101,12 @@ int main(int argc, char** argv) {
     std::vector<double> changes;
     for (int i = 0; i < kWeekChanges; ++i) {
         const bool forward = (i / (pool.Weeks() - 1)) % 2 == 0;
-        const auto start = Clock::now();
-        if (forward)
-            main->weekSelector.SelectNextWeek();
-        else
-            main->weekSelector.SelectPrevWeek();
-        changes.push_back(ms(Clock::now() - start));
+        changes.push_back(tkbench::ThreadMsOf([&] {
+            if (forward)
+                main->weekSelector.SelectNextWeek();
+            else
+                main->weekSelector.SelectPrevWeek();
+        }));
     }
     const double change = mean(changes);
     const double worst = *std::max_element(changes.begin(), changes.end());
@@ -118,14 +115,12 @@ int main(int argc, char** argv) {
     std::printf("keyed open alone        %8.2f ms (mean of %d)\n", keyed, kKeyedOpens);
     std::printf("OpenDB until shown      %8.2f ms (mean of %d, %d keyed opens each)\n", open, kPoolOpens,
                 kKeyedOpensPerOpenDB);
-    std::printf("window's own work       %8.2f ms (budget %.0f ms) %s\n", own, kWindowBudgetMs,
-                own < kWindowBudgetMs ? "ok" : "OVER");
-    std::printf("week change             %8.2f ms mean, %.2f ms worst of %d (budget %.0f ms) %s\n", change, worst,
-                kWeekChanges, kWeekChangeBudgetMs, change < kWeekChangeBudgetMs ? "ok" : "OVER");
+    std::printf("window's own work       %8.2f ms\n", own);
+    std::printf("week change             %8.2f ms mean, %.2f ms worst of %d\n", change, worst, kWeekChanges);
     main->Unload();
     forms::Release(main);
     modBase::ImageLibrary.reset();
     tkbench::Check("window's own work in an open", own, kWindowBudgetMs);
     tkbench::Check("week change", change, kWeekChangeBudgetMs);
-    return tkbench::ExitCode();
+    return tkbench::Finish();
 }

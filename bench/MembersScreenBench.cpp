@@ -76,12 +76,11 @@ int main(int argc, char** argv) {
     const double worst = *std::max_element(loads.begin(), loads.end());
     std::printf("members screen: %d cards\n", screen->lstMembers.IconCount());
     std::printf("load and paint          %8.2f ms mean, %.2f ms worst of %d\n", mean(loads), worst, kLoads);
-    std::printf("  working               %8.2f ms mean (budget %.0f ms) %s\n", mean(working), kBudgetMs,
-                mean(working) < kBudgetMs ? "ok" : "OVER");
+    std::printf("  working               %8.2f ms mean\n", mean(working));
     screen.reset();
     host->Unload();
     forms::Release(host);
     modBase::ImageLibrary.reset();
     tkbench::Check("Members screen load, thread time", mean(working), kBudgetMs);
-    return tkbench::ExitCode();
+    return tkbench::Finish();
 }

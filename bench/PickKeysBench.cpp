@@ -101,5 +101,5 @@ int main(int argc, char** argv) {
     modBase::ImageLibrary.reset();
     tkbench::Require("every key reached the grid", typed);
     tkbench::Check("sheet opened and its picks typed", cpuMs, kLimitMs);
-    return tkbench::ExitCode();
+    return tkbench::Finish();
 }

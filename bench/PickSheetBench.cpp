@@ -97,8 +97,8 @@ int main(int argc, char** argv) {
     std::cout << "save: " << saveMs << " ms against its " << kCommitsPerSave << " commits " << commitMs << " ms ("
               << saveMs / commitMs << "x)" << (saved ? "" : " (not saved)") << std::endl;
     modBase::ImageLibrary.reset();
-    tkbench::Check("sheet open", openMs, kOpenLimitMs);
+    tkbench::Check("sheet open, thread time", tkbench::Median(openCpus), kOpenLimitMs);
     tkbench::Require("every sheet saved", saved);
-    tkbench::Check("sheet save against its commits", saveMs, kSaveFactor * commitMs);
-    return tkbench::ExitCode();
+    tkbench::Check("sheet save against its commits", saveMs / commitMs, kSaveFactor, "x");
+    return tkbench::Finish();
 }

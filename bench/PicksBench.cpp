@@ -4,9 +4,10 @@
 //
 //   load         LoadScreen: comment, help, menu and both lists filled and drawn
 //   move         MoveMember completing a sheet, then opening it again, drawn
+//
+// Each figure is the processor time of the thread doing the work.
 #include <QApplication>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <numeric>
@@ -31,9 +32,6 @@ constexpr double kLoadBudgetMs = 16;
 constexpr float kTwips = 15.0F;
 constexpr float kWidth = 1000, kHeight = 640;
 
-using Clock = std::chrono::steady_clock;
-
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 double mean(const std::vector<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0) / v.size(); }
 
 }  // namespace
@@ -63,10 +61,10 @@ int main(int argc, char** argv) {
 
     std::vector<double> loads;
     for (int i = 0; i < kLoads; ++i) {
-        const auto start = Clock::now();
-        screen->LoadScreen(week, "Week #01");
-        QApplication::processEvents();  // the lists are drawn at the next paint
-        loads.push_back(ms(Clock::now() - start));
+        loads.push_back(tkbench::ThreadMsOf([&] {
+            screen->LoadScreen(week, "Week #01");
+            QApplication::processEvents();  // the lists are drawn at the next paint
+        }));
     }
     const double load = mean(loads);
     const double worst = *std::max_element(loads.begin(), loads.end());
@@ -81,17 +79,16 @@ int main(int argc, char** argv) {
     std::vector<double> moves;
     std::vector<double> calls;
     for (int i = 0; i < kMoves; ++i) {
-        const auto start = Clock::now();
+        const double start = tkbench::ThreadMs();
         screen->MoveMember(member, i % 2 == 0 ? games : static_cast<int16_t>(games - 1), games);
-        calls.push_back(ms(Clock::now() - start));
+        calls.push_back(tkbench::ThreadMs() - start);
         QApplication::processEvents();
-        moves.push_back(ms(Clock::now() - start));
+        moves.push_back(tkbench::ThreadMs() - start);
     }
 
     std::printf("pool: %d members, week %d (%d open, %d complete)\n", kMembers, week, screen->lstOpen.IconCount(),
                 screen->lstComplete.IconCount());
-    std::printf("Enter Picks lists filled %8.2f ms mean, %.2f ms worst of %d (budget %.0f ms) %s\n", load, worst,
-                kLoads, kLoadBudgetMs, load < kLoadBudgetMs ? "ok" : "OVER");
+    std::printf("Enter Picks lists filled %8.2f ms mean, %.2f ms worst of %d\n", load, worst, kLoads);
     std::printf("MoveMember across        %8.2f ms mean of %d (the call %.2f ms, the rest drawing)\n", mean(moves),
                 kMoves, mean(calls));
     screen.reset();
@@ -99,5 +96,5 @@ int main(int argc, char** argv) {
     forms::Release(host);
     modBase::ImageLibrary.reset();
     tkbench::Check("Enter Picks lists filled", load, kLoadBudgetMs);
-    return tkbench::ExitCode();
+    return tkbench::Finish();
 }

@@ -2,14 +2,15 @@
 // caption rows and the name column repeated on every page): filling the
 // page model with SetupInformation (limit 50 ms), the text file (100 ms),
 // one preview page drawn (100 ms) and every page printed to a PDF file (3 s).
-// The program prints the times and exits 1 when one is over its limit.
+// Each figure is the processor time of the thread doing the work; the
+// program prints them and exits 1 when one is over its limit.
 #include <QApplication>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
 
+#include "bench/Verdict.h"
 #include "core/clsImages.h"
 #include "core/modBase.h"
 #include "core/modFile.h"
@@ -26,17 +27,6 @@ constexpr double kFillLimitMs = 50;
 constexpr double kTextLimitMs = 100;
 constexpr double kPreviewLimitMs = 100;
 constexpr double kPdfLimitMs = 3000;
-
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-template <class F>
-double Time(F&& work) {
-    const auto start = Clock::now();
-    work();
-    return Ms(Clock::now() - start);
-}
 
 void Fill(clsReports& report) {
     frmPage& page = report.Page();
@@ -93,26 +83,25 @@ int main(int argc, char** argv) {
     }
     {
         clsReports report;
-        fillMs = Time([&] { Fill(report); });
+        fillMs = tkbench::ThreadMsOf([&] { Fill(report); });
         frmPage& page = report.Page();
         pages = page.PageCount();
-        textMs = Time([&] { page.CreateTextFile((dir / "report.txt").string()); });
+        textMs = tkbench::ThreadMsOf([&] { page.CreateTextFile((dir / "report.txt").string()); });
         page.Page.Move(0, 0, 1056, 816);
         page.Page.Scale(0, 0, static_cast<float>(page.PaperWidth()), static_cast<float>(page.PaperHeight()));
-        previewMs = Time([&] {
+        previewMs = tkbench::ThreadMsOf([&] {
             page.Page.Cls();
             page.DrawPage(page.Page, 1, 1, 1, 0, 0, 1.0);
         });
-        pdfMs = Time([&] { page.PrintReport(); });
+        pdfMs = tkbench::ThreadMsOf([&] { page.PrintReport(); });
     }
     std::cout << kMembers << " members x " << kColumns << " columns, " << pages << " pages" << std::endl;
-    std::cout << "fill and SetupInformation: " << fillMs << " ms (limit " << kFillLimitMs << ")" << std::endl;
-    std::cout << "text file: " << textMs << " ms (limit " << kTextLimitMs << ")" << std::endl;
-    std::cout << "one preview page: " << previewMs << " ms (limit " << kPreviewLimitMs << ")" << std::endl;
-    std::cout << "all pages to PDF: " << pdfMs << " ms (limit " << kPdfLimitMs << ")" << std::endl;
     modBase::ImageLibrary.reset();
     std::filesystem::remove_all(dir);
-    const bool ok =
-        fillMs < kFillLimitMs && textMs < kTextLimitMs && previewMs < kPreviewLimitMs && pdfMs < kPdfLimitMs;
-    return ok ? 0 : 1;
+    tkbench::Require("the report has pages", pages > 0);
+    tkbench::Check("fill and SetupInformation", fillMs, kFillLimitMs);
+    tkbench::Check("text file", textMs, kTextLimitMs);
+    tkbench::Check("one preview page", previewMs, kPreviewLimitMs);
+    tkbench::Check("all pages to PDF", pdfMs, kPdfLimitMs);
+    return tkbench::Finish();
 }

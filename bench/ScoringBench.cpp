@@ -95,5 +95,5 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return tkbench::ExitCode();
+    return tkbench::Finish();
 }

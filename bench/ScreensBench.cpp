@@ -255,5 +255,5 @@ int main(int argc, char** argv) {
         if (const auto l = large.find(name); l != large.end())
             tkbench::Check(name + " 5,000 / 1,000 members", l->second.median / s.median, kScaleRatio, "x");
     }
-    return tkbench::ExitCode();
+    return tkbench::Finish();
 }

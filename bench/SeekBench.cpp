@@ -4,9 +4,9 @@
 //   - reading the table: a table recordset opened and moved over to its end;
 //   - 1,000 Seeks on one open recordset on its PrimaryKey index;
 //   - 1,000 look-ups as the core makes them: open, Index, Seek, close.
-// Each figure is the best of a few runs. The goal: the 1,000 Seeks under 50 ms.
+// Each figure is the best of a few runs, in processor time of the thread.
+// The budget: the 1,000 Seeks under 50 ms; the program exits 1 when over.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <random>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/BenchPool.h"
+#include "bench/Verdict.h"
 
 namespace {
 
@@ -24,16 +25,13 @@ constexpr double kTimeBudgetSeconds = 2.0;
 constexpr double kSeekGoalMs = 50.0;
 constexpr unsigned kSeed = 12;
 
-using Clock = std::chrono::steady_clock;
 using Key = std::pair<int32_t, int32_t>;
 
 // The best of a few runs; a slow figure is not repeated past the time budget.
 double Best(const std::function<void()>& run) {
     double best = 0, spent = 0;
     for (int i = 0; i < kRuns && spent < kTimeBudgetSeconds; ++i) {
-        const auto start = Clock::now();
-        run();
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const double seconds = tkbench::ThreadMsOf(run) / 1000;
         best = i == 0 ? seconds : std::min(best, seconds);
         spent += seconds;
     }
@@ -97,8 +95,10 @@ int main() {
     const double lookUps = Best([&] { sink += LookUpAll(keys); });
     std::printf("tblPicks: %d members, %d weeks\n", kMembers, pool.Weeks());
     std::printf("%-38s %10.3f ms\n", "one read of the table", read * 1000);
-    std::printf("%-38s %10.3f ms  (goal under %.0f ms)\n", "1,000 Seeks on one recordset", seeks * 1000, kSeekGoalMs);
+    std::printf("%-38s %10.3f ms\n", "1,000 Seeks on one recordset", seeks * 1000);
     std::printf("%-38s %10.3f ms\n", "1,000 look-ups (open, Index, Seek)", lookUps * 1000);
     std::printf("%-38s %10.1f\n", "Seeks per table read", read / (seeks / kSeeks));
-    return sink == 0 ? 1 : 0;
+    tkbench::Require("the look-ups found rows", sink != 0);
+    tkbench::Check("1,000 Seeks on one recordset", seeks * 1000, kSeekGoalMs);
+    return tkbench::Finish();
 }

@@ -1,16 +1,17 @@
 // The pool setup dialog on a full season pool with 1,000 members: the time
 // from SetupPool to the dialog shown (every page built), and the time of a
 // Save that moves the time zone (every kick-off shifted, the options row
-// and the payouts rewritten in one transaction). Both should stay under
-// 100 ms; the program prints them and exits 1 when one does not.
+// and the payouts rewritten in one transaction). Both are processor time of
+// the thread doing the work and should stay under 100 ms; the program prints
+// them and exits 1 when one does not.
 #include <QApplication>
 #include <QTimer>
-#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 
 #include "bench/BenchPool.h"
+#include "bench/Verdict.h"
 #include "core/clsImages.h"
 #include "core/modBase.h"
 #include "core/modFile.h"
@@ -24,10 +25,6 @@ constexpr double kLimitMs = 100;
 constexpr int kEastern = 7;
 constexpr int kPacific = 4;
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
 struct Times {
     double openMs = 0;
     double saveMs = 0;
@@ -38,13 +35,11 @@ struct Times {
 Times Measure(int zone, int32_t week) {
     auto dlg = std::make_unique<frmOptions>();
     Times t;
-    const auto start = Clock::now();
+    const double start = tkbench::ThreadMs();
     QTimer::singleShot(0, [&] {
-        t.openMs = Ms(Clock::now() - start);
+        t.openMs = tkbench::ThreadMs() - start;
         dlg->lstZones.ListIndex(zone);
-        const auto saveStart = Clock::now();
-        dlg->cmdSave_Click();
-        t.saveMs = Ms(Clock::now() - saveStart);
+        t.saveMs = tkbench::ThreadMsOf([&] { dlg->cmdSave_Click(); });
         if (dlg->Visible()) dlg->cmdCancel_Click();
     });
     t.saved = dlg->SetupPool(week);
@@ -68,11 +63,9 @@ int main(int argc, char** argv) {
     // window classes ready before anyone opens the dialog.
     Measure(kPacific, pool.Week(1));
     const Times t = Measure(kEastern, pool.Week(1));
-    const double openMs = t.openMs, saveMs = t.saveMs;
-    const bool saved = t.saved;
-
-    std::cout << "open the setup dialog (" << kMembers << " members): " << openMs << " ms" << std::endl;
-    std::cout << "save with a zone change: " << saveMs << " ms" << (saved ? "" : " (not saved)") << std::endl;
     modBase::ImageLibrary.reset();
-    return saved && openMs < kLimitMs && saveMs < kLimitMs ? 0 : 1;
+    tkbench::Require("the dialog saved the zone change", t.saved);
+    tkbench::Check("open the setup dialog", t.openMs, kLimitMs);
+    tkbench::Check("save with a zone change", t.saveMs, kLimitMs);
+    return tkbench::Finish();
 }

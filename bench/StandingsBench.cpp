@@ -10,22 +10,21 @@
 //                   frame, help, menu and the fill above.
 //   PredictTick     one tick on the Possible Winners screen (every member
 //                   ranked again and the table rebuilt) beside the engine's
-//                   ranking alone, in the same run; their ratio is printed.
+//                   ranking alone, in the same run; the tick may take at
+//                   most kTickLimit times the ranking.
 //
-// Each prints the wall time of every run beside the process's CPU time: on a
-// machine shared with other work the wall time carries the waits for a core.
+// Every figure is the processor time of the thread doing the work.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <iostream>
 #include <memory>
 #include <string>
 
 #include "bench/BenchPool.h"
 #include "bench/CompiledSeason.h"
+#include "bench/Verdict.h"
 #include "controls/wdTable.h"
 #include "core/clsData.h"
 #include "core/clsImages.h"
@@ -46,14 +45,14 @@ constexpr float kFormWidth = 900;
 constexpr float kFormHeight = 700;
 constexpr float kTableHeight = 300;
 
-using Clock = std::chrono::steady_clock;
+constexpr double kTickLimit = 1.25;
+
 using tkbench::BenchPool;
 
-double CpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
+// What the verdicts at the end judge.
+bool everyMemberShown = false;
+double tickMs = 0;
+double rankMs = 0;
 
 class BenchForm : public forms::Form {
 public:
@@ -80,13 +79,9 @@ BenchForm* host = nullptr;
 template <class Fill>
 void Timed(benchmark::State& state, const char* what, Fill&& fill) {
     for (auto _ : state) {
-        const double cpu = CpuSeconds();
-        const auto start = Clock::now();
-        fill();
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        std::cout << what << ": " << seconds * 1000.0 << " ms wall, " << (CpuSeconds() - cpu) * 1000.0 << " ms CPU"
-                  << std::endl;
+        const double ms = tkbench::ThreadMsOf(fill);
+        state.SetIterationTime(ms / 1000);
+        std::cout << what << ": " << ms << " ms" << std::endl;
     }
 }
 
@@ -95,8 +90,8 @@ void StandingsFill(benchmark::State& state) {
     const int32_t week = pool.Week(pool.Weeks());
     const standingstables::StandingsView view{host->lstFirst, host->lstSecond, host->lblFirst, host->lblSecond};
     Timed(state, "standings fill", [&] { standingstables::LoadStandings(view, week); });
-    if (host->lstFirst.RowCount() != kMembers + 1 || host->lstSecond.RowCount() != kMembers + 1)
-        state.SkipWithError("the tables do not hold every member");
+    everyMemberShown = host->lstFirst.RowCount() == kMembers + 1 && host->lstSecond.RowCount() == kMembers + 1;
+    if (!everyMemberShown) state.SkipWithError("the tables do not hold every member");
 }
 
 void ForecastFill(benchmark::State& state) {
@@ -147,25 +142,19 @@ void PredictTick(benchmark::State& state) {
     ScreenOnForm<scrPredict> on("scrPredict");
     scrPredict& s = *on.screen;
     s.LoadScreen(week, "Week #18");
-    double tick = 0;
-    double rank = 0;
     int column = 2;
     for (auto _ : state) {
         column = column == 2 ? 3 : 2;
-        auto start = Clock::now();
-        s.lstGames.CellValue(1, column, true);
-        const double tickSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-        start = Clock::now();
-        const auto ranked = clsRankings().RankMembers(week, &s.WeekGames());
-        const double rankSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(tickSeconds);
-        tick += tickSeconds;
-        rank += rankSeconds;
-        std::cout << "tick: " << tickSeconds * 1000.0 << " ms; ranking alone: " << rankSeconds * 1000.0 << " ms ("
-                  << ranked->Count() << " ranked)" << std::endl;
+        const double tick = tkbench::ThreadMsOf([&] { s.lstGames.CellValue(1, column, true); });
+        int32_t count = 0;
+        const double rank =
+            tkbench::ThreadMsOf([&] { count = clsRankings().RankMembers(week, &s.WeekGames())->Count(); });
+        state.SetIterationTime(tick / 1000);
+        tickMs += tick;
+        rankMs += rank;
+        std::cout << "tick: " << tick << " ms; ranking alone: " << rank << " ms (" << count << " ranked)" << std::endl;
     }
-    state.counters["ratio"] = tick / rank;
-    std::cout << "tick / ranking alone: " << tick / rank << " (limit 1.25)" << std::endl;
+    state.counters["ratio"] = tickMs / rankMs;
 }
 
 BENCHMARK(StandingsFill)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -193,5 +182,8 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     host = nullptr;
     modBase::ImageLibrary.reset();
-    return 0;
+    tkbench::Require("the standings tables hold every member", everyMemberShown);
+    tkbench::Require("the Possible Winners screen ticked", rankMs > 0);
+    tkbench::Check("tick against the ranking alone", rankMs > 0 ? tickMs / rankMs : 0, kTickLimit, "x");
+    return tkbench::Finish();
 }

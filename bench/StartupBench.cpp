@@ -4,7 +4,8 @@
 // painted the same way and one keyed open of the same pool, all in this run.
 // Each figure is processor time (the process's, from exec; the keyed open's
 // thread), the median of several rounds with the three interleaved. The
-// start-up may take at most twice the bare window and the keyed open together.
+// start-up may take at most 1.6 times the bare window and the keyed open
+// together.
 #include <QApplication>
 #include <algorithm>
 #include <cstdio>
@@ -24,12 +25,7 @@ namespace {
 constexpr int kMembers = 1000;
 // Enough rounds that the median holds on a machine others are loading too.
 constexpr int kRounds = 9;
-constexpr double kLimitRatio = 2;
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+constexpr double kLimitRatio = 1.6;
 
 // One open of the file with its key, a read and the close: thread time.
 double KeyedOpenMs(const std::string& path) {
@@ -95,9 +91,9 @@ int main(int argc, char** argv) {
         opens.push_back(KeyedOpenMs(path));
         starts.push_back(ChildMs(environment, program));
     }
-    const double start = Median(starts);
-    const double window = Median(bares);
-    const double open = Median(opens);
+    const double start = tkbench::Median(starts);
+    const double window = tkbench::Median(bares);
+    const double open = tkbench::Median(opens);
     std::printf("start-up to the painted main window, pool opened: %8.1f ms\n", start);
     std::printf("bare Qt window painted:                            %8.1f ms\n", window);
     std::printf("one keyed open:                                    %8.1f ms\n", open);
@@ -105,5 +101,5 @@ int main(int argc, char** argv) {
     tkbench::Require("every start-up painted its main window",
                      std::none_of(starts.begin(), starts.end(), [](double v) { return v <= 0; }));
     tkbench::Check("start-up against a bare window and a keyed open", start / (window + open), kLimitRatio, "x");
-    return tkbench::ExitCode();
+    return tkbench::Finish();
 }

@@ -6,15 +6,19 @@
 //           AutoRefresh off, then on again (one scroll update and one paint).
 //   Paint   repaints the filled table: every visible row through the one
 //           drawing surface, at the top and scrolled to the middle.
+//
+// Every figure is the thread's processor time, judged on the median of its
+// runs: a repaint within one 16 ms frame, a fill within kFillBudgetMs.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "bench/Verdict.h"
 #include "controls/wdTable.h"
 #include "core/clsImages.h"
 #include "platform/forms/Form.h"
@@ -35,7 +39,11 @@ const char* const kTeams[] = {"ARI", "ATL", "BAL", "BUF", "CAR", "CHI", "CIN", "
                               "NO",  "NYG", "NYJ", "PHI", "PIT", "SF",  "SEA", "TB",  "TEN", "WAS"};
 constexpr int kTeamCount = sizeof(kTeams) / sizeof(kTeams[0]);
 
-using Clock = std::chrono::steady_clock;
+constexpr double kFrameMs = 16;
+constexpr double kFillBudgetMs = 50;
+
+// The thread times of each measured run, for the verdicts at the end.
+std::vector<double> fills, paints;
 
 class BenchForm : public forms::Form {
 public:
@@ -82,12 +90,10 @@ void FillTable(wdTable& t) {
 void Fill(benchmark::State& state) {
     wdTable& t = Host().table;
     for (auto _ : state) {
-        const auto start = Clock::now();
-        FillTable(t);
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        std::cout << "fill " << kMembers << " rows x " << kPicks << " picks: " << seconds * 1000.0 << " ms"
-                  << std::endl;
+        const double ms = tkbench::ThreadMsOf([&] { FillTable(t); });
+        state.SetIterationTime(ms / 1000);
+        fills.push_back(ms);
+        std::cout << "fill " << kMembers << " rows x " << kPicks << " picks: " << ms << " ms" << std::endl;
     }
 }
 
@@ -98,11 +104,10 @@ void Paint(benchmark::State& state) {
     const bool top = state.range(0) == 0;
     if (top) t.SelectRow(1);
     for (auto _ : state) {
-        const auto start = Clock::now();
-        t.Refresh();
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        std::cout << "paint (" << (top ? "top" : "middle") << "): " << seconds * 1000.0 << " ms" << std::endl;
+        const double ms = tkbench::ThreadMsOf([&] { t.Refresh(); });
+        state.SetIterationTime(ms / 1000);
+        paints.push_back(ms);
+        std::cout << "paint (" << (top ? "top" : "middle") << "): " << ms << " ms" << std::endl;
     }
 }
 
@@ -119,5 +124,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    tkbench::Require("the table holds every row", form.table.RowCount() == kMembers);
+    tkbench::Check("table fill", tkbench::Median(fills), kFillBudgetMs);
+    tkbench::Check("table repaint", tkbench::Median(paints), kFrameMs);
+    return tkbench::Finish();
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in their own build folder and runs every one of them,
-# even after one is over its budget; each prints its figures and verdicts, and
-# this script ends with one verdict line per benchmark and a non-zero status
-# when any was over. Not part of CI.
+# even after one is over its budget; each prints its figures and a verdict line
+# per budget, and ends with one verdict line over all of them (bench/Verdict.h).
+# This script ends with one verdict line per benchmark and a non-zero status
+# when any was over or ended without its verdict. Not part of CI.
 # TK_BENCH_DIR names the folder the benchmark pools are written to (default: the
 # temporary folder); put it on the disk whose commit cost you want to measure.
 # Arguments are Google Benchmark flags for the scoring benchmark.
@@ -46,13 +47,19 @@ set +e
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 verdicts=()
 status=0
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
 for bench in "${benches[@]}"; do
   echo "== $bench"
   args=()
   [ "$bench" = scoring ] && args=("$@")
-  "$build/bench/tk_bench_$bench" "${args[@]}"
-  code=$?
-  if [ "$code" -eq 0 ]; then
+  "$build/bench/tk_bench_$bench" "${args[@]}" | tee "$out"
+  code=${PIPESTATUS[0]}
+  # A benchmark that stopped before its closing verdict judged nothing for sure.
+  if ! tail -n 1 "$out" | grep -q '^verdict: '; then
+    verdicts+=("$(printf '%-12s NO VERDICT (exit %d)' "$bench" "$code")")
+    status=1
+  elif [ "$code" -eq 0 ]; then
     verdicts+=("$(printf '%-12s ok' "$bench")")
   else
     verdicts+=("$(printf '%-12s OVER (exit %d)' "$bench" "$code")")
