@@ -133,28 +133,32 @@ std::vector<std::string> MailItem::Arguments() const {
 // The launcher hands the message over and ends; its status says whether the
 // mail program took it. One that is still running after the grace period has
 // become the mail program itself: it is left to run and counts as shown.
+//
+// The launcher is owned here for the whole wait and handed to the event loop
+// for deletion only after it: a deletion scheduled before the wait would run
+// inside the wait's own event processing as soon as the launcher ends.
 void MailItem::Display() {
     QStringList args;
     for (const auto& a : Arguments()) args << QString::fromStdString(a);
-    auto* launcher = new QProcess();
+    auto launcher = std::make_unique<QProcess>();
     launcher->setProcessChannelMode(QProcess::ForwardedOutputChannel);
-    QObject::connect(launcher, &QProcess::finished, launcher, &QObject::deleteLater);
     launcher->start(QString::fromStdString(program_), args);
-    if (!launcher->waitForStarted()) {
-        delete launcher;
-        fail(kErrCannotCreateObject, "The mail program could not be started: " + program_);
-    }
+    if (!launcher->waitForStarted()) fail(kErrCannotCreateObject, "The mail program could not be started: " + program_);
     const auto deadline = std::chrono::steady_clock::now() + kLauncherGrace;
     while (launcher->state() != QProcess::NotRunning && std::chrono::steady_clock::now() < deadline) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, kLauncherPollMs);
         launcher->waitForFinished(kLauncherPollMs);
     }
-    if (launcher->state() == QProcess::NotRunning) {
-        const bool crashed = launcher->exitStatus() != QProcess::NormalExit;
-        const int status = launcher->exitCode();
-        launcher->deleteLater();
-        if (crashed || status != 0) fail(kErrMailNotTaken, launcherFailure(crashed ? -1 : status));
+    if (launcher->state() != QProcess::NotRunning) {
+        // Its end is only noticed by the event loop, which then deletes it.
+        QProcess* running = launcher.release();
+        QObject::connect(running, &QProcess::finished, running, &QObject::deleteLater);
+        shown_ = true;
+        return;
     }
+    const bool crashed = launcher->exitStatus() != QProcess::NormalExit;
+    const int status = launcher->exitCode();
+    if (crashed || status != 0) fail(kErrMailNotTaken, launcherFailure(crashed ? -1 : status));
     shown_ = true;
 }
 

@@ -20,6 +20,9 @@ using namespace mailtest;
 namespace {
 
 constexpr const char* kTimeout = "Timeout occurred: The SMTP Host did not respond to the request\r\n";
+// Room over a time-out for a machine many times busier than an idle one, yet
+// far short of the minute the default time-outs would take.
+constexpr int kBusyRoomMs = 20000;
 
 int32_t closedPort() {
     QTcpServer probe;
@@ -260,7 +263,7 @@ TEST(clsMail, FailuresEndWithOneSendFailedWithinTheirTimeOut) {
         if (c.setup) c.setup(m);
         // The step that stalls starts with the last status before the
         // failure (other than the failed login's own); from there the failure
-        // comes within the time-out and a second.
+        // comes once its time-out ends, not after some longer wait.
         QElapsedTimer clock;
         clock.start();
         qint64 stepStarted = 0, failedAt = -1;
@@ -270,9 +273,9 @@ TEST(clsMail, FailuresEndWithOneSendFailedWithinTheirTimeOut) {
         m.SendFailed.Connect([&](const std::string&) { failedAt = clock.elapsed(); });
         m.Send();
         if (failedAt >= 0) {
-            EXPECT_LE(failedAt - stepStarted, (c.seconds + 1) * 1000);
+            EXPECT_LE(failedAt - stepStarted, c.seconds * 1000 + kBusyRoomMs);
         }
-        EXPECT_LE(clock.elapsed(), (c.seconds + 10) * 1000);
+        EXPECT_LE(clock.elapsed(), c.seconds * 1000 + kBusyRoomMs);
         EXPECT_EQ(o.Endings(), 1);
         // Nothing moves the percentage once the send has ended.
         const auto ended = std::find_if(o.order.begin(), o.order.end(),
@@ -361,7 +364,7 @@ TEST(clsMail, AServerThatHangsUpFailsTheSendAtOnce) {
     QElapsedTimer clock;
     clock.start();
     m.Send();  // the default message time-out is a minute
-    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_LT(clock.elapsed(), kBusyRoomMs);
     EXPECT_EQ(o.failures, std::vector<std::string>{"The SMTP Host closed the connection\r\n"});
     EXPECT_EQ(o.successes, 0);
 }

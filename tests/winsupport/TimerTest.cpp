@@ -9,6 +9,8 @@ namespace {
 
 using namespace Pewterkit;
 
+constexpr int kPatienceMs = 30000;  // for what a busy machine does late
+
 void RunEventsFor(int ms) {
     QElapsedTimer clock;
     clock.start();
@@ -28,13 +30,21 @@ struct FiredCounter {
 TEST(Timers, IntervalStartsRestartsAndStops) {
     auto timer = New<_clsTimer>();
     FiredCounter counter(timer);
-    timer->Interval(20);
-    timer->Interval(20);  // the same value: nothing new
-    EXPECT_EQ(timer->Interval(), 20);
+    constexpr int kIntervalMs = 20;
+    timer->Interval(kIntervalMs);
+    timer->Interval(kIntervalMs);  // the same value: nothing new
+    EXPECT_EQ(timer->Interval(), kIntervalMs);
+    // A busy machine fires it late, never early: one timer fires at most once
+    // per interval (less a little slack), where two would fire twice as often.
+    QElapsedTimer clock;
+    clock.start();
     RunEventsFor(150);
+    while (counter.fired < 2 && clock.elapsed() < kPatienceMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     const int whileRunning = counter.fired;
+    const qint64 ran = clock.elapsed();
     EXPECT_GE(whileRunning, 2);
-    EXPECT_LE(whileRunning, 9);  // one timer, not two
+    EXPECT_LE(whileRunning, ran / (kIntervalMs * 3 / 4) + 1);  // one timer, not two
 
     timer->Interval(0);
     EXPECT_EQ(timer->Interval(), 0);

@@ -38,9 +38,13 @@ TEST(Tracking, ArmingWithTheMouseElsewhereReportsOneLeave) {
     sink->On(dispid::MouseLeave, [&] { ++leaves; });
     auto conn = com::EventConnection::Connect(tracks.Get(), DIID_clsTracksEvents, sink.Get());
     tracks->StartMouseTracking(w.hWnd);
+    // However late the first comes on a busy machine, no second follows it.
+    constexpr int kPatienceMs = 30000, kAfterMs = 60;
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 60) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (leaves == 0 && clock.elapsed() < kPatienceMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    clock.restart();
+    while (clock.elapsed() < kAfterMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     EXPECT_EQ(leaves, 1);
 }
 

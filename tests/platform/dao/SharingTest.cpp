@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "tests/platform/dao/ChildProcess.h"
 #include "tests/platform/dao/DaoTestUtil.h"
@@ -13,11 +15,10 @@ namespace daotest {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 using DaoSharing = PoolFixture;
 
-constexpr int kHoldMs = 800;
+constexpr auto kHold = std::chrono::milliseconds(300);
 
 TEST_F(DaoSharing, SecondCopyWaitsForTheFirstCopysTransaction) {
     {
@@ -27,15 +28,22 @@ TEST_F(DaoSharing, SecondCopyWaitsForTheFirstCopysTransaction) {
     // Opened first: deriving the key can take longer than the other copy holds
     // its lock (under the sanitizers it does).
     auto db = Open();
-    ChildProcess other({DAO_HELPER, "txn", path_, kPassword, std::to_string(kHoldMs)});
+    ChildProcess other({DAO_HELPER, "txn", path_, kPassword});
     ASSERT_EQ(other.ReadLine(), "ready");
 
-    auto start = Clock::now();
+    // The other copy commits when told, a while after the write has begun.
+    std::atomic<bool> told{false};
+    std::thread commit([&] {
+        std::this_thread::sleep_for(kHold);
+        told = true;
+        other.WriteLine("commit");
+    });
     db->Execute("UPDATE tblMembers SET Winnings = 7", dao::dbFailOnError);
-    auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    const bool waited = told;
+    commit.join();
     EXPECT_EQ(other.Finish(), 0);
 
-    EXPECT_GE(waited, kHoldMs / 4) << "the write had to wait for the other copy's commit";
+    EXPECT_TRUE(waited) << "the write had to wait for the other copy's commit";
     auto rs = db->OpenRecordset("tblMembers", dao::dbOpenTable, dao::dbReadOnly);
     EXPECT_EQ(rs->Fields("Winnings").Value().ToDouble(), 7.0) << "our write came after theirs";
 }
@@ -47,7 +55,7 @@ TEST_F(DaoSharing, LockHeldPastTheTimeOutRaises3260) {
     }
     dao::SetBusyTimeout(std::chrono::milliseconds(100));
     auto db = Open();
-    ChildProcess other({DAO_HELPER, "txn", path_, kPassword, "2000"});
+    ChildProcess other({DAO_HELPER, "txn", path_, kPassword});  // holds until it is finished
     ASSERT_EQ(other.ReadLine(), "ready");
     EXPECT_EQ(ErrorOf([&] { db->Execute("UPDATE tblMembers SET Winnings = 7", dao::dbFailOnError); }),
               dao::err::CurrentlyLocked);

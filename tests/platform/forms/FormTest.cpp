@@ -15,6 +15,7 @@
 #include "tests/support/Screenshot.h"
 #include "platform/forms/detail/FrameHints.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/WindowManager.h"
 
 using namespace forms;
 
@@ -356,8 +357,8 @@ TEST(FormLook, DisabledCaptionsAndTextsAreGrey) {
 
 // Without a control box the window manager is asked for a title and a
 // border, to move (and size, with a sizable border) the window, and nothing
-// else: no menu, close, minimise or maximise. On an X11 display the hints
-// are read back from the shown form's window.
+// else: no menu, close, minimise or maximise. The hints are read back from
+// the shown form's window on an X display with a window manager.
 TEST(FormLook, WithoutAControlBoxTheFrameHasNoButtons) {
     using detail::FrameHints;
     constexpr uint32_t kFunctionsAndDecorations = 0x3, kMove = 0x4, kResize = 0x2;
@@ -367,12 +368,20 @@ TEST(FormLook, WithoutAControlBoxTheFrameHasNoButtons) {
     EXPECT_EQ(detail::HintsWithoutControlBox(true),
               (FrameHints{kFunctionsAndDecorations, kMove | kResize, kBorder | kTitle | kResizeEdges, 0, 0}));
 
+    if (!tktest::OnWindowManagerDisplay()) {
+        std::string output;
+        EXPECT_EQ(tktest::RunUnderWindowManager("FormLook.WithoutAControlBoxTheFrameHasNoButtons", output), 0)
+            << output;
+        return;
+    }
+    ASSERT_TRUE(tktest::WaitForWindowManager());
     frmDialog dlg;
     dlg.BorderStyle(vbFixedSingle);
     dlg.ControlBox(false);
     dlg.Show();
+    ASSERT_TRUE(tktest::WaitForFrame(WidgetOf(dlg)->window())) << "the window manager framed the form";
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection()) GTEST_SKIP() << "no X11 display: the hints were not written";
+    ASSERT_TRUE(x11 && x11->connection());
     xcb_connection_t* c = x11->connection();
     const char* name = "_MOTIF_WM_HINTS";
     xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 15, name), nullptr);

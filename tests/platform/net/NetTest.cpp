@@ -295,6 +295,35 @@ TEST(NetMailProgram, ALauncherThatFailsIsAnErrorWithItsReasonAndTheCopiesGo) {
     EXPECT_FALSE(fs::exists(copy));
 }
 
+// A launcher that ends at once ends inside Display's own wait; the item must
+// still read its status afterwards, every time, whether it took the message
+// or not.
+TEST(NetMailProgram, ALauncherThatEndsAtOnceIsReadSafelyEveryTime) {
+    constexpr int kRounds = 200;
+    tktest::ScratchDir dir("tk-launchers");
+    auto standIn = [&](int status) {
+        const auto script = dir / ("exit" + std::to_string(status));
+        std::ofstream(script) << "#!/bin/sh\nexit " << status << "\n";
+        fs::permissions(script, fs::perms::owner_all);
+        return script.string();
+    };
+    const std::string takes = standIn(0), refuses = standIn(4);
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        const bool refused = round % 2 == 1;
+        net::MailItem item(refused ? refuses : takes);
+        item.To = "a@example.org";
+        try {
+            item.Display();
+            EXPECT_FALSE(refused) << "a refused hand-over passed as shown";
+        } catch (const vb::Error& e) {
+            EXPECT_TRUE(refused) << e.Description();
+            EXPECT_EQ(e.Description(), "The message could not be handed to the mail program: the mail program failed.");
+        }
+        if (HasFailure()) break;
+    }
+}
+
 TEST(NetMailProgram, CopiesOfAnItemNeverShownAreRemovedWithIt) {
     FakeMailProgram program;
     tktest::ScratchDir files("tk-attach");

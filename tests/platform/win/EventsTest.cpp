@@ -28,9 +28,10 @@ void Key(QWidget* w, int key, Qt::KeyboardModifiers mods, const QString& text) {
     QApplication::sendEvent(w, &e);
 }
 
-// Runs the event loop until `done` or the time is up.
+// Runs the event loop until `done` or the time is up: long enough for a
+// machine many times busier than an idle one.
 template <class Pred>
-bool WaitFor(Pred done, int ms = 2000) {
+bool WaitFor(Pred done, int ms = 30000) {
     QElapsedTimer t;
     t.start();
     while (!done() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);

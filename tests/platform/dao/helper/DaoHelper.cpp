@@ -2,8 +2,9 @@
 // its own process and holds it in some state until told to stop.
 //
 //   dao_helper hold <file> <password>          open it; wait for end of input
-//   dao_helper txn <file> <password> <ms>      write inside a workspace
-//                                              transaction, hold it <ms>, commit
+//   dao_helper txn <file> <password>           write inside a workspace
+//                                              transaction; commit at a line or
+//                                              the end of input
 //   dao_helper exclusive <file> <password>     hold SQLite's exclusive lock
 //                                              (no reader gets in); wait for end of input
 //   dao_helper watch <file> <password> rw|ro   open it (read-write or read-only);
@@ -14,11 +15,9 @@
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
 
-#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <string>
-#include <thread>
 
 #include "platform/dao/Dao.h"
 #include "platform/vb/Error.h"
@@ -50,13 +49,16 @@ int Watch(const std::string& file, const std::string& password, bool readOnly) {
     return 0;
 }
 
-int Transaction(const std::string& file, const std::string& password, int ms) {
+// Holds a write transaction until a line or the end of its input, so the
+// test decides when it commits however busy the machine is.
+int Transaction(const std::string& file, const std::string& password) {
     auto ws = dao::DBEngine::Workspaces(0);
     auto db = ws->OpenDatabase(file, false, false, ";pwd=" + password);
     ws->BeginTrans();
     db->Execute("UPDATE tblMembers SET Winnings = 5", dao::dbFailOnError);
     Ready();
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    std::string line;
+    std::getline(std::cin, line);
     ws->CommitTrans();
     return 0;
 }
@@ -80,7 +82,7 @@ int main(int argc, char** argv) {
     std::string command = argv[1];
     try {
         if (command == "hold") return Hold(argv[2], argv[3]);
-        if (command == "txn" && argc >= 5) return Transaction(argv[2], argv[3], std::stoi(argv[4]));
+        if (command == "txn") return Transaction(argv[2], argv[3]);
         if (command == "exclusive") return Exclusive(argv[2], argv[3]);
         if (command == "watch" && argc >= 5) return Watch(argv[2], argv[3], std::string(argv[4]) == "ro");
     } catch (const vb::Error& e) {
