@@ -62,6 +62,8 @@ public:
     const std::string& ConnectFailureReason() const { return connectFailureReason_; }
 
     // Every call below gives false (or "") without an event when not connected.
+    // A put goes to RemoteFile + ".part" and is renamed to RemoteFile when
+    // whole; a failed one leaves RemoteFile as it was.
     bool SimpleFTPPutFile(const std::string& LocalFile, const std::string& RemoteFile);
     bool SimpleFTPGetFile(const std::string& LocalFile, const std::string& RemoteFile);
     bool RenameFile(const std::string& RemoteFile, const std::string& NewName);
