@@ -20,6 +20,8 @@ namespace {
 
 constexpr const char* kAgent = "Vantrel FTP Transfer";
 constexpr const char* kConnectionFailed = "Connection Failed";
+// Appended to a remote name while its file is on the way.
+constexpr const char* kPartialSuffix = ".part";
 constexpr const char* kNoClearTextLogin =
     " To send it in clear anyway, set ClearTextLogin=1 in the [FTP] section of pkw.ini.";
 constexpr uintptr_t kConnectContext = 1;
@@ -78,9 +80,13 @@ clsFTP::~clsFTP() {
 
 bool clsFTP::Connect(const std::string& Server, const std::string& User, const std::string& Password) {
     connectFailureExplained_ = false;
+    connectFailureReason_.clear();
     internet_ = wininet::InternetOpenA(kAgent, wininet::INTERNET_OPEN_TYPE_DIRECT, "", "",
                                        wininet::INTERNET_FLAG_NO_CACHE_WRITE);
-    if (!internet_) return false;
+    if (!internet_) {
+        connectFailureReason_ = ReasonOf(wininet::GetLastError());
+        return false;
+    }
     const bool clearText =
         vb::Val(modBase::ReadIniValue(modBase::ProgramIni::FTP::ClearTextLogin, modBase::ProgramIniPath)) != 0;
     wininet::InternetSetOptionA(internet_, wininet::INTERNET_OPTION_CLEAR_TEXT_LOGIN, clearText ? 1 : 0);
@@ -93,6 +99,7 @@ bool clsFTP::Connect(const std::string& Server, const std::string& User, const s
         std::string reason = wininet::LastFailureText();
         if (wininet::GetLastError() == wininet::ERROR_INTERNET_CLEAR_TEXT_REFUSED) reason += kNoClearTextLogin;
         connectFailureExplained_ = !reason.empty();
+        connectFailureReason_ = connectFailureExplained_ ? reason : ReasonOf(wininet::GetLastError());
         FTPError(connectFailureExplained_ ? reason : std::string(kConnectionFailed));
         return false;
     }
@@ -116,9 +123,29 @@ bool clsFTP::Check(bool ok, const std::string& Operation) {
 
 // ---- whole files and commands ------------------------------------------------------------
 
+// The file goes up under a name of its own beside the target and takes the
+// target's name only when the server has all of it, so a transfer that fails
+// leaves the file that was there before, never an empty or a cut one.
 bool clsFTP::SimpleFTPPutFile(const std::string& LocalFile, const std::string& RemoteFile) {
     if (!connected_) return false;
-    return Check(wininet::FtpPutFileA(connection_, LocalFile, RemoteFile, transferType_, 0), "SimpleFtpPutFile");
+    const std::string partial = RemoteFile + kPartialSuffix;
+    if (!Check(wininet::FtpPutFileA(connection_, LocalFile, partial, transferType_, 0), "SimpleFtpPutFile") ||
+        !Check(wininet::FtpRenameFileA(connection_, partial, RemoteFile), "RenameFile")) {
+        DiscardPartial(partial);
+        return false;
+    }
+    return true;
+}
+
+// Removes what a failed upload left under its own name, quietly: the failure
+// has been reported, and a server that never got a byte has nothing to remove.
+void clsFTP::DiscardPartial(const std::string& Partial) {
+    switch (lastErrorCode_) {
+        case wininet::ERROR_FILE_NOT_FOUND:
+        case wininet::ERROR_INTERNET_NAME_NOT_RESOLVED:
+        case wininet::ERROR_INTERNET_CANNOT_CONNECT: return;
+        default: wininet::FtpDeleteFileA(connection_, Partial);
+    }
 }
 
 bool clsFTP::SimpleFTPGetFile(const std::string& LocalFile, const std::string& RemoteFile) {
@@ -402,6 +429,7 @@ std::string clsFTP::FileName(int32_t Index) const {
 // ---- errors -------------------------------------------------------------------------------------
 
 void clsFTP::ReportError(uint32_t ErrorCode, const std::string& Operation) {
+    lastErrorCode_ = ErrorCode;
     lastErrorMessage_ =
         Operation + " error code: " + std::to_string(ErrorCode) + " Message: " + wininet::FormatMessageA(ErrorCode);
     // A secure channel that failed later (a data connection) is said as at the login.
@@ -409,11 +437,26 @@ void clsFTP::ReportError(uint32_t ErrorCode, const std::string& Operation) {
     const bool secureChannel =
         ErrorCode == wininet::ERROR_INTERNET_INVALID_CA || ErrorCode == wininet::ERROR_INTERNET_SECURITY_CHANNEL_ERROR;
     if (secureChannel && !refusal.empty()) lastErrorMessage_ = refusal;
-    if (ErrorCode == wininet::ERROR_INTERNET_EXTENDED_ERROR) {
-        uint32_t code = 0;
-        std::string response;
-        wininet::InternetGetLastResponseInfoA(code, response);
-        lastErrorMessage_ = response;
-    }
+    if (ErrorCode == wininet::ERROR_INTERNET_EXTENDED_ERROR) lastErrorMessage_ = ServerReply();
     FTPError(lastErrorMessage_);
+}
+
+std::string clsFTP::ServerReply() {
+    uint32_t code = 0;
+    std::string response;
+    wininet::InternetGetLastResponseInfoA(code, response);
+    return response;
+}
+
+std::string clsFTP::ReasonOf(uint32_t ErrorCode) {
+    std::string reason = wininet::LastFailureText();
+    if (reason.empty() && ErrorCode == wininet::ERROR_INTERNET_EXTENDED_ERROR) reason = ServerReply();
+    if (reason.empty()) reason = wininet::FormatMessageA(ErrorCode);
+    if (reason.empty()) reason = "Error code " + std::to_string(ErrorCode);
+    return WithoutLineEnd(reason);
+}
+
+std::string clsFTP::WithoutLineEnd(std::string Text) {
+    while (!Text.empty() && (Text.back() == '\n' || Text.back() == '\r')) Text.pop_back();
+    return Text;
 }

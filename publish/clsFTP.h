@@ -41,6 +41,9 @@ public:
     clsFTP(const clsFTP&) = delete;
     clsFTP& operator=(const clsFTP&) = delete;
 
+    // An error text without the line end a server's reply comes with.
+    static std::string WithoutLineEnd(std::string Text);
+
     // The text of the last failed operation; "" until the first failure.
     const std::string& GetLastErrorMessage() const { return lastErrorMessage_; }
 
@@ -54,8 +57,13 @@ public:
     // The last failed Connect raised a text of its own: the caller has
     // nothing to add to it.
     bool ConnectFailureExplained() const { return connectFailureExplained_; }
+    // Why the last Connect failed, in one line or the server's own reply:
+    // "" after a success.
+    const std::string& ConnectFailureReason() const { return connectFailureReason_; }
 
     // Every call below gives false (or "") without an event when not connected.
+    // A put goes to RemoteFile + ".part" and is renamed to RemoteFile when
+    // whole; a failed one leaves RemoteFile as it was.
     bool SimpleFTPPutFile(const std::string& LocalFile, const std::string& RemoteFile);
     bool SimpleFTPGetFile(const std::string& LocalFile, const std::string& RemoteFile);
     bool RenameFile(const std::string& RemoteFile, const std::string& NewName);
@@ -109,6 +117,12 @@ private:
     // code's text; the server's own reply alone when the server refused.
     void ReportError(uint32_t ErrorCode, const std::string& Operation);
     bool Check(bool ok, const std::string& Operation);
+    // The server's last reply lines.
+    static std::string ServerReply();
+    // A failure's reason for a reader: the client's own account, the
+    // server's reply when it refused, or the code's text; no line end after it.
+    static std::string ReasonOf(uint32_t ErrorCode);
+    void DiscardPartial(const std::string& Partial);
     // Days since 1899-12-30 of a file time, in the local zone.
     vb::Date FileTimeToDate(const wininet::FILETIME& FileTime);
     // 1-based; 0 when no entry has the name.
@@ -131,5 +145,7 @@ private:
     uint32_t transferType_ = wininet::FTP_TRANSFER_TYPE_BINARY;
     uint32_t mode_ = wininet::INTERNET_FLAG_PASSIVE;
     std::string lastErrorMessage_;
+    uint32_t lastErrorCode_ = 0;
     bool connectFailureExplained_ = false;
+    std::string connectFailureReason_;
 };

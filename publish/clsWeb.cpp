@@ -1,5 +1,5 @@
-// The site writer: opening an output, the FTP test, the common page rule and
-// template, and the home page.
+// The site writer: opening an output, the FTP test, uploads, the common page
+// rule and template, and the home page.
 #include "publish/clsWeb.h"
 
 #include <algorithm>
@@ -8,6 +8,8 @@
 #include <fstream>
 #include <filesystem>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "core/clsData.h"
 #include "core/modBase.h"
@@ -15,6 +17,7 @@
 #include "platform/dao/Dao.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Globals.h"
+#include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 #include "publish/HtmlText.h"
@@ -32,7 +35,6 @@ constexpr const char* kTestPage = "pkwTest.htm";
 constexpr const char* kTestLine = "<html><body>PKW Test File</body></html>";
 constexpr const char* kNoDirectory =
     "Unable to set the requested directory.  Please make sure the directory exists on the FTP Server.";
-constexpr const char* kTestUploaded = "Successfully uploaded pkwTest.htm file.";
 constexpr const char* kTestNotUploaded = "Unable to upload the pkwTest.htm file";
 constexpr const char* kNoConnection =
     "Unable to connect to the FTP server.  Either the address is invalid, or the user name and password are "
@@ -57,6 +59,12 @@ std::string remoteDirectory(const std::string& directory) {
     const std::string trimmed = vb::Trim(directory);
     if (trimmed.empty() || trimmed[0] == '/') return trimmed;
     return "/" + trimmed;
+}
+
+// What failed, and below it why.
+std::string withReason(const std::string& what, const std::string& reason) {
+    const std::string why = clsFTP::WithoutLineEnd(reason);
+    return why.empty() ? what : what + "\r\n\r\n" + why;
 }
 
 std::string withSlash(std::string folder) {
@@ -167,6 +175,8 @@ bool clsWeb::TestFTP(const std::string& Address, const std::string& User, const 
                      const std::string& Directory) {
     std::string temp;
     bool result = false;
+    failureExplained_ = false;
+    testFailure_.clear();
     try {
         forms::Screen.MousePointer(forms::vbHourglass);
         temp = modBase::NewTempFileName();
@@ -175,28 +185,9 @@ bool clsWeb::TestFTP(const std::string& Address, const std::string& User, const 
             out << kTestLine << "\r\n";
         }
         FTP = NewClient();
-        failureExplained_ = false;
-        if (FTP->Connect(Address, User, Password)) {
-            const std::string directory = remoteDirectory(Directory);
-            if (!directory.empty() && !FTP->SetDirectory(directory)) {
-                forms::Screen.MousePointer(forms::vbDefault);
-                warn(kNoDirectory);
-            } else if (FTP->SimpleFTPPutFile(temp, kTestPage)) {
-                forms::Screen.MousePointer(forms::vbDefault);
-                modFile::ShowMessage(kTestUploaded, modFile::vbInformation, kWarningTitle);
-                result = true;
-            } else {
-                forms::Screen.MousePointer(forms::vbDefault);
-                warn(kTestNotUploaded);
-            }
-        } else if (FTP->ConnectFailureExplained()) {
-            failureExplained_ = true;
-        } else {
-            forms::Screen.MousePointer(forms::vbDefault);
-            warn(kNoConnection);
-        }
+        HoldingErrors([&] { result = SendTestPage(Address, User, Password, Directory, temp); });
     } catch (const std::exception& e) {
-        showTrapped(e, "Function: TestFTP");
+        testFailure_ = vb::ErrorMessage(vb::FromException(e));
         result = false;
     }
     FTP.reset();
@@ -206,7 +197,83 @@ bool clsWeb::TestFTP(const std::string& Address, const std::string& User, const 
     return result;
 }
 
-void clsWeb::FTP_FTPError(const std::string& Text) { warn(Text); }
+bool clsWeb::SendTestPage(const std::string& Address, const std::string& User, const std::string& Password,
+                          const std::string& Directory, const std::string& LocalFile) {
+    if (!FTP->Connect(Address, User, Password)) {
+        failureExplained_ = FTP->ConnectFailureExplained();
+        testFailure_ =
+            failureExplained_ ? FTP->ConnectFailureReason() : withReason(kNoConnection, FTP->ConnectFailureReason());
+        return false;
+    }
+    const std::string directory = remoteDirectory(Directory);
+    if (!directory.empty() && !FTP->SetDirectory(directory)) {
+        testFailure_ = withReason(kNoDirectory, heldError_);
+        return false;
+    }
+    if (!FTP->SimpleFTPPutFile(LocalFile, kTestPage)) {
+        testFailure_ = withReason(kTestNotUploaded, heldError_);
+        return false;
+    }
+    return true;
+}
+
+void clsWeb::FTP_FTPError(const std::string& Text) {
+    if (!holdErrors_) {
+        warn(Text);
+    } else if (heldError_.empty()) {
+        heldError_ = Text;
+    }
+}
+
+void clsWeb::HoldingErrors(const std::function<void()>& Work) {
+    heldError_.clear();
+    holdErrors_ = true;
+    try {
+        Work();
+    } catch (...) {
+        holdErrors_ = false;
+        throw;
+    }
+    holdErrors_ = false;
+}
+
+// ---- uploads ------------------------------------------------------------------------------
+
+bool clsWeb::Upload(const std::string& LocalFile, const std::string& FileName) {
+    bool sent = false;
+    HoldingErrors([&] { sent = FTP->SimpleFTPPutFile(LocalFile, FileName); });
+    if (!sent) failedUploads_.push_back({FileName, clsFTP::WithoutLineEnd(heldError_)});
+    return sent;
+}
+
+// One message for a run: the pages that are not on the server, then each
+// reason once (after the pages it stopped, when there were several reasons).
+void clsWeb::ReportFailedUploads() {
+    if (failedUploads_.empty()) return;
+    std::vector<std::string> names;
+    std::vector<std::pair<std::string, std::vector<std::string>>> reasons;
+    for (const auto& failed : failedUploads_) {
+        names.push_back(failed.FileName);
+        auto same = std::find_if(reasons.begin(), reasons.end(),
+                                 [&](const auto& reason) { return reason.first == failed.Reason; });
+        if (same == reasons.end()) {
+            reasons.push_back({failed.Reason, {failed.FileName}});
+        } else {
+            same->second.push_back(failed.FileName);
+        }
+    }
+    failedUploads_.clear();
+    std::string text =
+        "Unable to FTP the " + vb::Join(names, ", ") + (names.size() == 1 ? " file" : " files") + " to the FTP Server.";
+    for (const auto& [reason, pages] : reasons) {
+        if (reason.empty()) continue;
+        text += "\r\n\r\n";
+        if (reasons.size() > 1) text += vb::Join(pages, ", ") + ": ";
+        text += reason;
+    }
+    forms::Screen.MousePointer(forms::vbDefault);
+    warn(text);
+}
 
 // ---- the common page rule and template --------------------------------------------------
 
@@ -221,10 +288,7 @@ bool clsWeb::WritePage(const std::string& FileName, const std::string& ErrorTitl
         showTrapped(e, ErrorTitle);
         return false;
     }
-    if (ftpOpen_ && !FTP->SimpleFTPPutFile(file->WorkingPath(), FileName)) {
-        warn("Unable to FTP the " + FileName + " file to the FTP Server.");
-        return false;
-    }
+    if (ftpOpen_ && !Upload(file->WorkingPath(), FileName)) return false;
     return file->Publish();
 }
 
@@ -290,6 +354,7 @@ std::string clsWeb::Subtitle(std::string_view Kind, int16_t WeekNumber, const st
 void clsWeb::WebHomePage(int32_t WeekID, bool Entry, bool Selections, bool Forecast, bool WeekStandings,
                          bool SeasonStandings) {
     const bool switches[kPageColumns] = {Entry, Selections, Forecast, WeekStandings, SeasonStandings};
+    failedUploads_.clear();
     using Writer = bool (clsWeb::*)(int32_t, int16_t, const std::string&);
     constexpr Writer writers[kPageColumns] = {&clsWeb::WebEntry, &clsWeb::WebPicks, &clsWeb::WebRunning,
                                               &clsWeb::WebWeek, &clsWeb::WebSeason};
@@ -323,4 +388,5 @@ void clsWeb::WebHomePage(int32_t WeekID, bool Entry, bool Selections, bool Forec
         file.Line("</table>");
         WritePageFooter(file);
     });
+    ReportFailedUploads();
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "publish/clsFTP.h"
 
@@ -34,14 +35,21 @@ public:
     // when the login or the directory change failed (each shown).
     bool OpenFTP(const std::string& Address, const std::string& User, const std::string& Password,
                  const std::string& Directory);
-    // Uploads a small test page "pkwTest.htm", telling the outcome in message boxes.
+    // Uploads a small test page "pkwTest.htm" and shows nothing: the caller
+    // tells the outcome in one message, with TestFailure() inside it.
     bool TestFTP(const std::string& Address, const std::string& User, const std::string& Password,
                  const std::string& Directory);
+    // Why the last TestFTP failed: what went wrong and the server's reply or
+    // the client's account of it.
+    const std::string& TestFailure() const { return testFailure_; }
     // The last OpenFTP or TestFTP failed with a message that says all there
     // is to say (a certificate that cannot be verified, a password not sent
-    // in clear): the caller adds no message of its own.
+    // in clear): OpenFTP has shown it, TestFTP left it as TestFailure(), and
+    // the caller adds nothing to it.
     bool FailureExplained() const { return failureExplained_; }
     // The home page, regenerating the switched-on pages of the week first.
+    // In FTP mode the pages that did not reach the server are named at the
+    // end in one message, each with the reason the server or the client gave.
     void WebHomePage(int32_t WeekID, bool Entry, bool Selections, bool Forecast, bool WeekStandings,
                      bool SeasonStandings);
 
@@ -71,6 +79,17 @@ private:
                          int32_t Width);
     void WritePageFooter(publish::PageFile& File);
     std::unique_ptr<clsFTP> NewClient();
+    // Uploads a written page, keeping the client's error text for the one
+    // message at the end of the run instead of showing it.
+    bool Upload(const std::string& LocalFile, const std::string& FileName);
+    // Logs in, changes to the directory and uploads the test page, keeping
+    // the reason of a failure in testFailure_.
+    bool SendTestPage(const std::string& Address, const std::string& User, const std::string& Password,
+                      const std::string& Directory, const std::string& LocalFile);
+    void ReportFailedUploads();
+    // The client's error texts while `Work` runs are kept in heldError_ (the
+    // first one: the cause) rather than shown.
+    void HoldingErrors(const std::function<void()>& Work);
 
     bool WebEntry(int32_t WeekID, int16_t WeekNumber, const std::string& DateRange);
     bool WebPicks(int32_t WeekID, int16_t WeekNumber, const std::string& DateRange);
@@ -83,5 +102,14 @@ private:
     std::string poolTitle_;
     bool ftpOpen_ = false;
     bool failureExplained_ = false;
+    std::string testFailure_;
+    bool holdErrors_ = false;
+    std::string heldError_;
+    // The pages of this run that did not reach the server, and why.
+    struct FailedUpload {
+        std::string FileName;
+        std::string Reason;
+    };
+    std::vector<FailedUpload> failedUploads_;
     std::unique_ptr<clsFTP> FTP;
 };

@@ -319,10 +319,13 @@ void frmWebsite::cmdTest_Click() {
         clsWeb web;
         const bool ok = web.TestFTP(vb::Trim(txtAddress.Text()), vb::Trim(txtUser.Text()), vb::Trim(txtPass.Text()),
                                     vb::Trim(txtPath.Text()));
+        // One message for the test, with the reason inside when it failed.
         if (ok)
             modFile::ShowMessage(kTestPassed, modFile::vbInformation, kTitle);
-        else if (!web.FailureExplained())
-            warn(kTestFailed);
+        else if (web.FailureExplained())
+            warn(web.TestFailure());
+        else
+            warn(std::string(kTestFailed) + "\r\n\r\n" + web.TestFailure());
     } catch (const std::exception& e) {
         modBase::ShowError(vb::FromException(e));
     }

@@ -36,6 +36,7 @@ TEST=(
   openssl                        # the mail tests' TLS certificate, made at test time
   python3-pyftpdlib              # a real FTP server on 127.0.0.1 for the publishing tests
   python3-openssl                # its TLS handler (FTP over TLS with a private authority)
+  vsftpd                         # a stock FTP server over TLS for the publishing tests (run by the test, not as a service)
   python3-html5lib               # the publishing tests read every page as a browser builds it
   curl                           # the FTP upload benchmark's yardstick (curl -T)
   poppler-utils                  # pdfinfo, pdftotext, pdftoppm: the printing tests read the PDF they printed

@@ -150,10 +150,13 @@ uint32_t codeOf(ConnectionHandle& h, CURLcode rc) {
         case CURLE_OPERATION_TIMEDOUT: return ERROR_INTERNET_TIMEOUT;
         case CURLE_READ_ERROR:
         case CURLE_FILE_COULDNT_READ_FILE: return ERROR_FILE_NOT_FOUND;
+        // A transfer the server ended with a refusal ("426 ... aborted", "522
+        // SSL connection failed ...") is its refusal: its reply says why.
         case CURLE_SEND_ERROR:
         case CURLE_RECV_ERROR:
         case CURLE_GOT_NOTHING:
-        case CURLE_PARTIAL_FILE: return ERROR_INTERNET_CONNECTION_ABORTED;
+        case CURLE_PARTIAL_FILE:
+            return response >= kFirstRefusal ? ERROR_INTERNET_EXTENDED_ERROR : ERROR_INTERNET_CONNECTION_ABORTED;
         case CURLE_PEER_FAILED_VERIFICATION:
         // No authority at all to check against (a machine without the
         // system's store and no SSL_CERT_FILE): no certificate can be verified.
@@ -252,6 +255,14 @@ void setCommon(ConnectionHandle& h, const std::string& url) {
     Curl().easy_setopt(h.easy, CURLOPT_CAINFO_BLOB, &authorities);
     Curl().easy_setopt(h.easy, CURLOPT_SSL_VERIFYPEER, 1L);
     Curl().easy_setopt(h.easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    // At most TLS 1.2: servers that bind each data connection to the control
+    // connection's TLS session (the usual default) refuse a good share of
+    // uploads that this libcurl makes over TLS 1.3, whose session tickets it
+    // has not always taken in by the time the data connection opens; over
+    // 1.2 the session resumes every time. A server that takes nothing older
+    // than 1.3 fails the login, saying the secure channel could not be set up.
+    Curl().easy_setopt(h.easy, CURLOPT_SSLVERSION,
+                       static_cast<long>(CURL_SSLVERSION_DEFAULT) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2));
     Curl().easy_setopt(h.easy, CURLOPT_ERRORBUFFER, h.errorText);
     h.errorText[0] = '\0';
     Curl().easy_setopt(h.easy, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));

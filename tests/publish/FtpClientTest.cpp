@@ -274,8 +274,9 @@ TEST_F(FtpClient, TlsWithAPrivateAuthorityOnBothChannelsAndOneMessageWhenUntrust
     {
         const CertFile trusted(authority.authority());
         clsWeb web;
-        EXPECT_TRUE(web.TestFTP("127.0.0.1", kUser, kPassword, "site"));
-        EXPECT_EQ(Messages(), (std::vector<std::string>{"Pickwarden: Successfully uploaded pkwTest.htm file."}));
+        EXPECT_TRUE(web.TestFTP("127.0.0.1", kUser, kPassword, "site")) << web.TestFailure();
+        EXPECT_TRUE(Messages().empty()) << Messages().front();
+        EXPECT_EQ(readFile(Root() / "site" / "pkwTest.htm"), "<html><body>PKW Test File</body></html>\r\n");
         auto ftp = Client();
         ASSERT_TRUE(ftp->Connect("127.0.0.1", kUser, kPassword));
         const std::string bytes = patternBytes(3000);
@@ -295,10 +296,10 @@ TEST_F(FtpClient, TlsWithAPrivateAuthorityOnBothChannelsAndOneMessageWhenUntrust
     clsWeb web;
     EXPECT_FALSE(web.TestFTP("127.0.0.1", kUser, kPassword, "site"));
     EXPECT_TRUE(web.FailureExplained());
-    ASSERT_EQ(Messages().size(), 1U);
-    const std::string shown = Messages()[0];
-    EXPECT_NE(shown.find("127.0.0.1"), std::string::npos) << shown;
-    EXPECT_EQ(shown.rfind("Pickwarden: The certificate of 127.0.0.1 could not be verified (", 0), 0U) << shown;
+    // The test itself shows nothing: its caller shows this account alone.
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
+    const std::string shown = web.TestFailure();
+    EXPECT_EQ(shown.rfind("The certificate of 127.0.0.1 could not be verified (", 0), 0U) << shown;
     EXPECT_EQ(readFile(options.log).substr(seen).find("PASS"), std::string::npos);
 }
 

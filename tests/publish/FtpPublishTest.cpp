@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/vb/Strings.h"
 #include "publish/clsFTP.h"
 #include "tests/publish/PublishPool.h"
 
@@ -69,13 +70,15 @@ TEST_F(FtpPublish, EveryPageReachesTheServerAndTheStagingFolder) {
     EXPECT_EQ(week.RowsWith(1, "Alice").size(), 1U);
 }
 
-TEST_F(FtpPublish, TestPageAndItsMessages) {
+TEST_F(FtpPublish, TestPageArrivesAndTheTestShowsNothingItself) {
     {
         clsWeb web;
         EXPECT_TRUE(web.TestFTP("127.0.0.1", kUser, kPassword, "/site"));
+        EXPECT_EQ(web.TestFailure(), "");
     }
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"Pickwarden: Successfully uploaded pkwTest.htm file."}));
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
     EXPECT_EQ(readFile(root_.path() / "site" / "pkwTest.htm"), "<html><body>PKW Test File</body></html>\r\n");
+    EXPECT_EQ(Listing(root_.path() / "site"), std::vector<std::string>{"pkwTest.htm"});
 }
 
 TEST_F(FtpPublish, RefusedLoginAndMissingDirectoryStopBeforeAnythingIsWritten) {
@@ -103,21 +106,62 @@ TEST_F(FtpPublish, RefusedLoginAndMissingDirectoryStopBeforeAnythingIsWritten) {
     EXPECT_FALSE(fs::exists(Staging()));
 }
 
-TEST_F(FtpPublish, AVanishedServerLeavesNothingClaimedAsPublished) {
+TEST_F(FtpPublish, AVanishedServerLeavesNothingClaimedAsPublishedAndIsOneMessage) {
     clsWeb web;
     ASSERT_TRUE(web.OpenFTP("127.0.0.1", kUser, kPassword, "site"));
     server_.reset();
     web.WebHomePage(Week(1), false, false, false, true, false);
-    const auto shown = Messages();
-    ASSERT_FALSE(shown.empty());
-    EXPECT_NE(
-        std::find(shown.begin(), shown.end(),
-                  "Pickwarden: Unable to FTP the " + clsWeb::PageName("pkwWeek", Week(1)) + " file to the FTP Server."),
-        shown.end());
-    EXPECT_EQ(shown.back(), "Pickwarden: Unable to FTP the pkwHome.htm file to the FTP Server.");
+    const std::string week = clsWeb::PageName("pkwWeek", Week(1));
+    ASSERT_EQ(Messages().size(), 1U) << vb::Join(Messages(), " | ");
+    const std::string shown = Messages()[0];
+    EXPECT_EQ(
+        shown.rfind("Pickwarden: Unable to FTP the " + week + ", pkwHome.htm files to the FTP Server.\r\n\r\n", 0), 0U)
+        << shown;
+    EXPECT_NE(shown.find("A connection with the server could not be established"), std::string::npos) << shown;
     // Neither staged (which would have it linked next time) nor left half-written.
     EXPECT_TRUE(Listing(Staging()).empty());
     EXPECT_TRUE(Listing(root_.path() / "site").empty());
+}
+
+// A server that drops the data connection of some uploads: the pages it
+// already had stay as they were (not emptied, not cut), the others are
+// replaced, nothing is left under a temporary name, and the run ends with
+// one message naming the pages that failed and the server's reply.
+TEST_F(FtpPublish, DroppedUploadsKeepTheOldPagesAndEndInOneMessage) {
+    const std::string week = clsWeb::PageName("pkwWeek", Week(1));
+    const std::string season = clsWeb::PageName("pkwSeason", Week(1));
+    {
+        clsWeb web;
+        ASSERT_TRUE(web.OpenFTP("127.0.0.1", kUser, kPassword, "site"));
+        web.WebHomePage(Week(1), false, false, false, true, true);
+    }
+    ASSERT_TRUE(Messages().empty()) << Messages().front();
+    const fs::path site = root_.path() / "site";
+    const std::string oldHome = readFile(site / "pkwHome.htm");
+    const std::string oldWeek = readFile(site / week);
+    ASSERT_FALSE(oldHome.empty());
+    ASSERT_FALSE(oldWeek.empty());
+    // Every page comes out different this time, so a replaced one shows.
+    std::ofstream(site / season, std::ios::binary | std::ios::trunc) << "old season page";
+    SetOption("Title", "'Another Title'");
+
+    server_.reset();
+    publishtest::FtpOptions dropping;
+    dropping.dropStore = "pkw[HW]*";  // the home page and the week's standings
+    server_ = std::make_unique<FtpServer>(root_.path(), dropping);
+    {
+        clsWeb web;
+        ASSERT_TRUE(web.OpenFTP("127.0.0.1", kUser, kPassword, "site"));
+        web.WebHomePage(Week(1), false, false, false, true, true);
+    }
+    ASSERT_EQ(Messages().size(), 1U) << vb::Join(Messages(), " | ");
+    EXPECT_EQ(Messages()[0], "Pickwarden: Unable to FTP the " + week +
+                                 ", pkwHome.htm files to the FTP Server.\r\n\r\n426 Data connection dropped; "
+                                 "transfer aborted.");
+    EXPECT_EQ(readFile(site / "pkwHome.htm"), oldHome);
+    EXPECT_EQ(readFile(site / week), oldWeek);
+    EXPECT_NE(readFile(site / season).find("Another Title"), std::string::npos);
+    EXPECT_EQ(Listing(site), (std::vector<std::string>{"pkwHome.htm", season, week}));
 }
 
 // The client's own texts: the server's reply alone when it refused.

@@ -49,12 +49,20 @@ struct FtpOptions {
     // A server without TLS: the program settings allow the clear-text login
     // (as publishing to such a server needs).
     bool allowClearText = true;
+    // Uploads of files whose names match this pattern (fnmatch) lose their
+    // data connection before the server stores a byte.
+    std::string dropStore;
 };
 
-// pyftpdlib serving `root` for one account, on a free port that stands in for 21.
-class FtpServer {
+// A server process that prints "PORT <n>" once it serves and stops when its
+// input closes; its port stands in for 21 while it lives.
+class ServerProcess {
 public:
-    explicit FtpServer(const fs::path& root, const FtpOptions& options = {}) : child_(args(root, options)) {
+    ~ServerProcess() { net::testhooks::MapPort(kStandardPort, 0); }
+    int32_t port() const { return port_; }
+
+protected:
+    ServerProcess(const std::vector<std::string>& args, const FtpOptions& options) : child_(args) {
         const std::string line = child_.ReadLine(30000);
         if (line.rfind("PORT ", 0) == 0) port_ = std::stoi(line.substr(5));
         EXPECT_GT(port_, 0) << "the FTP server did not start";
@@ -63,8 +71,17 @@ public:
         modBase::WriteIniValue(modBase::ProgramIni::FTP::ClearTextLogin, clearText ? "1" : "0",
                                modBase::ProgramIniPath);
     }
-    ~FtpServer() { net::testhooks::MapPort(kStandardPort, 0); }
-    int32_t port() const { return port_; }
+
+private:
+    daotest::ChildProcess child_;
+    int32_t port_ = 0;
+};
+
+// pyftpdlib serving `root` for one account.
+class FtpServer : public ServerProcess {
+public:
+    explicit FtpServer(const fs::path& root, const FtpOptions& options = {})
+        : ServerProcess(args(root, options), options) {}
 
 private:
     static std::vector<std::string> args(const fs::path& root, const FtpOptions& options) {
@@ -73,10 +90,21 @@ private:
         if (!options.cert.empty()) a.insert(a.end(), {"--tls", options.cert, options.key});
         if (!options.log.empty()) a.insert(a.end(), {"--log", options.log});
         if (!options.machineListing) a.push_back("--no-mlsd");
+        if (!options.dropStore.empty()) a.insert(a.end(), {"--drop-stor", options.dropStore});
         return a;
     }
-    daotest::ChildProcess child_;
-    int32_t port_ = 0;
+};
+
+// Debian's vsftpd serving `root` to its anonymous account (any password),
+// which may write there; TLS required with the options' certificate, each
+// data connection on the control connection's TLS session.
+class Vsftpd : public ServerProcess {
+public:
+    static constexpr const char* kUser = "anonymous";
+    Vsftpd(const fs::path& root, const FtpOptions& options)
+        : ServerProcess({"/usr/bin/python3", (tktest::sourceDir() / "tests/publish/vsftpd_server.py").string(),
+                         root.string(), options.cert, options.key},
+                        options) {}
 };
 
 // A private authority and a certificate it signed for 127.0.0.1.

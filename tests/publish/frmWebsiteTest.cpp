@@ -1,7 +1,11 @@
 // The publishing dialog: the page boxes by the week's state, the home page's
 // address as typed, publishing into a folder and by FTP with what it keeps
 // in the pool settings file, and its picture.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QTimer>
@@ -194,6 +198,85 @@ TEST_F(frmWebsiteTest, AnUntrustedServerIsOneMessagePerTryNamingTheHost) {
         EXPECT_EQ(shown.rfind("Pickwarden: The certificate of 127.0.0.1 could not be verified (", 0), 0U) << shown;
     EXPECT_EQ(Setting(Settings::FTP), "");
     EXPECT_TRUE(fs::is_empty(root.path() / "site"));
+}
+
+// A port on 127.0.0.1 with nothing listening on it, standing in for 21.
+class NothingListening {
+public:
+    NothingListening() {
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+            ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+        ::close(s);
+        net::testhooks::MapPort(publishtest::kStandardPort, ntohs(address.sin_port));
+    }
+    ~NothingListening() { net::testhooks::MapPort(publishtest::kStandardPort, 0); }
+};
+
+// The settings' test is one message whatever happens, the reason inside it
+// when the settings did not work.
+TEST_F(frmWebsiteTest, TheFtpTestIsOneMessageWithTheReasonInside) {
+    const std::string failed =
+        "Pickwarden: The FTP Settings did not work.  Please try to adjust your settings or check your FTP Server for "
+        "the correct user name and password and the corresponding permissions.\r\n\r\n";
+    const std::string noConnection =
+        "Unable to connect to the FTP server.  Either the address is invalid, or the user name and password are "
+        "incorrect.\r\n\r\n";
+    struct Case {
+        bool listening;
+        const char* password;
+        const char* directory;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {false, kPassword, "site", failed + noConnection + "A connection with the server could not be established"},
+        {true, "wrong", "site", failed + noConnection + "530 Authentication failed."},
+        {true, kPassword, "nosuch",
+         failed + "Unable to set the requested directory.  Please make sure the directory exists on the FTP "
+                  "Server.\r\n\r\n550 No such file or directory."},
+        {true, kPassword, "site", "Pickwarden: Successfully tested the FTP settings."},
+    };
+    tktest::ScratchDir root("tk-ftp-test");
+    fs::create_directory(root.path() / "site");
+    for (const auto& c : cases) {
+        std::unique_ptr<NothingListening> nothing;
+        std::unique_ptr<FtpServer> server;
+        if (c.listening) {
+            server = std::make_unique<FtpServer>(root.path());
+        } else {
+            nothing = std::make_unique<NothingListening>();
+        }
+        ClearMessages();
+        Drive(1, [&](frmWebsite& d) {
+            d.optMode_Click(1);
+            d.txtAddress.Text("127.0.0.1");
+            d.txtUser.Text(kUser);
+            d.txtPass.Text(c.password);
+            d.txtPath.Text(c.directory);
+            d.cmdTest_Click();
+        });
+        EXPECT_EQ(Messages(), std::vector<std::string>{c.shown}) << c.password << " " << c.directory;
+        EXPECT_EQ(Setting(Settings::FTP), "");
+    }
+    EXPECT_TRUE(fs::exists(root.path() / "site" / "pkwTest.htm"));
+}
+
+// Publishing with nothing listening: the client's text and the dialog's, nothing more.
+TEST_F(frmWebsiteTest, PublishingWithNothingListeningShowsTheRefusalOnly) {
+    const NothingListening nothing;
+    Drive(1, [&](frmWebsite& d) {
+        d.optMode_Click(1);
+        d.txtAddress.Text("127.0.0.1");
+        d.txtUser.Text(kUser);
+        d.txtPass.Text(kPassword);
+        d.cmdSave_Click();
+    });
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Pickwarden: Connection Failed", kCannotOpen}));
 }
 
 TEST_F(frmWebsiteTest, OnlyThePoolAdministratorMayPublish) {

@@ -3,11 +3,16 @@
 free port with one account that may write under ROOT. Prints "PORT <n>" when
 it serves and stops when its standard input closes.
 usage: ftp_server.py ROOT USER PASSWORD [--tls CERT KEY] [--log FILE] [--no-mlsd]
+                    [--drop-stor PATTERN]
   --tls   TLS required on the control and the data channels (explicit, AUTH TLS)
   --log   every command name the server receives, one a line
   --no-mlsd  a server of the older kind, without the machine listing
+  --drop-stor  a STOR of a file whose name matches PATTERN (fnmatch) loses its
+          data connection before the first byte is stored: the file is left
+          as the server opened it (empty) and the reply is 426
 """
 import argparse
+import fnmatch
 import logging
 import sys
 import threading
@@ -15,6 +20,23 @@ import threading
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
+
+
+def dropping(base, pattern):
+    """A data channel that drops an upload of a matching file at its first bytes."""
+
+    class Dropping(base):
+        def handle_read(self):
+            stored = self.receive and self.file_obj is not None
+            if stored and fnmatch.fnmatch(self.file_obj.name.rsplit("/", 1)[-1], pattern):
+                self._resp = ("426 Data connection dropped; transfer aborted.", logging.warning)
+                self.close()
+                return
+            super().handle_read()
+
+        handle_read_event = handle_read  # the base class binds its own to this name
+
+    return Dropping
 
 
 def main():
@@ -25,6 +47,7 @@ def main():
     parser.add_argument("--tls", nargs=2, metavar=("CERT", "KEY"))
     parser.add_argument("--log")
     parser.add_argument("--no-mlsd", action="store_true")
+    parser.add_argument("--drop-stor")
     args = parser.parse_args()
 
     authorizer = DummyAuthorizer()
@@ -61,6 +84,8 @@ def main():
         Handler.pre_process_command = logged
     if args.no_mlsd:
         Handler.proto_cmds = {k: v for k, v in Handler.proto_cmds.items() if k != "MLSD"}
+    if args.drop_stor:
+        Handler.dtp_handler = dropping(Handler.dtp_handler, args.drop_stor)
     Handler.authorizer = authorizer
     Handler.passive_ports = None
     server = FTPServer(("127.0.0.1", 0), Handler)

@@ -1,0 +1,116 @@
+#!/usr/bin/python3
+"""Debian's vsftpd on 127.0.0.1 for the publishing tests, run as this test's
+own process: explicit TLS required on the control and the data connections,
+the data connection bound to the control connection's TLS session (the
+server's default), passive mode on 127.0.0.1, and one anonymous account that
+may write, rename and delete under ROOT. Prints "PORT <n>" when it serves and
+stops the server (and every session it forked) when its standard input closes.
+usage: vsftpd_server.py ROOT CERT KEY
+
+The server runs as whoever starts it (run_as_launching_user): the same
+configuration serves as root and as an unprivileged user, with no chroot, so
+the account's directory is ROOT itself and its absolute paths are the real ones.
+"""
+import ctypes
+import os
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+VSFTPD = "/usr/sbin/vsftpd"
+START_TRIES = 5
+START_SECONDS = 20
+
+CONFIG = """listen=YES
+listen_address=127.0.0.1
+listen_port={port}
+background=NO
+run_as_launching_user=YES
+seccomp_sandbox=NO
+local_enable=NO
+anonymous_enable=YES
+no_anon_password=YES
+anon_root={root}
+write_enable=YES
+anon_upload_enable=YES
+anon_mkdir_write_enable=YES
+anon_other_write_enable=YES
+anon_umask=022
+pasv_enable=YES
+pasv_address=127.0.0.1
+ssl_enable=YES
+allow_anon_ssl=YES
+force_anon_logins_ssl=YES
+force_anon_data_ssl=YES
+rsa_cert_file={cert}
+rsa_private_key_file={key}
+xferlog_enable=NO
+"""
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def serving(port, server):
+    deadline = time.monotonic() + START_SECONDS
+    while time.monotonic() < deadline and server.poll() is None:
+        try:
+            with socket.create_connection(("127.0.0.1", port), timeout=1) as s:
+                return s.recv(4).startswith(b"220")
+        except OSError:
+            time.sleep(0.1)
+    return False
+
+
+def die_with_parent():
+    # The server goes with this script even when the script is killed.
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+
+
+def stop(server):
+    # The sessions are the listener's children in its own process group.
+    try:
+        os.killpg(server.pid, signal.SIGTERM)
+    except ProcessLookupError:
+        pass
+    server.wait()
+
+
+def main():
+    root, cert, key = (os.path.abspath(a) for a in sys.argv[1:4])
+    folder = tempfile.mkdtemp(prefix="tk-vsftpd-")
+    config = os.path.join(folder, "vsftpd.conf")
+    # The port is free when chosen and may be taken before the server binds
+    # it: then the server ends at once, and another port is tried.
+    for _ in range(START_TRIES):
+        port = free_port()
+        with open(config, "w") as f:
+            f.write(CONFIG.format(port=port, root=root, cert=cert, key=key))
+        server = subprocess.Popen(
+            [VSFTPD, config], stdin=subprocess.DEVNULL, start_new_session=True, preexec_fn=die_with_parent
+        )
+        if serving(port, server):
+            break
+        stop(server)
+    else:
+        sys.exit("vsftpd did not start")
+    # Ended by a signal instead of a closed input: the server goes all the same.
+    for ending in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        signal.signal(ending, lambda *_: sys.exit(1))
+    print("PORT %d" % port, flush=True)
+    try:
+        sys.stdin.read()
+    finally:
+        stop(server)
+        os.remove(config)
+        os.rmdir(folder)
+
+
+main()
