@@ -114,4 +114,6 @@ void Winsock::StartTLS() {
     if (impl_->socket) impl_->socket->StartTLS();
 }
 
+std::string Winsock::LocalIP() const { return impl_->socket ? impl_->socket->LocalAddress() : std::string(); }
+
 }  // namespace net

@@ -40,6 +40,8 @@ public:
     virtual std::string ReadAll() = 0;
     virtual void Close() = 0;
     virtual void StartTLS() = 0;
+    // The local end's address ("192.0.2.7", "::1"); "" when not connected.
+    virtual std::string LocalAddress() const = 0;
 };
 
 struct NetworkModule {

@@ -3,6 +3,7 @@
 // named by SSL_CERT_FILE). Loaded by the program at first use; it calls
 // nothing of the program's.
 #include <QByteArray>
+#include <QHostAddress>
 #include <QList>
 #include <QObject>
 #include <QSslCertificate>
@@ -144,6 +145,16 @@ public:
     }
 
     void StartTLS() override { socket_.startClientEncryption(); }
+
+    std::string LocalAddress() const override {
+        if (socket_.state() != QAbstractSocket::ConnectedState) return {};
+        QHostAddress address = socket_.localAddress();
+        // An IPv4 connection on a dual-stack socket reports a mapped address.
+        bool mapped = false;
+        const quint32 v4 = address.toIPv4Address(&mapped);
+        if (mapped) address = QHostAddress(v4);
+        return address.toString().toStdString();
+    }
 
 private:
     // Events run from the event loop, after the socket's own signal has
