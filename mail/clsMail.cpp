@@ -76,10 +76,12 @@ void clsMail::RaiseErrors() {
     // answer to the closing QUIT, a late socket error) is not a second one.
     const bool first = !Ended_;
     Ended_ = true;
-    if (first) SendFailed.Raise(explanation);
+    ErrorList_.clear();
+    // The session ends before the failure is told, so that the failure is
+    // the last thing the caller's status list shows.
     if (sckMail.State() != net::sckClosed) CloseSession();
     Aborted_ = true;
-    ErrorList_.clear();
+    if (first) SendFailed.Raise(explanation);
 }
 
 // ---- lists --------------------------------------------------------------------

@@ -161,11 +161,15 @@ private:
     void HandleReply(const std::string& reply);
     void AnswerLoginPrompt(const std::string& replyText);
 
+    std::string GreetingDomain() const;
+    bool SendsEightBit() const;
+
     // Message.
     void SendHeaders(bool multipart);
-    std::string AddressHeaderText(const std::vector<std::string>& addresses,
-                                  const std::vector<std::string>& names) const;
-    std::string SenderText() const;
+    void SendBody();
+    std::string AddressHeader(const std::string& field, const std::vector<std::string>& addresses,
+                              const std::vector<std::string>& names) const;
+    std::string SenderHeader(const std::string& field) const;
     std::string DateLine() const;
     std::string Boundary() const;
     void SendFile(const std::string& path, int32_t mode);
@@ -204,6 +208,7 @@ private:
     std::string TimeZoneText_;
     std::vector<std::string> ErrorList_;
     bool EightBit_ = false;
+    std::string MessageText_;  // the body with CR LF line ends, before the dots are doubled and long lines cut
 
     // Session state.
     net::Winsock sckMail;
@@ -223,6 +228,7 @@ private:
     bool ClosingSession_ = false;
     bool TlsOffered_ = false;
     bool TlsReady_ = false;
+    bool EightBitMimeOffered_ = false;  // the server's EHLO reply lists 8BITMIME
     bool LoginInProgress_ = false;
     int32_t BytesSent_ = 0;
     int32_t BytesRemaining_ = 0;

@@ -48,9 +48,11 @@ constexpr int kAuthPrompt = 334;
 constexpr int kStartInput = 354;
 constexpr int kSystemStatus = 211;
 constexpr int kHelp = 214;
-// Answers to an EHLO from a server that knows no extensions.
-constexpr int kUnrecognised = 500;
-constexpr int kNotImplemented = 502;
+// Any permanent refusal of EHLO (500, 501, 502, ...) is met with HELO.
+constexpr int kPermanentRefusal = 5;
+constexpr size_t kMaxHostNameLength = 253;
+// The greeting's name when the connection's own address cannot be read.
+constexpr const char* kLoopbackLiteral = "[127.0.0.1]";
 
 // Marks a conversation with the server for as long as it lives.
 class BusyFlag {
@@ -118,13 +120,30 @@ bool isContinuationLine(const std::string& line) {
            line[3] == '-';
 }
 
-// A line of the reply announces STARTTLS.
-bool offersStartTls(const std::string& reply) {
+// A line of the reply announces the extension (STARTTLS, 8BITMIME).
+bool offersExtension(const std::string& reply, const char* keyword) {
     for (const auto& line : vb::Split(reply, "\n")) {
         if (line.size() < 4) continue;
-        if (vb::StrComp(vb::Trim(vb::Replace(line.substr(4), "\r", "")), "STARTTLS", true) == 0) return true;
+        if (vb::StrComp(vb::Trim(vb::Replace(line.substr(4), "\r", "")), keyword, true) == 0) return true;
     }
     return false;
+}
+
+// Letters, digits and hyphens in dot-separated labels, none empty.
+bool isHostName(const std::string& text) {
+    if (text.empty() || text.size() > kMaxHostNameLength) return false;
+    for (const auto& label : vb::Split(text, ".")) {
+        if (label.empty()) return false;
+        for (const unsigned char c : label)
+            if (!std::isalnum(c) && c != '-') return false;
+    }
+    return true;
+}
+
+// The address literal of an IP address: "[192.0.2.7]", "[IPv6:::1]".
+std::string addressLiteral(const std::string& ip) {
+    if (ip.empty()) return kLoopbackLiteral;
+    return ip.find(':') == std::string::npos ? "[" + ip + "]" : "[IPv6:" + ip + "]";
 }
 
 int32_t characters(const std::string& s) { return vb::Len(s); }
@@ -223,14 +242,27 @@ bool clsMail::OpenSession() {
     }
 }
 
-// EHLO with the sender's domain, so that the server says whether it offers
-// TLS; HELO after all when the server knows no EHLO. Any positive answer to
-// it (not the server's opening 220) ends the wait.
+// The name the greeting gives: the sender's domain, as it always was, when it
+// is a host name; else this computer's name; else the address literal of the
+// connection's own end. Servers refuse a greeting without one, and before the
+// first save of the settings there is no sender to take it from.
+std::string clsMail::GreetingDomain() const {
+    const std::string sender = domainOf(From_);
+    if (isHostName(sender)) return sender;
+    const std::string host = GetIPHost();
+    if (isHostName(host)) return host;
+    return addressLiteral(sckMail.LocalIP());
+}
+
+// EHLO, so that the server says whether it offers TLS and 8-bit text; HELO
+// after all when the server refuses EHLO. Any positive answer to it (not the
+// server's opening 220) ends the wait.
 bool clsMail::Greet() {
-    const std::string domain = domainOf(From_);
+    const std::string domain = GreetingDomain();
     ReplyOK_ = false;
     GreetingAnswered_ = false;
     EhloRefused_ = false;
+    EightBitMimeOffered_ = false;
     AwaitingEhlo_ = true;
     SendLine("EHLO " + domain);
     const bool answered = WaitForFlag(GreetingAnswered_, ConnectTimeout_, true);
@@ -347,7 +379,8 @@ bool clsMail::SendEnvelope() {
     BytesSent_ = 0;
     RaiseStatus("Sending Sender Information...");
     ReplyOK_ = false;
-    SendLine("MAIL FROM: <" + From_ + ">" + (AuthParameter_ ? " AUTH=" + From_ : std::string()));
+    SendLine("MAIL FROM: <" + From_ + ">" + (AuthParameter_ ? " AUTH=" + From_ : std::string()) +
+             (SendsEightBit() ? " BODY=8BITMIME" : ""));
     if (!WaitForFlag(ReplyOK_, MessageTimeout_, true)) return false;
     RaiseStatus("Sending Recipient Information...");
     for (const auto* list : {&ToAddresses_, &CcAddresses_, &BccAddresses_}) {
@@ -456,7 +489,7 @@ void clsMail::HandleReply(const std::string& reply) {
         default:
             if (code / 100 == 2) {
                 AcceptReply(code, reply);
-            } else if (AwaitingEhlo_ && (code == kUnrecognised || code == kNotImplemented)) {
+            } else if (AwaitingEhlo_ && code / 100 == kPermanentRefusal) {
                 EhloRefused_ = true;
                 GreetingAnswered_ = true;
             } else {
@@ -477,7 +510,8 @@ void clsMail::AcceptReply(int code, const std::string& reply) {
     const std::string lower = vb::LCase(reply);
     if (lower.find("auth login") != std::string::npos) LoginOffered_ = true;
     if (lower.find("auth=login") != std::string::npos) AuthParameter_ = true;
-    if (offersStartTls(reply)) TlsOffered_ = true;
+    if (offersExtension(reply, "STARTTLS")) TlsOffered_ = true;
+    if (AwaitingEhlo_ && offersExtension(reply, "8BITMIME")) EightBitMimeOffered_ = true;
 }
 
 // A prompt is answered with the user name or the password only during a

@@ -20,6 +20,7 @@ constexpr float kProgressBox[] = {3720, 60, 735, 195};
 constexpr float kStatusBox[] = {120, 360, 4395, 2160};
 constexpr float kCloseBox[] = {3540, 2640, 975, 375};
 constexpr int32_t kStoredNumber = -1;
+constexpr const char* kFailedPrefix = "Operation failed: ";
 
 template <class C>
 void place(C& control, const float (&box)[4]) {
@@ -178,8 +179,10 @@ void frmStatus::Mailer_SendSuccesful() {
     SendEnded();
 }
 
+// The last line says that the send failed, and why, so that a list of
+// ordinary steps ending in a server's terse reply does not pass for a success.
 void frmStatus::Mailer_SendFailed(const std::string& Explanation) {
-    lstStatus.AddItem(vb::Replace(Explanation, "\r\n", "..."));
+    lstStatus.AddItem(std::string(kFailedPrefix) + vb::Replace(Explanation, "\r\n", "..."));
     lblProgress.Caption("");
     SendEnded();
 }

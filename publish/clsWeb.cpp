@@ -42,6 +42,7 @@ constexpr const char* kNoConnection =
 constexpr int32_t kDeviceUnavailable = 68;
 constexpr int32_t kPathNotFound = 76;
 constexpr int kPageColumns = 5;
+constexpr const char* kPageCharset = "windows-1252";  // the ANSI code page the pages are written in
 
 const clsData& catalogue() {
     static const clsData own;
@@ -296,7 +297,10 @@ void clsWeb::WritePageHeader(PageFile& File, std::string_view Title, std::string
                              std::string_view Comment, std::string_view BackColor, std::string_view TextColor,
                              int32_t Width) {
     const std::string width = Width != 0 ? "width=" + std::to_string(Width) + " " : "";
-    File.Line("<html><title>" + Html(Title) + "</title>");
+    // The character set is named before the first text, within the bytes a
+    // browser reads to find it; without it a browser guesses from its own
+    // settings and may show "½" and accented names as something else.
+    File.Line(std::string("<html><meta charset=\"") + kPageCharset + "\"><title>" + Html(Title) + "</title>");
     File.Line("<style type='text/css'>");
     File.Line("  .header {font-family: arial; font-size: 10pt; color:" + std::string(TextColor) + ";}");
     File.Line("  .default {font-family: arial; font-size: 8pt;}");

@@ -2,7 +2,8 @@
 // file: a header line naming the fields, then for every member with picks
 // one line per entry game, in Windows-1252 with CR LF after every line.
 // Fields are joined by ", " and written as they are, which spreadsheets and
-// the pool's other tools read. The file is built beside its target and put
+// the pool's other tools read; a quoted field follows its comma directly, as
+// a reader only takes a quote that opens the field for one. The file is built beside its target and put
 // in place only when whole, so a failed export leaves an old file untouched.
 #include <cstdint>
 #include <exception>
@@ -33,6 +34,7 @@ constexpr const char* kDialogTitle = "Export File";
 constexpr const char* kFilterName = "Comma-Delimited File";
 constexpr const char* kExtension = "csv";
 constexpr const char* kSeparator = ", ";
+constexpr const char* kSeparatorBeforeQuote = ",";
 constexpr const char* kLineEnd = "\r\n";
 constexpr const char* kMissingPick = "XXX";
 constexpr int32_t kPickAway = 1;
@@ -54,12 +56,28 @@ std::string Field(const std::string& Text) {
     return quoted + "\"";
 }
 
+// The separator in front of a field as the file holds it. A blank before a
+// quoted field would make the quote part of the text for a standard reader,
+// which splits "Smith, John" at its comma; every other field keeps the blank
+// the file has always had.
+const char* SeparatorBefore(const std::string& FileField) {
+    return !FileField.empty() && FileField.front() == '"' ? kSeparatorBeforeQuote : kSeparator;
+}
+
+// A field as the file holds it, with its separator, added to the line.
+void AddField(std::string& Line, const std::string& FileField) {
+    Line += SeparatorBefore(FileField);
+    Line += FileField;
+}
+
 // Fields joined into one line of the file.
 std::string Line(const std::vector<std::string>& Fields) {
     std::string line;
     for (size_t i = 0; i < Fields.size(); ++i) {
-        if (i > 0) line += kSeparator;
-        line += Field(Fields[i]);
+        if (i == 0)
+            line += Field(Fields[i]);
+        else
+            AddField(line, Field(Fields[i]));
     }
     return line + kLineEnd;
 }
@@ -85,8 +103,9 @@ std::string Score(dao::Recordset& Game, const char* Column) {
 }
 
 // One entry game's part of every member's line, made once: the fields
-// before the member and those between the member and the pick, and the
-// pick's possible texts.
+// before the member (without the member's separator, which depends on the
+// member) and those between the member and the pick with their separators,
+// and the pick's possible texts.
 struct ExportGame {
     int32_t GameID = 0;
     std::string Head, Tail, AwayPick, HomePick;
@@ -94,16 +113,18 @@ struct ExportGame {
 
 std::vector<ExportGame> ReadExportGames(dao::Recordset& Games, const std::string& Week, bool UseSpread) {
     std::vector<ExportGame> games;
-    const std::string week = FileField(Week) + kSeparator;
+    const std::string week = FileField(Week);
     for (; !Games.Eof(); Games.MoveNext()) {
         ExportGame g;
         g.GameID = Games.Fields("GameID").Value().ToLong();
-        g.Head = week + FileField(TextOf(Games.Fields("DateInfo").Value())) + kSeparator;
+        g.Head = week;
+        AddField(g.Head, FileField(TextOf(Games.Fields("DateInfo").Value())));
         g.AwayPick = FileField(TextOf(Games.Fields("AwayInit").Value()));
         g.HomePick = FileField(TextOf(Games.Fields("HomeInit").Value()));
-        g.Tail = kSeparator + g.AwayPick + kSeparator + FileField(Score(Games, "AwayScore")) + kSeparator + g.HomePick +
-                 kSeparator + FileField(Score(Games, "HomeScore")) + kSeparator;
-        if (UseSpread) g.Tail += FileField(TextOf(Games.Fields("Latest Line").Value())) + kSeparator;
+        for (const std::string& field :
+             {g.AwayPick, FileField(Score(Games, "AwayScore")), g.HomePick, FileField(Score(Games, "HomeScore"))})
+            AddField(g.Tail, field);
+        if (UseSpread) AddField(g.Tail, FileField(TextOf(Games.Fields("Latest Line").Value())));
         games.push_back(std::move(g));
     }
     return games;
@@ -124,13 +145,10 @@ void AppendSheet(std::string& Text, const std::vector<ExportGame>& Games, const 
     const modBase::SelectionItems sheet(Selections);
     for (const ExportGame& game : Games) {
         Text += game.Head;
-        Text += Member;
+        AddField(Text, Member);
         Text += game.Tail;
-        Text += PickText(sheet.Pick(game.GameID), game);
-        if (UseRanking) {
-            Text += kSeparator;
-            Text += std::to_string(sheet.Rank(game.GameID));
-        }
+        AddField(Text, PickText(sheet.Pick(game.GameID), game));
+        if (UseRanking) AddField(Text, std::to_string(sheet.Rank(game.GameID)));
         Text += kLineEnd;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QHostAddress>
 #include <QObject>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -183,5 +184,15 @@ void Winsock::Close() {
 }
 
 void Winsock::StartTLS() { impl_->socket.startClientEncryption(); }
+
+std::string Winsock::LocalIP() const {
+    if (impl_->socket.state() != QAbstractSocket::ConnectedState) return {};
+    QHostAddress address = impl_->socket.localAddress();
+    // An IPv4 connection on a dual-stack socket reports a mapped address.
+    bool mapped = false;
+    const quint32 v4 = address.toIPv4Address(&mapped);
+    if (mapped) address = QHostAddress(v4);
+    return address.toString().toStdString();
+}
 
 }  // namespace net

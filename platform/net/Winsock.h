@@ -59,6 +59,8 @@ public:
     void Close();
     // Starts the TLS handshake on the open connection.
     void StartTLS();
+    // The local end's IP address while connected ("192.0.2.7", "::1"), else "".
+    std::string LocalIP() const;
 
     vb::Event<> ConnectEvent;
     vb::Event<> CloseEvent;

@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -129,6 +130,18 @@ private:
     tktest::ScratchDir out_{"tk-smtp"};
     Peer peer_;
 };
+
+// What the real server would make of the message in a file (the JSON it keeps
+// beside each message it receives), for bytes that reached another peer.
+inline QJsonObject DescribeMessage(const std::string& file) {
+    const std::string cmd = std::string(kPython) + " '" + scriptPath("smtp_server.py") + "' --describe '" + file + "'";
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    for (size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    EXPECT_TRUE(pipe && ::pclose(pipe) == 0) << "the message could not be described: " << file;
+    return QJsonDocument::fromJson(QByteArray::fromStdString(out)).object();
+}
 
 // The scripted peer: Script is its JSON script (see scripted_peer.py).
 class ScriptedPeer {

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonDocument>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "mail/clsMail.h"
 #include "platform/forms/Globals.h"
 #include "platform/vb/Date.h"
+#include "platform/vb/Strings.h"
 #include "tests/mail/MailPeers.h"
 
 using namespace mailtest;
@@ -47,10 +49,14 @@ std::string mimeHead(const std::string& to = "To: \"Bob\" <bob@example.org>\r\n"
            "MIME-Version: 1.0\r\nX-Priority: 3\r\nX-MSMail-Priority: Normal\r\nX-Mailer: Mailsprout 6.105\r\n";
 }
 
-std::string textPart(const char* encoding = "7bit", const char* type = "text/plain;") {
-    return std::string("Content-Type: ") + type +
-           "\r\n\tcharset=\"iso-8859-1\"\r\nContent-Transfer-Encoding: " + encoding + "\r\n";
+std::string textPart(const char* encoding = "7bit", const char* type = "text/plain;",
+                     const char* charset = "iso-8859-1") {
+    return std::string("Content-Type: ") + type + "\r\n\tcharset=\"" + charset +
+           "\"\r\nContent-Transfer-Encoding: " + encoding + "\r\n";
 }
+
+// The golden peer takes 8-bit text, as the real server does, so that both see the same bytes.
+constexpr const char* kEightBitPeer = R"({"replies": {"EHLO": "250-hello\r\n250-8BITMIME\r\n250 AUTH LOGIN\r\n"}})";
 
 std::string multipartHead() {
     return std::string("Content-Type: multipart/mixed;\r\n\tboundary=\"") + kBoundary +
@@ -158,7 +164,30 @@ std::vector<Golden> goldenMessages() {
              "MIME-Version: 1.0\r\nX-Priority: 3\r\nX-MSMail-Priority: Normal\r\nX-Mailer: Mailsprout 6.105\r\n" +
              textPart() + "\r\nHello\r\n\r\n"},
         {"8-bit text in the ANSI code page", [](clsMail& m, auto&) { m.Message("Caf\xC3\xA9 \xE2\x86\x92 \xC2\xBD"); },
-         mimeHead() + textPart("8bit") + "\r\nCaf\xE9 ? \xBD\r\n\r\n"},
+         mimeHead() + textPart("8bit", "text/plain;", "windows-1252") + "\r\nCaf\xE9 ? \xBD\r\n\r\n"},
+        {"names, subject and file name outside ASCII",
+         [](clsMail& m, const tktest::ScratchDir& d) {
+             m.FromDisplayName(
+                 "Jos\xC3\xA9 N\xC3\xBA\xC3\xB1"
+                 "ez");
+             m.Recipient("bob@example.org;zoe@example.org");
+             m.RecipientDisplayName("Bob;Zo\xC3\xAB \"Z\", Smith");
+             m.Subject(
+                 "R\xC3\xA9sultats de la semaine 1 \xE2\x80\x93 le classement g\xC3\xA9n\xC3\xA9ral et les gains");
+             m.Attachment(attach(d, "R\xC3\xA9sum\xC3\xA9.txt", "abc"));
+         },
+         std::string(kDate) +
+             "From: =?utf-8?Q?Jos=C3=A9_N=C3=BA=C3=B1ez?= <pool@example.org>\r\n"
+             "To: \"Bob\" <bob@example.org>, \r\n    =?utf-8?Q?Zo=C3=AB_=22Z=22=2C?= Smith <zoe@example.org>\r\n"
+             "Subject: =?utf-8?Q?R=C3=A9sultats_de_la_semaine_1_=E2=80=93_le_classement_?=\r\n"
+             " =?utf-8?Q?g=C3=A9n=C3=A9ral_et_les_gains?=\r\n"
+             "MIME-Version: 1.0\r\nX-Priority: 3\r\nX-MSMail-Priority: Normal\r\nX-Mailer: Mailsprout 6.105\r\n" +
+             multipartHead() + textPart() + "\r\nHello\r\n\r\n--" + kBoundary +
+             "\r\nContent-Type: text/plain;\r\n\tname*=utf-8''R%C3%A9sum%C3%A9.txt\r\n"
+             "Content-Transfer-Encoding: base64\r\nContent-Disposition: attachment;\r\n"
+             "\tfilename*=utf-8''R%C3%A9sum%C3%A9.txt\r\n\r\n" +
+             base64Lines("abc") + "\r\n--" + kBoundary + "--\r\n",
+         {{"R\xC3\xA9sum\xC3\xA9.txt", "abc"}}},
     };
 }
 
@@ -194,7 +223,7 @@ struct GoldenSender {
 }  // namespace
 
 TEST(clsMail, GoldenMessagesCrossTheWireByteForByte) {
-    ScriptedPeer peer;
+    ScriptedPeer peer(kEightBitPeer);
     int n = 0;
     for (const auto& g : goldenMessages()) {
         SCOPED_TRACE(g.name);
@@ -243,4 +272,95 @@ TEST(clsMail, GoldenMessagesParseCleanlyOnARealServer) {
         EXPECT_FALSE(headers.contains("Bcc"));
         EXPECT_FALSE(headers.contains("X-Evil"));
     }
+}
+
+namespace {
+
+QJsonObject mailbox(const std::string& name, const std::string& address) {
+    return QJsonObject{{"name", QString::fromStdString(name)}, {"address", QString::fromStdString(address)}};
+}
+
+}  // namespace
+
+// What a mail reader shows of names, a subject and a file name with letters
+// outside ASCII: exactly what the pool holds, however long, with a comma or
+// quotes in a name.
+TEST(clsMail, NamesSubjectAndFileNamesOutsideAsciiReachTheReaderIntact) {
+    SmtpServer server;
+    tktest::ScratchDir files("tk-names");
+    const std::string sender =
+        "Jos\xC3\xA9 N\xC3\xBA\xC3\xB1"
+        "ez \xE2\x80\x94 Tr\xC3\xA9sorier de la poule du bureau";
+    const std::string zoe = "Zo\xC3\xAB \"Z\", Smith";
+    const std::string carol = "Ca\xC5\x82ol \xE2\x82\xAC\xE2\x82\xAC";  // letters the ANSI code page lacks
+    const std::string subject =
+        "R\xC3\xA9sultats de la semaine 1 \xE2\x80\x93 le classement g\xC3\xA9n\xC3\xA9ral, les gains et \xC2\xBD "
+        "point";
+    const std::string file = "Classement g\xC3\xA9n\xC3\xA9ral de la semaine num\xC3\xA9ro un (d\xC3\xA9tail).txt";
+    GoldenSender s(server.port());
+    clsMail& m = *s.mail;
+    m.FromDisplayName(sender);
+    m.Recipient("bob@example.org;zoe@example.org");
+    m.RecipientDisplayName("Bob;" + zoe);
+    m.CcRecipient("carol@example.org");
+    m.CcDisplayName(carol);
+    m.Subject(subject);
+    m.Message("Caf\xC3\xA9 \xC2\xBD");
+    m.Attachment(attach(files, file, "data"));
+    m.Send();
+    ASSERT_EQ(s.outcome.successes, 1) << (s.outcome.failures.empty() ? "" : s.outcome.failures[0]);
+    const QJsonObject parsed = server.Message(1);
+    ASSERT_FALSE(parsed.isEmpty());
+    EXPECT_TRUE(parsed["defects"].toArray().isEmpty());
+    const QJsonObject shown = parsed["shown"].toObject();
+    ASSERT_FALSE(shown.contains("error")) << shown["error"].toString().toStdString();
+    SCOPED_TRACE(QJsonDocument(shown).toJson().toStdString());
+    EXPECT_EQ(shown["from"].toArray(), QJsonArray{mailbox(sender, "pool@example.org")});
+    EXPECT_EQ(shown["to"].toArray(), (QJsonArray{mailbox("Bob", "bob@example.org"), mailbox(zoe, "zoe@example.org")}));
+    EXPECT_EQ(shown["cc"].toArray(), QJsonArray{mailbox(carol, "carol@example.org")});
+    EXPECT_EQ(shown["subject"].toString().toStdString(), subject);
+    EXPECT_EQ(shown["filenames"].toArray(), QJsonArray{QString::fromStdString(file)});
+    EXPECT_EQ(shown["texts"].toArray(), QJsonArray{QString::fromStdString("Caf\xC3\xA9 \xC2\xBD\r\n")});
+    // The server takes 8-bit text, so the body goes as it is, announced as such.
+    EXPECT_EQ(parsed["mail_options"].toArray(), QJsonArray{"BODY=8BITMIME"});
+    // Every header line stays within 76 characters; nothing but ASCII crosses in a header.
+    const std::string raw = server.RawMessage(1);
+    const std::string head = raw.substr(0, raw.find("\r\n\r\n"));
+    for (const auto& line : vb::Split(head, "\r\n")) {
+        EXPECT_LE(line.size(), 76U) << line;
+        EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](unsigned char c) { return c < 0x80; })) << line;
+    }
+}
+
+// 8-bit text to a server that does not take it goes quoted-printable, and a
+// reader gets back exactly the text: the "=", blanks at line ends, dots
+// opening lines and lines far longer than the limit included.
+TEST(clsMail, EightBitTextIsQuotedPrintableWhereTheServerDoesNotTakeIt) {
+    ScriptedPeer peer;  // its EHLO reply lists no 8BITMIME
+    std::string longLine;
+    for (int i = 0; i < 30; ++i) longLine += "d\xC3\xA9j\xC3\xA0 ";
+    const std::string text =
+        "Caf\xC3\xA9 = 100% \xC2\xBD \r\n.\r\n.hidden\r\ntrailing blank \r\n" + longLine + "\r\nend";
+    GoldenSender s(peer.port());
+    s.mail->Message(text);
+    s.mail->Send();
+    ASSERT_EQ(s.outcome.successes, 1) << (s.outcome.failures.empty() ? "" : s.outcome.failures[0]);
+    const auto commands = peer.Commands();
+    EXPECT_TRUE(std::find(commands.begin(), commands.end(), "MAIL FROM: <pool@example.org>") != commands.end());
+    const std::string data = peer.Data(1);
+    const std::string head = data.substr(0, data.find("\r\n\r\n") + 2);
+    EXPECT_EQ(head.substr(head.find("Content-Type: ")), textPart("quoted-printable", "text/plain;", "windows-1252"));
+    const std::string body = data.substr(data.find("\r\n\r\n") + 4);
+    for (const auto& line : vb::Split(body, "\r\n")) {
+        EXPECT_LE(line.size(), 76U) << line;
+        EXPECT_TRUE(line.empty() || line[0] != '.') << "a dot opens a line: " << line;
+        EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](unsigned char c) { return c < 0x80; })) << line;
+    }
+    // What a reader makes of the bytes that crossed.
+    tktest::ScratchDir dir("tk-qp");
+    const auto eml = dir / "message.eml";
+    std::ofstream(eml, std::ios::binary) << data;
+    const QJsonObject shown = DescribeMessage(eml.string())["shown"].toObject();
+    ASSERT_FALSE(shown.contains("error")) << shown["error"].toString().toStdString();
+    EXPECT_EQ(shown["texts"].toArray(), QJsonArray{QString::fromStdString(text + "\r\n\r\n")});
 }

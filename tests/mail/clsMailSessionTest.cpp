@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "mail/clsMail.h"
+#include "platform/net/Resolver.h"
 #include "platform/net/TestHooks.h"
 #include "tests/mail/MailPeers.h"
 
@@ -320,6 +321,67 @@ TEST(clsMail, AnOpenSessionCarriesTwoSendsWithoutANewGreetingOrQuit) {
     EXPECT_EQ(peer.Commands().back(), "QUIT");
 }
 
+// EHLO and HELO always name the client: the sender's domain, else this
+// computer's name, else the connection's own address. A refused EHLO,
+// whatever its 5xx code, is followed by HELO with the same name.
+TEST(clsMail, TheGreetingAlwaysNamesTheClientAndARefusedEhloFallsBackToHelo) {
+    const std::string host = net::GetHostName();
+    struct Case {
+        const char* name;
+        const char* from;
+        std::string script;
+        std::vector<std::string> greetings;  // "*" = this computer's name or its address literal
+        std::string failure;                 // "" = delivered
+    };
+    const std::vector<Case> cases = {
+        {"the sender's domain", "pool@example.org", "{}", {"EHLO example.org"}, ""},
+        {"no sender yet", "", "{}", {"EHLO *"}, ""},
+        {"501 to EHLO",
+         "pool@example.org",
+         R"({"replies": {"EHLO": "501 Syntax: EHLO hostname\r\n"}})",
+         {"EHLO example.org", "HELO example.org"},
+         ""},
+        {"500 to EHLO", "", R"({"replies": {"EHLO": "500 unknown command\r\n"}})", {"EHLO *", "HELO *"}, ""},
+        {"HELO refused as well",
+         "pool@example.org",
+         R"({"replies": {"EHLO": "501 Syntax: EHLO hostname\r\n", "HELO": "501 Syntax: HELO hostname\r\n"}})",
+         {"EHLO example.org", "HELO example.org"},
+         "Syntax: HELO hostname\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPeer peer(c.script);
+        Outcome o;
+        clsMail m;
+        o.Watch(m);
+        Address(m, peer.port());
+        m.From(c.from);
+        m.ConnectRetry(1);
+        m.ConnectTimeout(5);
+        m.MessageTimeout(5);
+        m.Send();
+        if (c.failure.empty())
+            EXPECT_EQ(o.successes, 1) << (o.failures.empty() ? "" : o.failures[0]);
+        else
+            EXPECT_EQ(o.failures, std::vector<std::string>{c.failure});
+        const auto commands = peer.Commands();
+        ASSERT_GE(commands.size(), c.greetings.size());
+        for (size_t i = 0; i < c.greetings.size(); ++i) {
+            const std::string& want = c.greetings[i];
+            if (want.back() != '*') {
+                EXPECT_EQ(commands[i], want);
+                continue;
+            }
+            const std::string verb = want.substr(0, want.size() - 1);
+            ASSERT_EQ(commands[i].rfind(verb, 0), 0U) << commands[i];
+            const std::string named = commands[i].substr(verb.size());
+            EXPECT_TRUE(named == host || named == "[127.0.0.1]") << named;
+        }
+        EXPECT_EQ(commands.size() > c.greetings.size() && commands[c.greetings.size()].rfind("MAIL FROM", 0) == 0,
+                  c.failure.empty());
+    }
+}
+
 TEST(clsMail, LoginIsOfferedOnlyByAuthLoginAndAuthEqualsLoginMarksTheSender) {
     ScriptedPeer peer(R"({"replies": {"EHLO": "250-hello\r\n250-AUTH PLAIN LOGIN\r\n250 AUTH=LOGIN\r\n"}})");
     Outcome o;
@@ -385,10 +447,11 @@ TEST(clsMail, AWaitStartedBeforeMidnightLastsItsFullTime) {
         if (now >= 86400.0) now -= 86400.0;
         return static_cast<float>(now);
     };
+    // The wait ends where the session starts closing, before the failure is told.
     m.Status.Connect([&](const std::string& s) {
         if (s == "Initializing Communications...") greeted = now;
+        if (s == "Closing Connection...") failed = now;
     });
-    m.SendFailed.Connect([&](const std::string&) { failed = now; });
     m.Send();
     ASSERT_EQ(o.failures.size(), 1U);
     EXPECT_EQ(o.failures[0], kTimeout);

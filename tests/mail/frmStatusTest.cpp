@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <algorithm>
 #include <fstream>
 #include <memory>
@@ -155,8 +157,9 @@ TEST_F(frmStatus, BadInputEndsAsOneLineAndNothingIsSent) {
     const auto lines = Lines(form);
     ASSERT_EQ(lines.size(), 1U);
     EXPECT_EQ(lines[0],
-              "Invalid Host Name...Invalid Remote Port...Missing or Invalid Sender E-mail Address..."
-              "Missing or Invalid Recipient E-mail Address...The file you tried to attach does not exist...");
+              "Operation failed: Invalid Host Name...Invalid Remote Port...Missing or Invalid Sender E-mail "
+              "Address...Missing or Invalid Recipient E-mail Address...The file you tried to attach does not "
+              "exist...");
     EXPECT_EQ(form.lblProgress.Caption(), "");
     EXPECT_TRUE(form.cmdClose.Enabled());
     EXPECT_TRUE(peer.Lines().empty());
@@ -178,10 +181,10 @@ TEST_F(frmStatus, AFailedSendClearsThePercentageAndListsItsReason) {
     };
     const Case cases[] = {
         {"refused at the end of data", R"({"replies": {".": "552 Too much mail data\r\n"}})", false,
-         "Too much mail data..."},
+         "Operation failed: Too much mail data..."},
         {"a login the server offers without TLS", "{}", true,
-         "The server offers no encryption, so the password was not sent (see [SMTP] ClearTextLogin in "
-         "pkw.ini)..."},
+         "Operation failed: The server offers no encryption, so the password was not sent (see [SMTP] "
+         "ClearTextLogin in pkw.ini)..."},
     };
     Program(SMTP::Name, "Address", "pool@example.org");
     for (const auto& c : cases) {
@@ -201,7 +204,7 @@ TEST_F(frmStatus, AFailedSendClearsThePercentageAndListsItsReason) {
         if (c.login) Save(shot, "frmStatus-no-encryption");
         const auto lines = Lines(form);
         ASSERT_FALSE(lines.empty());
-        EXPECT_NE(std::find(lines.begin(), lines.end(), c.reasonLine), lines.end()) << lines.back();
+        EXPECT_EQ(lines.back(), c.reasonLine);
         EXPECT_EQ(form.lblProgress.Caption(), "");
         if (c.login) {
             EXPECT_NE(std::find(lines.begin(), lines.end(), "Host Login Failed!"), lines.end());
@@ -209,6 +212,47 @@ TEST_F(frmStatus, AFailedSendClearsThePercentageAndListsItsReason) {
             EXPECT_TRUE(sawPercent);
         }
         form.Unload();
+    }
+}
+
+// The test button of the mail settings sends with the values typed on the
+// tab before they are first saved: no sender yet, so the greeting must name
+// the client some other way, and a refusal must say that the test failed.
+TEST_F(frmStatus, ATestBeforeTheFirstSaveGreetsWithADomainAndAFailureSaysSo) {
+    const auto sendTest = [&](int32_t port) {
+        auto form = std::make_unique<::frmStatus>();
+        form->Load();
+        form->Settings("127.0.0.1", 0, false, "", "", 5, 1, 5, port);
+        form->AddRecipient("Bob", "bob@example.org");
+        form->Subject("Self-Test Mail");
+        form->Message("x");
+        RunSend(*form);
+        auto lines = Lines(*form);
+        form->Unload();
+        forms::Release(form);
+        return lines;
+    };
+    {
+        SmtpServer server;
+        const auto lines = sendTest(server.port());
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[lines.size() - 2], "Operation completed successfully.");
+        const QJsonObject delivered = server.Message(1);
+        ASSERT_FALSE(delivered.isEmpty()) << "nothing was delivered";
+        EXPECT_FALSE(delivered["greeting_name"].toString().isEmpty());
+        EXPECT_EQ(delivered["rcpt_tos"].toArray().at(0).toString(), "bob@example.org");
+    }
+    {
+        ScriptedPeer peer(R"({"replies": {"EHLO": "501 Syntax: EHLO hostname\r\n",
+                                          "HELO": "501 Syntax: HELO hostname\r\n"}})");
+        const auto lines = sendTest(peer.port());
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), "Operation failed: Syntax: HELO hostname...");
+        const auto commands = peer.Commands();
+        ASSERT_GE(commands.size(), 2U);
+        EXPECT_EQ(commands[0].rfind("EHLO ", 0), 0U);
+        EXPECT_GT(commands[0].size(), 5U) << "the greeting names the client";
+        EXPECT_EQ(commands[1], "HELO " + commands[0].substr(5));
     }
 }
 

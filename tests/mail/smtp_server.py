@@ -4,12 +4,16 @@
 Runs aiosmtpd on a free port, plain, with STARTTLS or with TLS from the first
 byte, optionally with one AUTH LOGIN account. Prints "PORT <n>" when ready and
 serves until its standard input closes. Every message is kept in the output
-folder: NNN.eml holds the bytes received, NNN.json what the envelope said,
-what Python's email package parsed (defects included) and the decoded
-attachments.
+folder: NNN.eml holds the bytes received, NNN.json what the envelope said
+(the greeting's name and the MAIL FROM parameters too), what Python's email
+package parsed (defects included), the decoded attachments, and what a
+modern mail reader shows: the headers and file names as the package's
+default policy decodes them.
 
 usage: smtp_server.py OUTDIR [--tls starttls|implicit --cert C --key K]
                              [--user U --password P]
+       smtp_server.py --describe FILE   prints what the server would keep
+                                        as NNN.json of the message in FILE
 """
 import argparse
 import asyncio
@@ -74,7 +78,36 @@ def describe(raw):
         })
     headers = {k: str(v) for k, v in msg.items()}
     return {"headers": headers, "parts": parts, "defects": defects,
-            "uu": uu_blocks(raw.decode("latin-1"))}
+            "uu": uu_blocks(raw.decode("latin-1")), "shown": shown(raw)}
+
+
+def shown(raw):
+    """The message as a modern reader shows it (the default policy): each
+    mailbox's display name and address apart, the subject, every attachment's
+    file name and the text parts decoded."""
+    msg = email.message_from_bytes(raw, policy=email.policy.default)
+    try:
+        return reading(msg)
+    except Exception as e:  # what the reader could not take is the test's finding
+        return {"error": "%s: %s" % (type(e).__name__, e)}
+
+
+def reading(msg):
+    def mailboxes(name):
+        header = msg[name]
+        if header is None:
+            return []
+        return [{"name": a.display_name, "address": a.addr_spec} for a in header.addresses]
+
+    return {
+        "from": mailboxes("From"),
+        "to": mailboxes("To"),
+        "cc": mailboxes("Cc"),
+        "subject": str(msg["Subject"]) if msg["Subject"] is not None else None,
+        "filenames": [p.get_filename() for p in msg.iter_attachments()] if msg.is_multipart() else [],
+        "texts": [p.get_content() for p in msg.walk()
+                  if p.get_content_maintype() == "text" and not p.is_attachment()],
+    }
 
 
 def on_tls(server):
@@ -96,6 +129,8 @@ class Keeper:
         info = describe(raw)
         info.update({
             "mail_from": envelope.mail_from,
+            "mail_options": envelope.mail_options,
+            "greeting_name": session.host_name,
             "rcpt_tos": envelope.rcpt_tos,
             "tls": on_tls(server),
             "authenticated": bool(session.authenticated),
@@ -128,6 +163,10 @@ def free_port():
 
 
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--describe":
+        with open(sys.argv[2], "rb") as f:
+            json.dump(describe(f.read()), sys.stdout)
+        return
     p = argparse.ArgumentParser()
     p.add_argument("outdir")
     p.add_argument("--tls", choices=["none", "starttls", "implicit"], default="none")

@@ -146,6 +146,7 @@ inline constexpr const char* kPoolTitle = "2023 Office Pool";
 // What the parser made of a page.
 struct Page {
     std::string title;
+    std::string encoding;  // as html5lib finds it declared in the bytes
     std::vector<std::vector<std::string>> rows;
     std::vector<std::string> links;
     std::vector<std::string> tags;
@@ -197,6 +198,7 @@ inline Page ParsePage(const fs::path& file) {
         const std::string kind = parts.front();
         parts.erase(parts.begin());
         if (kind == "TITLE") page.title = parts.empty() ? "" : parts[0];
+        if (kind == "ENCODING") page.encoding = parts.at(0);
         if (kind == "ROW") page.rows.push_back(parts);
         if (kind == "LINK") page.links.push_back(parts.at(0));
         if (kind == "TAG") page.tags.push_back(parts.at(0));

@@ -2,6 +2,7 @@
 // through a real HTML parser and checked against what the pool holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -307,6 +308,23 @@ TEST_F(RankedSitePages, EveryPageShowsTheRanksAndTheLineAsThePoolHasThem) {
         home->MoveNext();
     }
     EXPECT_EQ(at, forecast.rows.size() - kFooterRows);
+}
+
+// Every page names its character set where a browser looks for it, so
+// accented names and "½" show as written whatever the browser's own default.
+TEST_F(SitePages, EveryPageDeclaresTheCharacterSetItsBytesAreIn) {
+    Publish(1, false, true, false, true, true);
+    Publish(2, true, false, true, false, false);
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
+    std::vector<std::string> pages;
+    for (const auto& entry : fs::directory_iterator(site_.path()))
+        if (entry.path().extension() == ".htm") pages.push_back(entry.path().filename().string());
+    std::sort(pages.begin(), pages.end());
+    ASSERT_EQ(pages.size(), 6U) << "home, entry, selections, forecast, week and season";
+    for (const auto& name : pages) {
+        const Page page = ParsePage(SiteFile(name));
+        EXPECT_EQ(page.encoding, "windows-1252") << name;
+    }
 }
 
 // A week of no games and no standings still gives whole pages.

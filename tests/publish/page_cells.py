@@ -7,6 +7,10 @@ tab-separated:
                          a table nested in a cell gives rows of its own)
   LINK <href>            each link target
   TAG <name>             each element the page's markup opens, in order
+  ENCODING <name>        the character set html5lib finds declared in the
+                         page's bytes, as a browser looks for it; utf-8 (the
+                         fallback given here, never the pages' own) when the
+                         page declares none
 The page is read in the ANSI code page (cp1252) it is written in.
 usage: page_cells.py FILE
 """
@@ -28,12 +32,20 @@ def own_text(element):
     return "".join(parts)
 
 
+def declared_encoding(raw):
+    parser = html5lib.HTMLParser(namespaceHTMLElements=False)
+    parser.parse(raw, default_encoding="utf-8", useChardet=False)
+    return parser.documentEncoding
+
+
 def main():
     with open(sys.argv[1], "rb") as f:
-        text = f.read().decode("cp1252")
+        raw = f.read()
+    text = raw.decode("cp1252")
     root = html5lib.parse(text, treebuilder="etree", namespaceHTMLElements=False)
     title = root.find(".//title")
-    lines = ["TITLE\t" + ("".join(title.itertext()) if title is not None else "")]
+    lines = ["TITLE\t" + ("".join(title.itertext()) if title is not None else ""),
+             "ENCODING\t" + declared_encoding(raw)]
     others = []
     for element in root.iter():
         if not isinstance(element.tag, str):

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -382,12 +383,14 @@ TEST_F(scrPicksExport, TheFileHoldsALinePerMemberAndEntryGameInTheFieldsTheOptio
     EXPECT_EQ(messages, std::vector<std::string>{"Do you want to overwrite that file?"}) << "asked the second time";
 }
 
-// What Python's csv module reads from the file (fields after ", " with the
-// blank skipped): rows of fields.
-std::vector<std::vector<std::string>> ParseCsv(const std::string& file) {
+using CsvRows = std::vector<std::vector<std::string>>;
+
+// What Python's csv module reads from the file with its defaults (the way
+// most programs read a comma-delimited file): rows of fields, in UTF-8.
+CsvRows ReadWithPythonCsv(const std::string& file) {
     const std::string cmd =
         "/usr/bin/python3 -c 'import csv, sys\n"
-        "rows = csv.reader(open(sys.argv[1], newline=\"\", encoding=\"cp1252\"), skipinitialspace=True)\n"
+        "rows = csv.reader(open(sys.argv[1], newline=\"\", encoding=\"cp1252\"))\n"
         "sys.stdout.buffer.write(\"\\x1e\".join(\"\\x1f\".join(r) for r in rows).encode())' '" +
         file + "'";
     FILE* pipe = ::popen(cmd.c_str(), "r");
@@ -395,33 +398,106 @@ std::vector<std::vector<std::string>> ParseCsv(const std::string& file) {
     char buffer[4096];
     for (size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
     EXPECT_TRUE(pipe && ::pclose(pipe) == 0) << "python could not read " << file;
-    std::vector<std::vector<std::string>> rows;
+    CsvRows rows;
     for (const auto& row : vb::Split(out, "\x1e")) rows.push_back(vb::Split(row, "\x1f"));
     return rows;
 }
 
-TEST_F(scrPicksExport, NamesWithCommasQuotesAndLineBreaksReadBackAsOneField) {
+// A reader that holds the file to the letter of RFC 4180, as strict
+// spreadsheet imports do: a quote may only open a field, a quoted field ends
+// at a lone quote followed by a comma or the line end, and records end with
+// CR LF. Nothing when the file breaks a rule; the fields stay in the file's
+// code page.
+std::optional<CsvRows> ReadAsRfc4180(const std::string& bytes) {
+    CsvRows rows;
+    std::vector<std::string> row;
+    size_t at = 0;
+    while (at < bytes.size()) {
+        std::string field;
+        if (bytes[at] == '"') {
+            for (++at;; ++at) {
+                if (at >= bytes.size()) return std::nullopt;
+                if (bytes[at] != '"') {
+                    field += bytes[at];
+                } else if (at + 1 < bytes.size() && bytes[at + 1] == '"') {
+                    field += '"';
+                    ++at;
+                } else {
+                    ++at;
+                    break;
+                }
+            }
+        } else {
+            for (; at < bytes.size() && bytes[at] != ',' && bytes[at] != '\r' && bytes[at] != '\n'; ++at) {
+                if (bytes[at] == '"') return std::nullopt;
+                field += bytes[at];
+            }
+        }
+        row.push_back(field);
+        if (bytes.compare(at, 2, "\r\n") == 0) {
+            rows.push_back(std::move(row));
+            row.clear();
+            at += 2;
+        } else if (at < bytes.size() && bytes[at] == ',') {
+            ++at;
+        } else {
+            return std::nullopt;  // a stray character after a quoted field, or a bare CR or LF
+        }
+    }
+    if (!row.empty()) return std::nullopt;  // the last record has no line end
+    return rows;
+}
+
+TEST_F(scrPicksExport, NamesWithCommasQuotesAndLineBreaksReadBackWholeInTheMemberColumn) {
     SmallWeek();
-    const std::string odd = "Ben \"Benny\"\r\nO'Neil";
+    const std::string odd = "Ben \"Benny\"\r\nO'Neil \xC3\xA9";  // UTF-8, as the pool holds it
     Run("UPDATE tblMembers SET Member='Smith, John' WHERE Member='Anna'");
-    Run("UPDATE tblMembers SET Member='Ben \"Benny\"\r\nO''Neil' WHERE Member='Ben'");
-    Option("UseRanking", false);
+    Run("UPDATE tblMembers SET Member='Ben \"Benny\"\r\nO''Neil \xC3\xA9' WHERE Member='Ben'");
+    Option("UseRanking", true);
     Option("UseSpread", false);
     dialogPath = Target();
     Export();
-    using Row = std::vector<std::string>;
-    const std::vector<Row> expected = {
-        {"Week", "Schedule", "Member", "AwayTeam", "AwayScore", "HomeTeam", "HomeScore", "Pick"},
-        {"1", "Thu 09/07  08:20 pm", odd, "DET", "21", "KC", "20", ""},
-        {"1", "Sun 09/10  01:00 pm", odd, "CAR", "", "ATL", "", "ATL"},
-        {"1", "Thu 09/07  08:20 pm", "Smith, John", "DET", "21", "KC", "20", "DET"},
-        {"1", "Sun 09/10  01:00 pm", "Smith, John", "CAR", "", "ATL", "", "XXX"},
-    };
-    EXPECT_EQ(ParseCsv(Target()), expected);
-    // Quoted as the standard has it; the other fields as they always were.
+    const CsvRows python = ReadWithPythonCsv(Target());
     const std::string bytes = mwtest::ReadBytes(Target());
-    EXPECT_NE(bytes.find("1, Thu 09/07  08:20 pm, \"Smith, John\", DET, 21, KC, 20, DET\r\n"), std::string::npos);
-    EXPECT_NE(bytes.find(", \"Ben \"\"Benny\"\"\r\nO'Neil\", "), std::string::npos);
+    const std::optional<CsvRows> strict = ReadAsRfc4180(bytes);
+    ASSERT_TRUE(strict.has_value()) << bytes;
+    // A standard reader keeps the blank after the comma of an unquoted field;
+    // a quoted field is the name alone.
+    using Row = std::vector<std::string>;
+    const CsvRows table = {
+        {"Week", " Schedule", " Member", " AwayTeam", " AwayScore", " HomeTeam", " HomeScore", " Pick", " Rank"},
+        {"1", " Thu 09/07  08:20 pm", odd, " DET", " 21", " KC", " 20", " ", " 0"},
+        {"1", " Sun 09/10  01:00 pm", odd, " CAR", " ", " ATL", " ", " ATL", " 2"},
+        {"1", " Thu 09/07  08:20 pm", "Smith, John", " DET", " 21", " KC", " 20", " DET", " 3"},
+        {"1", " Sun 09/10  01:00 pm", "Smith, John", " CAR", " ", " ATL", " ", " XXX", " 0"},
+    };
+    EXPECT_EQ(python, table);
+    CsvRows strictUtf8;
+    for (const Row& row : *strict) {
+        Row converted;
+        for (const std::string& field : row) converted.push_back(vb::FromAnsi(field));
+        strictUtf8.push_back(converted);
+    }
+    EXPECT_EQ(strictUtf8, table);
+    // The quoted fields come straight after their comma; every other byte is as it always was.
+    EXPECT_NE(bytes.find("1, Thu 09/07  08:20 pm,\"Smith, John\", DET, 21, KC, 20, DET, 3\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("pm,\"Ben \"\"Benny\"\"\r\nO'Neil \xE9\", CAR, , ATL, , ATL, 2\r\n"), std::string::npos);
+}
+
+TEST(CsvReaders, TheStrictReaderRefusesAQuoteThatDoesNotOpenItsField) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"a quoted field after a blank", "1, \"Smith, John\"\r\n", false},
+        {"a quoted field after the comma", "1,\"Smith, John\"\r\n", true},
+        {"text after the closing quote", "\"a\"b\r\n", false},
+        {"an unterminated quote", "\"a\r\n", false},
+        {"no line end on the last record", "a,b", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReadAsRfc4180(c.bytes).has_value(), c.readable) << c.what;
 }
 
 TEST_F(scrPicksExport, TheDialogStartsInTheLastExportFolderAndTheWeekIsNeverWritten) {
