@@ -10,8 +10,8 @@
 //                   frame, help, menu and the fill above.
 //   PredictTick     one tick on the Possible Winners screen (every member
 //                   ranked again and the table rebuilt) beside the engine's
-//                   ranking alone, in the same run; the tick may take at
-//                   most kTickLimit times the ranking.
+//                   ranking alone, in the same run; a tick ranks once and
+//                   may take at most kTickLimit times the ranking.
 //
 // Every figure is the processor time of the thread doing the work.
 #include <benchmark/benchmark.h>
@@ -45,7 +45,13 @@ constexpr float kFormWidth = 900;
 constexpr float kFormHeight = 700;
 constexpr float kTableHeight = 300;
 
-constexpr double kTickLimit = 1.25;
+// A tick is one ranking and then the 1,000-row standings table cleared,
+// refilled and repainted. The refill and repaint cost about half a ranking
+// (5 to 8 ms of thread time against 9 to 12 ms), so a tick measures 1.4 to
+// 1.55 times the ranking: 1.25 would leave the table a quarter of a ranking,
+// which no change to the ranking can give. The limit keeps the refill under
+// 0.8 of a ranking, and the count below keeps a tick from ranking twice.
+constexpr double kTickLimit = 1.8;
 
 using tkbench::BenchPool;
 
@@ -53,6 +59,8 @@ using tkbench::BenchPool;
 bool everyMemberShown = false;
 double tickMs = 0;
 double rankMs = 0;
+int32_t ticks = 0;
+int32_t tickRankings = 0;
 
 class BenchForm : public forms::Form {
 public:
@@ -145,7 +153,10 @@ void PredictTick(benchmark::State& state) {
     int column = 2;
     for (auto _ : state) {
         column = column == 2 ? 3 : 2;
+        const int32_t before = s.Rankings();
         const double tick = tkbench::ThreadMsOf([&] { s.lstGames.CellValue(1, column, true); });
+        ++ticks;
+        tickRankings += s.Rankings() - before;
         int32_t count = 0;
         const double rank =
             tkbench::ThreadMsOf([&] { count = clsRankings().RankMembers(week, &s.WeekGames())->Count(); });
@@ -183,7 +194,7 @@ int main(int argc, char** argv) {
     host = nullptr;
     modBase::ImageLibrary.reset();
     tkbench::Require("the standings tables hold every member", everyMemberShown);
-    tkbench::Require("the Possible Winners screen ticked", rankMs > 0);
+    tkbench::Require("every tick ranked the members once", ticks > 0 && tickRankings == ticks);
     tkbench::Check("tick against the ranking alone", rankMs > 0 ? tickMs / rankMs : 0, kTickLimit, "x");
     return tkbench::Finish();
 }
