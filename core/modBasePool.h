@@ -103,14 +103,18 @@ struct PoolFileCheck {
 PoolFileCheck CheckPoolFile(const std::string& FileName);
 
 // The messages for a file that does not open as a pool under the database
-// password.
+// password. A pool's first page holds the salt its key is made with, so a
+// pool made with another password and a pool whose first page is damaged
+// look the same to the database engine: the message names both.
 inline constexpr const char* kNotPoolFormatText = "This file is not in the proper database format.  Operation failed.";
 inline constexpr const char* kAnotherPasswordText =
-    "This pool was made with another database password ([Settings] DatabasePassword in pkw.ini).  Open it with the "
-    "database password of the installation that made it.  Operation failed.";
+    "This pool was made with another database password ([Settings] DatabasePassword in pkw.ini), or the beginning "
+    "of the file is damaged; the two cannot be told apart.  Open it with the database password of the installation "
+    "that made it, or restore the pool from its backup copy (Restore Database in the Pool Center).  Operation failed.";
 
-// True when FileName looks like a pool keyed with another password: a whole
-// number of encrypted pages without the header of a plain database file.
+// True when FileName looks like an encrypted pool the database password does
+// not open: a whole number of encrypted pages without the header of a plain
+// database file (keyed with another password, or its first page damaged).
 // Only meaningful for a file the database password failed to open.
 bool MadeWithAnotherPassword(const std::string& FileName);
 

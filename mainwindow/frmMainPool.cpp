@@ -175,6 +175,18 @@ bool frmMain::OpenChecked(const std::string& FileName) {
     return true;
 }
 
+namespace {
+
+// The database layer says why a file is locked when it knows (a link at the
+// lock file's name); the plain text alone would send the user looking for
+// another copy that has the pool open.
+std::string LockedMessage(const vb::Error& e) {
+    if (e.Description() == vb::ErrorText(e.Number())) return kLocked;
+    return std::string(kLocked) + modBase::DoubleLineBreak + e.Description();
+}
+
+}  // namespace
+
 bool frmMain::HandleOpenError(const vb::Error& e, const std::string& FileName, bool Result) {
     switch (e.Number()) {
         case vb::err::DeviceUnavailable:
@@ -184,7 +196,7 @@ bool frmMain::HandleOpenError(const vb::Error& e, const std::string& FileName, b
         case kErrNoItem:
         case kErrDamaged:
         case kErrNotDatabase: showError(kNotPoolFormat, modFile::vbCritical); return false;
-        case kErrLocked: showError(kLocked, modFile::vbCritical); return false;
+        case kErrLocked: showError(LockedMessage(e), modFile::vbCritical); return false;
         default:
             showError("Error #" + std::to_string(e.Number()) + " occurred.  " + vb::ErrorText(e.Number()),
                       modFile::vbCritical);

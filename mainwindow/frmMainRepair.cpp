@@ -5,7 +5,6 @@
 // scratch copy, so a failure at any point leaves the original where it was.
 #include <ctime>
 #include <exception>
-#include <filesystem>
 #include <string>
 
 #include "core/modBase.h"
@@ -24,22 +23,6 @@ constexpr const char* kRepairFailed =
     "database in order to continue.";
 constexpr const char* kInUse = "The file is open in another copy of the program.";
 
-// A private scratch folder beside the pool, removed with everything in it.
-class ScratchFolder {
-public:
-    explicit ScratchFolder(const std::string& besideFile) : path_(shell::MakePrivateFolder(besideFile)) {}
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
 // "<pool>.damaged-YYYYMMDD-HHMMSS", with a counter when that name is taken.
 std::string datedName(const std::string& FileName) {
     const std::time_t now = std::time(nullptr);
@@ -53,14 +36,14 @@ std::string datedName(const std::string& FileName) {
 void repair(const std::string& FileName) {
     // Another copy would keep writing to the file we replace.
     if (dao::IsOpenedByAnotherProcess(FileName)) throw vb::Error(vb::err::PermissionDenied, "frmMain", kInUse);
-    const ScratchFolder scratch(FileName);
-    const std::string copy = scratch.File("damaged.fdb");
-    const std::string compacted = scratch.File("repaired.fdb");
+    // The damaged file is compacted from a copy in the build's private folder.
+    dao::FileBuild build(FileName, dao::FileBuild::Replace::Allowed);
+    const std::string copy = build.Scratch("damaged.fdb");
     shell::FileCopy(FileName, copy);
-    dao::DBEngine::CompactDatabase(copy, compacted, {}, 0, modBase::PoolConnect());
+    dao::DBEngine::CompactDatabase(copy, build.Path(), {}, 0, modBase::PoolConnect());
     // The kept original holds every member's password: the owner's alone.
     shell::FileCopyPrivate(FileName, datedName(FileName));
-    shell::ReplaceFile(compacted, FileName);
+    build.Commit();
 }
 
 }  // namespace

@@ -151,13 +151,13 @@ void frmNewDialog::cmdSave_Click() {
 
 bool frmNewDialog::Build(const std::string& target) {
     try {
-        // Named so that the next build here removes one a killed run left.
-        const dao::BuildFolder folder(target);
-        const std::string building = folder.File("new.fdb");
-        if (!owner_.CreateSchema(building) || !owner_.InitializeDatabase(building)) return false;
+        // The schema's own build goes on inside this one, which takes the
+        // chosen name only once the teams are in.
+        dao::FileBuild build(target, dao::FileBuild::Replace::Allowed);
+        if (!owner_.CreateSchema(build.Path()) || !owner_.InitializeDatabase(build.Path())) return false;
         const std::string teams = txtTeams.Text();
-        if (!teams.empty() && modBase::FileExists(teams)) modBase::ImportTeamsFromDB(building, teams);
-        shell::ReplaceFile(building, target);
+        if (!teams.empty() && modBase::FileExists(teams)) modBase::ImportTeamsFromDB(build.Path(), teams);
+        build.Commit();
         return true;
     } catch (const std::exception& e) {
         modBase::ShowError(vb::FromException(e), modFile::vbCritical);

@@ -158,8 +158,10 @@ void DBEngine::CompactDatabase(const std::string& source, const std::string& des
 
     // Nobody else may have the file open while it is copied.
     detail::PresenceLock exclusive;
-    if (fs::exists(srcPath, ec) && !exclusive.Acquire(srcPath, detail::PresenceLock::Mode::Exclusive))
+    if (fs::exists(srcPath, ec) && !exclusive.Acquire(srcPath, detail::PresenceLock::Mode::Exclusive)) {
+        detail::RaiseUnlessHeld(exclusive, srcPath);
         Raise(err::AlreadyOpened);
+    }
 
     std::string srcKey = detail::PasswordOf(srcLocale);
     std::string dstKey = PasswordIfGiven(dstLocale).value_or(srcKey);  // encryption follows the source

@@ -240,12 +240,4 @@ void ReplaceFile(const std::string& source, const std::string& target) {
     if (::rename(source.c_str(), target.c_str()) != 0) raiseRename(errno);
 }
 
-std::string MakePrivateFolder(const std::string& besideFile) {
-    const std::filesystem::path file(besideFile);
-    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    std::string pattern = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) == nullptr) raiseFor(errno, vb::err::PathNotFound);
-    return pattern;
-}
-
 }  // namespace shell

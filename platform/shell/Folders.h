@@ -57,8 +57,5 @@ void Name(const std::string& oldPath, const std::string& newPath);
 // see the old file or the new one, never a part of either. Both must be in
 // one file system (a file built beside its target). Errors as for Name.
 void ReplaceFile(const std::string& source, const std::string& target);
-// A new folder private to this user (mode 0700) in the folder of
-// `besideFile`, named after that file; its path, without a trailing "/".
-std::string MakePrivateFolder(const std::string& besideFile);
 
 }  // namespace shell

@@ -19,6 +19,7 @@
 #include "platform/forms/Globals.h"
 #include "platform/shell/Dialogs.h"
 #include "platform/win/TestHooks.h"
+#include "tests/support/LinkSwapper.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -421,6 +422,32 @@ TEST_F(StartupTest, AFailedUnpackKeepsTheOldFileByteForByte) {
     EXPECT_EQ(readFile(pool), "the pool that was there");
     EXPECT_EQ(strayEntries(data_.path(), "chosen.fdb"), std::vector<std::string>{});
     EXPECT_EQ(setting(modBase::ProgramIni::Settings::RunSetup), "Yes");
+}
+
+// Another account that may write the folder of the new pool swaps the
+// unpack's names for links all the while: what the links point at stays as
+// it was, and the pool is the season pack keyed with the setting, never a
+// link, or the setup fails with a message and leaves no pool.
+TEST_F(StartupTest, AnUnpackRacedByLinkSwapsWritesOnlyTheNewPool) {
+    fs::copy_file(tktest::binDir() / "pkwPack.dat", program_ / "pkwPack.dat", fs::copy_options::overwrite_existing);
+    presetting(modBase::ProgramIni::Settings::DatabasePassword, "ZXCVBN");
+    presetting(modBase::ProgramIni::Settings::RunSetup, "No");
+    modBase::Main();
+    ASSERT_TRUE(messages.empty()) << messages.front().text;
+    tktest::ScratchDir shared("tk-shared");
+    const int raced = tktest::RaceBuilds([&](int run) { return shared / ("chosen" + std::to_string(run) + ".fdb"); },
+                                         [&](const fs::path& pool) {
+                                             messages.clear();
+                                             answer = {true, true, true, pool.string()};
+                                             modBase::RunProgramSetup(true);
+                                         },
+                                         [&](const fs::path& pool) {
+                                             if (messages.empty())
+                                                 EXPECT_EQ(openError(pool, "ZXCVBN"), 0);
+                                             else
+                                                 EXPECT_FALSE(fs::exists(pool)) << messages.front().text;
+                                         });
+    EXPECT_GT(raced, 0) << "the swapping account never caught an unpack";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/vb/Format.h"
 #include "tests/mainwindow/MainWindowHost.h"
 #include "tests/platform/dao/ChildProcess.h"
+#include "tests/support/LinkSwapper.h"
 
 namespace {
 
@@ -209,6 +210,29 @@ TEST_F(frmBackupTest, EveryFailureShowsItsMessageAndLeavesPoolAndOldBackupAsThey
         EXPECT_TRUE(PoolAnswers());
         EXPECT_EQ(Setting(Settings::BackupFile), old);
     }
+}
+
+// Another account that may write the backup folder swaps the backup's names
+// for links all the while: what the links point at stays as it was, the
+// backup is a whole pool or, after a message, absent, and the pool is open
+// again either way.
+TEST_F(frmBackupTest, ABackupRacedByLinkSwapsWritesOnlyTheBackup) {
+    tktest::ScratchDir backups("tk-backups");
+    const int raced =
+        tktest::RaceBuilds([&](int run) { return backups / ("week" + std::to_string(run) + ".bak"); },
+                           [&](const fs::path& backup) {
+                               messages.clear();
+                               BackUp(backup.string(), false, true);
+                           },
+                           [&](const fs::path& backup) {
+                               EXPECT_FALSE(stayedOpen && messages.empty());
+                               if (messages.empty())
+                                   EXPECT_EQ(Value(backup.string(), "SELECT Count(*) FROM tblMembers").ToLong(), 4);
+                               else
+                                   EXPECT_FALSE(fs::exists(backup)) << messages.front();
+                               EXPECT_TRUE(PoolAnswers());
+                           });
+    EXPECT_GT(raced, 0) << "the swapping account never caught a backup";
 }
 
 TEST(frmBackupMessages, EachConditionHasItsMessageIconAndTitle) {

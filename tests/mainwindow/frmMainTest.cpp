@@ -16,8 +16,14 @@ using namespace mwtest;
 
 constexpr const char* kNotPoolFormat = "This file is not in the proper database format.  Operation failed.";
 constexpr const char* kRepairFailedStart = "This database was corrupt, and an attempt to repair it failed.";
-constexpr const char* kAnotherPassword =
-    "This pool was made with another database password ([Settings] DatabasePassword in pkw.ini).";
+// Either cause, the setting and the way back to a good copy.
+constexpr const char* kAnotherPasswordOrDamaged =
+    "This pool was made with another database password ([Settings] DatabasePassword in pkw.ini), or the beginning "
+    "of the file is damaged; the two cannot be told apart.  Open it with the database password of the installation "
+    "that made it, or restore the pool from its backup copy (Restore Database in the Pool Center).";
+constexpr const char* kLocked =
+    "The database is either locked or you do not have permission to open this file.  See your network "
+    "administrator.";
 
 std::vector<std::string> menuKeys(const frmMain& m) {
     std::vector<std::string> keys;
@@ -165,7 +171,29 @@ TEST_F(frmMainOpenRefused, EveryBadFileGetsItsMessageStaysAsItWasAndLeavesNoPool
              return p;
          },
          // No repair: the file is a pool, only not under this password.
-         [](const std::string&) { return std::vector<std::string>{kAnotherPassword}; }},
+         [](const std::string&) { return std::vector<std::string>{kAnotherPasswordOrDamaged}; }},
+        {"DamagedFirstPage",
+         [&](frmMainTest& t, const std::string&) {
+             // Past the salt, so the key is the right one but the page fails its check.
+             constexpr size_t kFrom = 100, kCount = 64;
+             const std::string p = t.NewPool("damaged.fdb");
+             std::string bytes = ReadBytes(p);
+             for (size_t i = kFrom; i < kFrom + kCount; ++i) bytes[i] = static_cast<char>(bytes[i] ^ 0xFF);
+             WriteBytes(p, bytes);
+             return p;
+         },
+         // No repair either: the engine cannot tell it from another password.
+         [](const std::string&) { return std::vector<std::string>{kAnotherPasswordOrDamaged}; }},
+        {"LockFileIsALink",
+         [&](frmMainTest& t, const std::string&) {
+             const std::string p = t.NewPool("linked.fdb");
+             std::filesystem::create_symlink(dir("elsewhere"), p + ".lck");
+             return p;
+         },
+         [](const std::string& p) {
+             return std::vector<std::string>{std::string(kLocked) + "\r\n\r\nThe lock file '" + p +
+                                             ".lck' is a symbolic link."};
+         }},
         {"Folder",
          [&](frmMainTest&, const std::string&) {
              std::filesystem::create_directory(dir("folder.fdb"));

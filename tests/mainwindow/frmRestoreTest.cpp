@@ -10,6 +10,7 @@
 #include "mainwindow/frmRestore.h"
 #include "tests/mainwindow/MainWindowHost.h"
 #include "tests/platform/dao/ChildProcess.h"
+#include "tests/support/LinkSwapper.h"
 
 namespace {
 
@@ -185,6 +186,31 @@ TEST_F(frmRestoreTest, AnExistingTargetIsReplacedOnlyOnYes) {
     EXPECT_EQ(OpenMember(), "Old Olga");
     modBase::PoolDatabase->Close();
     EXPECT_EQ(ReadBytes(target), backupBytes);
+}
+
+// Another account that may write the pool folder swaps the restore's names
+// for links all the while: what the links point at stays as it was, and the
+// target becomes the restored pool itself, never a link, or the restore
+// fails with a message and leaves no target.
+TEST_F(frmRestoreTest, ARestoreRacedByLinkSwapsWritesOnlyTheRestoredPool) {
+    Show();
+    const std::string backup = Backup(Pool("source.fdb", "Raced Rita"), "source.bak");
+    const int raced = tktest::RaceBuilds([&](int run) { return dir_ / ("restored" + std::to_string(run) + ".fdb"); },
+                                         [&](const fs::path& target) {
+                                             messages.clear();
+                                             Restore(backup, target.string());
+                                         },
+                                         [&](const fs::path& target) {
+                                             if (!messages.empty()) {
+                                                 EXPECT_TRUE(stayedOpen);
+                                                 EXPECT_FALSE(fs::exists(target)) << messages.front();
+                                                 return;
+                                             }
+                                             ASSERT_TRUE(modBase::PoolOpen);
+                                             EXPECT_EQ(modBase::PoolDatabase->Name(), target.string());
+                                             EXPECT_EQ(OpenMember(), "Raced Rita");
+                                         });
+    EXPECT_GT(raced, 0) << "the swapping account never caught a restore";
 }
 
 TEST_F(frmRestoreTest, WhileAPoolIsOpenOnlyItsAdministratorMayRestore) {

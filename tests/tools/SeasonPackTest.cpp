@@ -9,6 +9,7 @@
 #include "core/modBase.h"
 #include "platform/dao/Dao.h"
 #include "platform/vb/Error.h"
+#include "tests/support/LinkSwapper.h"
 #include "tests/support/TestPaths.h"
 #include "tools/SeasonData.h"
 #include "tools/SeasonPack.h"
@@ -284,6 +285,35 @@ TEST(SeasonPackBuild, RefusesAnExistingFileAndLeavesNothingAfterAFailure) {
     EXPECT_FALSE(std::filesystem::exists(target));
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         EXPECT_EQ(entry.path().filename(), "existing.fdb") << "the failed build left its temporary files";
+}
+
+// Another account that may write the folder the pack is built in swaps the
+// build's names for links all the while: what the links point at stays as it
+// was, and the pack is a whole season pool, never a link, or the build fails
+// with an error and leaves none.
+TEST(SeasonPackBuild, ABuildRacedByLinkSwapsWritesOnlyThePack) {
+    tktest::ScratchDir dir("tk-packrace");
+    std::string failure;
+    const int raced = tktest::RaceBuilds([&](int run) { return dir / ("pack" + std::to_string(run) + ".fdb"); },
+                                         [&](const std::filesystem::path& pack) {
+                                             failure.clear();
+                                             try {
+                                                 SeasonPack::BuildPool(pack.string());
+                                             } catch (const vb::Error& e) {
+                                                 failure = e.Description();
+                                             }
+                                         },
+                                         [&](const std::filesystem::path& pack) {
+                                             if (!failure.empty()) {
+                                                 EXPECT_FALSE(std::filesystem::exists(pack)) << failure;
+                                                 return;
+                                             }
+                                             auto db = openPool(pack.string());
+                                             EXPECT_EQ(countOf(*db, "tblTeams"), kTeams);
+                                             EXPECT_EQ(countOf(*db, "tblGames"), kGames);
+                                             db->Close();
+                                         });
+    EXPECT_GT(raced, 0) << "the swapping account never caught a build";
 }
 
 }  // namespace

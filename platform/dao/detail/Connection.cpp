@@ -25,6 +25,8 @@ constexpr int kDefaultBusyMs = 10000;
 // nothing; its group may share it.
 constexpr mode_t kNewFileMode = 0660;
 constexpr const char* kReverseOrderVariable = "TK_REVERSE_UNORDERED";
+// Where this process reaches its open descriptors by path.
+constexpr std::string_view kDescriptorFolders = "/proc/self/fd/";
 
 std::atomic<int> g_busyMs{kDefaultBusyMs};
 
@@ -135,7 +137,13 @@ std::string PasswordOf(std::string_view connect) {
     return {};
 }
 
+std::string DescriptorPath(int fd) { return std::string(kDescriptorFolders) + std::to_string(fd); }
+
+bool IsDescriptorPath(std::string_view path) { return path.starts_with(kDescriptorFolders); }
+
 std::string AbsolutePath(const std::string& path) {
+    // Resolving it would turn it back into a name another account may swap.
+    if (IsDescriptorPath(path)) return fs::path(path).lexically_normal().string();
     std::error_code ec;
     fs::path p = fs::weakly_canonical(fs::absolute(fs::path(path), ec), ec);
     if (ec) p = fs::absolute(fs::path(path), ec).lexically_normal();
@@ -174,7 +182,7 @@ std::shared_ptr<Connection> OpenConnection(const OpenRequest& request) {
         if (created) EnsureBookkeeping(conn->db);
         if (request.presenceLock && !conn->presence.Acquire(conn->path, PresenceLock::Mode::Shared)) {
             // Without the lock nobody could see this copy: refuse rather than open unseen.
-            if (conn->presence.LastFailureWasPermission()) Raise(err::FileLocked);
+            RaiseUnlessHeld(conn->presence, conn->path);
             Raise(err::FileInUse, "Could not use " + Quoted(conn->path) + "; file already in use.");
         }
     } catch (...) {

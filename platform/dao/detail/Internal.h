@@ -136,6 +136,13 @@ void UnreserveBuild(const std::string& path);
 bool IsReservedBuild(const std::string& path);
 bool IsEmptyReservedBuild(const std::string& path);
 
+// A path that reaches an open folder through its descriptor
+// ("/proc/self/fd/<fd>"), valid in this process only. Such a path always
+// leads into that very folder, whatever is done to the folder's name, so it
+// is used as it is and never resolved back into a name.
+std::string DescriptorPath(int fd);
+bool IsDescriptorPath(std::string_view path);
+
 // The password of a connect text (";pwd=secret;..."), empty when none.
 std::string PasswordOf(std::string_view connect);
 // Absolute, normalised form of a path (what Database.Name reports).

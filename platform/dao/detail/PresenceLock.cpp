@@ -8,6 +8,8 @@
 #include <map>
 #include <mutex>
 
+#include "platform/dao/Errors.h"
+
 namespace dao::detail {
 
 namespace {
@@ -19,6 +21,7 @@ constexpr mode_t kFallbackLockMode = 0600;  // the pool file cannot be looked at
 struct Entry {
     int fd = -1;            // -1: the lock file can be neither made nor opened
     bool writable = false;  // opened read-write (else read-only: shared holds only)
+    bool link = false;      // not opened: its name is a symbolic link
     int sharedHolds = 0;
     bool exclusive = false;
 };
@@ -85,6 +88,14 @@ void OpenLockFile(const std::string& databasePath, Entry& entry) {
     }
     entry.fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     entry.writable = false;
+    entry.link = entry.fd < 0 && errno == ELOOP;
+}
+
+PresenceLock::Failure FailureOf(const Entry& entry, PresenceLock::Mode mode) {
+    if (entry.link) return PresenceLock::Failure::Link;
+    if (entry.fd < 0 || (mode == PresenceLock::Mode::Exclusive && !entry.writable))
+        return PresenceLock::Failure::NoPermission;
+    return PresenceLock::Failure::Held;
 }
 
 bool AcquireShared(Entry& entry) {
@@ -115,7 +126,7 @@ void CloseIfUnused(std::map<std::string, Entry>& entries, const std::string& key
 std::string LockFileOf(const std::string& databasePath) { return databasePath + kLockSuffix; }
 
 PresenceLock::PresenceLock(PresenceLock&& other) noexcept
-    : path_(std::move(other.path_)), modeExclusive_(other.modeExclusive_) {
+    : path_(std::move(other.path_)), modeExclusive_(other.modeExclusive_), failure_(other.failure_) {
     other.path_.clear();
 }
 
@@ -124,6 +135,7 @@ PresenceLock& PresenceLock::operator=(PresenceLock&& other) noexcept {
         Release();
         path_ = std::move(other.path_);
         modeExclusive_ = other.modeExclusive_;
+        failure_ = other.failure_;
         other.path_.clear();
     }
     return *this;
@@ -136,7 +148,7 @@ bool PresenceLock::Acquire(const std::string& databasePath, Mode mode) {
     auto [it, added] = reg.entries.try_emplace(databasePath);
     if (added) OpenLockFile(databasePath, it->second);
     bool ok = mode == Mode::Shared ? AcquireShared(it->second) : AcquireExclusive(it->second);
-    permissionFailure_ = !ok && (it->second.fd < 0 || (mode == Mode::Exclusive && !it->second.writable));
+    failure_ = ok ? Failure::None : FailureOf(it->second, mode);
     if (!ok) {
         CloseIfUnused(reg.entries, databasePath);
         return false;
@@ -171,9 +183,11 @@ bool HeldByAnotherProcess(const std::string& databasePath) {
     if (it != reg.entries.end()) return it->second.fd >= 0 && OtherHolder(it->second.fd);
     // No descriptor of ours is open on it, so opening and closing one here
     // cannot drop any lock of this process.
-    int fd = ::open(LockFileOf(databasePath).c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(LockFileOf(databasePath).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     // A lock file this user may not read cannot tell: count the file as in
-    // use rather than replace or compact it under someone.
+    // use rather than replace or compact it under someone. A link tells
+    // nothing either, but nobody can take the lock through it, so whoever
+    // goes on to replace or compact the file is refused, naming the link.
     if (fd < 0) return errno == EACCES || errno == EPERM;
     bool held = OtherHolder(fd);
     ::close(fd);
@@ -185,6 +199,18 @@ bool HeldByThisProcess(const std::string& databasePath) {
     std::lock_guard guard(reg.lock);
     auto it = reg.entries.find(databasePath);
     return it != reg.entries.end() && (it->second.sharedHolds > 0 || it->second.exclusive);
+}
+
+void RaiseUnlessHeld(const PresenceLock& lock, const std::string& databasePath) {
+    switch (lock.LastFailure()) {
+        case PresenceLock::Failure::Link:
+            Raise(err::FileLocked, "The lock file '" + LockFileOf(databasePath) +
+                                       "' is a symbolic link.  A link at a lock file's name is never followed, so "
+                                       "the pool cannot be used until that link is removed.");
+        case PresenceLock::Failure::NoPermission: Raise(err::FileLocked);
+        case PresenceLock::Failure::None:
+        case PresenceLock::Failure::Held: return;
+    }
 }
 
 }  // namespace dao::detail

@@ -13,7 +13,8 @@
 // The lock file takes the pool file's permission bits, so every user who may
 // write the pool may write the lock. A user who may only read it opens it
 // read-only and still holds a shared lock that everyone sees. A hold is never
-// granted without a real lock.
+// granted without a real lock, and a link at the lock file's name is never
+// followed: whoever may write the pool's folder could point it anywhere.
 #include <string>
 
 namespace dao::detail {
@@ -24,6 +25,13 @@ std::string LockFileOf(const std::string& databasePath);
 class PresenceLock {
 public:
     enum class Mode { Shared, Exclusive };
+    // Why the last Acquire failed.
+    enum class Failure {
+        None,
+        Held,          // another holder has it
+        NoPermission,  // this user may not use the lock file
+        Link,          // the lock file's name is a symbolic link
+    };
     PresenceLock() = default;
     ~PresenceLock() { Release(); }
     PresenceLock(PresenceLock&& other) noexcept;
@@ -38,15 +46,18 @@ public:
     bool Acquire(const std::string& databasePath, Mode mode);
     void Release() noexcept;
     bool Held() const { return !path_.empty(); }
-    // After a failed Acquire: the lock file could not be used by this user
-    // (no permission), rather than being held by someone else.
-    bool LastFailureWasPermission() const { return permissionFailure_; }
+    Failure LastFailure() const { return failure_; }
 
 private:
     std::string path_;  // the database path this hold is registered under
     bool modeExclusive_ = false;
-    bool permissionFailure_ = false;
+    Failure failure_ = Failure::None;
 };
+
+// After a failed Acquire: raises 3051 when the lock file could not be used
+// (no permission; or a link, named in the message), and returns when someone
+// else holds the lock, which each caller reports in its own words.
+void RaiseUnlessHeld(const PresenceLock& lock, const std::string& databasePath);
 
 bool HeldByAnotherProcess(const std::string& databasePath);
 bool HeldByThisProcess(const std::string& databasePath);

@@ -11,6 +11,7 @@
 
 #include "tests/platform/dao/ChildProcess.h"
 #include "tests/platform/dao/DaoTestUtil.h"
+#include "tests/support/LinkSwapper.h"
 
 namespace daotest {
 namespace {
@@ -51,8 +52,14 @@ TEST_F(DaoFileBuild, CommitPutsTheWholeFileInPlaceWithItsFinalBits) {
     const auto before = FolderEntries(dir_.path());
     {
         dao::FileBuild build(target, dao::FileBuild::Replace::Never);
-        EXPECT_EQ(fs::path(build.Path()).parent_path(), fs::path(build.Target()).parent_path())
-            << "built in the target's own folder, so the rename never crosses file systems";
+        // Built in a folder of its own inside the target's folder, so the
+        // rename never crosses file systems and nobody else may enter.
+        std::vector<fs::path> folders;
+        for (const auto& name : FolderEntries(dir_.path()))
+            if (name.starts_with(".new.tkp.building-")) folders.push_back(dir_ / name);
+        ASSERT_EQ(folders.size(), 1u);
+        EXPECT_EQ(PermissionBits(folders[0]), 0700u);
+        EXPECT_EQ(FolderEntries(folders[0]), std::set<std::string>{"new.tkp"});
         EXPECT_EQ(PermissionBits(build.Path()), 0600u) << "private while it is built";
         BuildInto(build, "Ann");
         EXPECT_FALSE(fs::exists(target)) << "nothing at the target before the commit";
@@ -177,6 +184,85 @@ TEST_F(DaoFileBuild, NewPasswordRekeysTheWholeFile) {
     EXPECT_EQ(ErrorOf([&] { ws().OpenDatabase(path_, false, false, kConnect); }), dao::err::UnrecognizedFormat);
     auto db = ws().OpenDatabase(path_, false, false, ";pwd=Other");
     EXPECT_EQ(CountRows(*db, "SELECT * FROM tblMembers"), 2);
+}
+
+// Another account that may write the pool's folder renames the build's
+// folder away and puts a link to a folder of its own at its name, at any step
+// of the build: the build still writes only into its own file, and only that
+// file takes the target's name.
+TEST_F(DaoFileBuild, ALinkPutAtTheBuildsNameInTheSharedFolderLeadsNowhere) {
+    const std::string target = (dir_ / "new.tkp").string();
+    enum class Step { BeforeBuilding, BeforeTheCommit, Both };
+    const struct {
+        const char* when;
+        Step step;
+    } cases[] = {{"before the build writes", Step::BeforeBuilding},
+                 {"before the commit", Step::BeforeTheCommit},
+                 {"at both", Step::Both}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        tktest::ScratchDir outside("dao-outside");
+        tktest::LinkSwapper swapper(target, outside.path(), tktest::LinkSwapper::Swapping::ByHand);
+        {
+            dao::FileBuild build(target, dao::FileBuild::Replace::Allowed);
+            if (c.step != Step::BeforeTheCommit) swapper.SwapOut();
+            BuildInto(build, "Ann");
+            if (c.step != Step::BeforeBuilding) swapper.SwapOut();
+            build.Commit();
+        }
+        EXPECT_GT(swapper.Swaps(), 0);
+        swapper.Stop();
+        EXPECT_TRUE(swapper.VictimUntouched());
+        EXPECT_FALSE(fs::is_symlink(target));
+        EXPECT_EQ(FirstMember(target), "Ann");
+    }
+}
+
+// The same account swapping the build's names all the while, for builds of
+// every kind: a new pool, a compacted copy and a document. Each ends with the
+// file built, or refused with an error and nothing at the target.
+TEST_F(DaoFileBuild, BuildsRacedByAnAccountSwappingLinksLeaveTheLinksTargetUntouched) {
+    {
+        auto db = Open();
+        AddMember(*db, "Ann");
+    }
+    using Content = dao::FileBuild::Content;
+    const struct {
+        const char* what;
+        Content content;
+        std::function<void(dao::FileBuild&)> build;
+        std::function<bool(const std::string&)> built;
+    } cases[] = {
+        {"a new pool", Content::Database, [](dao::FileBuild& b) { BuildInto(b, "Bob"); },
+         [](const std::string& t) { return FirstMember(t) == "Bob"; }},
+        {"a compacted copy", Content::Database,
+         [&](dao::FileBuild& b) { dao::DBEngine::CompactDatabase(path_, b.Path(), kLocale, 0, kLocale); },
+         [](const std::string& t) { return FirstMember(t) == "Ann"; }},
+        {"a document", Content::Document, [](dao::FileBuild& b) { ASSERT_TRUE(b.Write("a page")); },
+         [](const std::string& t) { return ReadBytes(t) == "a page"; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string failure;
+        const auto targetOf = [&](int run) { return dir_ / (std::string(c.what) + std::to_string(run) + ".tkp"); };
+        const auto build = [&](const fs::path& target) {
+            failure.clear();
+            try {
+                dao::FileBuild b(target.string(), dao::FileBuild::Replace::Never, c.content);
+                c.build(b);
+                b.Commit();
+            } catch (const vb::Error& e) {
+                failure = vb::ErrorMessage(e);
+            }
+        };
+        const auto check = [&](const fs::path& target) {
+            if (failure.empty())
+                EXPECT_TRUE(c.built(target.string()));
+            else
+                EXPECT_FALSE(fs::exists(target)) << failure;
+        };
+        EXPECT_GT(tktest::RaceBuilds(targetOf, build, check), 0) << "the swapping account never caught a build";
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "tests/platform/dao/ChildProcess.h"
@@ -122,6 +123,57 @@ TEST_F(DaoSharing, LockFileTakesThePoolFilesPermissionBits) {
         EXPECT_EQ(PermissionBits(path_ + ".lck"), mode) << std::oct << mode;
         db->Close();
     }
+}
+
+// A link at the lock file's name is never followed (whoever may write the
+// pool's folder could point it anywhere): every use of the pool that needs
+// the lock is refused with a message naming the lock file and why, and what
+// the link points at is neither made nor written.
+TEST_F(DaoSharing, ALockFileThatIsALinkIsRefusedByName) {
+    const std::string lock = path_ + ".lck";
+    const std::string elsewhere = (dir_ / "elsewhere").string();
+    const std::string pool = ReadBytes(path_);
+    const struct {
+        const char* what;
+        std::function<void()> use;
+    } uses[] = {
+        {"an open", [&] { Open(); }},
+        {"a compaction",
+         [&] { dao::DBEngine::CompactDatabase(path_, (dir_ / "copy.tkp").string(), kLocale, 0, kLocale); }},
+        {"a build replacing the pool",
+         [&] {
+             dao::FileBuild build(path_, dao::FileBuild::Replace::Allowed);
+             ws().CreateDatabase(build.Path(), kLocale, dao::dbEncrypt)->Close();
+             build.Commit();
+         }},
+    };
+    for (const bool pointsAtAFile : {true, false}) {
+        fs::remove(lock);
+        fs::remove(elsewhere);
+        if (pointsAtAFile) WriteBytes(elsewhere, "not a lock");
+        fs::create_symlink(elsewhere, lock);
+        EXPECT_FALSE(dao::IsOpenedByAnotherProcess(path_)) << "the link says nothing about other copies";
+        for (const auto& u : uses) {
+            SCOPED_TRACE(std::string(u.what) + (pointsAtAFile ? ", a link to a file" : ", a dangling link"));
+            try {
+                u.use();
+                ADD_FAILURE() << "not refused";
+            } catch (const vb::Error& e) {
+                EXPECT_EQ(e.Number(), dao::err::FileLocked);
+                EXPECT_NE(e.Description().find("'" + lock + "'"), std::string::npos) << e.Description();
+                EXPECT_NE(e.Description().find("symbolic link"), std::string::npos) << e.Description();
+            }
+            if (pointsAtAFile)
+                EXPECT_EQ(ReadBytes(elsewhere), "not a lock");
+            else
+                EXPECT_FALSE(fs::exists(elsewhere));
+            EXPECT_EQ(ReadBytes(path_), pool);
+            EXPECT_FALSE(fs::exists(dir_ / "copy.tkp"));
+        }
+    }
+    // Once the link is gone, the pool opens again.
+    fs::remove(lock);
+    EXPECT_NO_THROW(Open()->Close());
 }
 
 // A second copy of the program run by another user: the test runs it as

@@ -218,19 +218,4 @@ TEST(FileStatements, NameRenamesWithoutReplacingAndReplaceFileSwapsInOneStep) {
     EXPECT_EQ(before, "taken");
 }
 
-TEST(FileStatements, APrivateFolderIsMadeBesideTheFile) {
-    ScratchDir dir("shell");
-    const std::string file = (dir / "pool.fdb").string();
-    const std::string a = shell::MakePrivateFolder(file);
-    const std::string b = shell::MakePrivateFolder(file);
-    EXPECT_NE(a, b);
-    for (const std::string& folder : {a, b}) {
-        EXPECT_TRUE(std::filesystem::is_directory(folder));
-        EXPECT_EQ(std::filesystem::path(folder).parent_path(), dir.path());
-        EXPECT_EQ(modeOf(folder), 0700u);
-    }
-    EXPECT_EQ(errorNumberOf([&] { shell::MakePrivateFolder((dir / "missing" / "pool.fdb").string()); }),
-              vb::err::PathNotFound);
-}
-
 }  // namespace
