@@ -20,6 +20,7 @@
 //   accounting Pool Accounting       finances   Member Finances
 //   statistics Season Statistics     analysis   Pick Analysis
 //   allpicks   View All Picks        export     the picks export file
+//   members    Members (the cards)   picks      Enter Picks (the member lists)
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,6 +46,7 @@
 #include "screens/scrAnalysis.h"
 #include "screens/scrFinances.h"
 #include "screens/scrForecast.h"
+#include "screens/scrMembers.h"
 #include "screens/scrPicks.h"
 #include "screens/scrPredict.h"
 #include "screens/scrStandings.h"
@@ -195,6 +197,8 @@ int RunSize(int argc, char** argv, int members, const std::string& only) {
         {"finances", [&] { LoadTimes<scrFinances>("finances", pool); }},
         {"statistics", [&] { LoadTimes<scrStatistics>("statistics", pool); }},
         {"analysis", [&] { LoadTimes<scrAnalysis>("analysis", pool); }},
+        {"members", [&] { LoadTimes<scrMembers>("members", pool); }},
+        {"picks", [&] { LoadTimes<scrPicks>("picks", pool); }},
         {"allpicks", [&] { AllPicks(pool); }},
         {"export", [&] { Export(pool); }},
     };

@@ -90,6 +90,7 @@ void wdIcons::UserControl_ExitFocus() {
 
 void wdIcons::UserControl_Terminate() {
     cards_.clear();
+    IndexChanged();
     template_.clear();
     ReleaseSurfaces();
     frameSet_ = false;
@@ -228,17 +229,25 @@ wdIcons::CardCell wdIcons::NewCell() const {
     return c;
 }
 
-bool wdIcons::KeyExist(const std::string& Key) const {
-    const std::string wanted = Folded(Key);
-    return std::any_of(cards_.begin(), cards_.end(), [&](const Card& c) { return c.folded == wanted; });
+int32_t wdIcons::FoldedPosition(const std::string& folded) const {
+    if (indexStale_) {
+        keyIndex_.clear();
+        for (size_t i = 0; i < cards_.size(); ++i) keyIndex_.emplace(cards_[i].folded, static_cast<int32_t>(i + 1));
+        indexStale_ = false;
+    }
+    const auto found = keyIndex_.find(folded);
+    return found == keyIndex_.end() ? 0 : found->second;
 }
 
+bool wdIcons::KeyExist(const std::string& Key) const { return FoldedPosition(Folded(Key)) > 0; }
+
+// Keys are unique in their folded form, so the one card that could match
+// exactly is the one with the same folded key.
 int32_t wdIcons::FindExact(const std::string& Key) const {
     // An owner fills a card right after adding it: the last card first.
     if (!cards_.empty() && cards_.back().key == Key) return IconCount();
-    for (size_t i = 0; i < cards_.size(); ++i)
-        if (cards_[i].key == Key) return static_cast<int32_t>(i + 1);
-    return 0;
+    const int32_t i = FoldedPosition(Folded(Key));
+    return i > 0 && cards_[static_cast<size_t>(i - 1)].key == Key ? i : 0;
 }
 
 // While the owner fills the view (AutoRefresh off) nothing can change the
@@ -268,6 +277,7 @@ void wdIcons::AddIcon(const std::string& Key) {
     card.folded = vb::UCase(card.key);
     card.cells.assign(template_.size(), NewCell());
     cards_.push_back(std::move(card));
+    if (!indexStale_) keyIndex_.emplace(cards_.back().folded, IconCount());
 }
 
 void wdIcons::FormatCell(const std::string& IconKey, const std::string& CellKey, std::optional<std::string> Text,
@@ -300,6 +310,7 @@ void wdIcons::DeleteIcon(const vb::Variant& KeyIndex) {
     if (i == 0) return;
     if (IconCount() == 1) return Clear();
     cards_.erase(cards_.begin() + (i - 1));
+    IndexChanged();
     listscroll::PassOver([&] { Layout(); });
     if (i == current_) {
         current_ = std::min(current_, IconCount());
@@ -315,6 +326,8 @@ void wdIcons::Clear() {
     current_ = currentColumn_ = currentRow_ = 0;
     columns_ = rows_ = 0;
     cards_.clear();
+    keyIndex_.clear();
+    indexStale_ = false;
     if (autoRefresh_) Resize();
 }
 
@@ -514,6 +527,7 @@ void wdIcons::SortIcons(const std::string& Key, bool SortAscending) {
         return SortAscending ? a.first < b.first : b.first < a.first;
     });
     for (size_t i = 0; i < keyed.size(); ++i) cards_[i] = std::move(keyed[i].second);
+    IndexChanged();
     if (current_ > 0) current_ = FindExact(currentKey);
     if (autoRefresh_) PaintAll();
 }

@@ -157,6 +157,12 @@ private:
     int32_t Resolve(const vb::Variant& KeyIndex) const;
     int32_t FindCell(const std::string& CellKey) const;
     int32_t FindExact(const std::string& Key) const;
+    // The cards' index by folded key (no two cards share one), so that an
+    // add or a look-up does not compare every card: an add extends it; a
+    // change that moves or removes cards marks it stale, and the next
+    // look-up rebuilds it.
+    int32_t FoldedPosition(const std::string& folded) const;
+    void IndexChanged() { indexStale_ = true; }
     int32_t ImagePosition(const std::string& Image);
     CardCell NewCell() const;
     void ReleaseSurfaces();
@@ -184,6 +190,8 @@ private:
 
     std::vector<TemplateCell> template_;
     std::vector<Card> cards_;
+    mutable std::unordered_map<std::string, int32_t> keyIndex_;
+    mutable bool indexStale_ = false;
     int32_t width_ = 0, height_ = 0, gap_ = 0, direction_ = 0;
     bool frameSet_ = false;
     int32_t columns_ = 0, rows_ = 0;

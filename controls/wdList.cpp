@@ -415,9 +415,12 @@ void wdList::UserControl_WriteProperties(forms::PropertyBag& PropBag) {
     PropBag.WriteProperty("Font", Font(), Ambient().Font());
 }
 
+// The keys belong to picList: the focus given to the control goes on to it,
+// or a list opened and focused by its host would not hear a key.
 void wdList::UserControl_EnterFocus() {
     hasFocus_ = true;
     PaintRows();
+    listscroll::PassOver([&] { picList.SetFocus(); });
 }
 
 void wdList::UserControl_ExitFocus() {

@@ -59,7 +59,7 @@ void frmComment::Form_Load() {
     txtComment.ScrollBars(forms::vbVertical);
     const float textTop = kMargin + kLabelHeight + 4;
     txtComment.Move(kMargin, textTop, width, buttonTop - kMargin - kCheckHeight - 4 - textTop);
-    chkSave.Caption("Save Comment For This Week &Only");
+    chkSave.Caption("Save Comment For This &Week Only");
     chkSave.Value(forms::vbUnchecked);
     chkSave.Move(kMargin, buttonTop - kMargin - kCheckHeight + 4, width, kCheckHeight);
     cmdSave.Caption("&OK");

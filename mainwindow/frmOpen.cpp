@@ -67,7 +67,7 @@ bool frmOpen::SelectDB(std::string& FileName) {
 }
 
 void frmOpen::Form_Load() {
-    dialogframe::LayOut({*this, Help, Tabs, picFrame, cmdSave, cmdCancel}, kCaption, "keyMain", "&Open Database",
+    dialogframe::LayOut({*this, Help, Tabs, picFrame, cmdSave, cmdCancel}, kCaption, "keyMain", "Open &Database",
                         kOverview);
     cmdSave.Default(true);
     if (forms::Form* main = forms::Screen.ActiveForm()) Icon(main->Icon());

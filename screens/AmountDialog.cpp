@@ -43,7 +43,7 @@ void AmountDialog::Form_Load() {
                   static_cast<float>(tabForm.ClientHeight()));
     picFrame.ZOrder(forms::vbBringToFront);
 
-    lblName.Caption("Payout Winning Amount:");
+    lblName.Caption(std::string(kFieldName) + ":");
     lblName.Move(l.label.left, l.label.top, l.label.width, l.label.height);
     txtMoney.Alignment(forms::vbRightJustify);
     txtMoney.Move(l.money.left, l.money.top, l.money.width, l.money.height);
@@ -58,12 +58,15 @@ void AmountDialog::Form_Load() {
 }
 
 std::pair<std::string, int32_t> AmountDialog::FailedCheck() const {
-    const std::string& text = txtMoney.Text();
-    if (!dialogs::IsAmount(text)) return {kNotANumber, modFile::vbOKOnly};
-    if (!dialogs::AmountFits(text)) return {dialogs::kAmountRange, modFile::vbExclamation};
-    const double value = dialogs::AmountOf(text);
-    if (!allowZero_ && value == 0) return {kZeroRefused, modFile::vbExclamation};
-    if (!allowNegatives_ && value < 0) return {kNegativeRefused, modFile::vbExclamation};
+    const dialogs::AmountRule rule{allowNegatives_, allowZero_};
+    switch (dialogs::CheckAmount(txtMoney.Text(), rule)) {
+        case dialogs::AmountFault::kNone: return {"", 0};
+        case dialogs::AmountFault::kNotANumber: return {kNotANumber, modFile::vbOKOnly};
+        case dialogs::AmountFault::kOutOfRange:
+            return {dialogs::AmountRangeMessage(kFieldName, rule), modFile::vbExclamation};
+        case dialogs::AmountFault::kZero: return {kZeroRefused, modFile::vbExclamation};
+        case dialogs::AmountFault::kNegative: return {kNegativeRefused, modFile::vbExclamation};
+    }
     return {"", 0};
 }
 

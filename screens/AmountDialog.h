@@ -29,10 +29,11 @@ public:
     // Save passed its checks (until Cancel or the next showing).
     bool Confirmed() const { return confirmed_; }
 
-    // The Save messages.
-    static constexpr const char* kNotANumber = "A valid numeric number is needed in the text field.";
-    static constexpr const char* kZeroRefused = "Zero value is not allowed for that property.";
-    static constexpr const char* kNegativeRefused = "Negative numbers are not allowed for that property.";
+    // The amount box's name, as its label shows it and the Save messages name it.
+    static constexpr const char* kFieldName = "Payout Winning Amount";
+    static constexpr const char* kNotANumber = "A valid numeric number is needed in the Payout Winning Amount field.";
+    static constexpr const char* kZeroRefused = "Zero value is not allowed for the Payout Winning Amount.";
+    static constexpr const char* kNegativeRefused = "Negative numbers are not allowed for the Payout Winning Amount.";
 
     // Places in twips: left, top, width, height.
     struct Place {

@@ -53,12 +53,26 @@ bool IsAmount(const std::string& Text) {
     }
 }
 
-bool AmountFits(const std::string& Text) { return IsAmount(Text) && std::fabs(AmountOf(Text)) <= kLargestAmount; }
-
 double AmountOf(const std::string& Text) {
     if (!IsAmount(Text)) throw vb::Error(vb::err::TypeMismatch);
     const double value = vb::Variant(Text).ToDouble();
     return value == 0 ? 0.0 : value;  // "-0" is plain zero
+}
+
+AmountFault CheckAmount(const std::string& Text, AmountRule Rule) {
+    if (!IsAmount(Text)) return AmountFault::kNotANumber;
+    const double value = AmountOf(Text);
+    if (std::fabs(value) > kLargestAmount) return AmountFault::kOutOfRange;
+    if (!Rule.allowZero && value == 0) return AmountFault::kZero;
+    if (!Rule.allowNegative && value < 0) return AmountFault::kNegative;
+    return AmountFault::kNone;
+}
+
+std::string AmountRangeMessage(const std::string& Field, AmountRule Rule) {
+    constexpr const char* kLargest = "999,999,999,999.99";
+    std::string least = std::string("-") + kLargest;
+    if (!Rule.allowNegative) least = Rule.allowZero ? "0.00" : "0.01";
+    return "The " + Field + " can only be from " + least + " to " + kLargest + ".";
 }
 
 }  // namespace dialogs

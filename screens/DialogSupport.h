@@ -40,10 +40,20 @@ inline constexpr const char* kFee = "#,##0.00";
 bool IsAmount(const std::string& Text);
 // An amount a pool's money keeps to the cent: at most this far from zero.
 inline constexpr double kLargestAmount = 999999999999.99;
-inline constexpr const char* kAmountRange = "Amounts can only be from -999,999,999,999.99 to 999,999,999,999.99.";
-// An amount (IsAmount) within kLargestAmount either side of zero.
-bool AmountFits(const std::string& Text);
 // The amount a text reads as; error 13 when it is none.
 double AmountOf(const std::string& Text);
+
+// What an amount box takes besides a number within kLargestAmount.
+struct AmountRule {
+    bool allowNegative = true;
+    bool allowZero = true;
+};
+// Why an amount box's text cannot be stored, in the order the boxes judge it.
+enum class AmountFault { kNone, kNotANumber, kOutOfRange, kZero, kNegative };
+// The one check every amount box passes before its amount is stored.
+AmountFault CheckAmount(const std::string& Text, AmountRule Rule = {});
+// The range refusal for a box: "The <Field> can only be from <least> to
+// 999,999,999,999.99.", the least amount following the rule.
+std::string AmountRangeMessage(const std::string& Field, AmountRule Rule = {});
 
 }  // namespace dialogs

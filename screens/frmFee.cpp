@@ -92,10 +92,15 @@ bool frmFee::EditFee(double& Amount, std::string& Description) {
 
 std::string frmFee::FailedCheck() const {
     if (vb::Trim(txtDescription.Text()).empty()) return kNoDescription;
-    const std::string amount = vb::Trim(txtFee.Text());
-    if (amount.empty() || !dialogs::IsAmount(amount)) return kNoAmount;
-    if (!dialogs::AmountFits(amount)) return dialogs::kAmountRange;
-    if (dialogs::AmountOf(amount) <= 0) return kNotPositive;
+    // A fee is taken from the balance, so it is entered as a positive amount.
+    constexpr dialogs::AmountRule kPositive{false, false};
+    switch (dialogs::CheckAmount(vb::Trim(txtFee.Text()), kPositive)) {
+        case dialogs::AmountFault::kNone: return {};
+        case dialogs::AmountFault::kNotANumber: return kNoAmount;
+        case dialogs::AmountFault::kOutOfRange: return dialogs::AmountRangeMessage(kFieldName, kPositive);
+        case dialogs::AmountFault::kZero:
+        case dialogs::AmountFault::kNegative: return kNotPositive;
+    }
     return {};
 }
 

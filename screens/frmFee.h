@@ -38,6 +38,7 @@ public:
 
     static constexpr const char* kNoDescription = "Missing a valid description for the fee.";
     static constexpr const char* kNoAmount = "Missing a valid fee amount.";
+    static constexpr const char* kFieldName = "fee amount";
     static constexpr const char* kNotPositive = "Fees should be entered as positive values.";
     static constexpr int32_t kDescriptionLength = 64;
 

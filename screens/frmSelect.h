@@ -84,7 +84,8 @@ public:
     static constexpr double kMaxRank = 2147483647.0;
     static constexpr const char* kTiePointsRange =
         "The tie breaker points need to be a number from 0 to 2,147,483,647.";
-    static constexpr const char* kRankRange = "A confidence ranking cannot be higher than 2,147,483,647.";
+    // The refusal of a typed rank outside 1 to the pool's limit, naming the range.
+    static std::string RankRangeMessage(int32_t Limit);
     static constexpr const char* kMissingRanks = "Not all of the confidence rankings have been entered.";
     static constexpr const char* kHighRanks =
         "The pool is not configured to allow a ranking value to be higher than the total number of games being "
@@ -147,7 +148,7 @@ public:
     forms::CommandButton cmdExit{picFrame, "cmdExit"};
     wdStatus statusBar{*this, "wdStatus"};
     forms::Menu mnuFileTop{*this, "mnuFileTop", "&File"};
-    forms::Menu mnuEditTop{*this, "mnuEditTop", "&Selections"};
+    forms::Menu mnuEditTop{*this, "mnuEditTop", "S&elections"};
     forms::Menu& mnuFile(int16_t Index) { return *fileItems_.at(static_cast<size_t>(Index)); }
     forms::Menu& mnuEdit(int16_t Index) { return *editItems_.at(static_cast<size_t>(Index)); }
 
@@ -201,13 +202,24 @@ private:
     void SaveLayout();
 
     // frmSelectSave.cpp
-    bool HasMissingRanks() const;
-    bool HasHighRanks() const;
+    // The first row that breaks a rank rule (0 when none does).
+    int32_t MissingRankRow() const;
+    int32_t HighRankRow() const;
+    int32_t DuplicateRankRow() const;
     bool HasRankSumOverflow() const;
-    bool HasDuplicateRanks() const;
     bool CheckFormComplete() const;
     bool IsRankUsed(int32_t Rank) const;
-    const char* FailedRankCheck() const;
+    // The first rank rule the sheet breaks: its message and the first row at
+    // fault (0 when the rule is about the whole sheet); no message when none.
+    struct RankRefusal {
+        const char* message = nullptr;
+        int32_t row = 0;
+    };
+    RankRefusal FailedRankCheck() const;
+    std::string RefusalNamingRow(const RankRefusal& Refusal) const;
+    // The highest rank the pool takes: the number of games, unless high
+    // ranks are allowed.
+    int32_t RankLimit() const;
     int32_t PickCount() const;
     double TiePointsValue() const;
     bool WeekExists() const;

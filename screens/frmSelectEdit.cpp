@@ -15,6 +15,7 @@
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Strings.h"
 #include "platform/vb/Variant.h"
 #include "reports/clsReports.h"
 #include "reports/rptPickSheet.h"
@@ -168,19 +169,32 @@ void frmSelect::wdSelect_EditKeyPress(int16_t& KeyAscii) {
     }
 }
 
+std::string frmSelect::RankRangeMessage(int32_t Limit) {
+    return "A confidence ranking needs to be a whole number from 1 to " +
+           vb::Format(static_cast<double>(Limit), kPointsFormat) + ".";
+}
+
+// An empty editor clears the row's rank; anything else must be a whole
+// number the pool takes, or the cell would show a rank the row does not hold.
 void frmSelect::wdSelect_EditTextChanged() {
     const int32_t row = Grid.RowSelected();
     if (row < 1 || row > GameCount()) return;
-    const std::string text = Grid.CellText(row, kColRank);
-    const double value = vb::IsNumeric(text) ? vb::CDbl(text) : 0;
-    if (std::fabs(value) > kMaxRank) {
-        // Refused where it is typed: the editor goes back to the row's rank.
-        Grid.txtEdit.Text(At(row).Rank != 0 ? std::to_string(At(row).Rank) : std::string());
-        modFile::ShowMessage(kRankRange, modFile::vbExclamation, modFile::ProductTitle, static_cast<int32_t>(hWnd()));
-        return;
+    const std::string text = vb::Trim(Grid.CellText(row, kColRank));
+    const std::string held = At(row).Rank != 0 ? std::to_string(At(row).Rank) : std::string();
+    if (text == held) return;  // the row's own rank shown again (also a stored one beyond the limit)
+    int32_t rank = 0;
+    if (!text.empty()) {
+        const double value = vb::IsNumeric(text) ? vb::CDbl(text) : 0;
+        if (value < 1 || value > RankLimit() || value != std::floor(value)) {
+            // Refused where it is typed: the editor goes back to the row's rank.
+            Grid.txtEdit.Text(held);
+            modFile::ShowMessage(RankRangeMessage(RankLimit()), modFile::vbExclamation, modFile::ProductTitle,
+                                 static_cast<int32_t>(hWnd()));
+            return;
+        }
+        rank = static_cast<int32_t>(value);
     }
-    // Halves go to the even neighbour: 2.5 gives 2, 2.6 gives 3.
-    At(row).Rank = vb::CLng(value);
+    At(row).Rank = rank;
     UpdatePointsStatus();
     isDirty_ = true;
 }

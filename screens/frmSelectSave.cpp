@@ -37,18 +37,18 @@ std::string frmSelect::BuildSelections() const {
 
 // ---- the checks ----------------------------------------------------------------------
 
-bool frmSelect::HasMissingRanks() const {
-    if (!useRanking_) return false;
-    for (const SelectionRow& row : SheetRows)
-        if (row.Pick > 0 && row.Rank <= 0) return true;
-    return false;
+int32_t frmSelect::MissingRankRow() const {
+    if (!useRanking_) return 0;
+    for (int32_t r = 1; r <= GameCount(); ++r)
+        if (At(r).Pick > 0 && At(r).Rank <= 0) return r;
+    return 0;
 }
 
-bool frmSelect::HasHighRanks() const {
-    if (allowHighRanking_ || !useRanking_) return false;
-    for (const SelectionRow& row : SheetRows)
-        if (row.Rank > GameCount()) return true;
-    return false;
+int32_t frmSelect::HighRankRow() const {
+    if (allowHighRanking_ || !useRanking_) return 0;
+    for (int32_t r = 1; r <= GameCount(); ++r)
+        if (At(r).Rank > GameCount()) return r;
+    return 0;
 }
 
 bool frmSelect::HasRankSumOverflow() const {
@@ -59,11 +59,12 @@ bool frmSelect::HasRankSumOverflow() const {
     return sum > n * (n + 1) / 2;
 }
 
-bool frmSelect::HasDuplicateRanks() const {
+// The later of the first two picked rows that share a rank.
+int32_t frmSelect::DuplicateRankRow() const {
     std::set<int32_t> seen;
-    for (const SelectionRow& row : SheetRows)
-        if (row.Pick > 0 && !seen.insert(row.Rank).second) return true;
-    return false;
+    for (int32_t r = 1; r <= GameCount(); ++r)
+        if (At(r).Pick > 0 && !seen.insert(At(r).Rank).second) return r;
+    return 0;
 }
 
 bool frmSelect::CheckFormComplete() const {
@@ -84,14 +85,24 @@ bool frmSelect::IsRankUsed(int32_t Rank) const {
     return false;
 }
 
-// The message of the first rank rule the sheet breaks; nullptr when none.
-const char* frmSelect::FailedRankCheck() const {
-    if (!useRanking_) return nullptr;
-    if (HasMissingRanks()) return kMissingRanks;
-    if (HasHighRanks()) return kHighRanks;
-    if (allowDuplicate_) return HasRankSumOverflow() ? kRankSum : nullptr;
-    return HasDuplicateRanks() ? kDuplicateRanks : nullptr;
+frmSelect::RankRefusal frmSelect::FailedRankCheck() const {
+    if (!useRanking_) return {};
+    if (const int32_t row = MissingRankRow()) return {kMissingRanks, row};
+    if (const int32_t row = HighRankRow()) return {kHighRanks, row};
+    if (allowDuplicate_) return HasRankSumOverflow() ? RankRefusal{kRankSum, 0} : RankRefusal{};
+    if (const int32_t row = DuplicateRankRow()) return {kDuplicateRanks, row};
+    return {};
 }
+
+// A refusal is no help unless the user can find the game among the rows.
+std::string frmSelect::RefusalNamingRow(const RankRefusal& Refusal) const {
+    std::string text = Refusal.message;
+    if (Refusal.row < 1 || Refusal.row > GameCount()) return text;
+    const SelectionRow& row = At(Refusal.row);
+    return text + "\n\nGame " + std::to_string(Refusal.row) + ": " + row.AwayTeam + " at " + row.HomeTeam + ".";
+}
+
+int32_t frmSelect::RankLimit() const { return allowHighRanking_ ? static_cast<int32_t>(kMaxRank) : GameCount(); }
 
 int32_t frmSelect::PickCount() const {
     int32_t count = 0;
@@ -152,8 +163,9 @@ bool frmSelect::SaveSelections() {
             FocusFirst({&txtPoints});
             return false;
         }
-        if (const char* refusal = FailedRankCheck()) {
-            modFile::ShowMessage(refusal, modFile::vbInformation, modFile::ProductTitle, owner);
+        if (const RankRefusal refusal = FailedRankCheck(); refusal.message) {
+            if (refusal.row > 0) Grid.SelectRow(refusal.row);
+            modFile::ShowMessage(RefusalNamingRow(refusal), modFile::vbInformation, modFile::ProductTitle, owner);
             return false;
         }
         const vb::Variant saveAll = modBase::GetPoolSetting("SaveAllSelections");

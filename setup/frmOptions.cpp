@@ -58,8 +58,13 @@ frmOptions::~frmOptions() = default;
 bool frmOptions::ForMainWindow(frmMain& Main, int32_t WeekID) {
     auto dialog = std::make_unique<frmOptions>();
     dialog->TitleSaved.Connect([&Main](const std::string& Title) { Main.lblTitle.Caption(Title); });
+    bool timesShifted = false;
+    dialog->GameTimesShifted.Connect([&timesShifted] { timesShifted = true; });
     const bool saved = dialog->SetupPool(WeekID);
     forms::Release(dialog);
+    // The week list shows each week's date range, which a kickoff moved
+    // across midnight changes.
+    if (timesShifted) Main.weekSelector.UpdateWeek(Main.weekSelector.WeekID());
     return saved;
 }
 
@@ -414,10 +419,12 @@ void frmOptions::AddStandingsHelp() {
 void frmOptions::cmdINI_Click() {
     // The settings file opens in the desktop's editor for text files; the
     // path goes over whole, never through a command line.
-    const int32_t result = shell::ShellExecuteA(hWnd(), "", modBase::ProgramIniPath, "", "", shell::SW_SHOWNORMAL);
-    if (result <= 32)
-        modFile::ShowMessage("The program settings file could not be opened: " + modBase::ProgramIniPath,
-                             modFile::vbExclamation, modFile::ProductTitle);
+    const std::string& path = modBase::ProgramIniPath;
+    const int32_t result = shell::ShellExecuteA(hWnd(), "", path, "", "", shell::SW_SHOWNORMAL);
+    if (result == shell::SE_ERR_NOASSOC)
+        modFile::ShowMessage(kNoEditor + path, modFile::vbExclamation, modFile::ProductTitle);
+    else if (result <= kLastLaunchFailure)
+        modFile::ShowMessage(kIniNotOpened + path, modFile::vbExclamation, modFile::ProductTitle);
 }
 
 // ---- save -----------------------------------------------------------------------
@@ -437,26 +444,28 @@ void frmOptions::cmdSave_Click() {
     if (modBase::PoolOpen && administrator_) {
         if (!PoolChecksPass()) return;
         forms::Screen.MousePointer(forms::vbHourglass);
+        bool timesShifted = false;
         try {
-            SavePool();
+            timesShifted = SavePool();
         } catch (const std::exception& e) {
             modBase::ShowError(vb::FromException(e));
             return;
         }
         TitleSaved(vb::Trim(txtTitle.Text()));
+        if (timesShifted) GameTimesShifted();
     }
     saved_ = true;
     Hide();
 }
 
 bool frmOptions::PoolChecksPass() {
-    auto refuse = [this](const char* message) {
+    auto refuse = [this](const std::string& message) {
         modFile::ShowMessage(message, modFile::vbExclamation, modFile::ProductTitle, static_cast<int32_t>(hWnd()));
         return false;
     };
     if (vb::Trim(txtTitle.Text()).empty()) return refuse(kMissingTitle);
-    if (!dialogs::IsAmount(txtPayWeek.Text())) return refuse(kBadWeekFee);
-    if (!dialogs::IsAmount(txtPaySeason.Text())) return refuse(kBadSeasonFee);
+    if (const std::string m = FeeRefusal(txtPayWeek, kBadWeekFee, kWeekFeeName); !m.empty()) return refuse(m);
+    if (const std::string m = FeeRefusal(txtPaySeason, kBadSeasonFee, kSeasonFeeName); !m.empty()) return refuse(m);
     if (SecurityNewlyWithoutPassword()) return refuse(kSecurityWithoutPassword);
     return true;
 }
@@ -472,11 +481,12 @@ bool frmOptions::SecurityNewlyWithoutPassword() {
 
 // One workspace transaction over every write of the pool, so a failure
 // anywhere leaves the games, the options row and the payouts as they were.
-void frmOptions::SavePool() {
+bool frmOptions::SavePool() {
     const std::string weekList = WeekStandingsText();
     const std::string seasonList = SeasonStandingsText();
     dao::TransactionGuard transaction(modBase::OpenPoolWorkspace());
-    if (lstZones.ListIndex() >= 0) ShiftGameTimes(modBase::GetPoolSetting("TimeZone").ToLong(), lstZones.ListIndex());
+    const bool timesShifted =
+        lstZones.ListIndex() >= 0 && ShiftGameTimes(modBase::GetPoolSetting("TimeZone").ToLong(), lstZones.ListIndex());
     auto rs = modBase::Pool().OpenRecordset("tblVersion", dao::dbOpenTable);
     rs->Edit();
     rs->Fields("Title") = vb::Variant(vb::Trim(txtTitle.Text()));
@@ -495,4 +505,5 @@ void frmOptions::SavePool() {
         modBase::Pool().Execute("UPDATE tblSchedule SET RunningOK=0 WHERE WeekID=" + std::to_string(weekID_) + ";",
                                 dao::dbFailOnError);
     transaction.Commit();
+    return timesShifted;
 }

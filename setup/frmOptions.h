@@ -62,6 +62,9 @@ public:
 
     // A completed save of the pool's options, with the trimmed title.
     vb::Event<const std::string&> TitleSaved;
+    // A saved zone change moved the games' kickoffs (and so maybe their
+    // dates): whoever shows the weeks' date ranges reads them again.
+    vb::Event<> GameTimesShifted;
 
     // ---- the frame ----
     usrHelp Help{*this, "usrHelp"};
@@ -172,12 +175,18 @@ public:
     static constexpr const char* kMissingTitle = "The pool is missing an appropriate title.";
     static constexpr const char* kBadWeekFee = "Missing a valid number for the Weekly Monetary Fee.";
     static constexpr const char* kBadSeasonFee = "Missing a valid number for the Season Monetary Fee.";
+    static constexpr const char* kWeekFeeName = "Weekly Monetary Fee";
+    static constexpr const char* kSeasonFeeName = "Season Monetary Fee";
     static constexpr const char* kSecurityWithoutPassword =
         "Network security cannot be turned on while a Pool Administrator has no password.  Give every Pool "
         "Administrator a password in the member's profile first.";
     static constexpr const char* kSelectRanking = "A rankings needs to be selected.";
     static constexpr const char* kOnlyLastRanking = "Only the last ranking can be removed.";
     static constexpr const char* kRemoveRanking = "Are you sure you want to remove that ranking payout?";
+    // INI File's failures, followed by the settings file's path.
+    static constexpr const char* kNoEditor = "No editor could be started for the program settings file: ";
+    static constexpr const char* kIniNotOpened = "The program settings file could not be opened: ";
+    static constexpr int32_t kLastLaunchFailure = 32;
 
     static constexpr int32_t kTitleLength = 32;
     static constexpr int32_t kZoneCount = 25;
@@ -197,7 +206,8 @@ private:
     void AddStandingsHelp();
     bool PoolChecksPass();
     bool SecurityNewlyWithoutPassword();
-    void SavePool();
+    // True when the save moved the kickoffs to another zone.
+    bool SavePool();
     template <class Step>
     void LoadStep(Step&& step);
 
@@ -207,7 +217,8 @@ private:
     void BuildRulesTree();
     void LayOutOptionsPage();
     void WriteRules(dao::Recordset& rs);
-    void ShiftGameTimes(int32_t OldZone, int32_t NewZone);
+    // True when the kickoffs moved.
+    bool ShiftGameTimes(int32_t OldZone, int32_t NewZone);
 
     // frmOptionsStandings.cpp
     void SetUpStandingsPage();
@@ -231,6 +242,8 @@ private:
     void LayOutAccountPage();
     void FeeKeypad(wdText& Box);
     void FeeLeft(wdText& Box);
+    // The refusal of a fee box's text at Save; "" when it can be stored.
+    static std::string FeeRefusal(const wdText& Box, const char* NotANumber, const char* FieldName);
 
     // frmOptionsMail.cpp
     void SetUpMailPage();

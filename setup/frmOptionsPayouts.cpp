@@ -61,7 +61,7 @@ void frmOptions::SetUpAccountPage() {
         box->Alignment(forms::vbRightJustify);
         box->Enabled(false);
     }
-    cmdAddPayout.Caption("&Add Payout");
+    cmdAddPayout.Caption("Add &Payout");
     cmdEditPayout.Caption("&Edit Payout");
     cmdDeletePayout.Caption("&Delete Payout");
     cmdAddPayout.Move(px(120), px(1440), px(1455), px(495));
@@ -103,6 +103,15 @@ void frmOptions::FeeLeft(wdText& Box) {
         const std::string text = Box.Text();
         Box.Text(dialogs::IsAmount(text) ? vb::Format(dialogs::AmountOf(text), dialogs::kFee) : "0.00");
     } catch (const std::exception&) {}
+}
+
+// A fee is stored as its absolute value, so a negative one is taken.
+std::string frmOptions::FeeRefusal(const wdText& Box, const char* NotANumber, const char* FieldName) {
+    switch (dialogs::CheckAmount(Box.Text())) {
+        case dialogs::AmountFault::kNotANumber: return NotANumber;
+        case dialogs::AmountFault::kOutOfRange: return dialogs::AmountRangeMessage(FieldName);
+        default: return {};
+    }
 }
 
 void frmOptions::AddPayoutRow(int32_t Rank, const std::string& Money) {

@@ -185,8 +185,9 @@ void frmOptions::WriteRules(dao::Recordset& rs) {
 
 // Runs inside the save's transaction: a kick-off pushed past midnight moves
 // to the next or previous day, so every game keeps its moment.
-void frmOptions::ShiftGameTimes(int32_t OldZone, int32_t NewZone) {
-    if (OldZone == NewZone) return;
+bool frmOptions::ShiftGameTimes(int32_t OldZone, int32_t NewZone) {
+    if (OldZone == NewZone) return false;
     const clsData catalogue;
     modBase::Pool().Execute(catalogue.qryUpdateTimeZone(NewZone - OldZone), dao::dbFailOnError);
+    return true;
 }

@@ -1,10 +1,14 @@
 // The document launcher over the desktop's URL handling. The target is one
 // URL, never a command line, so nothing in it can run a command.
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QUrl>
+#include <chrono>
 
 #include "platform/shell/Launcher.h"
 #include "platform/win/Window.h"
@@ -40,6 +44,37 @@ QUrl TargetUrl(const std::string& file, const std::string& directory) {
     return QUrl::fromLocalFile(info.absoluteFilePath());
 }
 
+constexpr const char* kOpener = "xdg-open";
+// The desktop's opener gives up at once when no program takes the type; one
+// still running after this long has started the program (or become it).
+constexpr auto kOpenerGrace = std::chrono::seconds(5);
+constexpr int kOpenerPollMs = 20;
+
+// Hands the URL to the desktop's opener and waits for its verdict: it exits
+// with a failure status when no program for the type could be started, which
+// would otherwise pass unnoticed. Without the opener, the desktop's own URL
+// handling is asked instead.
+int32_t OpenWithDesktop(const QUrl& url) {
+    const QString opener = QStandardPaths::findExecutable(QString::fromLatin1(kOpener));
+    if (opener.isEmpty()) return QDesktopServices::openUrl(url) ? kLaunchSucceeded : SE_ERR_NOASSOC;
+    auto* process = new QProcess();
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    process->start(opener, {url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
+    if (!process->waitForStarted()) {
+        delete process;
+        return SE_ERR_NOASSOC;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kOpenerGrace;
+    while (process->state() != QProcess::NotRunning && std::chrono::steady_clock::now() < deadline) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, kOpenerPollMs);
+        process->waitForFinished(kOpenerPollMs);
+    }
+    if (process->state() != QProcess::NotRunning) return kLaunchSucceeded;  // left to run; deletes itself
+    const bool failed = process->exitStatus() != QProcess::NormalExit || process->exitCode() != 0;
+    process->deleteLater();
+    return failed ? SE_ERR_NOASSOC : kLaunchSucceeded;
+}
+
 }  // namespace
 
 int32_t ShellExecuteA(win::HWND, const std::string& operation, const std::string& file, const std::string& parameters,
@@ -52,7 +87,7 @@ int32_t ShellExecuteA(win::HWND, const std::string& operation, const std::string
         Records().launched.push_back(url.toString().toStdString());
         return kLaunchSucceeded;
     }
-    return QDesktopServices::openUrl(url) ? kLaunchSucceeded : SE_ERR_NOASSOC;
+    return OpenWithDesktop(url);
 }
 
 namespace testhooks {

@@ -22,7 +22,10 @@ inline constexpr int32_t kLaunchSucceeded = 42;  // any value above 32
 // ("http://...", "mailto:...") as it is, anything else as a local file
 // (relative to `directory` when that is given), which must exist. Only the
 // default verb ("" or "open") and no parameters are supported; others throw
-// win::Unsupported. `hwnd` and `showCmd` have no meaning here.
+// win::Unsupported. `hwnd` and `showCmd` have no meaning here. The desktop's
+// opener is waited for (a few seconds at most, the window kept painting):
+// when it finds no program that starts for the target, the result is
+// SE_ERR_NOASSOC.
 int32_t ShellExecuteA(win::HWND hwnd, const std::string& operation, const std::string& file,
                       const std::string& parameters, const std::string& directory, int showCmd);
 

@@ -3,8 +3,8 @@
 // label, button, card line, list cell and text box fits its control. Text is
 // measured in the control's own font against its client area (height for
 // multi-line and word-wrapping controls). Each window is photographed to
-// build/test-output/<window>-<state>.png, and no dialog offers a minimise or
-// maximise button.
+// build/test-output/<window>-<state>.png, no dialog offers a minimise or
+// maximise button, and no two controls of a window take one access letter.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "controls/wdToolBar.h"
+#include "tests/app/AccessKeys.h"
 #include "core/modBasePool.h"
 #include "mainwindow/Screens.h"
 #include "mainwindow/scrPool.h"
@@ -139,6 +140,7 @@ public:
             CheckPlaced(t, window, NameOf(w));
         }
         drawn_.clear();
+        for (const std::string& clash : accesskeys::Clashes(form)) clashes_.push_back(window + " " + clash);
         if (form.BorderStyle() != forms::vbSizable) {
             const Qt::WindowFlags f = top->windowFlags();
             if (f & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint))
@@ -150,6 +152,8 @@ public:
 
     const std::vector<Misfit>& Misfits() const { return misfits_; }
     const std::vector<std::string>& ExtraButtons() const { return buttons_; }
+    // Access letters that more than one control of a window takes.
+    const std::vector<std::string>& AccessKeyClashes() const { return clashes_; }
     int Windows() const { return windows_; }
 
 private:
@@ -255,6 +259,7 @@ private:
     std::map<const QWidget*, std::string> names_;
     std::vector<Misfit> misfits_;
     std::vector<std::string> buttons_;
+    std::vector<std::string> clashes_;
     int windows_ = 0;
 };
 
@@ -548,6 +553,9 @@ TEST_F(WindowsFit, EveryTextFitsItsControlAtTheDefaultSize) {
     std::cout << ")\n";
     EXPECT_TRUE(checker.Misfits().empty()) << checker.Misfits().size() << " misfits:\n" << list.str();
     EXPECT_TRUE(checker.ExtraButtons().empty()) << list.str();
+    std::ostringstream clashes;
+    for (const std::string& c : checker.AccessKeyClashes()) clashes << c << "\n";
+    EXPECT_TRUE(checker.AccessKeyClashes().empty()) << "access letters taken twice in one window:\n" << clashes.str();
 }
 
 }  // namespace

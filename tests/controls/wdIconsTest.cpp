@@ -206,6 +206,33 @@ TEST_F(Cards, SortingKeepsTheCurrentCard) {
     EXPECT_EQ(cards().IconSelected(), "key1");
 }
 
+// The cards are found by key without walking them all; after a delete, a
+// sort or a clear the keys still find the cards where they now stand.
+TEST_F(Cards, KeysFindCardsWhereTheyStandAfterDeletesSortsAndClears) {
+    Fill(4);
+    cards().DeleteIcon("key2");
+    EXPECT_FALSE(cards().KeyExist("key2"));
+    EXPECT_EQ(cards().IconText("key3", "title"), "Card 3");
+    EXPECT_EQ(cards().IconText("key4", "title"), "Card 4");
+    cards().AddIcon("KEY2");  // a deleted key can come back
+    EXPECT_EQ(cards().IconCount(), 4);
+    EXPECT_EQ(cards().IconKey(4), "KEY2");
+    cards().FormatCell("key1", "Text", "delta");
+    cards().FormatCell("key3", "Text", "alpha");
+    cards().FormatCell("key4", "Text", "charlie");
+    cards().FormatCell("KEY2", "Text", "bravo");
+    cards().SortIcons("text");
+    for (const auto& [key, index] : {std::pair{"key3", 1}, {"KEY2", 2}, {"key4", 3}, {"key1", 4}}) {
+        cards().IconTag(key, std::string("tag ") + key);
+        EXPECT_EQ(cards().IconTag(index), std::string("tag ") + key) << key;
+    }
+    cards().Clear();
+    EXPECT_FALSE(cards().KeyExist("key1"));
+    cards().AddIcon("key1");
+    EXPECT_EQ(cards().IconCount(), 1);
+    EXPECT_TRUE(cards().KeyExist("Key1"));
+}
+
 TEST_F(Cards, MousePressesHitCardsInFillOrder) {
     Fill(3, 0, 186, 0);  // no gap: cards touch
     // x 186 is the first pixel column of card 2, and the last (edge) of card 1.

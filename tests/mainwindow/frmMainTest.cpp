@@ -3,7 +3,9 @@
 // new pool IDs, levels, remembered places, week changes and the closing guard.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 
 #include "mainwindow/Screens.h"
 #include "platform/shell/Launcher.h"
@@ -390,6 +392,60 @@ TEST_F(frmMainTest, TheDropDownListIsCutToTheWindow) {
     const float bottom = m.usrToolbar.ChildYToPixels(m.weekSelector.Top() + m.weekSelector.Height());
     EXPECT_GT(m.weekList.ItemCount() * wdList::kRowHeight + 4, m.ScaleHeight());
     EXPECT_EQ(m.weekList.Height(), std::round(m.ScaleHeight() - (bottom + 25)));
+}
+
+// A key pressed and released where the keyboard focus is, as the keyboard
+// delivers it.
+void PressKey(int qtKey, const QString& text = {}) {
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr) << "no window has the focus";
+    QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+    Settle();
+}
+
+// The week list by keyboard alone: Down on the selector opens it with the
+// focus in it; Up, Down and Enter pick a week there; Esc closes it unpicked;
+// and leaving it with Tab hides it.
+TEST_F(frmMainTest, TheWeekListWorksByKeyboard) {
+    frmMain& m = Show();
+    ASSERT_TRUE(m.OpenDB(SeasonPool()));
+    Settle();
+    ASSERT_GE(m.weekSelector.WeekCount(), 3);
+    const int32_t first = m.weekSelector.WeekIndexID(1);
+    m.weekSelector.UpdateWeek(first);
+    auto openByKeyboard = [&] {
+        m.weekSelector.SetFocus();
+        Settle();
+        PressKey(Qt::Key_Down);
+        ASSERT_TRUE(m.weekList.Visible());
+        EXPECT_TRUE(m.weekList.HasFocus()) << "the open list takes the focus";
+    };
+
+    openByKeyboard();
+    PressKey(Qt::Key_Down);
+    PressKey(Qt::Key_Down);
+    PressKey(Qt::Key_Up);
+    PressKey(Qt::Key_Return, "\r");
+    EXPECT_FALSE(m.weekList.Visible());
+    EXPECT_EQ(m.weekSelector.WeekID(), m.weekSelector.WeekIndexID(2)) << "two down, one up";
+    EXPECT_TRUE(m.weekSelector.HasFocus());
+
+    openByKeyboard();
+    PressKey(Qt::Key_Down);
+    PressKey(Qt::Key_Escape, QString(QChar(27)));
+    EXPECT_FALSE(m.weekList.Visible());
+    EXPECT_EQ(m.weekSelector.WeekID(), m.weekSelector.WeekIndexID(2)) << "Esc picks nothing";
+    EXPECT_TRUE(m.weekSelector.HasFocus());
+
+    openByKeyboard();
+    PressKey(Qt::Key_Tab, "\t");
+    EXPECT_FALSE(m.weekList.HasFocus());
+    EXPECT_FALSE(m.weekList.Visible()) << "the list hides when the focus leaves it";
+    EXPECT_EQ(m.weekSelector.WeekID(), m.weekSelector.WeekIndexID(2));
+    EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
 // ---- remembered places ---------------------------------------------------------------------------------

@@ -82,7 +82,10 @@ Outcome SaveWinnings(const std::string& text, bool negatives, bool zero, poolfix
 constexpr const char* kNaN = AmountDialog::kNotANumber;
 constexpr const char* kZero = AmountDialog::kZeroRefused;
 constexpr const char* kNeg = AmountDialog::kNegativeRefused;
-constexpr const char* kRange = dialogs::kAmountRange;
+// The range refusal names the box and starts at the least amount the flags allow.
+constexpr const char* kRange = "The Payout Winning Amount can only be from -999,999,999,999.99 to 999,999,999,999.99.";
+constexpr const char* kRangeNoNegative = "The Payout Winning Amount can only be from 0.00 to 999,999,999,999.99.";
+constexpr const char* kRangePositive = "The Payout Winning Amount can only be from 0.01 to 999,999,999,999.99.";
 
 // What Save does with one text: the accepted amount, or the refusal.
 struct Expect {
@@ -114,8 +117,8 @@ TEST_F(frmWinningsTest, SaveChecksTheTextUnderEachPairOfFlags) {
         {" 7.25 ", ok(7.25), ok(7.25), ok(7.25), ok(7.25)},
         // Beyond what the pool's money keeps to the cent, or what a number holds.
         {"999,999,999,999.99", ok(999999999999.99), ok(999999999999.99), ok(999999999999.99), ok(999999999999.99)},
-        {"1000000000000", no(kRange), no(kRange), no(kRange), no(kRange)},
-        {"-99999999999999999999", no(kRange), no(kRange), no(kRange), no(kRange)},
+        {"1000000000000", no(kRange), no(kRange), no(kRangeNoNegative), no(kRangePositive)},
+        {"-99999999999999999999", no(kRange), no(kRange), no(kRangeNoNegative), no(kRangePositive)},
         {"1e999", no(kNaN), no(kNaN), no(kNaN), no(kNaN)},
         // Another locale's grouping and decimal comma.
         {"1.234,50", no(kNaN), no(kNaN), no(kNaN), no(kNaN)},

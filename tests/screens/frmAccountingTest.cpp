@@ -297,10 +297,14 @@ TEST_F(frmAccountingTest, CancelWritesNothingAndLeavesTheResultsAlone) {
 TEST_F(frmAccountingTest, BadInputGetsItsMessageAndLosesNothing) {
     // The fee dialog keeps what was typed after each refusal.
     const std::vector<std::pair<std::pair<std::string, std::string>, std::string>> cases{
-        {{"   ", "25"}, frmFee::kNoDescription},     {{"Trophy", ""}, frmFee::kNoAmount},
-        {{"Trophy", "abc"}, frmFee::kNoAmount},      {{"Trophy", "0"}, frmFee::kNotPositive},
-        {{"Trophy", "-5"}, frmFee::kNotPositive},    {{"Trophy", "1e999"}, frmFee::kNoAmount},
-        {{"Trophy", "1.234,50"}, frmFee::kNoAmount}, {{"Trophy", "99999999999999"}, dialogs::kAmountRange},
+        {{"   ", "25"}, frmFee::kNoDescription},
+        {{"Trophy", ""}, frmFee::kNoAmount},
+        {{"Trophy", "abc"}, frmFee::kNoAmount},
+        {{"Trophy", "0"}, frmFee::kNotPositive},
+        {{"Trophy", "-5"}, frmFee::kNotPositive},
+        {{"Trophy", "1e999"}, frmFee::kNoAmount},
+        {{"Trophy", "1.234,50"}, frmFee::kNoAmount},
+        {{"Trophy", "99999999999999"}, "The fee amount can only be from 0.01 to 999,999,999,999.99."},
     };
     for (const auto& [typed, message] : cases) {
         SCOPED_TRACE(typed.first + "|" + typed.second);

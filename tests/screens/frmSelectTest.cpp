@@ -82,7 +82,15 @@ struct SaveCase {
     std::vector<std::pair<int, int>> picks;   // (pick, rank) per game, in sheet order
     const char* refusal;                      // nullptr: saved
     std::vector<std::pair<int, int>> stored;  // what the row then holds
+    int faultRow = 0;                         // the game a rank refusal names (0: none)
 };
+
+// A rank refusal as the save shows it: the rule, then the first game at fault.
+std::string NamingGame(const Sheet& sheet, const char* refusal, int row) {
+    if (row == 0) return refusal;
+    const SelectionRow& r = sheet.Rows()[static_cast<size_t>(row - 1)];
+    return std::string(refusal) + "\n\nGame " + std::to_string(row) + ": " + r.AwayTeam + " at " + r.HomeTeam + ".";
+}
 
 TEST_F(frmSelect, SaveCases) {
     const std::vector<std::pair<int, int>> ranked54321{{1, 5}, {2, 4}, {1, 3}, {2, 2}, {1, 1}};
@@ -95,7 +103,8 @@ TEST_F(frmSelect, SaveCases) {
          false,
          {{1, 5}, {1, 5}, {1, 3}, {1, 2}, {1, 1}},
          Sheet::kDuplicateRanks,
-         {}},
+         {},
+         2},
         {"5,5,3,2,1 with duplicates: sum 16",
          true,
          true,
@@ -119,7 +128,8 @@ TEST_F(frmSelect, SaveCases) {
          false,
          {{1, 6}, {1, 4}, {1, 3}, {1, 2}, {1, 1}},
          Sheet::kHighRanks,
-         {}},
+         {},
+         1},
         {"6,4,3,2,1 high ranks and duplicates: sum",
          true,
          true,
@@ -143,7 +153,8 @@ TEST_F(frmSelect, SaveCases) {
          false,
          {{1, 5}, {3, 0}, {1, 3}, {1, 2}, {1, 1}},
          Sheet::kMissingRanks,
-         {}},
+         {},
+         2},
         {"missing picks count and keep pick 3",
          true,
          false,
@@ -191,7 +202,10 @@ TEST_F(frmSelect, SaveCases) {
         if (c.refusal) {
             EXPECT_FALSE(saved);
             ASSERT_EQ(log_.messages.size(), 1U);
-            EXPECT_EQ(log_.messages[0], c.refusal);
+            EXPECT_EQ(log_.messages[0], NamingGame(edited, c.refusal, c.faultRow));
+            if (c.faultRow > 0) {
+                EXPECT_EQ(edited.Grid.RowSelected(), c.faultRow) << "the game at fault is the selected row";
+            }
             EXPECT_EQ(Row(kBob).selections, before) << "a refusal writes nothing";
             EXPECT_TRUE(RunningOK());
         } else {
@@ -279,38 +293,57 @@ TEST_F(frmSelect, TiePointsOutOfRangeAreRefusedWithTheRange) {
     }
 }
 
-// A rank the scoring cannot hold is refused as it is typed: the editor goes
-// back to the row's rank. What fits follows the rules of the save.
-TEST_F(frmSelect, TypedRanksBeyondTheLongRangeAreRefusedWhereTyped) {
-    Sheet& sheet = Open(kBob);
-    sheet.Grid.SelectRow(1);
-    Type(sheet, "1");
-    ASSERT_TRUE(sheet.Grid.Editing());
-    struct Case {
-        const char* typed;
-        bool refused;
-        int32_t rank;
-    } cases[] = {
-        {"4", false, 4}, {"77777777777", true, 4}, {"2.5", false, 2},      {"abc", false, 0},
-        {"", false, 0},  {"-3", false, -3},        {"1,000", false, 1000}, {"2147483648", true, 1000},
+// A typed rank outside 1 to the pool's limit (the number of games, or the
+// largest rank the scoring holds where high ranks are allowed) is refused as
+// it is typed, with the range: the editor goes back to the row's rank, so
+// every rank the sheet shows is one the row holds and the save takes it.
+TEST_F(frmSelect, TypedRanksOutsideThePoolsLimitAreRefusedWhereTyped) {
+    struct Pool {
+        bool high;
+        int32_t limit;
+        const char* beyond;  // the limit plus one
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("'") + c.typed + "'");
-        log_.messages.clear();
-        sheet.Grid.txtEdit.Text(c.typed);
-        EXPECT_EQ(sheet.Rows()[0].Rank, c.rank);
-        if (c.refused) {
-            EXPECT_EQ(log_.messages, std::vector<std::string>{Sheet::kRankRange});
-            EXPECT_EQ(sheet.Grid.txtEdit.Text(), std::to_string(c.rank));
-        } else {
-            EXPECT_TRUE(log_.messages.empty()) << log_.messages.front();
+    const Pool pools[] = {{false, 5, "6"}, {true, 2147483647, "2147483648"}};
+    const char* refusedTexts[] = {"abc", "-3", "3.5", "0", nullptr};
+    for (const Pool& pool : pools) {
+        SCOPED_TRACE(pool.high ? "high ranks allowed" : "ranks up to the games");
+        Options(true, false, pool.high, false);
+        StorePicks(kBob, Text({{1, 0}, {1, 4}, {1, 3}, {1, 2}, {1, 1}}));
+        Sheet& sheet = Open(kBob);
+        auto rankFirstGame = [&](const char* rank) {
+            sheet.Grid.SelectRow(1);
+            Type(sheet, "1");  // the away team, which opens the rank editor
+            ASSERT_TRUE(sheet.Grid.Editing());
+            sheet.Grid.txtEdit.Text(rank);
+        };
+        rankFirstGame("5");
+        ASSERT_EQ(sheet.Rows()[0].Rank, 5);
+        const std::string range = pool.high ? "from 1 to 2,147,483,647." : "from 1 to 5.";
+        for (const char* typed : refusedTexts) {
+            const std::string text = typed ? typed : pool.beyond;
+            SCOPED_TRACE("'" + text + "'");
+            log_.messages.clear();
+            sheet.Grid.txtEdit.Text(text);
+            ASSERT_EQ(log_.messages.size(), 1U);
+            EXPECT_EQ(log_.messages[0], Sheet::RankRangeMessage(pool.limit));
+            EXPECT_NE(log_.messages[0].find(range), std::string::npos) << log_.messages[0];
+            EXPECT_EQ(sheet.Rows()[0].Rank, 5) << "the row keeps its rank";
+            EXPECT_EQ(sheet.Grid.txtEdit.Text(), "5") << "the editor shows the row's rank again";
+            EXPECT_EQ(sheet.Grid.CellText(1, 5), "5");
         }
+        // An empty editor clears the rank; the save then names the game.
+        log_.messages.clear();
+        sheet.Grid.txtEdit.Text("");
+        EXPECT_EQ(sheet.Rows()[0].Rank, 0);
+        EXPECT_FALSE(sheet.SaveSelections());
+        EXPECT_EQ(log_.messages, std::vector<std::string>{NamingGame(sheet, Sheet::kMissingRanks, 1)});
+        // The limit itself is taken and saved.
+        log_.messages.clear();
+        rankFirstGame("5");
+        EXPECT_TRUE(sheet.SaveSelections()) << (log_.messages.empty() ? "" : log_.messages[0]);
+        EXPECT_EQ(Row(kBob).selections, Text({{1, 5}, {1, 4}, {1, 3}, {1, 2}, {1, 1}}));
+        Discard(sheet);
     }
-    // A rank that fits the number but not the pool is refused by the save.
-    log_.messages.clear();
-    EXPECT_FALSE(sheet.SaveSelections());
-    EXPECT_EQ(log_.messages, std::vector<std::string>{Sheet::kHighRanks});
-    EXPECT_EQ(Row(kBob).selections, "");
 }
 
 TEST_F(frmSelect, ASheetOfADeletedWeekSaysTheWeekIsGone) {
@@ -563,19 +596,20 @@ TEST_F(frmSelect, KeyboardWithRanks) {
     Type(sheet, "1");
     EXPECT_TRUE(sheet.Grid.Editing()) << "a pick opens the rank editor on the same row";
     EXPECT_EQ(sheet.Grid.RowSelected(), 1);
-    TypeRank(sheet, "7");
+    TypeRank(sheet, "4");
     EXPECT_EQ(sheet.Grid.RowSelected(), 2);
     Type(sheet, "2");
-    TypeRank(sheet, "2.5");
+    TypeRank(sheet, "2");
     Type(sheet, "2");
-    TypeRank(sheet, "2.6");
-    EXPECT_EQ(sheet.statusBar.PanelText("keyHelp"), "12 out of 15 points used.");
+    TypeRank(sheet, "3");
+    EXPECT_EQ(sheet.statusBar.PanelText("keyHelp"), "9 out of 15 points used.");
     sheet.Grid.SelectRow(1);
     Type(sheet, "1");
     EXPECT_TRUE(sheet.Grid.Editing()) << "the picked side's key again opens the editor";
     EXPECT_EQ(Picks(sheet)[0], 1);
-    TypeRank(sheet, "x");
+    TypeRank(sheet, "");
     EXPECT_EQ(Ranks(sheet), (std::vector<int32_t>{0, 2, 3, 0, 0}));
+    EXPECT_TRUE(log_.messages.empty()) << log_.messages.front();
     sheet.Grid.SelectRow(1);
     Type(sheet, "1");
     TypeRank(sheet, "5");

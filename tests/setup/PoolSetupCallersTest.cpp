@@ -146,4 +146,30 @@ TEST_F(PoolSetupCallers, ASaveReloadsTheShownScreenAndSetsTheTitle) {
     EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
+// A zone change that moves a kickoff across midnight changes its week's date
+// range: the week list shows the new ranges as soon as the save is done.
+TEST_F(PoolSetupCallers, AZoneChangeShowsTheWeeksNewDateRanges) {
+    frmMain& m = Show();
+    ASSERT_TRUE(OpenFixtureAs("Pool Administrator", FixturePool()));
+    auto descriptions = [&m] {
+        std::vector<std::string> texts;
+        for (int32_t i = 1; i <= m.weekSelector.WeekCount(); ++i)
+            texts.push_back(m.weekList.ItemText("key" + std::to_string(m.weekSelector.WeekIndexID(i))));
+        return texts;
+    };
+    const std::vector<std::string> before = descriptions();
+    const int32_t zone = modBase::GetPoolSetting("TimeZone").ToLong();
+    WhenDialogShown([zone](frmOptions& d) {
+        d.lstZones.ListIndex(zone + 2);  // two hours east: a late kickoff goes on to the next day
+        d.cmdSave_Click();
+    });
+    m.usrToolbar_ButtonPressed("keySetup");
+    mwtest::Settle();
+    const std::vector<std::string> shown = descriptions();
+    EXPECT_NE(shown, before) << "the fixture has a kickoff late enough to cross midnight";
+    m.weekSelector.UpdateWeek(m.weekSelector.WeekID());
+    EXPECT_EQ(shown, descriptions()) << "what a fresh read of the weeks shows";
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
 }  // namespace

@@ -9,9 +9,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/clsImages.h"
@@ -22,6 +25,8 @@
 #include "platform/forms/Host.h"
 #include "platform/shell/Launcher.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Strings.h"
+#include "screens/frmFee.h"
 #include "screens/frmFinances.h"
 #include "screens/frmWinnings.h"
 #include "setup/frmOptions.h"
@@ -179,6 +184,51 @@ TEST_F(frmOptionsTest, IniFileOpensTheSettingsFileThroughTheLauncher) {
     shell::testhooks::RecordLaunches(false);
     ASSERT_EQ(shell::testhooks::Launched().size(), 1u);
     EXPECT_NE(shell::testhooks::Launched()[0].find("pkw.ini"), std::string::npos);
+}
+
+// A desktop opener on PATH that writes what it was given and ends with
+// `status` (3: no program for the type could be found), put back afterwards.
+class FakeOpener {
+public:
+    explicit FakeOpener(int status) {
+        if (const char* path = std::getenv("PATH")) savedPath_ = path;
+        const auto script = dir_.path() / "xdg-open";
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" << Args().string() << "\"\nexit " << status
+                              << "\n";
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        ::setenv("PATH", (dir_.path().string() + ":" + savedPath_).c_str(), 1);
+    }
+    ~FakeOpener() { ::setenv("PATH", savedPath_.c_str(), 1); }
+    FakeOpener(const FakeOpener&) = delete;
+    FakeOpener& operator=(const FakeOpener&) = delete;
+    std::filesystem::path Args() const { return dir_.path() / "args"; }
+
+private:
+    tktest::ScratchDir dir_{"tk-opener"};
+    std::string savedPath_;
+};
+
+TEST_F(frmOptionsTest, IniFileSaysWhenNoEditorCouldBeStarted) {
+    modBase::AdminSwitch = true;
+    modBase::WriteIniValue("Mail", "Setting", "0", modBase::ProgramIniPath);
+    for (const int status : {0, 3}) {
+        SCOPED_TRACE(status);
+        log.messages.clear();
+        const FakeOpener opener(status);
+        Run([](frmOptions& d) {
+            d.cmdINI_Click();
+            EXPECT_TRUE(d.Visible()) << "the dialog stays open";
+        });
+        std::ifstream args(opener.Args());
+        std::string given;
+        std::getline(args, given);
+        EXPECT_EQ(given, modBase::ProgramIniPath) << "the path goes over whole, as one argument";
+        if (status == 0) {
+            EXPECT_TRUE(log.messages.empty()) << log.messages.front();
+        } else {
+            EXPECT_EQ(log.messages, std::vector<std::string>{frmOptions::kNoEditor + modBase::ProgramIniPath});
+        }
+    }
 }
 
 // ---- save checks and the one transaction ------------------------------------------------
@@ -537,6 +587,110 @@ TEST_F(frmOptionsTest, FeeBoxesRewriteANumberAndTurnAnythingElseIntoZero) {
         d.txtPaySeason_ButtonClicked();
         EXPECT_EQ(d.txtPaySeason.Text(), "42.50");
     });
+}
+
+// Every box that takes an amount, against the same texts: each bad one is
+// refused at Save with one message naming the box, and nothing is stored;
+// the box's own number format is read back as the amount it shows.
+struct AmountBox {
+    const char* name;    // what the box's messages call it
+    bool takesNegative;  // a negative amount is stored (the fees as their absolute value)
+    // Types `text` into the box and saves; the amount then stored, or nullopt.
+    std::function<std::optional<double>(const std::string& text)> save;
+};
+
+TEST_F(frmOptionsTest, EveryAmountBoxRefusesBadTextsWithOneMessageNamingItAndStoresNothing) {
+    auto fee = [this](bool week) {
+        return [this, week](const std::string& text) -> std::optional<double> {
+            const double before =
+                Value(week ? "SELECT WeekMoney FROM tblVersion" : "SELECT SeasonMoney FROM tblVersion").ToDouble();
+            const bool saved = Run([&](frmOptions& d) {
+                (week ? d.txtPayWeek : d.txtPaySeason).Text(text);
+                d.cmdSave_Click();
+            });
+            const double after =
+                Value(week ? "SELECT WeekMoney FROM tblVersion" : "SELECT SeasonMoney FROM tblVersion").ToDouble();
+            if (!saved) {
+                EXPECT_EQ(after, before) << "a refused save stores nothing";
+                return std::nullopt;
+            }
+            return after;
+        };
+    };
+    // The amount dialogs: the amount comes back only after a confirmed Save.
+    auto dialog = [](auto make, auto fill, auto entry) {
+        return [make, fill, entry](const std::string& text) -> std::optional<double> {
+            auto d = make();
+            dlgtest::WhenShown<std::remove_reference_t<decltype(*d)>>(
+                *d,
+                [&](auto& shown) {
+                    fill(shown, text);
+                    shown.cmdSave_Click();
+                },
+                [](auto& shown) { shown.cmdCancel_Click(); });
+            double amount = 4;
+            const bool saved = entry(*d, amount);
+            forms::Release(d);
+            if (!saved) {
+                EXPECT_EQ(amount, 4) << "a refused Save gives nothing back";
+                return std::nullopt;
+            }
+            return amount;
+        };
+    };
+    auto money = [](auto& d, const std::string& text) { d.txtMoney.Text(text); };
+    auto payout = dialog(
+        [] {
+            auto d = std::make_unique<frmWinnings>();
+            d->AllowNegatives(false);  // as Add and Edit Payout make it
+            d->AllowZero(false);
+            return d;
+        },
+        money, [](frmWinnings& d, double& amount) { return d.GetAmount(amount); });
+    auto winnings = dialog(
+        [] {
+            auto d = std::make_unique<frmFinances>();
+            d->AllowNegatives(false);  // as the finance screens make it
+            d->AllowZero(true);
+            return d;
+        },
+        money,
+        [](frmFinances& d, double& amount) {
+            bool paid = false;
+            return d.GetFinances(1, "Week #01", paid, amount);
+        });
+    auto expense = dialog([] { return std::make_unique<frmFee>(); },
+                          [](frmFee& d, const std::string& text) {
+                              d.txtDescription.Text("Trophy");
+                              d.txtFee.Text(text);
+                          },
+                          [](frmFee& d, double& amount) {
+                              std::string description;
+                              return d.EditFee(amount, description);
+                          });
+    const AmountBox boxes[] = {
+        {"Weekly Monetary Fee", true, fee(true)},
+        {"Season Monetary Fee", true, fee(false)},
+        {"Payout Winning Amount", false, payout},
+        {"Payout Winning Amount", false, winnings},
+        {"fee", false, expense},
+    };
+    const char* bad[] = {"", "abc", "1e20", "-99999999999999", "1.234,56"};
+    for (const AmountBox& box : boxes) {
+        SCOPED_TRACE(box.name);
+        std::vector<std::string> texts(std::begin(bad), std::end(bad));
+        if (!box.takesNegative) texts.push_back("-5");
+        for (const std::string& text : texts) {
+            SCOPED_TRACE("'" + text + "'");
+            log.messages.clear();
+            EXPECT_EQ(box.save(text), std::nullopt);
+            ASSERT_EQ(log.messages.size(), 1u);
+            EXPECT_NE(vb::LCase(log.messages[0]).find(vb::LCase(box.name)), std::string::npos) << log.messages[0];
+        }
+        log.messages.clear();
+        EXPECT_EQ(box.save("1,234.56"), 1234.56) << "the boxes' own grouping";
+        EXPECT_TRUE(log.messages.empty()) << log.messages.front();
+    }
 }
 
 // ---- eMail page --------------------------------------------------------------------------

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/shell/Dialogs.h"
@@ -448,6 +450,49 @@ TEST(Launcher, OpensAddressesAndExistingFilesWithoutAShell) {
     EXPECT_EQ(launched[0], "http://www.example.com/pool/pkwHome.htm");
     EXPECT_EQ(QUrl(QString::fromStdString(launched[1])).toLocalFile().toStdString(), odd.string());
     EXPECT_EQ(launched[2], "file://" + (dir / "pkwHome.htm").string());
+}
+
+// Without recording, the desktop's opener (first on PATH) gets the target
+// as one argument, and its failure status (3: no program found for the type)
+// is the launcher's failure rather than a silent success.
+TEST(Launcher, TheOpenersVerdictIsTheResult) {
+    ScratchDir dir("tk-opener");
+    const auto document = dir / "pkw settings; $(x).ini";
+    Touch(document);
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (dir.path().string() + ":" + savedPath).c_str(), 1);
+    struct Case {
+        int status;
+        std::string target;
+        int32_t result;  // 0: any success
+    };
+    const Case cases[] = {
+        {0, document.string(), 0},
+        {3, document.string(), SE_ERR_NOASSOC},
+        {4, "http://www.example.com/pool/pkwHome.htm", SE_ERR_NOASSOC},
+        {0, "http://www.example.com/pool/pkwHome.htm", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.status) + " " + c.target);
+        const auto args = dir / "args";
+        std::filesystem::remove(args);
+        {
+            std::ofstream script(dir / "xdg-open");
+            script << "#!/bin/sh\nprintf '%s|' \"$@\" > '" << args.string() << "'\nexit " << c.status << "\n";
+        }
+        std::filesystem::permissions(dir / "xdg-open", std::filesystem::perms::owner_all);
+        const int32_t result = ShellExecuteA(0, "", c.target, "", "", SW_SHOWNORMAL);
+        if (c.result == 0) {
+            EXPECT_GT(result, 32);
+        } else {
+            EXPECT_EQ(result, c.result);
+        }
+        std::ifstream in(args);
+        std::string given;
+        std::getline(in, given);
+        EXPECT_EQ(given, c.target + "|");
+    }
+    ::setenv("PATH", savedPath.c_str(), 1);
 }
 
 }  // namespace
