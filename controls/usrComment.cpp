@@ -55,6 +55,8 @@ usrComment::usrComment(forms::ControlContainer& container, std::string name, int
       textColor_(forms::vbWindowText) {
     ScaleMode(forms::vbPixels);
     forms::UserControl::BackColor(backColor_);
+    // Only the mouse opens and closes the panel: Tab passes it by.
+    CanGetFocus(false);
 }
 
 usrComment::~usrComment() { UserControl_Terminate(); }

@@ -99,6 +99,8 @@ usrHeader::usrHeader(forms::ControlContainer& container, std::string name, int16
     BackColor(forms::vbWindowBackground);
     picLogo.BorderStyle(forms::vbBorderNone);
     picLogo.Move(0, 0, kLogoWidth, kLogoHeight);
+    // A heading only: Tab passes it by.
+    CanGetFocus(false);
 }
 
 usrHeader::~usrHeader() = default;

@@ -35,6 +35,8 @@ usrHelp::usrHelp(forms::ControlContainer& container, std::string name, int16_t i
     picHelp.BackColor(backColor_);
     picHelp.Paint.Connect([this] { DrawHelp(); });
     picHelp.Resize.Connect([this] { DrawHelp(); });
+    // The panel is read, never typed into: Tab passes it by.
+    CanGetFocus(false);
 }
 
 usrHelp::~usrHelp() { UserControl_Terminate(); }

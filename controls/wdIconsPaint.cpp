@@ -133,6 +133,9 @@ void wdIcons::PaintCard(int32_t index, int32_t left, int32_t top) {
                                clsImages::kDrawOnBackground);
         }
     }
-    if (focused_ && current) work.DrawFocus(gap_, gap_, width_, height_);
+    // With no current card the first one shows where the focus is, so that
+    // a focused view never looks like an unfocused one.
+    const bool focusCard = current || (current_ == 0 && index == 1);
+    if (focused_ && focusCard) work.DrawFocus(gap_, gap_, width_, height_);
     work.Blast(left - gap_, top - gap_);
 }

@@ -46,6 +46,8 @@ wdMenu::wdMenu(forms::ControlContainer& container, std::string name, int16_t ind
     ScaleMode(forms::vbPixels);
     Boxes.BoxEntered.Connect([this](const std::string& k) { Boxes_BoxEntered(k); });
     Boxes.BoxExited.Connect([this](const std::string& k) { Boxes_BoxExited(k); });
+    // It chooses what the window shows; a window opens in its first field.
+    InputField(false);
 }
 
 wdMenu::~wdMenu() { Mouse.Release(); }

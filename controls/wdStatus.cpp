@@ -37,6 +37,8 @@ std::string MatchKey(const std::string& key) { return vb::UCase(vb::Trim(key)); 
 wdStatus::wdStatus(forms::ControlContainer& container, std::string name, int16_t index)
     : forms::UserControl(container, std::move(name), index) {
     ScaleMode(forms::vbPixels);
+    // It only shows the program's state: Tab passes it by.
+    CanGetFocus(false);
 }
 
 void wdStatus::UserControl_Initialize() {

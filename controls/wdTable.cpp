@@ -528,6 +528,8 @@ void wdTable::PaintCell(_clsDC& dc, int32_t row, int32_t c, int32_t left, forms:
     const bool currentRow = row == currentRow_;
     const bool marked = currentRow && (!cellsSelectable_ || c == currentCell_);
     const bool isCurrentCell = currentRow && cellsSelectable_ && c == currentCell_;
+    // With no current row the first cell shows where the focus is.
+    const bool focusCell = isCurrentCell || (cellsSelectable_ && currentRow_ == 0 && row == 1 && c == 1);
     if (!marked) {
         if (cell.BackColor != backColor_) dc.DrawFill(left, 0, cell.Width, rowHeight_, cell.BackColor);
     } else if (isCurrentCell && (hasFocus_ || !hideSelection_)) {
@@ -557,7 +559,7 @@ void wdTable::PaintCell(_clsDC& dc, int32_t row, int32_t c, int32_t left, forms:
         }
         dc.TextColor(textColor_);
     }
-    if (isCurrentCell && hasFocus_) dc.DrawFocus(left, 0, cell.Width, rowHeight_);
+    if (focusCell && hasFocus_) dc.DrawFocus(left, 0, cell.Width, rowHeight_);
 }
 
 void wdTable::PaintRow(_clsDC& dc, int32_t row, int32_t x0, forms::Font& cellFont) {
@@ -572,7 +574,9 @@ void wdTable::PaintRow(_clsDC& dc, int32_t row, int32_t x0, forms::Font& cellFon
         if (left + cells[c].Width > 0) PaintCell(dc, row, static_cast<int32_t>(c + 1), left, cellFont);
         left += cells[c].Width;
     }
-    if (bandRow && hasFocus_) dc.DrawFocus(x0, 0, tableWidth_, rowHeight_);
+    // With no current row the first one shows where the focus is.
+    const bool focusRow = bandRow || (!cellsSelectable_ && currentRow_ == 0 && row == 1);
+    if (focusRow && hasFocus_) dc.DrawFocus(x0, 0, tableWidth_, rowHeight_);
 }
 
 void wdTable::PaintRows() {

@@ -42,6 +42,8 @@ wdTabs::wdTabs(forms::ControlContainer& container, std::string name, int16_t ind
     ScaleMode(forms::vbPixels);
     Boxes.BoxEntered.Connect([this](const std::string&) { modChrome::ShowHand(*this, true); });
     Boxes.BoxExited.Connect([this](const std::string&) { modChrome::ShowHand(*this, false); });
+    // It turns the pages; a window opens in the first field on them.
+    InputField(false);
 }
 
 wdTabs::~wdTabs() { Mouse.Release(); }

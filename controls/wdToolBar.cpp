@@ -46,6 +46,8 @@ wdToolBar::wdToolBar(forms::ControlContainer& container, std::string name, int16
     ScaleMode(forms::vbPixels);
     Boxes.BoxEntered.Connect([this](const std::string& k) { Boxes_BoxEntered(k); });
     Boxes.BoxExited.Connect([this](const std::string& k) { Boxes_BoxExited(k); });
+    // Its buttons answer the mouse and their access keys, which need no focus.
+    CanGetFocus(false);
 }
 
 wdToolBar::~wdToolBar() { ReleaseObjects(); }

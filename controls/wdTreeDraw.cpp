@@ -224,7 +224,8 @@ void wdTree::DrawRow(_clsDC& dc, const Node& row, int32_t rowNumber, int32_t h) 
         dc.TextColor(row.ForeColor);
     }
     dc.DrawText(textX + kTextInset, kTextTop, w, kRowHeight, row.Text, 0, kTrue);
-    if (selected && hasFocus_) {
+    // With no row selected the first one shows where the focus is.
+    if ((selected || (selectedIndex_ == 0 && rowNumber == 1)) && hasFocus_) {
         dc.TextColor(forms::vbButtonText);
         dc.DrawFocus(textX, 0, w, kHighlightHeight);
     }

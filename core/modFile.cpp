@@ -35,11 +35,10 @@ int32_t DefaultAnswer(int32_t style) {
     return kButtons[group][index];
 }
 
-// The message box, centred over Owner or the window active on this thread.
+// The message box, centred over Owner or the window active on this thread
+// (the box centres itself once its text is laid out and its size final).
 int32_t ShowCenteredMessageBox(const std::string& Text, int32_t Style, const std::string& Title, int32_t Owner) {
     const win::HWND owner = Owner != 0 ? Owner : win::GetActiveWindow();
-    // With no window to sit over, the box has no parent and stays where it is.
-    const shell::CenteringHook centring(owner);
     return win::MessageBoxA(owner, Text, Title, static_cast<win::UINT>(Style));
 }
 

@@ -28,7 +28,10 @@ void LayOut(const Parts& p, const std::string& caption, const std::string& tabKe
     p.form.ScaleMode(forms::vbPixels);
     const float width = twips(kClientWidth + kBorderAllowance);
     const float height = twips(kClientHeight + kCaptionAllowance);
-    p.form.Move((forms::Screen.Width() - width) / 2, (forms::Screen.Height() - height) / 2, width, height);
+    // Sized here, placed when shown: over the window it was opened from.
+    p.form.Width(width);
+    p.form.Height(height);
+    p.form.StartUpPosition(forms::vbStartUpOwner);
 
     const int bodyHeight = kClientHeight - 3 * kMargin - kButtonHeight;
     p.help.Move(kMargin, kMargin, kHelpWidth, static_cast<float>(bodyHeight));

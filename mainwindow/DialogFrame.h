@@ -30,7 +30,8 @@ struct Parts {
     forms::CommandButton& cancel;
 };
 
-// Caption, fixed border, size centred on the main window's screen, the help
+// Caption, fixed border, size (the dialog opens centred over the window it
+// is opened from), the help
 // panel's colours and its "Overview" topic, the one tab (added and
 // selected) with the page on its client area, and the two buttons.
 void LayOut(const Parts& parts, const std::string& caption, const std::string& tabKey, const std::string& tabText,

@@ -82,7 +82,13 @@ void frmLogin::Form_Load() {
     chkPassword.Move(fieldLeft, kRememberTop, fieldWidth, kRowHeight);
 }
 
-void frmLogin::Form_Activate() { forms::Screen.MousePointer(forms::vbDefault); }
+void frmLogin::Form_Activate() {
+    forms::Screen.MousePointer(forms::vbDefault);
+    // The member is mostly the remembered one: what is typed first is the password.
+    try {
+        txtPassword.SetFocus();
+    } catch (const std::exception&) {}
+}
 
 bool frmLogin::LoginOK(const std::string& FileName) {
     try {

@@ -270,6 +270,9 @@ void frmMain::RestorePlacement() {
     if (Left() < 0 || Left() > forms::Screen.Width()) placement_->left = 0;
     if (Top() < 0 || Top() > forms::Screen.Height()) placement_->top = 0;
     Move(placement_->left, placement_->top, width, height);
+    // A placement kept on a larger screen comes back whole on this one.
+    FitWorkArea();
+    placement_ = Placement{Left(), Top(), Width(), Height()};
 }
 
 void frmMain::AddStatusPanels() {
@@ -308,7 +311,12 @@ void frmMain::Form_Activate() {
     if (!placement_) return;
     const Placement p = *placement_;
     placement_.reset();
-    if (WindowState() == forms::vbNormal) ignoringErrors([&] { Move(p.left, p.top, p.width, p.height); });
+    if (WindowState() != forms::vbNormal) return;
+    ignoringErrors([&] {
+        Move(p.left, p.top, p.width, p.height);
+        // Shown, the window's frame is known: the whole of it goes on the screen.
+        FitWorkArea();
+    });
 }
 
 // ---- layout ------------------------------------------------------------------------------

@@ -146,8 +146,10 @@ void frmWebsite::LayOut() {
     MinButton(false);
     MaxButton(false);
     ShowInTaskbar(false);
-    Move((forms::Screen.Width() - kForm.width) / 2, (forms::Screen.Height() - kForm.height) / 2, kForm.width,
-         kForm.height);
+    // Placed when shown: over the window it was opened from.
+    Width(kForm.width);
+    Height(kForm.height);
+    StartUpPosition(forms::vbStartUpOwner);
     place(Help, kHelp);
     Help.BackColor(kHelpBack);
     Help.BorderColor(kHelpBorder);

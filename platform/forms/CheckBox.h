@@ -13,6 +13,7 @@ public:
     // vbUnchecked, vbChecked or vbGrayed; anything else raises 380.
     int16_t Value() const { return value_; }
     void Value(int16_t value);
+    bool InputField() const override { return true; }
 
 protected:
     void ApplyFont() override;

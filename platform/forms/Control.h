@@ -189,6 +189,9 @@ public:
     void SetFocus();
     // Whether this control (or, for a user control, one of its constituents) has the focus.
     bool HasFocus() const;
+    // Whether the user types or picks a value here: where a form puts the
+    // focus when it opens. Buttons, pictures, labels and frames are not.
+    virtual bool InputField() const { return false; }
     void ZOrder(int16_t position = vbBringToFront);
     // Repaints now.
     virtual void Refresh();

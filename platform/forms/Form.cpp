@@ -47,6 +47,35 @@ private:
     Form* form_;
 };
 
+// Whether a widget is (part of) an input field: its control is one, or it is
+// a part of a user control that is one; a user control that takes the focus
+// but is no field (a tab strip) makes none of its parts one. A control placed
+// on a panel that never takes the focus (a box on a toolbar) stands for itself.
+bool IsFieldPart(const QWidget* w, const QWidget* top) {
+    const Control* innermost = nullptr;
+    bool inUserControl = false;
+    for (const QWidget* up = w; up && up != top; up = up->parentWidget()) {
+        const Control* c = detail::ControlOfHandle(win::HandleOf(up));
+        if (!c) continue;
+        if (!innermost) innermost = c;
+        const auto* uc = dynamic_cast<const UserControl*>(c);
+        if (!uc || !uc->CanGetFocus()) continue;
+        if (!uc->InputField()) return false;
+        inUserControl = true;
+    }
+    return innermost && (inUserControl || innermost->InputField());
+}
+
+// A user control's own surface, when one of its parts takes the focus in its
+// place (its list, its text box).
+bool PassesFocusOn(const QWidget* w) {
+    if (!dynamic_cast<const UserControl*>(detail::ControlOfHandle(win::HandleOf(w)))) return false;
+    const QList<QWidget*> parts = w->findChildren<QWidget*>();
+    return std::any_of(parts.begin(), parts.end(), [](const QWidget* p) {
+        return p->isVisible() && p->isEnabled() && (p->focusPolicy() & Qt::TabFocus) != 0;
+    });
+}
+
 bool Usable(const CommandButton* b) {
     return b && b->Visible() && b->Enabled() && WidgetOf(*b) && WidgetOf(*b)->isVisible() && WidgetOf(*b)->isEnabled();
 }
@@ -138,6 +167,7 @@ void Form::Show(int16_t style, win::HWND owner) {
     // The frame goes where the form was placed, whatever was set since.
     if (!top->isVisible()) win::MoveFrame(top, top->frameGeometry().topLeft());
     top->show();
+    FocusFirstField();
     if (owner) {
         QWidget* ow = win::WidgetOf(owner);
         if (ow && ow->window()->windowHandle() && top->windowHandle())
@@ -325,6 +355,26 @@ void Form::Move(float left, std::optional<float> top, std::optional<float> width
     impl_->placed = true;  // a placement in code wins over StartUpPosition
 }
 
+void Form::FitWorkArea() {
+    QWidget* w = impl_->top;
+    if (!w || WindowState() != vbNormal) return;
+    const QRect frame(Pixels(Left()), Pixels(Top()), Pixels(Width()), Pixels(Height()));
+    const QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    QRect fitted(frame.topLeft(), frame.size().boundedTo(area.size()));
+    fitted.moveLeft(std::clamp(fitted.left(), area.left(), area.right() + 1 - fitted.width()));
+    fitted.moveTop(std::clamp(fitted.top(), area.top(), area.bottom() + 1 - fitted.height()));
+    if (fitted == frame) return;
+    const bool placed = impl_->placed;
+    if (fitted.size() == frame.size())
+        Move(Twips(fitted.left()), Twips(fitted.top()));
+    else
+        Move(Twips(fitted.left()), Twips(fitted.top()), Twips(fitted.width()), Twips(fitted.height()));
+    impl_->placed = placed;
+}
+
 int16_t Form::WindowState() const {
     QWidget* w = impl_->top;
     if (!w) return vbNormal;
@@ -415,16 +465,9 @@ void Form::PlaceForShow(win::HWND owner) {
     QWidget* w = impl_->top;
     if (!w) return;
     // A window placed in code (a placement kept in the settings) shows where
-    // it was put; only a title bar off the screen is brought back, so that the
-    // window can still be reached and moved.
+    // it was put, as far as the screen it now opens on has room for it.
     if (impl_->placed) {
-        if (const QScreen* s = QGuiApplication::primaryScreen()) {
-            const QRect area = s->availableGeometry();
-            const QPoint at = w->frameGeometry().topLeft();
-            const QPoint held(std::clamp(at.x(), area.left(), area.right()),
-                              std::clamp(at.y(), area.top(), area.bottom()));
-            if (held != at) win::MoveFrame(w, held);
-        }
+        FitWorkArea();
         return;
     }
     impl_->placed = true;
@@ -448,6 +491,26 @@ void Form::PlaceForShow(win::HWND owner) {
         }
     }
     win::KeepOnWorkArea(w);
+}
+
+// Where the keys typed first should go: the window's own focus when it has
+// one (a form shown again, a control chosen in code), else the first field
+// in Tab order, else the default button.
+void Form::FocusFirstField() {
+    QWidget* top = impl_->top;
+    if (!top) return;
+    const auto usable = [top](const QWidget* w) {
+        return w && w != top && top->isAncestorOf(w) && w->isVisible() && w->isEnabled();
+    };
+    if (usable(top->focusWidget())) return;
+    for (QWidget* w = top->nextInFocusChain(); w && w != top; w = w->nextInFocusChain()) {
+        if (!usable(w) || (w->focusPolicy() & Qt::TabFocus) == 0) continue;
+        if (IsFieldPart(w, top) && !PassesFocusOn(w)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    if (Usable(defaultButton_)) WidgetOf(*defaultButton_)->setFocus(Qt::TabFocusReason);
 }
 
 void Form::BackColor(int32_t color) {

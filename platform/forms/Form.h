@@ -68,6 +68,10 @@ public:
     void Height(float v);
     void Move(float left, std::optional<float> top = {}, std::optional<float> width = {},
               std::optional<float> height = {});
+    // Moves the window, and shrinks it where it is larger, so that it lies
+    // whole on the work area of its screen (a placement kept from a larger
+    // screen). A maximised or minimised window is left alone.
+    void FitWorkArea();
     int16_t WindowState() const;
     void WindowState(int16_t state);
     void ZOrder(int16_t position = vbBringToFront);
@@ -151,6 +155,7 @@ private:
     win::LRESULT WindowProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam);
     void ApplyWindowFlags();
     void PlaceForShow(win::HWND owner);
+    void FocusFirstField();
     void RunModal();
     void EndModal();
     void EndUserControls();

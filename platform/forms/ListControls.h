@@ -31,6 +31,7 @@ public:
     // Set before items are added: keeps the items in text order (letter case ignored).
     bool Sorted() const { return sorted_; }
     void Sorted(bool on) { sorted_ = on; }
+    bool InputField() const override { return true; }
 
 protected:
     ListControl(ControlContainer& container, std::string name, int16_t index);

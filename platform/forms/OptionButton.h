@@ -15,6 +15,8 @@ public:
     bool Value() const;
     void Value(bool selected);
 
+    bool InputField() const override { return true; }
+
 protected:
     void ApplyFont() override;
     void ApplyColors() override;

@@ -28,6 +28,7 @@ public:
     const std::string& PasswordChar() const { return passwordChar_; }
     void PasswordChar(const std::string& mask);
     bool Locked() const { return locked_; }
+    bool InputField() const override { return !locked_; }
     void Locked(bool on);
     int16_t Alignment() const { return alignment_; }
     void Alignment(int16_t alignment);

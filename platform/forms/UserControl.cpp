@@ -66,6 +66,16 @@ UserControl::~UserControl() {
     if (hdc_) gdi::ReleaseDC(hWnd(), hdc_);
 }
 
+void UserControl::CanGetFocus(bool on) {
+    canGetFocus_ = on;
+    QWidget* w = WindowWidget();
+    if (!w) return;
+    w->setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
+    // Its parts cannot take the focus for it either.
+    if (!on)
+        for (QWidget* part : w->findChildren<QWidget*>()) part->setFocusPolicy(Qt::NoFocus);
+}
+
 void UserControl::Site(const PropertyBag* saved) {
     if (sited_) return;
     sited_ = true;

@@ -74,6 +74,12 @@ public:
     const std::string& AccessKeys() const { return accessKeys_; }
     void AccessKeys(const std::string& keys);
 
+    // Whether the control takes the focus at all: a panel that only shows
+    // something does not, so Tab and clicks pass it by. True by default.
+    bool CanGetFocus() const { return canGetFocus_; }
+    void CanGetFocus(bool on);
+    bool InputField() const override { return canGetFocus_ && inputField_; }
+
     // Design view: a control shown in a designer paints its name instead
     // of working; the program itself always runs in user mode.
     void UserMode(bool on) { userMode_ = on; }
@@ -94,6 +100,10 @@ public:
 protected:
     // Placed on a form, a frame, a picture box or another user control.
     UserControl(ControlContainer& container, std::string name, int16_t index = -1);
+
+    // A control that moves between pages or choices of the window (a tab
+    // strip, a menu) takes the focus but is no field to fill in.
+    void InputField(bool on) { inputField_ = on; }
 
     virtual void UserControl_Initialize() {}
     virtual void UserControl_InitProperties() {}
@@ -150,6 +160,8 @@ private:
     bool terminated_ = false;
     bool userMode_ = true;
     bool focusInside_ = false;
+    bool canGetFocus_ = true;
+    bool inputField_ = true;
     int16_t borderStyle_ = vbBorderNone;
     std::string accessKeys_;
     gdi::HDC hdc_ = 0;

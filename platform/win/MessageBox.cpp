@@ -1,12 +1,16 @@
 // The message box and the centring of dialogs over their owner.
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QShowEvent>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/win/TestHooks.h"
 #include "platform/win/WindowTable.h"
@@ -16,6 +20,11 @@ namespace {
 
 constexpr UINT kButtonMask = 0x0F;
 constexpr UINT kIconMask = 0xF0;
+constexpr UINT kDefaultButtonMask = 0xF00;
+constexpr UINT kDefaultButtonShift = 8;
+// Beside its text a title bar holds the window's icon, the close button and
+// the frame's edges; a box at least this much wider than its title shows it whole.
+constexpr int kTitleBarAllowance = 96;
 
 int gAnswer = 0;
 testhooks::LastMessageBox gLast;
@@ -33,24 +42,19 @@ QMessageBox::Icon IconOf(UINT style) {
     }
 }
 
-void AddButtons(QMessageBox& box, UINT style) {
+// The style's buttons, in the order the box shows them.
+std::vector<QPushButton*> AddButtons(QMessageBox& box, UINT style) {
+    std::vector<QMessageBox::StandardButton> kinds;
     switch (style & kButtonMask) {
-        case MB_OK: box.addButton(QMessageBox::Ok); break;
-        case MB_OKCANCEL:
-            box.addButton(QMessageBox::Ok);
-            box.addButton(QMessageBox::Cancel);
-            break;
-        case MB_YESNO:
-            box.addButton(QMessageBox::Yes);
-            box.addButton(QMessageBox::No);
-            break;
-        case MB_YESNOCANCEL:
-            box.addButton(QMessageBox::Yes);
-            box.addButton(QMessageBox::No);
-            box.addButton(QMessageBox::Cancel);
-            break;
+        case MB_OK: kinds = {QMessageBox::Ok}; break;
+        case MB_OKCANCEL: kinds = {QMessageBox::Ok, QMessageBox::Cancel}; break;
+        case MB_YESNO: kinds = {QMessageBox::Yes, QMessageBox::No}; break;
+        case MB_YESNOCANCEL: kinds = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}; break;
         default: throw Unsupported("MessageBoxA: button set " + std::to_string(style & kButtonMask));
     }
+    std::vector<QPushButton*> buttons;
+    for (QMessageBox::StandardButton kind : kinds) buttons.push_back(box.addButton(kind));
+    return buttons;
 }
 
 int AnswerOf(QMessageBox::StandardButton b) {
@@ -61,6 +65,55 @@ int AnswerOf(QMessageBox::StandardButton b) {
         default: return IDOK;
     }
 }
+
+// The window a box or dialog belongs over: its owner's window; without one,
+// the program's modal dialog, else its active window.
+QWidget* OwnerWindow(HWND owner) {
+    if (QWidget* w = owner ? WidgetOf(owner) : nullptr) return w->window();
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return QApplication::activeWindow();
+}
+
+// A message box that is centred over its owner once its size is final (the
+// box lays its text out as it is shown), is wide enough for its title, and
+// takes the keyboard when it opens, whatever window had it before.
+class OwnedBox : public QMessageBox {
+public:
+    OwnedBox(QWidget* parent, HWND owner) : QMessageBox(parent), owner_(owner) {}
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        WidenToTitle();
+        CenterOver(this, owner_);
+        QMetaObject::invokeMethod(
+            this, [this] { TakeKeyboard(); }, Qt::QueuedConnection);
+    }
+
+    // The box sizes itself again now and then (its own limit for a title is
+    // far below the screen's width); each time it comes out too narrow for
+    // the title it is widened once more.
+    void resizeEvent(QResizeEvent* event) override {
+        QMessageBox::resizeEvent(event);
+        WidenToTitle();
+    }
+
+private:
+    void WidenToTitle() {
+        const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
+        int need = title.horizontalAdvance(windowTitle()) + kTitleBarAllowance;
+        if (const QScreen* s = screen()) need = std::min(need, s->availableGeometry().width());
+        if (width() < need) setFixedWidth(need);
+    }
+    void TakeKeyboard() {
+        // The headless platform cannot raise windows (and says so each time).
+        if (QGuiApplication::platformName() != "offscreen") raise();
+        activateWindow();
+        if (QPushButton* b = defaultButton()) b->setFocus(Qt::ActiveWindowFocusReason);
+    }
+
+    HWND owner_;
+};
 
 }  // namespace
 
@@ -88,9 +141,9 @@ void KeepOnWorkArea(QWidget* window) {
 
 void CenterOver(QWidget* dialog, HWND owner) {
     if (!dialog) return;
-    QWidget* ownerWidget = owner ? WidgetOf(owner) : QApplication::activeWindow();
-    if (ownerWidget) {
-        QWidget* ownerWindow = ownerWidget->window();
+    QWidget* ownerWindow = OwnerWindow(owner);
+    if (ownerWindow == dialog) ownerWindow = nullptr;
+    if (ownerWindow) {
         const QRect o = ownerWindow->frameGeometry();
         QRect d = dialog->frameGeometry();
         // A dialog not shown yet has no frame; it will get one like its owner's.
@@ -105,14 +158,13 @@ void CenterOver(QWidget* dialog, HWND owner) {
 int MessageBoxA(HWND owner, const std::string& text, const std::string& title, UINT style) {
     gLast = testhooks::LastMessageBox{text, title, style};
     if (gAnswer != 0) return gAnswer;
-    QWidget* parent = owner ? WidgetOf(owner) : QApplication::activeWindow();
-    QMessageBox box(parent);
+    OwnedBox box(OwnerWindow(owner), owner);
     box.setWindowTitle(QString::fromStdString(title));
     box.setText(QString::fromStdString(text));
     box.setIcon(IconOf(style));
-    AddButtons(box, style);
-    box.adjustSize();
-    CenterOver(&box, owner);
+    const std::vector<QPushButton*> buttons = AddButtons(box, style);
+    const size_t chosen = (style & kDefaultButtonMask) >> kDefaultButtonShift;
+    box.setDefaultButton(buttons[chosen < buttons.size() ? chosen : 0]);
     box.exec();
     return AnswerOf(box.standardButton(box.clickedButton()));
 }

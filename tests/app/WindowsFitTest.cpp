@@ -33,11 +33,14 @@
 #include <string>
 #include <vector>
 
+#include "controls/wdMenu.h"
+#include "controls/wdTabs.h"
 #include "controls/wdToolBar.h"
 #include "tests/app/AccessKeys.h"
 #include "core/modBasePool.h"
 #include "mainwindow/Screens.h"
 #include "mainwindow/scrPool.h"
+#include "platform/forms/UserControl.h"
 #include "platform/gdi/Host.h"
 #include "platform/win/Host.h"
 #include "platform/win/TestHooks.h"
@@ -334,6 +337,7 @@ protected:
             if (seen_.insert(name).second) {
                 checker.Check(*f, name, name + "-default");
                 CheckCentred(*f, *owner, name);
+                CheckFirstFocus(*f, name);
                 // The windows a user opens from this one, while it shows.
                 for (const auto& inner : inner_[f->Name()]) {
                     checker.Forget();
@@ -364,7 +368,7 @@ protected:
         const QRect d = top->frameGeometry();
         if (QGuiApplication::platformName() == "xcb")
             mwtest::SavePng(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), name + "-screen.png");
-        if (dialog.StartUpPosition() != forms::vbStartUpOwner) return;
+        if (PlacesItself(dialog.Name())) return;
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         EXPECT_TRUE(area.contains(d)) << name << " leaves the work area";
         const QRect o = forms::WidgetOf(owner)->frameGeometry();
@@ -376,6 +380,76 @@ protected:
         EXPECT_LE((d.topLeft() - expected.topLeft()).manhattanLength(), 2)
             << name << " opens at (" << d.x() << ", " << d.y() << "), not centred over its owner at (" << expected.x()
             << ", " << expected.y() << ")";
+    }
+
+    // Windows that open where they were last left (the pick sheet, the page
+    // preview), beside the field they serve (the rank picker, the number pad),
+    // or, as the start-up wizard, in the middle of the screen.
+    static bool PlacesItself(const std::string& name) {
+        static const std::set<std::string> kOwnPlace = {"frmSelect", "frmPage", "frmRank", "frmNumpad", "frmInit"};
+        return kOwnPlace.count(name) > 0;
+    }
+
+    // A dialog opens with the focus in its first field in Tab order, or on
+    // its default button when it has none, so that what is typed at once
+    // lands there. The login dialog starts in its password box.
+    void CheckFirstFocus(forms::Form& dialog, const std::string& name) {
+        QWidget* top = forms::WidgetOf(dialog);
+        QWidget* focus = top->focusWidget();
+        if (!focus || !top->isAncestorOf(focus)) {
+            ADD_FAILURE() << name << " opens with the focus on nothing";
+            return;
+        }
+        const forms::Control* expected = nullptr;
+        if (auto* login = dynamic_cast<frmLogin*>(&dialog))
+            expected = &login->txtPassword;
+        else
+            expected = FirstField(dialog);
+        const forms::Control* got = FieldOf(dialog, focus);
+        if (!expected) {
+            auto* button = qobject_cast<QPushButton*>(focus);
+            EXPECT_TRUE(button && button->isDefault())
+                << name << " has no field and opens with the focus on " << (got ? got->Name() : "a part of its own")
+                << ", not on its default button";
+            return;
+        }
+        EXPECT_EQ(got, expected) << name << " opens with the focus on " << (got ? got->Name() : "a part of its own")
+                                 << ", not in its first field " << expected->Name();
+    }
+    // The control a widget belongs to as a field: the outermost user control
+    // round it that takes the focus, else the innermost control.
+    static const forms::Control* FieldOf(forms::Form& form, const QWidget* w) {
+        const forms::Control* innermost = nullptr;
+        const forms::Control* outermostUser = nullptr;
+        const std::vector<forms::Control*> controls = form.Controls();
+        for (const QWidget* up = w; up; up = up->parentWidget()) {
+            for (forms::Control* c : controls) {
+                if (forms::WidgetOf(*c) != up) continue;
+                if (!innermost) innermost = c;
+                if (auto* user = dynamic_cast<forms::UserControl*>(c); user && user->CanGetFocus()) outermostUser = c;
+            }
+        }
+        return outermostUser ? outermostUser : innermost;
+    }
+    // Whether Tab reaching this widget reaches a field a user fills in.
+    static bool IsField(const forms::Control* field, const QWidget* w) {
+        if (!field) return false;
+        if (dynamic_cast<const forms::UserControl*>(field))
+            return !dynamic_cast<const wdTabs*>(field) && !dynamic_cast<const wdMenu*>(field);
+        if (auto* edit = qobject_cast<const QLineEdit*>(w)) return !edit->isReadOnly();
+        if (auto* box = qobject_cast<const QPlainTextEdit*>(w)) return !box->isReadOnly();
+        return qobject_cast<const QComboBox*>(w) || qobject_cast<const QListWidget*>(w) ||
+               qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w);
+    }
+    static const forms::Control* FirstField(forms::Form& form) {
+        QWidget* top = forms::WidgetOf(form);
+        for (QWidget* w = top->nextInFocusChain(); w && w != top; w = w->nextInFocusChain()) {
+            if (!top->isAncestorOf(w) || !w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+                continue;
+            const forms::Control* field = FieldOf(form, w);
+            if (IsField(field, w)) return field;
+        }
+        return nullptr;
     }
 
     // The next pick sheet opens at its default size: the [PickForm] section,

@@ -6,6 +6,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
@@ -18,6 +20,7 @@
 #include "platform/shell/Dialogs.h"
 #include "platform/win/Host.h"
 #include "platform/win/TestHooks.h"
+#include "platform/win/Window.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -109,6 +112,91 @@ TEST(CenteredMessage, RealBoxIsCentredOverItsOwner) {
                                                 modFile::ProductTitle, handle);
     EXPECT_TRUE(seen);
     EXPECT_EQ(answer, modFile::vbNo);
+}
+
+// A box takes the keyboard as it opens: Return presses its default button
+// and Esc its cancel button, without a click first.
+TEST(CenteredMessage, RealBoxIsAnsweredByTheKeyboardAlone) {
+    constexpr auto kOKCancel = static_cast<int32_t>(win::MB_OKCANCEL);
+    RealBoxes boxes(0);
+    QWidget owner;
+    owner.setGeometry(40, 30, 700, 500);
+    owner.show();
+    const win::HWND handle = win::AttachWidget(&owner);
+    struct Case {
+        int32_t style;
+        int key;
+        int32_t answer;
+    } cases[] = {
+        {modFile::vbExclamation, Qt::Key_Return, modFile::vbOK},
+        {kOKCancel, Qt::Key_Escape, modFile::vbCancel},
+        {kOKCancel | modFile::vbDefaultButton2, Qt::Key_Return, modFile::vbCancel},
+        {modFile::vbYesNo | modFile::vbQuestion, Qt::Key_Return, modFile::vbYes},
+        {modFile::vbYesNo | modFile::vbDefaultButton2, Qt::Key_Return, modFile::vbNo},
+        {modFile::vbYesNoCancel | modFile::vbDefaultButton3, Qt::Key_Return, modFile::vbCancel},
+        {modFile::vbYesNoCancel, Qt::Key_Escape, modFile::vbCancel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("style " + std::to_string(c.style) + ", key " + std::to_string(c.key));
+        QTimer::singleShot(0, [&] {
+            for (int i = 0; i < 5; ++i) QApplication::processEvents();
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus || focus->window() != box) {
+                ADD_FAILURE() << "the box opened without the keyboard";
+                box->buttons().first()->click();
+                return;
+            }
+            QKeyEvent down(QEvent::KeyPress, c.key, Qt::NoModifier);
+            QApplication::sendEvent(focus, &down);
+            QKeyEvent up(QEvent::KeyRelease, c.key, Qt::NoModifier);
+            if (QWidget* now = QApplication::focusWidget()) QApplication::sendEvent(now, &up);
+        });
+        EXPECT_EQ(modFile::ShowMessage("Replace the logo?", c.style, modFile::ProductTitle, handle), c.answer);
+    }
+}
+
+// The box is laid out as it opens (a long text wraps, a short one leaves it
+// narrow): it is centred with the size it then has, and a narrow box is
+// widened so that its title shows whole.
+TEST(CenteredMessage, RealBoxIsCentredWithItsFinalSizeAndShowsItsWholeTitle) {
+    RealBoxes boxes(0);
+    QWidget owner;
+    owner.setGeometry(60, 40, 640, 480);
+    owner.show();
+    const win::HWND handle = win::AttachWidget(&owner);
+    const std::string longText =
+        "Network security cannot be turned on while the Pool Administrator has no password: a Network User "
+        "could then open the pool as the Pool Administrator. Give the Pool Administrator a password on the "
+        "Members screen first, then turn network security on again.";
+    const struct {
+        std::string text;
+        std::string title;
+    } cases[] = {
+        {longText, "Pickwarden"},
+        {"Connection Failed", "Pickwarden Pool Manager - Web Publishing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            for (int i = 0; i < 5; ++i) QApplication::processEvents();
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            seen = true;
+            const QRect o = owner.frameGeometry();
+            const QRect b = box->frameGeometry();
+            EXPECT_LE(std::abs(b.center().x() - o.center().x()), 1) << b.x() << " in " << o.x() << ".." << o.right();
+            EXPECT_LE(std::abs(b.center().y() - o.center().y()), 1) << b.y() << " in " << o.y() << ".." << o.bottom();
+            // The title bar's icon and close button take room beside the title.
+            const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
+            EXPECT_GE(box->width(), title.horizontalAdvance(box->windowTitle()) + 64);
+            box->buttons().first()->click();
+        });
+        modFile::ShowMessage(c.text, modFile::vbExclamation, c.title, handle);
+        EXPECT_TRUE(seen);
+    }
 }
 
 TEST(FileDialogWrappers, FilterListFromTheSystemsFilterTexts) {

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QScreen>
 
 #include "mainwindow/Screens.h"
 #include "platform/shell/Launcher.h"
@@ -100,25 +102,68 @@ struct PlacementCase {
     float expectTop;
 };
 
+// A stored placement smaller than the screen comes back where it was; a
+// position that is no number or lies off the screen goes to the corner.
+// Without settings the window is 800 x 600 at (720, 720) twips, as far as
+// the test screen has room for it there.
 TEST_F(frmMainTest, PlacementIsRestoredAndKeptOnTheScreen) {
+    namespace S = modBase::ProgramIni::Settings;
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    constexpr int kTwips = forms::kTwipsPerPixel;
+    const auto held = [](int twips, int room) { return static_cast<float>(std::clamp(twips, 0, room * kTwips)); };
     const PlacementCase cases[] = {
-        {"NoSettings", nullptr, nullptr, 720, 720},        {"Negative", "-300", "-15", 0, 0},
-        {"BeyondTheScreen", "99999999", "99999999", 0, 0}, {"NotANumber", "abc", "", 0, 0},
-        {"LeadingNumber", "1500px", "90 twips", 1500, 90}, {"Stored", "1500", "1200", 1500, 1200},
+        {"NoSettings", nullptr, nullptr, held(720, area.width() - 800), held(720, area.height() - 600)},
+        {"Negative", "-300", "-15", 0, 0},
+        {"BeyondTheScreen", "99999999", "99999999", 0, 0},
+        {"NotANumber", "abc", "", 0, 0},
+        {"LeadingNumber", "1500px", "90 twips", 1500, 90},
+        {"Stored", "1500", "1200", 1500, 1200},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(modBase::ProgramIniPath);
-        if (c.left) modBase::WriteIniValue(modBase::ProgramIni::Settings::Left, c.left, modBase::ProgramIniPath);
-        if (c.top) modBase::WriteIniValue(modBase::ProgramIni::Settings::Top, c.top, modBase::ProgramIniPath);
+        const bool stored = c.left != nullptr;
+        if (stored) {
+            modBase::WriteIniValue(S::Left, c.left, modBase::ProgramIniPath);
+            modBase::WriteIniValue(S::Top, c.top, modBase::ProgramIniPath);
+            modBase::WriteIniValue(S::Width, "9000", modBase::ProgramIniPath);
+            modBase::WriteIniValue(S::Height, "6000", modBase::ProgramIniPath);
+        }
         frmMain& m = Show();
         EXPECT_EQ(m.Left(), c.expectLeft);
         EXPECT_EQ(m.Top(), c.expectTop);
-        EXPECT_EQ(m.Width(), 12000);
-        EXPECT_EQ(m.Height(), 9000);
+        EXPECT_EQ(m.Width(), stored ? 9000 : 12000);
+        EXPECT_EQ(m.Height(), stored ? 6000 : 9000);
         main->Unload();
         forms::Release(main);
     }
+}
+
+// A placement kept on a 1280 x 1024 screen comes back whole on a smaller
+// one: moved onto the work area and, where larger, shrunk to it, so that the
+// right edge, the status bar and the lists' bottoms can be reached.
+TEST_F(frmMainTest, APlacementFromALargerScreenComesBackWhole) {
+    namespace S = modBase::ProgramIni::Settings;
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_LT(area.width(), 1230) << "the test screen is smaller than the one the placement was kept on";
+    constexpr int kTwips = forms::kTwipsPerPixel;
+    modBase::WriteIniValue(S::Left, std::to_string(50 * kTwips), modBase::ProgramIniPath);
+    modBase::WriteIniValue(S::Top, std::to_string(88 * kTwips), modBase::ProgramIniPath);
+    modBase::WriteIniValue(S::Width, std::to_string(1230 * kTwips), modBase::ProgramIniPath);
+    modBase::WriteIniValue(S::Height, std::to_string(936 * kTwips), modBase::ProgramIniPath);
+    frmMain& m = Show();
+    Settle();
+    const QRect frame = forms::WidgetOf(m)->frameGeometry();
+    EXPECT_TRUE(area.contains(frame)) << "the window at (" << frame.x() << ", " << frame.y() << ") " << frame.width()
+                                      << " x " << frame.height() << " leaves the work area";
+    const QWidget* status = forms::WidgetOf(m.statusBar);
+    const QRect bar(status->mapToGlobal(QPoint(0, 0)), status->size());
+    EXPECT_TRUE(area.contains(bar)) << "the status bar is off the screen";
+    EXPECT_GT(bar.height(), 0);
+    // Closing keeps the placement the window had here.
+    ASSERT_TRUE(m.Unload());
+    forms::Release(main);
+    EXPECT_LE(std::stoi(modBase::ReadIniValue(S::Width, modBase::ProgramIniPath)), area.width() * kTwips);
 }
 
 TEST_F(frmMainTest, ClosingMaximisedKeepsTheNormalPlacement) {
