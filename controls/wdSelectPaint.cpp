@@ -153,13 +153,7 @@ void wdSelect::PaintCell(_clsDC& dc, const Cell& cell, const Column& column, int
     dc.TextColor(text);
     dc.ChangeFont(Font().Name(), Font().Size(), ToVB(cell.bold), ToVB(cell.italic), ToVB(cell.underline),
                   ToVB(cell.strike));
-    const int32_t left = x + reserved + kCellIndent;
-    const int32_t room = column.width - reserved - kCellIndent;
-    if (room > 0 && dc.TextWidth(cell.text) > room) {
-        // The next cell would cover the end of a text longer than the cell
-        // (a long team name with its line): it shows whole, narrowed to fit.
-        gdi::TextOutFitted(static_cast<gdi::HDC>(dc.hDC()), left, kTextTop, cell.text, room);
-        return;
-    }
-    dc.DrawText(left, kTextTop, column.width - 1, kRowHeight, cell.text, column.alignment);
+    // The surface keeps the text on this cell's fill: a long team name with
+    // its line shows whole, narrowed to fit, not cut by the next cell.
+    dc.DrawText(x + reserved + kCellIndent, kTextTop, column.width - 1, kRowHeight, cell.text, column.alignment);
 }

@@ -550,9 +550,11 @@ void wdTable::PaintCell(_clsDC& dc, int32_t row, int32_t c, int32_t left, forms:
         cellFont.Strikethrough(cell.Strike);
         dc.ChangeFont(cellFont.Name(), cellFont.Size(), ToVB(cellFont.Bold()), ToVB(cellFont.Italic()),
                       ToVB(cellFont.Underline()), ToVB(cellFont.Strikethrough()));
-        const bool imageShifts = cell.Alignment == AlignLeft && cell.ImageIndex > 0;
-        dc.DrawText(left + kTextInset + (imageShifts ? kImageWidth : 0), kTextTop, cell.Width - 2 * kTextInset,
-                    rowHeight_, cell.Text, cell.Alignment);
+        // A left-aligned text after the image has that much less room: its
+        // box ends where the cell does.
+        const int32_t shift = cell.Alignment == AlignLeft && cell.ImageIndex > 0 ? kImageWidth : 0;
+        dc.DrawText(left + kTextInset + shift, kTextTop, cell.Width - 2 * kTextInset - shift, rowHeight_, cell.Text,
+                    cell.Alignment);
         if (cell.ImageIndex > 0 && images_) {
             const int32_t square = marked ? (hasFocus_ ? forms::vbHighlight : forms::vbButtonFace) : cell.BackColor;
             images_->DrawImage(cell.ImageIndex, dc.hDC(), left, kImageTop, square, clsImages::kDrawOnBackground);

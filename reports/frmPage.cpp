@@ -114,6 +114,10 @@ void frmPage::StoreText(PageGrid& grid, int16_t column, int16_t row, const std::
     cell.BottomBorder = borders[3];
 }
 
+void frmPage::LetTextRunOn(int16_t Column, int16_t Row) {
+    if (gridCreated_ && body_.Contains(Column, Row)) body_.At(Column, Row).RunsOn = true;
+}
+
 void frmPage::AddText(int16_t Column, int16_t Row, const std::string& Text, int32_t Alignment, double FontSize,
                       bool FontBold, bool FontItalic, bool FontUnderline, bool FontStrike, int32_t LeftBorder,
                       int32_t TopBorder, int32_t RightBorder, int32_t BottomBorder) {

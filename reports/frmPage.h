@@ -35,6 +35,9 @@ struct PageCell {
     int16_t TopBorder = 0;
     int16_t RightBorder = 0;
     int16_t BottomBorder = 0;
+    // The text may run on over the empty cells to its right (a group title
+    // over its columns); any other text keeps to its own cell.
+    bool RunsOn = false;
 };
 
 // A rectangular array of cells addressed (column, row) from 1.
@@ -95,6 +98,8 @@ public:
     void HeaderRowHeight(int16_t Row, double Height);
     void FooterColumnWidth(int16_t Column, double Width);
     void FooterRowHeight(int16_t Row, double Height);
+    // The body cell's text may run on over the empty cells to its right.
+    void LetTextRunOn(int16_t Column, int16_t Row);
     // Alignment and the border codes are stored in a byte: a value outside
     // 0..255 raises overflow (6) to the caller.
     void AddText(int16_t Column, int16_t Row, const std::string& Text, int32_t Alignment, double FontSize,
@@ -197,8 +202,16 @@ private:
                    double fontSize, bool bold, bool italic, bool underline, bool strike, int32_t left, int32_t top,
                    int32_t right, int32_t bottom);
     void ChoosePrinter(int16_t copies);
-    void DrawCell(forms::DrawSurface& s, const PageCell& cell, double x, double y, int16_t pageNumber,
+    // A cell at (x, y) whose text may take `span` inches from x: its own
+    // width, or more over the empty cells after a text let run on.
+    void DrawCell(forms::DrawSurface& s, const PageCell& cell, double x, double y, double span, int16_t pageNumber,
                   double zoom) const;
+    struct PlacedCell {
+        const PageCell* cell;
+        double x;
+    };
+    void DrawRow(forms::DrawSurface& s, const std::vector<PlacedCell>& row, double y, int16_t pageNumber,
+                 double zoom) const;
     void DrawGrid(forms::DrawSurface& s, const PageGrid& grid, double top, double originX, double originY,
                   int16_t pageNumber, double zoom) const;
     std::string fontName_ = "Arial";

@@ -2,7 +2,9 @@
 // printer) and printing the whole report.
 //
 // Sections: placeholders, one cell, one page, printing.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/modFile.h"
 #include "platform/forms/Constants.h"
@@ -55,7 +57,7 @@ std::string frmPage::DrawnText(const std::string& Text, int16_t PageNumber) cons
 
 // ---- one cell ------------------------------------------------------------------------------------------
 
-void frmPage::DrawCell(forms::DrawSurface& s, const PageCell& cell, double x, double y, int16_t pageNumber,
+void frmPage::DrawCell(forms::DrawSurface& s, const PageCell& cell, double x, double y, double span, int16_t pageNumber,
                        double zoom) const {
     const std::string text = DrawnText(cell.Text, pageNumber);
     const double c = kClearance * zoom;
@@ -74,19 +76,26 @@ void frmPage::DrawCell(forms::DrawSurface& s, const PageCell& cell, double x, do
             f.Italic(cell.Italic != 0);
             f.Underline(cell.Underline != 0);
             f.Strikethrough(cell.Strike != 0);
-            const double tw = s.TextWidth(text);
+            // A text longer than its room is narrowed to it, as a grid cell's
+            // text is; what even then does not fit is cut at the cell, not
+            // printed over the next one, and shows its beginning.
+            s.ClipText(static_cast<float>(x), static_cast<float>(y), static_cast<float>(span), static_cast<float>(h));
+            const double room = span - cl - cr;
+            double tw = s.TextWidth(text);
+            if (tw > room) {
+                s.FitText(static_cast<float>(std::max(room, 0.0)));
+                tw = s.TextWidth(text);
+            }
             const double th = s.TextHeight(text);
             double dx = 0, dy = 0;
             if (cell.Alignment <= 8) {
                 const int column = cell.Alignment % 3;
                 const int row = cell.Alignment / 3;
-                dx = column == 0 ? cl : column == 1 ? w / 2 - tw / 2 : w - tw - cr;
+                dx = column == 0 || tw > room ? cl : column == 1 ? w / 2 - tw / 2 : w - tw - cr;
                 dy = row == 0 ? ct : row == 1 ? h / 2 - th / 2 : h - th - cb;
             }
             s.CurrentX(static_cast<float>(x + dx));
             s.CurrentY(static_cast<float>(y + dy));
-            // A text longer than its cell is cut at the cell, not printed over the next one.
-            s.ClipText(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h));
             s.Print(text);
         });
         s.NoClip();
@@ -116,16 +125,33 @@ void frmPage::DrawCell(forms::DrawSurface& s, const PageCell& cell, double x, do
 
 // ---- one page ---------------------------------------------------------------------------------------------
 
+// A text let run on (a group title) may take the empty cells to its right.
+void frmPage::DrawRow(forms::DrawSurface& s, const std::vector<PlacedCell>& row, double y, int16_t pageNumber,
+                      double zoom) const {
+    for (size_t i = 0; i < row.size(); ++i) {
+        const PageCell& cell = *row[i].cell;
+        double span = cell.Width;
+        if (cell.RunsOn) {
+            for (size_t j = i + 1; j < row.size() && Trimmed(DrawnText(row[j].cell->Text, pageNumber)).empty(); ++j)
+                span += row[j].cell->Width;
+        }
+        DrawCell(s, cell, row[i].x, y, span, pageNumber, zoom);
+    }
+}
+
 void frmPage::DrawGrid(forms::DrawSurface& s, const PageGrid& grid, double top, double originX, double originY,
                        int16_t pageNumber, double zoom) const {
     double y = top;
+    std::vector<PlacedCell> row;
     for (int16_t r = 1; r <= grid.Rows(); ++r) {
+        row.clear();
         double x = leftMargin_;
         for (int16_t c = 1; c <= grid.Columns(); ++c) {
             const PageCell& cell = grid.At(c, r);
-            DrawCell(s, cell, x - originX, y - originY, pageNumber, zoom);
+            row.push_back({&cell, x - originX});
             x += cell.Width;
         }
+        DrawRow(s, row, y - originY, pageNumber, zoom);
         if (grid.Columns() > 0) y += grid.At(1, r).Height;
     }
 }
@@ -134,16 +160,19 @@ void frmPage::DrawPage(forms::DrawSurface& Surface, int16_t PageNumber, int16_t 
                        double OriginX, double OriginY, double Zoom) const {
     if (headerHeight_ > 0) DrawGrid(Surface, header_, topMargin_, OriginX, OriginY, PageNumber, Zoom);
     double y = topMargin_ + headerHeight_;
+    std::vector<PlacedCell> row;
     for (int16_t r = 1; r <= body_.Rows(); ++r) {
+        row.clear();
         double x = leftMargin_;
         for (int16_t c = 1; c <= body_.Columns(); ++c) {
             const PageCell& cell = body_.At(c, r);
             const bool onColumn = cell.PageColumn == 0 || cell.PageColumn == PageColumn;
             const bool onRow = cell.PageRow == 0 || cell.PageRow == PageRow;
             if (!onColumn || !onRow) continue;
-            DrawCell(Surface, cell, x - OriginX, y - OriginY, PageNumber, Zoom);
+            row.push_back({&cell, x - OriginX});
             x += cell.Width;
         }
+        DrawRow(Surface, row, y - OriginY, PageNumber, Zoom);
         const PageCell& first = body_.At(1, r);
         if (first.PageRow == 0 || first.PageRow == PageRow) y += first.Height;
     }

@@ -18,7 +18,9 @@ namespace {
 const vb::Variant kCentre{int16_t{wdTable::AlignCenter}};
 const vb::Variant kRight{int16_t{wdTable::AlignRight}};
 
-constexpr int32_t kLabelWidth = 240;
+// The three columns fit the table's page at the main window's default
+// 800 pixels, with the vertical scroll bar: no amount is cut at the right.
+constexpr int32_t kLabelWidth = 220;
 constexpr int32_t kMoneyWidth = 120;
 constexpr const char* kHeaderRow = "header";
 constexpr const char* kWeekPrefix = "key";

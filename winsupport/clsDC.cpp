@@ -138,6 +138,9 @@ void clsDC::Backcolor(int32_t value) {
     if (!Ready()) return;
     gdi::SetBkColor(memDC_, static_cast<uint32_t>(gdi::TranslateColorOrMinusOne(value)));
     DrawFill(0, 0, width_, height_, value);
+    // The ground is no cell: a text on it keeps to its own box, also where
+    // that runs past the surface (a table wider than its window scrolls).
+    filled_ = {};
 }
 
 int32_t clsDC::TextColor() { return Ready() ? static_cast<int32_t>(gdi::GetTextColor(memDC_)) : 0; }

@@ -114,9 +114,9 @@ private:
     // The scratch rectangle for Left, Top, Width, Height; overflow raises 6.
     void SetRect(int32_t Left, int32_t Top, int32_t Width, int32_t Height);
     bool Ready() const { return memDC_ != 0; }
-    void DrawTextAt(int32_t x, int32_t y, const std::string& Text);
-    // Tells the tests' text watcher the box the text must fit.
-    void NoteTextBox(int32_t Left, int32_t Top, int32_t Width, int32_t Height, const std::string& Text) const;
+    // The box a text drawn at Left, Top with Width, Height is kept to.
+    win::RECT TextBox(int32_t Left, int32_t Top, int32_t Width, int32_t Height) const;
+    static int32_t TextLeft(int32_t Left, int32_t Width, int32_t shown, int32_t Alignment);
 
     int32_t target_ = 0;
     int32_t memDC_ = 0;
@@ -125,8 +125,8 @@ private:
     int32_t width_ = 0;
     int32_t height_ = 0;
     win::RECT rect_;
-    // The box the last fill painted: a text that starts on it is seen only
-    // inside it, as the next cell's fill covers what runs past it.
+    // The box the last fill painted: a text that starts on it is kept
+    // inside it, as the next cell's fill would cover what runs past it.
     win::RECT filled_{};
     Cache<BrushEntry> brushes_;
     Cache<PenEntry> pens_;

@@ -266,40 +266,55 @@ void clsDC::DrawRectangle(int32_t Left, int32_t Top, int32_t Width, int32_t Heig
 
 // A grid draws a cell's text in a box that runs past the cell (the text
 // starts after the cell's glyph and image, yet the box keeps the column's
-// width); what shows is the part on the cell's own fill.
-void clsDC::NoteTextBox(int32_t Left, int32_t Top, int32_t Width, int32_t Height, const std::string& Text) const {
+// width); what shows is the part on the cell's own fill, so that is the box.
+win::RECT clsDC::TextBox(int32_t Left, int32_t Top, int32_t Width, int32_t Height) const {
     win::RECT box{Left, Top, CheckedAdd(Left, Width), CheckedAdd(Top, Height)};
     const bool onFill = Left >= filled_.left && Left < filled_.right && Top >= filled_.top && Top < filled_.bottom;
     if (onFill) {
         box.left = std::max(box.left, filled_.left);
         box.right = std::min(box.right, filled_.right);
     }
-    gdi::NoteTextBox(memDC_, Text, box);
+    return box;
 }
 
-void clsDC::DrawTextAt(int32_t x, int32_t y, const std::string& Text) { gdi::TextOutA(memDC_, x, y, Text, -1); }
+// Where a text `shown` pixels wide starts in the box by the alignment: 0 at
+// the left, 1 ending at the right, 2 centred; any other value at x = 0.
+int32_t clsDC::TextLeft(int32_t Left, int32_t Width, int32_t shown, int32_t Alignment) {
+    if (Alignment == 0) return Left;
+    if (Alignment == 1) return CheckedSub(CheckedAdd(Left, Width), shown);
+    if (Alignment == 2) return CheckedAdd(Left, CheckedSub(Width, shown) / 2);
+    return 0;
+}
 
+// The text stays inside its box: where it fits it stands where the
+// alignment puts it; a longer one is narrowed to the box and placed in it,
+// and what even the narrowest face cannot hold is cut at the box's edges.
 void clsDC::DrawText(int32_t Left, int32_t Top, int32_t Width, int32_t Height, const std::string& Text,
                      int32_t Alignment, VBBool Enabled) {
     if (!Ready()) return;
-    NoteTextBox(Left, Top, Width, Height, Text);
-    int32_t x = 0;
-    if (Alignment == 0) x = Left;
-    if (Alignment == 1) x = CheckedSub(CheckedAdd(Left, Width), TextWidth(Text));
-    if (Alignment == 2) x = CheckedAdd(Left, CheckedSub(Width, TextWidth(Text)) / 2);
+    const win::RECT box = TextBox(Left, Top, Width, Height);
+    const int32_t room = std::max(box.right - box.left, 0);
+    const int32_t natural = TextWidth(Text);
+    int32_t x = TextLeft(Left, Width, natural, Alignment);
+    if (x < box.left || CheckedAdd(x, natural) > box.right) {
+        const int32_t shown = gdi::FittedTextWidth(memDC_, Text, room);
+        x = TextLeft(box.left, room, shown, Alignment);
+        if (shown > room && (Alignment == 1 || Alignment == 2)) x = box.left;
+    }
+    auto draw = [&](int32_t at, int32_t top) { gdi::TextOutFitted(memDC_, at, top, Text, box.left, room); };
     if (Enabled != 0) {
-        DrawTextAt(x, Top, Text);
+        draw(x, Top);
         return;
     }
     const uint32_t remembered = gdi::GetTextColor(memDC_);
     if (static_cast<int32_t>(gdi::GetBkColor(memDC_)) == Translate(kBtnFace)) {
         TextColor(k3DHighlight);
-        DrawTextAt(CheckedAdd(x, 1), CheckedAdd(Top, 1), Text);
+        draw(CheckedAdd(x, 1), CheckedAdd(Top, 1));
         TextColor(kBtnShadow);
     } else {
         TextColor(kBtnFace);
     }
-    DrawTextAt(x, Top, Text);
+    draw(x, Top);
     gdi::SetTextColor(memDC_, remembered);
 }
 

@@ -27,6 +27,10 @@ public:
     // Text printed from now on is cut at this rectangle (surface units) until
     // NoClip, so a long text cannot run over its neighbour.
     virtual void ClipText(float left, float top, float width, float height) = 0;
+    // Text printed from now on, until NoClip, that is wider than `width`
+    // (surface units) is drawn narrowed, as a grid cell's text is, to take at
+    // most that; TextWidth measures it so.
+    virtual void FitText(float width) = 0;
     virtual void NoClip() = 0;
     // Line width in device pixels; 0 or less raises 380 and keeps the width.
     virtual void DrawWidth(int16_t pixels) = 0;

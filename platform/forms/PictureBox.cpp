@@ -23,12 +23,34 @@ namespace forms {
 struct PictureBox::Impl {
     QImage persistent;  // AutoRedraw's image
     QRect textClip;     // in pixels; null when text is not clipped
+    int textFit = -1;   // pixels a text may take (FitText); -1 when any
     gdi::HDC dc = 0;
     bool dcOnPersistent = false;
 };
 
 namespace {
 constexpr int kSingleBorder = 2;  // the sunken edge, two pixels
+
+// The font a text is printed and measured in: the box's, narrowed to the
+// pixels FitText allows (-1: any width).
+QFont PrintFont(const Font& font, int fit, const std::string& text) {
+    const QFont f = QFontOf(font);
+    if (fit < 0) return f;
+    const QString line = QString::fromStdString(text);
+    if (QFontMetrics(f).horizontalAdvance(line) <= fit) return f;
+    return gdi::NarrowedFont(f, line, fit, nullptr);
+}
+
+// Tells the tests' text watcher where a printed line went: into the clip
+// rectangle when one is set, else anywhere on the surface.
+void PlaceText(win::HWND hWnd, const std::string& text, const QRect& drawn, const QRect& box) {
+    gdi::testhooks::PlacedText placed;
+    placed.hWnd = hWnd;
+    placed.text = text;
+    placed.box = win::RECT{box.left(), box.top(), box.left() + box.width(), box.top() + box.height()};
+    placed.drawn = win::RECT{drawn.left(), drawn.top(), drawn.left() + drawn.width(), drawn.top() + drawn.height()};
+    gdi::testhooks::Placed(placed);
+}
 }  // namespace
 
 // ---- life ------------------------------------------------------------------------------------
@@ -292,7 +314,7 @@ int32_t PictureBox::Point(float x, float y) const {
 void PictureBox::Print(const std::string& text) {
     QImage* img = autoRedraw_ ? &impl_->persistent : win::BackingImage(hWnd());
     if (!img || img->isNull()) return;
-    const QFont f = QFontOf(Font());
+    const QFont f = PrintFont(Font(), impl_->textFit, text);
     const QFontMetrics fm(f);
     {
         QPainter p(img);
@@ -301,7 +323,10 @@ void PictureBox::Print(const std::string& text) {
         const int px = detail::ToPixel(XToPixels(currentX_));
         const int py = detail::ToPixel(YToPixels(currentY_));
         if (!impl_->textClip.isNull()) p.setClipRect(impl_->textClip);
-        p.drawText(px, py + fm.ascent(), QString::fromStdString(text));
+        const QString line = QString::fromStdString(text);
+        p.drawText(px, py + fm.ascent(), line);
+        PlaceText(hWnd(), text, QRect(px, py, fm.horizontalAdvance(line), fm.height()),
+                  impl_->textClip.isNull() ? img->rect() : impl_->textClip);
     }
     currentX_ = ScaleLeft();
     currentY_ += PixelsToHeight(static_cast<float>(fm.height()));
@@ -317,10 +342,17 @@ void PictureBox::ClipText(float left, float top, float width, float height) {
     impl_->textClip = right > x && bottom > y ? QRect(x, y, right - x, bottom - y) : QRect(x, y, 1, 0);
 }
 
-void PictureBox::NoClip() { impl_->textClip = QRect(); }
+void PictureBox::FitText(float width) {
+    impl_->textFit = std::max(0, detail::ToPixel(XToPixels(width) - XToPixels(0)));
+}
+
+void PictureBox::NoClip() {
+    impl_->textClip = QRect();
+    impl_->textFit = -1;
+}
 
 float PictureBox::TextWidth(const std::string& text) const {
-    const QFontMetrics fm(QFontOf(Font()));
+    const QFontMetrics fm(PrintFont(Font(), impl_->textFit, text));
     return PixelsToWidth(static_cast<float>(fm.horizontalAdvance(QString::fromStdString(text))));
 }
 

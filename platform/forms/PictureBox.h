@@ -53,6 +53,7 @@ public:
     // afterwards CurrentX is back at ScaleLeft and CurrentY one line further down.
     void Print(const std::string& text) override;
     void ClipText(float left, float top, float width, float height) override;
+    void FitText(float width) override;
     void NoClip() override;
     float TextWidth(const std::string& text) const override;
     float TextHeight(const std::string& text) const override;

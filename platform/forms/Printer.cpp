@@ -19,6 +19,7 @@
 #include "platform/forms/Constants.h"
 #include "platform/forms/Host.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Host.h"
 #include "platform/shell/Dialogs.h"
 #include "platform/vb/Error.h"
 
@@ -200,10 +201,21 @@ QFont PrinterFont(const Font& font) {
     f.setPointSizeF(font.Size());
     return f;
 }
+
+// The printer's font for `text`, narrowed to the inches FitText allows
+// (-1: any width).
+QFont TextFont(const Font& font, float fitInches, QPaintDevice& device, double dpi, const std::string& text) {
+    const QFont f = PrinterFont(font);
+    if (fitInches < 0) return f;
+    const QString line = QString::fromStdString(text);
+    const qreal room = fitInches * dpi;
+    if (QFontMetricsF(f, &device).horizontalAdvance(line) <= room) return f;
+    return gdi::NarrowedFont(f, line, room, &device);
+}
 }  // namespace
 
 float PrinterObject::TextWidth(const std::string& text) const {
-    const QFontMetricsF fm(PrinterFont(font_), impl_->printer.get());
+    const QFontMetricsF fm(TextFont(font_, fit_, *impl_->printer, impl_->printer->resolution(), text), impl_->printer.get());
     const double px = fm.horizontalAdvance(QString::fromStdString(text));
     return static_cast<float>(px / impl_->printer->resolution()) * UnitsPerInch();
 }
@@ -217,7 +229,7 @@ float PrinterObject::TextHeight(const std::string& text) const {
 void PrinterObject::Print(const std::string& text) {
     const float lineHeight = TextHeight("");
     if (BeginDocument()) {
-        const QFont f = PrinterFont(font_);
+        const QFont f = TextFont(font_, fit_, *impl_->printer, impl_->printer->resolution(), text);
         const double dpi = impl_->printer->resolution();
         const QFontMetricsF fm(f, impl_->printer.get());
         const QPointF at(currentX_ / UnitsPerInch() * dpi, currentY_ / UnitsPerInch() * dpi + fm.ascent());
@@ -242,7 +254,12 @@ void PrinterObject::ClipText(float left, float top, float width, float height) {
     clip_[3] = std::max(0.0f, height / perInch);
 }
 
-void PrinterObject::NoClip() { clip_[2] = clip_[3] = -1; }
+void PrinterObject::FitText(float width) { fit_ = std::max(0.0f, width / UnitsPerInch()); }
+
+void PrinterObject::NoClip() {
+    clip_[2] = clip_[3] = -1;
+    fit_ = -1;
+}
 
 void PrinterObject::DrawWidth(int16_t pixels) {
     if (pixels <= 0) Refuse();

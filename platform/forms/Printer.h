@@ -67,6 +67,7 @@ public:
     void CurrentY(float y) override { currentY_ = y; }
     void Print(const std::string& text) override;
     void ClipText(float left, float top, float width, float height) override;
+    void FitText(float width) override;
     void NoClip() override;
     int16_t DrawWidth() const { return drawWidth_; }
     void DrawWidth(int16_t pixels) override;
@@ -95,6 +96,7 @@ private:
     std::string lastOutput_;
     // The text clip in inches (x, y, width, height); width < 0 when none.
     float clip_[4] = {0, 0, -1, -1};
+    float fit_ = -1;  // inches a text may take (FitText); -1 when any
     std::unique_ptr<Impl> impl_;
 };
 

@@ -77,10 +77,15 @@ int SetPolyFillMode(HDC hdc, int mode);
 // watcher of the tests hears it.
 void NoteTextBox(HDC hdc, const std::string& text, const RECT& box);
 BOOL TextOutA(HDC hdc, int32_t x, int32_t y, const std::string& text, int count);
-// Our own: TextOutA of the whole text kept within `width` pixels. A text
-// wider than that is drawn in the selected face narrowed just enough (its
-// condensed width), never cut; one that fits is drawn as TextOutA draws it.
-BOOL TextOutFitted(HDC hdc, int32_t x, int32_t y, const std::string& text, int32_t width);
+// Our own, for a text kept to a box `width` pixels wide: the width it takes,
+// its own when it fits, else that of the selected face narrowed just enough
+// (its condensed width), down to the narrowest face still read as the text.
+int32_t FittedTextWidth(HDC hdc, const std::string& text, int32_t width);
+// Our own: TextOutA of the whole text at (x, y) kept to the pixel columns
+// left .. left + width - 1. A text wider than `width` is drawn in the face of
+// FittedTextWidth; whatever still falls outside the columns (a text even the
+// narrowest face cannot hold, one placed beside them) is cut at their edges.
+BOOL TextOutFitted(HDC hdc, int32_t x, int32_t y, const std::string& text, int32_t left, int32_t width);
 // Returns the height of the text drawn. `format` is passed by reference as
 // the platform does; with DT_CALCRECT nothing is drawn and rc is widened
 // (single line) or extended downwards (word break) to what the text needs.

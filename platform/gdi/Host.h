@@ -2,6 +2,7 @@
 // The Qt side of the drawing layer, for the platform layers only: device
 // contexts over images owned elsewhere (a picture box's persistent image,
 // a printer page) and the image behind a DC.
+#include <QFont>
 #include <QImage>
 #include <functional>
 #include <string>
@@ -19,6 +20,12 @@ QImage* ImageOf(HDC hdc);
 // The image of a bitmap handle, or nullptr.
 QImage* BitmapImage(HBITMAP bitmap);
 
+// The one rule for a line of text kept to a width it does not fit (a grid
+// cell, a report cell): `font` narrowed just enough that `text` takes at most
+// `width` (pixels of `device`, or of the screen when null), but no narrower
+// than a face still read as the same text.
+QFont NarrowedFont(QFont font, const QString& text, qreal width, QPaintDevice* device);
+
 namespace testhooks {
 
 // A text drawn where it ought to fit: the box it was given (DrawTextA's
@@ -33,6 +40,9 @@ struct PlacedText {
 };
 // Sees every text drawn while set; an empty function stops watching.
 void WatchTexts(std::function<void(const PlacedText&)> watcher);
+// For the other platform layers' own text drawing (a picture box's Print):
+// tells the watcher of a text placed in a box.
+void Placed(const PlacedText& text);
 
 }  // namespace testhooks
 

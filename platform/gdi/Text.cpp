@@ -3,8 +3,10 @@
 // Sections: helpers (characters, fonts, one run of text), TextOutA,
 // DrawTextA (prefixes, lines, layout, drawing), measuring.
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/gdi/GdiTable.h"
@@ -249,40 +251,62 @@ namespace {
 constexpr int kNarrowestStretch = 60;
 constexpr int kFullStretch = 100;
 
-// The face narrowed until `text` takes at most `width` pixels. A stretch is
-// counted from the matched face's full width (a condensed look-alike at 100
-// is widened), so the first guess comes from the width at 100.
 QFont Narrowed(const FontFace& face, const QString& text, int width) {
-    QFont font = face.Font();
-    font.setStretch(kFullStretch);
-    const int full = QFontMetrics(font).horizontalAdvance(text);
-    int stretch = full > 0 ? std::min(kFullStretch, kFullStretch * width / full) : kFullStretch;
-    for (;; --stretch) {
-        font.setStretch(std::max(stretch, kNarrowestStretch));
-        if (stretch <= kNarrowestStretch || QFontMetrics(font).horizontalAdvance(text) <= width) return font;
-    }
+    return NarrowedFont(face.Font(), text, width, nullptr);
 }
 
 }  // namespace
 
-BOOL TextOutFitted(HDC hdc, int32_t x, int32_t y, const std::string& text, int32_t width) {
+// A stretch is counted from the matched face's full width (a condensed
+// look-alike at 100 is widened), so the first guess comes from the width at 100.
+QFont NarrowedFont(QFont font, const QString& text, qreal width, QPaintDevice* device) {
+    auto measure = [&](const QFont& f) {
+        return device ? QFontMetricsF(f, device).horizontalAdvance(text) : QFontMetricsF(f).horizontalAdvance(text);
+    };
+    font.setStretch(kFullStretch);
+    const qreal full = measure(font);
+    int stretch = full > 0 ? std::min(kFullStretch, static_cast<int>(kFullStretch * width / full)) : kFullStretch;
+    for (;; --stretch) {
+        font.setStretch(std::max(stretch, kNarrowestStretch));
+        if (stretch <= kNarrowestStretch || measure(font) <= width) return font;
+    }
+}
+
+int32_t FittedTextWidth(HDC hdc, const std::string& text, int32_t width) {
+    DcRecord* dc = nullptr;
+    if (!SurfaceOf(hdc, &dc)) return 0;
+    const FontFace& face = *FontOf(*dc).face;
+    const QString chars = Chars(text, -1);
+    const int natural = face.Width(chars);
+    if (natural <= width || width <= 0) return natural;
+    return QFontMetrics(Narrowed(face, chars, width)).horizontalAdvance(chars);
+}
+
+BOOL TextOutFitted(HDC hdc, int32_t x, int32_t y, const std::string& text, int32_t left, int32_t width) {
     DcRecord* dc = nullptr;
     QImage* img = SurfaceOf(hdc, &dc);
     if (!img) return FALSE;
-    const FontFace& face = *FontOf(*dc).face;
+    const FontObj& font = FontOf(*dc);
+    const FontFace& face = *font.face;
     const QString chars = Chars(text, -1);
-    if (face.Width(chars) <= width || width <= 0) {
-        NoteTextBox(hdc, text, RECT{x, y, x + std::max(width, 0), y + CellHeight(face.Metrics())});
+    const int room = std::max(width, 0);
+    const RECT box{left, y, left + room, y + CellHeight(face.Metrics())};
+    if (font.lf.lfEscapement != 0) {
+        // A turned text has no width along the row to be kept to.
+        NoteTextBox(hdc, text, box);
         return TextOutA(hdc, x, y, text, -1);
     }
-    const FontFace narrow(Narrowed(face, chars, width));
+    const bool fits = face.Width(chars) <= room;
+    std::optional<FontFace> narrowed;
+    if (!fits) narrowed.emplace(Narrowed(face, chars, room));
+    const FontFace& narrow = fits ? face : *narrowed;
     QPainter p(img);
     SetupPainter(p, *dc);
     p.setFont(narrow.Font());
+    p.setClipRect(QRect(left, 0, room, img->height()));
     DrawRun(p, *dc, narrow, x, y, TextRun{chars, -1});
     p.end();
-    Report(*dc, chars, RECT{x, y, x + width, y + CellHeight(face.Metrics())},
-           QRect(x, y, narrow.Width(chars), CellHeight(narrow.Metrics())), false);
+    Report(*dc, chars, box, QRect(x, y, narrow.Width(chars), CellHeight(narrow.Metrics())), false);
     Shown(*dc);
     return TRUE;
 }
@@ -347,6 +371,10 @@ int DrawTextA(HDC hdc, const std::string& text, int count, RECT* rc, UINT format
 // ---- watching ----------------------------------------------------------------------------------
 
 void testhooks::WatchTexts(std::function<void(const PlacedText&)> watcher) { Watcher() = std::move(watcher); }
+
+void testhooks::Placed(const PlacedText& text) {
+    if (Watcher() && !QString::fromStdString(text.text).trimmed().isEmpty()) Watcher()(text);
+}
 
 void NoteTextBox(HDC hdc, const std::string& text, const RECT& box) {
     if (!Watcher()) return;

@@ -91,6 +91,33 @@ TEST(wdStatus, FramesRunLeftToRightAndTheLastStretchesToTheEdge) {
     EXPECT_EQ(two.pixel(1 + 84 + 3, mid), shadow);  // second frame at x = 1 + 84 + 3
 }
 
+// A panel's text is kept to its box, x + 4 .. x + Width + 1: a long team name
+// neither covers the next panel nor the gap, whatever its alignment; the
+// rest of the bar is as it is with no text at all.
+TEST(wdStatus, ALongPanelTextLeavesEveryPixelOutsideItsBoxUntouched) {
+    constexpr int kPanel = 90;
+    constexpr int kBoxLeft = 1 + 4;
+    constexpr int kBoxRight = 1 + 4 + kPanel - 3;
+    const std::string team(64, 'W');
+    for (int16_t alignment : {0, 1, 2}) {
+        Hosted<wdStatus> bar(kWidth, 20);
+        bar.ctl.AddPanel("keyTeam", kPanel, "", alignment);
+        bar.ctl.AddPanel("keyHelp", 180, "Ready");
+        const QImage plain = Grab(bar.ctl);
+        bar.ctl.PanelText("keyTeam", team);
+        const QImage drawn = Grab(bar.ctl);
+        ASSERT_EQ(plain.size(), drawn.size());
+        int inside = 0, outside = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const bool changed = plain.pixel(x, y) != drawn.pixel(x, y);
+                (x >= kBoxLeft && x < kBoxRight ? inside : outside) += changed;
+            }
+        EXPECT_GT(inside, 0) << "alignment " << alignment << ": the name shows in its panel";
+        EXPECT_EQ(outside, 0) << "alignment " << alignment << ": pixels changed outside the panel's text box";
+    }
+}
+
 TEST(wdStatus, GripIsDrawnOnlyWhenShown) {
     Hosted<wdStatus> bar(kWidth, 20);
     const QRgb face = SysPixel(win::COLOR_BTNFACE);

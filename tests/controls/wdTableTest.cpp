@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -302,6 +303,48 @@ TEST_F(TableCells, ImagesAndTextTakeTheirPlaces) {
     EXPECT_LT(Count(110, 16, Rgb(forms::vbWindowBackground)), 16 * 18);
     EXPECT_EQ(Near(110, 30, kBlue), 0);
     EXPECT_GT(Near(150, 30, kBlue), 0);
+}
+
+// A member name longer than its cell is kept to the cell's text box (after
+// the image when left-aligned): the next cell, the image and the cell's own
+// margins look as they do under a blank text.
+TEST_F(TableCells, ALongTextLeavesEveryPixelOutsideItsBoxUntouched) {
+    struct Case {
+        int16_t alignment;
+        bool image;
+        int boxLeft, boxRight;  // cell 1 is 0 .. 70
+    } cases[] = {
+        {wdTable::AlignLeft, false, 2, 68},
+        {wdTable::AlignLeft, true, 18, 68},
+        {wdTable::AlignRight, true, 2, 68},
+        {wdTable::AlignCenter, false, 2, 68},
+    };
+    const std::string name = "Maximilian Featherstonehaugh-Wu";  // 32 characters
+    for (const Case& c : cases) {
+        auto shot = [&](const std::string& text) {
+            tbl.Clear();
+            tbl.AddRow("x");
+            tbl.AddCell("x", 70, forms::vbWindowBackground, kBlue);
+            tbl.AddCell("x", 70, forms::vbWindowBackground, kBlue);
+            std::optional<vb::Variant> image;
+            if (c.image) image = vb::Variant("sysLock");
+            tbl.FormatCell("x", 1, int32_t{c.alignment}, image, text);
+            tbl.Refresh();
+            std::vector<int32_t> pixels;
+            for (int y = 0; y < 18; ++y)
+                for (int x = 0; x < 200; ++x) pixels.push_back(Pixel(dc(), x, y));
+            return pixels;
+        };
+        const std::vector<int32_t> blank = shot(" ");
+        const std::vector<int32_t> drawn = shot(name);
+        int inside = 0, outside = 0;
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            const int x = static_cast<int>(i % 200);
+            (x >= c.boxLeft && x < c.boxRight ? inside : outside) += drawn[i] != blank[i];
+        }
+        EXPECT_GT(inside, 0) << "alignment " << c.alignment << ", image " << c.image;
+        EXPECT_EQ(outside, 0) << "alignment " << c.alignment << ", image " << c.image;
+    }
 }
 
 TEST_F(TableCells, SelectionBandFollowsFocusAndHideSelection) {

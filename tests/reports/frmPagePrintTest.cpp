@@ -167,4 +167,42 @@ TEST_F(frmPage, ACellsTextIsCutAtTheCell) {
     EXPECT_EQ(dark(cellRight + 1, cellRight + static_cast<int>(2.0 * kDpi)), 0) << "nothing runs into the next cell";
 }
 
+// A tie difference too long for its narrow, right-aligned column keeps out
+// of the record column before it; a group title let run on shows over the
+// empty cells after it, and stops at the next cell with a text.
+TEST_F(frmPage, LongNumbersKeepToTheirCellAndTitlesRunOverEmptyCells) {
+    constexpr double kDpi = 72;
+    constexpr double kRow = 0.3;
+    page.SetupPage(1, kMargin, kMargin, kMargin, kMargin, "Foot", "Head");
+    page.CreateGrid(4, 3, 0, 0);
+    const double widths[] = {1.0, 0.35, 1.0, 1.0};
+    for (int16_t c = 1; c <= 4; ++c) page.ColumnWidth(c, widths[c - 1]);
+    for (int16_t r = 1; r <= 3; ++r) page.RowHeight(r, kRow);
+    page.AddText(2, 1, "+123456789", 5, 10);
+    page.AddText(1, 2, " Week Standings And More", 3, 10, true, true);
+    page.LetTextRunOn(1, 2);
+    page.AddText(3, 2, "Season", 3, 10, true, true);
+    page.AddText(1, 3, " Week Standings And More", 3, 10, true, true);
+    page.SetupInformation(1);
+    const auto pdf = dir / "runon.pdf";
+    PrintInto(pdf);
+    page.PrintReport();
+    const QImage sheet = tktest::PdfFirstPage(pdf, dir / "runon", static_cast<int>(kDpi));
+    ASSERT_FALSE(sheet.isNull());
+    const auto x = [&](double inches) { return static_cast<int>((kMargin + inches) * kDpi); };
+    const auto dark = [&](int row, int left, int right) {
+        const int top = static_cast<int>((kMargin + kRow * (row - 1)) * kDpi) + 1;
+        const int bottom = static_cast<int>((kMargin + kRow * row) * kDpi) - 1;
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int px = left; px < right; ++px) count += qGray(sheet.pixel(px, y)) < 128;
+        return count;
+    };
+    EXPECT_GT(dark(1, x(1.0) + 1, x(1.35) - 1), 0) << "the number shows in its cell";
+    EXPECT_EQ(dark(1, x(0), x(1.0) - 1), 0) << "nothing runs into the record column";
+    EXPECT_GT(dark(2, x(1.0) + 1, x(1.35) - 1), 0) << "the title runs on over the empty cell";
+    EXPECT_GT(dark(2, x(1.35) + 1, x(2.35)), 0) << "the next title shows";
+    EXPECT_EQ(dark(3, x(1.0) + 1, x(3.35)), 0) << "a text not let run on keeps to its cell";
+}
+
 }  // namespace pagetests

@@ -160,6 +160,47 @@ TEST_F(Drawing, DisabledTextKeepsTheTextColour) {
     }
 }
 
+// A text wider than its box is kept to the box's columns whatever its
+// alignment or look (the disabled copy one pixel to the right included); a
+// text that fits stands where its alignment puts it.
+TEST_F(Drawing, TextStaysInsideTheWidthOfItsBox) {
+    constexpr int32_t kLeft = 30, kWidth = 40, kSurface = 120;
+    ASSERT_EQ(dc->SetupDC(target, kSurface, 20), kTrue);
+    auto inkedColumns = [&](int32_t back, int32_t from, int32_t to) {
+        int n = 0;
+        for (int32_t x = from; x < to; ++x)
+            for (int32_t y = 0; y < 20; ++y) n += Pixel(x, y) != gdi::TranslateColorOrMinusOne(back);
+        return n;
+    };
+    struct Case {
+        int32_t alignment;
+        VBBool enabled;
+        int32_t back;
+    } cases[] = {{0, kTrue, kWhite}, {1, kTrue, kWhite},    {2, kTrue, kWhite},
+                 {3, kTrue, kWhite}, {0, kFalse, kBtnFace}, {2, kFalse, kWhite}};
+    for (const Case& c : cases) {
+        dc->Backcolor(c.back);
+        dc->TextColor(0);
+        dc->DrawText(kLeft, 2, kWidth, 16, "Washington Commanders", c.alignment, c.enabled);
+        const std::string what = "alignment " + std::to_string(c.alignment) + (c.enabled ? "" : " disabled");
+        EXPECT_EQ(inkedColumns(c.back, 0, kLeft), 0) << what << ": ink left of the box";
+        EXPECT_EQ(inkedColumns(c.back, kLeft + kWidth, kSurface), 0) << what << ": ink right of the box";
+        if (c.alignment != 3) {
+            EXPECT_GT(inkedColumns(c.back, kLeft, kLeft + kWidth), 0) << what;
+        }
+    }
+    // Fitting texts: right-aligned ends at Left + Width, centred is centred.
+    dc->Backcolor(kWhite);
+    dc->DrawText(kLeft, 2, kWidth, 16, "Ab", 1);
+    EXPECT_GT(inkedColumns(kWhite, kLeft + kWidth - 6, kLeft + kWidth), 0);
+    EXPECT_EQ(inkedColumns(kWhite, kLeft, kLeft + kWidth / 2), 0);
+    dc->Backcolor(kWhite);
+    dc->DrawText(kLeft, 2, kWidth, 16, "Ab", 2);
+    EXPECT_EQ(inkedColumns(kWhite, kLeft, kLeft + 8), 0);
+    EXPECT_GT(inkedColumns(kWhite, kLeft + 8, kLeft + kWidth - 8), 0);
+    EXPECT_EQ(inkedColumns(kWhite, kLeft + kWidth - 8, kLeft + kWidth), 0);
+}
+
 TEST_F(Drawing, ProgressBarFillsItsShare) {
     ASSERT_EQ(dc->SetupDC(target, 110, 12), kTrue);
     dc->DrawProgress(5, 10, 0, 0, 100, 10, kWhite, kRed, kFalse);

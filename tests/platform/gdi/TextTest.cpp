@@ -160,7 +160,8 @@ TEST(Text, PrefixesAndCentring) {
 
 // A cell text kept to its cell: a long one is narrowed into the width, whole
 // (its last glyph inked near the end), and nothing runs past it; a short one
-// is drawn at its own width.
+// is drawn at its own width. One that even the narrowest face cannot hold,
+// or one placed partly beside its columns, is cut at their edges.
 TEST(Text, FittedTextStaysInItsWidthWithoutLosingItsEnd) {
     const HFONT f = MakeFont("Tahoma", 8, true);
     const std::string text = "Washington Commanders (-10½)";
@@ -170,18 +171,25 @@ TEST(Text, FittedTextStaysInItsWidthWithoutLosingItsEnd) {
     GetTextExtentPoint32A(probe.dc, text, -1, &natural);
     SelectObject(probe.dc, GetStockObject(SYSTEM_FONT));
     struct Case {
-        int width;
-        bool narrowed;
+        int x, width;
+        bool whole;  // the closing parenthesis shows at the box's end
     };
-    for (const Case c : {Case{natural.cx * 4 / 5, true}, Case{natural.cx + 10, false}}) {
+    const int left = 5;
+    for (const Case c : {Case{left, natural.cx * 4 / 5, true}, Case{left, natural.cx + 10, true},
+                         Case{left, natural.cx / 3, false}, Case{left - 12, natural.cx / 2, false}}) {
         Surface s(natural.cx + 40, 20);
         SelectObject(s.dc, f);
         SetBkMode(s.dc, TRANSPARENT);
         SetTextColor(s.dc, 0x000000);
-        ASSERT_EQ(TextOutFitted(s.dc, 5, 2, text, c.width), TRUE);
-        const int end = 5 + (c.narrowed ? c.width : natural.cx);
+        ASSERT_EQ(TextOutFitted(s.dc, c.x, 2, text, left, c.width), TRUE);
+        const int end = left + std::min(c.width, static_cast<int>(natural.cx));
+        EXPECT_EQ(Inked(s, 0, 0, left, 20), 0) << c.width << ": nothing before the box";
         EXPECT_EQ(Inked(s, end, 0, natural.cx + 40, 20), 0) << c.width << ": nothing past the width";
-        EXPECT_GT(Inked(s, end - 6, 0, end, 20), 0) << c.width << ": the closing parenthesis is drawn";
+        EXPECT_GT(Inked(s, left, 0, end, 20), 0) << c.width << ": the text shows";
+        EXPECT_EQ(FittedTextWidth(s.dc, text, c.width) <= c.width, c.whole) << c.width;
+        if (c.whole) {
+            EXPECT_GT(Inked(s, end - 6, 0, end, 20), 0) << c.width << ": the closing parenthesis is drawn";
+        }
         SelectObject(s.dc, GetStockObject(SYSTEM_FONT));
     }
     DeleteObject(f);
