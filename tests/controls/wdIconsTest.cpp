@@ -284,6 +284,37 @@ TEST_F(Cards, CurrentCardColoursFollowFocusAndHideSelection) {
     EXPECT_EQ(l2test::PixelOf(dc, x + 100, y + 5), l2test::Sys(forms::vbHighlight));
 }
 
+// A view that takes the focus shows it at once, also before any card is
+// current: the first card carries the dotted focus rectangle until an arrow
+// key or a press picks one.
+TEST_F(Cards, AFocusedViewShowsItsFocusBeforeAnyCardIsCurrent) {
+    Fill(3);
+    ASSERT_EQ(cards().IconIndex(), 0);
+    forms::TextBox other(host.form, "txtOther");
+    other.Move(10, 400, 100, 20);
+    const gdi::HDC dc = cards().hDC();
+    const int x = cards().CardLeft(1), y = cards().CardTop(1);
+    // The card's top and left edges, where the rectangle runs.
+    const auto edges = [&] {
+        std::vector<uint32_t> pixels;
+        for (int i = 0; i < 40; ++i) {
+            pixels.push_back(l2test::PixelOf(dc, x + i, y));
+            pixels.push_back(l2test::PixelOf(dc, x, y + i));
+        }
+        return pixels;
+    };
+    other.SetFocus();
+    l2test::Settle();
+    const std::vector<uint32_t> unfocused = edges();
+    cards().SetFocus();
+    l2test::Settle();
+    EXPECT_NE(edges(), unfocused) << "the focused view shows no focus";
+    EXPECT_EQ(cards().IconIndex(), 0) << "taking the focus picks no card";
+    other.SetFocus();
+    l2test::Settle();
+    EXPECT_EQ(edges(), unfocused) << "the rectangle goes with the focus";
+}
+
 }  // namespace
 
 namespace {
