@@ -215,7 +215,8 @@ QFont TextFont(const Font& font, float fitInches, QPaintDevice& device, double d
 }  // namespace
 
 float PrinterObject::TextWidth(const std::string& text) const {
-    const QFontMetricsF fm(TextFont(font_, fit_, *impl_->printer, impl_->printer->resolution(), text), impl_->printer.get());
+    const QFontMetricsF fm(TextFont(font_, fit_, *impl_->printer, impl_->printer->resolution(), text),
+                           impl_->printer.get());
     const double px = fm.horizontalAdvance(QString::fromStdString(text));
     return static_cast<float>(px / impl_->printer->resolution()) * UnitsPerInch();
 }
