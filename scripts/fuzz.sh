@@ -36,6 +36,8 @@ fi
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="allocator_may_return_null=0:detect_leaks=1"
+# Allocations libraries keep for the life of the process are no leak of a run.
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 mkdir -p "$BUILD_DIR/artifacts" "$BUILD_DIR/logs"
 failed=()

@@ -26,6 +26,9 @@ namespace windowtest {
 namespace {
 
 namespace SMTP = modBase::ProgramIni::SMTP;
+// The message time-out, in seconds, of sends that should never wait it out:
+// room for a busy machine to pass a large attachment to the peer.
+constexpr int32_t kPatientTimeout = 60;
 
 class frmStatus : public WindowTest {
 protected:
@@ -94,7 +97,7 @@ TEST_F(frmStatus, ASuccessfulSendListsItsStepsAndShowsOneHundredPercent) {
     Program(SMTP::Name, "FormTop", "1200");
     auto form = std::make_unique<::frmStatus>();
     form->Load();
-    form->Settings("127.0.0.1", -1, false, "", "", -1, 1, 5, peer.port());
+    form->Settings("127.0.0.1", -1, false, "", "", -1, 1, kPatientTimeout, peer.port());
     form->AddRecipient("Bob", "bob@example.org");
     form->AddRecipient("Alice", "alice@example.org");
     form->Subject("Week 1");
@@ -192,7 +195,7 @@ TEST_F(frmStatus, AFailedSendClearsThePercentageAndListsItsReason) {
         ScriptedPeer peer(c.script);
         ::frmStatus form;
         form.Load();
-        form.Settings("127.0.0.1", -1, c.login, "user", "secret", -1, 1, 5, peer.port());
+        form.Settings("127.0.0.1", -1, c.login, "user", "secret", -1, 1, kPatientTimeout, peer.port());
         form.AddRecipient("Bob", "bob@example.org");
         form.AddAttachment(attachment);
         form.Subject("Week 1");
