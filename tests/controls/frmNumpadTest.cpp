@@ -93,14 +93,18 @@ TEST(frmNumpad, ATypedDigitMovesTheFocusToEnter) {
     EXPECT_TRUE(p.pad.cmdSave.HasFocus());
 }
 
-// A form with a number field, the field placed at `fieldLeft`, `fieldTop`
-// (pixels on the form) and the form at (formLeft, formTop) twips.
+// A form with a number field, the field placed at (20, 30) pixels on the
+// form and the form at (formLeft, formTop) twips; a size, where given, keeps a
+// form near the screen's edges whole, so that it is not moved onto the screen.
 struct Dialog {
     c2test::HostForm form;
     wdText field{form, "txtScore"};
-    Dialog(float formLeft = 1500, float formTop = 1500) {
+    Dialog(float formLeft = 1500, float formTop = 1500, float formWidth = 0, float formHeight = 0) {
         field.Move(20, 30, 100, 22);
-        form.Move(formLeft, formTop);
+        if (formWidth > 0)
+            form.Move(formLeft, formTop, formWidth, formHeight);
+        else
+            form.Move(formLeft, formTop);
         form.Show();
         Settle();
     }
@@ -170,7 +174,7 @@ TEST(frmNumpad, ThePadOpensBesideTheField) {
 TEST(frmNumpad, NearTheScreenEdgesThePadMovesLeftAndUp) {
     const float screenW = forms::Screen.Width();
     const float screenH = forms::Screen.Height();
-    Dialog d(screenW - 2400, screenH - 1200);
+    Dialog d(screenW - 2400, screenH - 1200, 2250, 1100);
     float left = 0, top = 0;
     d.Open([&](frmNumpad& pad) {
         left = pad.Left();
