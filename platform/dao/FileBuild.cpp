@@ -23,8 +23,11 @@
 #include <vector>
 
 #include "platform/dao/detail/Internal.h"
+#include "platform/shell/Fd.h"
 
 namespace dao {
+
+using shell::Fd;
 
 // ---- the reserved build files ------------------------------------------
 
@@ -121,23 +124,6 @@ void CheckFolderOf(const std::string& given, const std::string& absolute) {
     if (given.empty() || !fs::is_directory(fs::path(absolute).parent_path(), ec))
         Raise(err::InvalidPath, "'" + absolute + "' is not a valid path.");
 }
-
-// A descriptor closed when it goes.
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    bool ok() const { return fd_ >= 0; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <random>
 
+#include "platform/shell/Fd.h"
 #include "platform/vb/Error.h"
 
 namespace shell {
@@ -72,26 +73,6 @@ std::string tempName(std::string_view folder, std::string_view prefix, uint32_t 
         default: vb::Raise(vb::err::PathFileAccess);
     }
 }
-
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    bool ok() const { return fd_ >= 0; }
-    int release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-private:
-    int fd_;
-};
 
 bool writeAll(int fd, const char* data, size_t size) {
     while (size > 0) {
