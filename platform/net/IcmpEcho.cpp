@@ -12,6 +12,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/shell/Fd.h"
+
 namespace net {
 
 namespace {
@@ -21,21 +23,6 @@ constexpr uint8_t kEchoReply = 0;
 constexpr size_t kHeaderSize = 8;
 constexpr size_t kReceiveBuffer = 2048;
 constexpr uint16_t kSequence = 1;
-
-// Closes the socket when the echo is over.
-class SocketHandle {
-public:
-    explicit SocketHandle(int fd) : fd_(fd) {}
-    ~SocketHandle() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    SocketHandle(const SocketHandle&) = delete;
-    SocketHandle& operator=(const SocketHandle&) = delete;
-    int fd() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 uint16_t checksum(const std::vector<uint8_t>& bytes) {
     uint32_t sum = 0;
@@ -76,11 +63,11 @@ std::vector<uint8_t> icmpPart(const uint8_t* bytes, size_t size, bool raw) {
 EchoReply IcmpSendEcho(const std::array<uint8_t, 4>& destination, const std::string& data, uint32_t timeoutMs) {
     EchoReply reply;
     bool raw = false;
-    SocketHandle sock(::socket(AF_INET, SOCK_DGRAM, IPPROTO_ICMP));
-    SocketHandle rawSock(sock.fd() < 0 ? ::socket(AF_INET, SOCK_RAW, IPPROTO_ICMP) : -1);
-    const int fd = sock.fd() >= 0 ? sock.fd() : rawSock.fd();
+    shell::Fd sock(::socket(AF_INET, SOCK_DGRAM, IPPROTO_ICMP));
+    shell::Fd rawSock(sock.get() < 0 ? ::socket(AF_INET, SOCK_RAW, IPPROTO_ICMP) : -1);
+    const int fd = sock.get() >= 0 ? sock.get() : rawSock.get();
     if (fd < 0) return reply;
-    raw = sock.fd() < 0;
+    raw = sock.get() < 0;
 
     sockaddr_in to{};
     to.sin_family = AF_INET;
