@@ -9,6 +9,7 @@
 
 #include "mainwindow/frmPassword.h"
 #include "tests/mainwindow/MainWindowHost.h"
+#include "tests/support/FocusKeys.h"
 
 namespace {
 
@@ -21,21 +22,13 @@ constexpr int32_t kBob = 2;
 
 // One key, down and up, to whatever control has the focus.
 void Press(int key, const QString& text = {}) {
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_NE(focus, nullptr) << "no control has the focus";
-    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(focus, &down);
-    if (QWidget* now = QApplication::focusWidget()) {
-        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
-        QApplication::sendEvent(now, &up);
-    }
+    focuskeys::SendToFocus(key, text);
     Settle();
 }
 
 void Type(const std::string& text) {
     for (char c : text) {
-        const char upper = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-        Press(upper, QString(QChar(c)));
+        Press(focuskeys::KeyOf(c), QString(QChar(c)));
         if (::testing::Test::HasFatalFailure()) return;
     }
 }

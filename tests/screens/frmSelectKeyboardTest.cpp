@@ -18,6 +18,7 @@
 #include "screens/frmSelect.h"
 #include "tests/screens/PickSheetPool.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/FocusKeys.h"
 
 namespace {
 
@@ -27,20 +28,13 @@ using picktest::Settle;
 
 // One key pressed and released in the control that has the focus.
 void Press(int key, const QString& text = {}) {
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_NE(focus, nullptr) << "no control has the focus";
-    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(focus, &down);
-    if (QWidget* now = QApplication::focusWidget()) {
-        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
-        QApplication::sendEvent(now, &up);
-    }
+    focuskeys::SendToFocus(key, text);
     Settle();
 }
 
 void Type(const std::string& text) {
     for (char c : text) {
-        Press(c >= 'a' && c <= 'z' ? c - 'a' + Qt::Key_A : c, QString(QChar(c)));
+        Press(focuskeys::KeyOf(c), QString(QChar(c)));
         if (::testing::Test::HasFatalFailure()) return;
     }
 }

@@ -1,0 +1,29 @@
+// Keys typed as a user types them: each goes to whatever control has the
+// focus at that moment, so a test sees where typed text really lands.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace focuskeys {
+
+// One key, down and up, to the focused control (the release goes to where
+// the focus is after the press).
+inline void SendToFocus(int key, const QString& text = {}) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "no control has the focus";
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(focus, &down);
+    if (QWidget* now = QApplication::focusWidget()) {
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(now, &up);
+    }
+}
+
+// The key code a typed character comes with (letters by their capital).
+inline int KeyOf(char c) { return c >= 'a' && c <= 'z' ? c - 'a' + Qt::Key_A : c; }
+
+}  // namespace focuskeys
