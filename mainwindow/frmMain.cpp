@@ -113,22 +113,13 @@ void writeNumber(const modBase::IniKey& key, float value) {
 
 std::function<bool(frmMain& Main, int32_t WeekID)> frmMain::SetupPool;
 
-frmMain::frmMain() : forms::Form("frmMain") {
-    MakeScreens();
+frmMain::frmMain() : forms::Form("frmMain"), screens_(MenuScreens().size()) {
     ConnectEvents();
 }
 
 frmMain::~frmMain() {
     // Never left pointing at a window that is gone.
     if (modBase::Progress) modBase::Progress = nullptr;
-}
-
-void frmMain::MakeScreens() {
-    for (const MenuScreen& entry : MenuScreens()) {
-        auto screen = MakeScreen(*this, entry);
-        screen->Visible(false);
-        screens_.push_back(std::move(screen));
-    }
 }
 
 void frmMain::ConnectEvents() {
@@ -157,15 +148,31 @@ void frmMain::ConnectEvents() {
         pool->OnChangedDatabases.Connect([this] { scrPool_OnChangedDatabases(); });
 }
 
-ScreenControl* frmMain::Screen(const std::string& ScreenName) const {
-    for (const auto& s : screens_)
-        if (s->Name() == ScreenName) return s.get();
+ScreenControl* frmMain::Screen(const std::string& ScreenName) {
+    const auto& table = MenuScreens();
+    for (size_t i = 0; i < table.size(); ++i) {
+        if (ScreenName != table[i].ScreenName) continue;
+        if (!screens_[i]) {
+            auto screen = MakeScreen(*this, table[i]);
+            screen->Visible(false);
+            // The form sites its controls when it loads; one made later is
+            // sited here, before anything can load it.
+            if (Loaded()) screen->Site();
+            screens_[i] = std::move(screen);
+        }
+        return screens_[i].get();
+    }
     return nullptr;
+}
+
+const std::vector<std::unique_ptr<ScreenControl>>& frmMain::Screens() {
+    for (const MenuScreen& entry : MenuScreens()) Screen(entry.ScreenName);
+    return screens_;
 }
 
 ScreenControl* frmMain::ShownScreen() const {
     for (const auto& s : screens_)
-        if (s->Visible()) return s.get();
+        if (s && s->Visible()) return s.get();
     return nullptr;
 }
 
@@ -329,8 +336,7 @@ void frmMain::Form_Resize() {
         picHeader.Move(0, 0, innerWidth);
         const float menuHeight = std::max(0.0F, innerHeight - picHeader.Height() - statusBar.Height());
         actionMenu.Move(0, picHeader.Height(), actionMenu.Width(), menuHeight);
-        for (const auto& s : screens_)
-            if (s->Visible()) PlaceScreen(*s);
+        if (ScreenControl* shown = ShownScreen()) PlaceScreen(*shown);
     });
 }
 
@@ -367,7 +373,7 @@ void frmMain::ShowMenuScreen(const std::string& Key) {
     }
     // Only now the others go, so the window never shows an empty area.
     for (const auto& s : screens_)
-        if (s.get() != shown) s->Visible(false);
+        if (s && s.get() != shown) s->Visible(false);
 }
 
 void frmMain::LoadScreenOf(const MenuScreen& entry) {

@@ -59,9 +59,10 @@ public:
     // inch-scaled container, so its width is a report column's width.
     forms::TextBox txtWrap{TextBox, "txtWrap", -1, forms::TextBox::Lines::Multi};
 
-    // Every screen, in the order of the key table; the one named, or nullptr.
-    const std::vector<std::unique_ptr<ScreenControl>>& Screens() const { return screens_; }
-    ScreenControl* Screen(const std::string& ScreenName) const;
+    // Every screen, in the order of the key table (all of them made now).
+    const std::vector<std::unique_ptr<ScreenControl>>& Screens();
+    // The screen of a name, made when first asked for; nullptr when no key shows it.
+    ScreenControl* Screen(const std::string& ScreenName);
     // The screen now shown, nullptr when none.
     ScreenControl* ShownScreen() const;
 
@@ -116,7 +117,6 @@ protected:
 private:
     // frmMain.cpp
     void ConnectEvents();
-    void MakeScreens();
     void SetUpControls();
     void RestorePlacement();
     void SavePlacement();
@@ -166,6 +166,9 @@ private:
     // frmMainArt.cpp
     void SetUpArt();
 
+    // One slot for each entry of the key table, empty until that screen is
+    // first asked for: most sessions use a few screens, and every screen's
+    // windows made at start-up would cost each start.
     std::vector<std::unique_ptr<ScreenControl>> screens_;
     // The restored placement, applied again once the window has its frame
     // (before it is shown the frame's size is not known).

@@ -48,7 +48,7 @@ std::string shownScreen(const frmMain& m) {
     return s ? s->Name() : "";
 }
 
-int placeholderLoads(const frmMain& m, const std::string& name) {
+int placeholderLoads(frmMain& m, const std::string& name) {
     const auto* p = dynamic_cast<const scrPlaceholder*>(m.Screen(name));
     return p ? p->Loads() : -1;
 }
