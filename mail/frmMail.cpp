@@ -98,6 +98,7 @@ void frmMail::LayOut() {
     place(cmdSend, kSendButton);
     cmdCancel.Caption("&Cancel");
     place(cmdCancel, kCancelButton);
+    cmdCancel.Cancel(true);
 }
 
 void frmMail::FileName(const std::string& v) {

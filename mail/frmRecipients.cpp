@@ -69,6 +69,7 @@ void frmRecipients::LayOut() {
     place(cmdSave, kOKBox);
     cmdCancel.Caption("&Cancel");
     place(cmdCancel, kCancelBox);
+    cmdCancel.Cancel(true);
 }
 
 void frmRecipients::LoadMembers() {

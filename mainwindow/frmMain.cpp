@@ -113,9 +113,7 @@ void writeNumber(const modBase::IniKey& key, float value) {
 
 std::function<bool(frmMain& Main, int32_t WeekID)> frmMain::SetupPool;
 
-frmMain::frmMain() : forms::Form("frmMain"), screens_(MenuScreens().size()) {
-    ConnectEvents();
-}
+frmMain::frmMain() : forms::Form("frmMain"), screens_(MenuScreens().size()) { ConnectEvents(); }
 
 frmMain::~frmMain() {
     // Never left pointing at a window that is gone.

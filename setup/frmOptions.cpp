@@ -178,6 +178,8 @@ void frmOptions::SetUpFrame() {
     cmdSave.Move(px(7140), px(6840), px(1005), px(375));
     cmdCancel.Caption("&Cancel");
     cmdCancel.Move(px(8205), px(6840), px(1005), px(375));
+    // Esc leaves the dialog without saving, as in every other dialog.
+    cmdCancel.Cancel(true);
     wdStatus1.ShowGrip(false);
     wdStatus1.Move(0, ScaleHeight() - kStatusHeight, ScaleWidth(), kStatusHeight);
 }

@@ -3,6 +3,8 @@
 // mail program's absence, and its picture.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include "mail/frmMail.h"
 #include "mail/frmRecipients.h"
 #include "mail/frmStatus.h"
+#include "platform/win/Host.h"
 #include "platform/forms/Globals.h"
 #include "tests/mail/MailPeers.h"
 #include "tests/mail/MailWindows.h"
@@ -194,6 +197,10 @@ TEST_F(frmMail, WithoutRecipientsSendRefusesAndStaysOpen) {
     EXPECT_EQ(Messages()[0], "No recipients were included on the email.");
     EXPECT_TRUE(dialog.Visible());
     EXPECT_TRUE(peer.Lines().empty());
+    // Esc in the message text leaves it, as Cancel does.
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(win::WidgetOf(dialog.txtBody.hWnd()), &esc);
+    EXPECT_FALSE(dialog.Visible());
     dialog.Unload();
 }
 

@@ -9,6 +9,7 @@
 #include "core/modBase.h"
 #include "mail/frmRecipients.h"
 #include "tests/mail/MailWindows.h"
+#include "tests/support/FocusKeys.h"
 
 using namespace mailtest;
 
@@ -112,6 +113,19 @@ TEST_F(frmRecipients, CancelOrAnUntickedRememberBoxStoresNothing) {
     std::string list = "unchanged";
     EXPECT_FALSE(Pick(
         list, [](::frmRecipients& p) { p.lstMembers.ItemValue("mem3", true); }, false));
+    EXPECT_EQ(list, "unchanged");
+    EXPECT_EQ(Remembered(), "2");
+    // Esc from the focused control cancels too.
+    bool hidden = false;
+    EXPECT_FALSE(Pick(
+        list,
+        [&hidden](::frmRecipients& p) {
+            p.lstMembers.ItemValue("mem3", true);
+            focuskeys::SendToFocus(Qt::Key_Escape);
+            hidden = !p.Visible();
+        },
+        false));
+    EXPECT_TRUE(hidden);
     EXPECT_EQ(list, "unchanged");
     EXPECT_EQ(Remembered(), "2");
 

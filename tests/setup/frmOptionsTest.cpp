@@ -34,6 +34,7 @@
 #include "mail/frmStatus.h"
 #include "tests/fixtures/pool/PoolFixture.h"
 #include "tests/mail/MailPeers.h"
+#include "tests/support/FocusKeys.h"
 #include "tests/mail/MailWindows.h"
 #include "tests/screens/DialogTestSupport.h"
 #include "tests/support/Screenshot.h"
@@ -172,6 +173,14 @@ TEST_F(frmOptionsTest, TabsByLevelAndPoolWithAPictureOfEachTab) {
 TEST_F(frmOptionsTest, CancelReturnsFalseAndTheCloseBoxToo) {
     EXPECT_FALSE(Run([](frmOptions& d) { d.cmdCancel_Click(); }));
     EXPECT_FALSE(Run([](frmOptions& d) { d.CloseRequested(); }));
+    // Esc where the focus is on open, after an edit, cancels as well.
+    bool hidden = false;
+    EXPECT_FALSE(Run([&hidden](frmOptions& d) {
+        d.txtTitle.Text("Changed");
+        focuskeys::SendToFocus(Qt::Key_Escape);
+        hidden = !d.Visible();
+    }));
+    EXPECT_TRUE(hidden);
     EXPECT_EQ(Text("SELECT Title FROM tblVersion"), "  2023 Office Pool  ");
 }
 
