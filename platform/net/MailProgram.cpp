@@ -4,17 +4,15 @@
 #include <unistd.h>
 
 #include <QByteArray>
-#include <QCoreApplication>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QString>
 #include <QUrl>
-#include <QStringList>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/shell/Launcher.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 
@@ -33,8 +31,7 @@ constexpr mode_t kPrivateFolder = 0700;
 
 [[noreturn]] void fail(int32_t number, const std::string& text) { throw vb::Error(number, kSource, text); }
 
-constexpr auto kLauncherGrace = std::chrono::seconds(5);
-constexpr int kLauncherPollMs = 20;
+constexpr int kLauncherGraceMs = 5000;
 // "Method failed": the mail program did not take the message.
 constexpr int32_t kErrMailNotTaken = 440;
 
@@ -133,32 +130,11 @@ std::vector<std::string> MailItem::Arguments() const {
 // The launcher hands the message over and ends; its status says whether the
 // mail program took it. One that is still running after the grace period has
 // become the mail program itself: it is left to run and counts as shown.
-//
-// The launcher is owned here for the whole wait and handed to the event loop
-// for deletion only after it: a deletion scheduled before the wait would run
-// inside the wait's own event processing as soon as the launcher ends.
 void MailItem::Display() {
-    QStringList args;
-    for (const auto& a : Arguments()) args << QString::fromStdString(a);
-    auto launcher = std::make_unique<QProcess>();
-    launcher->setProcessChannelMode(QProcess::ForwardedOutputChannel);
-    launcher->start(QString::fromStdString(program_), args);
-    if (!launcher->waitForStarted()) fail(kErrCannotCreateObject, "The mail program could not be started: " + program_);
-    const auto deadline = std::chrono::steady_clock::now() + kLauncherGrace;
-    while (launcher->state() != QProcess::NotRunning && std::chrono::steady_clock::now() < deadline) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, kLauncherPollMs);
-        launcher->waitForFinished(kLauncherPollMs);
-    }
-    if (launcher->state() != QProcess::NotRunning) {
-        // Its end is only noticed by the event loop, which then deletes it.
-        QProcess* running = launcher.release();
-        QObject::connect(running, &QProcess::finished, running, &QObject::deleteLater);
-        shown_ = true;
-        return;
-    }
-    const bool crashed = launcher->exitStatus() != QProcess::NormalExit;
-    const int status = launcher->exitCode();
-    if (crashed || status != 0) fail(kErrMailNotTaken, launcherFailure(crashed ? -1 : status));
+    const shell::HelperRun run = shell::RunHelper(program_, Arguments(), kLauncherGraceMs, true);
+    if (!run.started) fail(kErrCannotCreateObject, "The mail program could not be started: " + program_);
+    if (!run.running && (run.crashed || run.status != 0))
+        fail(kErrMailNotTaken, launcherFailure(run.crashed ? -1 : run.status));
     shown_ = true;
 }
 

@@ -7,8 +7,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QUrl>
 #include <chrono>
+#include <memory>
 
 #include "platform/shell/Launcher.h"
 #include "platform/win/Window.h"
@@ -47,35 +49,59 @@ QUrl TargetUrl(const std::string& file, const std::string& directory) {
 constexpr const char* kOpener = "xdg-open";
 // The desktop's opener gives up at once when no program takes the type; one
 // still running after this long has started the program (or become it).
-constexpr auto kOpenerGrace = std::chrono::seconds(5);
-constexpr int kOpenerPollMs = 20;
+constexpr int kOpenerGraceMs = 5000;
 
-// Hands the URL to the desktop's opener and waits for its verdict: it exits
-// with a failure status when no program for the type could be started, which
+// Hands the URL to the desktop's opener and takes its verdict: it exits with
+// a failure status when no program for the type could be started, which
 // would otherwise pass unnoticed. Without the opener, the desktop's own URL
 // handling is asked instead.
 int32_t OpenWithDesktop(const QUrl& url) {
     const QString opener = QStandardPaths::findExecutable(QString::fromLatin1(kOpener));
     if (opener.isEmpty()) return QDesktopServices::openUrl(url) ? kLaunchSucceeded : SE_ERR_NOASSOC;
-    auto* process = new QProcess();
-    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-    process->start(opener, {url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
-    if (!process->waitForStarted()) {
-        delete process;
-        return SE_ERR_NOASSOC;
-    }
-    const auto deadline = std::chrono::steady_clock::now() + kOpenerGrace;
-    while (process->state() != QProcess::NotRunning && std::chrono::steady_clock::now() < deadline) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, kOpenerPollMs);
-        process->waitForFinished(kOpenerPollMs);
-    }
-    if (process->state() != QProcess::NotRunning) return kLaunchSucceeded;  // left to run; deletes itself
-    const bool failed = process->exitStatus() != QProcess::NormalExit || process->exitCode() != 0;
-    process->deleteLater();
-    return failed ? SE_ERR_NOASSOC : kLaunchSucceeded;
+    const QString target = url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded);
+    const HelperRun run = RunHelper(opener.toStdString(), {target.toStdString()}, kOpenerGraceMs, false);
+    if (!run.started) return SE_ERR_NOASSOC;
+    return run.running || (!run.crashed && run.status == 0) ? kLaunchSucceeded : SE_ERR_NOASSOC;
 }
 
+constexpr int kHelperPollMs = 20;
+
 }  // namespace
+
+// The helper is owned here for the whole wait and handed to the event loop
+// for deletion only after it: a deletion scheduled before the wait would run
+// inside the wait's own event processing as soon as the helper ends, and the
+// wait would go on reading the deleted object.
+HelperRun RunHelper(const std::string& program, const std::vector<std::string>& args, int graceMs, bool forwardOutput) {
+    QStringList arguments;
+    for (const auto& a : args) arguments << QString::fromStdString(a);
+    auto helper = std::make_unique<QProcess>();
+    if (forwardOutput) {
+        helper->setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    } else {
+        helper->setStandardOutputFile(QProcess::nullDevice());
+        helper->setStandardErrorFile(QProcess::nullDevice());
+    }
+    helper->start(QString::fromStdString(program), arguments);
+    HelperRun run;
+    if (!helper->waitForStarted()) return run;
+    run.started = true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(graceMs);
+    while (helper->state() != QProcess::NotRunning && std::chrono::steady_clock::now() < deadline) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, kHelperPollMs);
+        helper->waitForFinished(kHelperPollMs);
+    }
+    if (helper->state() != QProcess::NotRunning) {
+        // Its end is only noticed by the event loop, which then deletes it.
+        QProcess* running = helper.release();
+        QObject::connect(running, &QProcess::finished, running, &QObject::deleteLater);
+        run.running = true;
+        return run;
+    }
+    run.crashed = helper->exitStatus() != QProcess::NormalExit;
+    run.status = run.crashed ? 0 : helper->exitCode();
+    return run;
+}
 
 int32_t ShellExecuteA(win::HWND, const std::string& operation, const std::string& file, const std::string& parameters,
                       const std::string& directory, int) {

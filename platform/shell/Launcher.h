@@ -29,6 +29,23 @@ inline constexpr int32_t kLaunchSucceeded = 42;  // any value above 32
 int32_t ShellExecuteA(win::HWND hwnd, const std::string& operation, const std::string& file,
                       const std::string& parameters, const std::string& directory, int showCmd);
 
+// A desktop helper program (an opener, a mail launcher) started and waited
+// for: it hands its work over and ends, and its status says whether that
+// worked. One still running after the grace period has become the program it
+// started; it is left to run and cleans up after itself when it ends.
+struct HelperRun {
+    bool started = false;
+    bool running = false;  // still running when the wait ended
+    bool crashed = false;  // ended abnormally (a signal)
+    int status = 0;        // its exit status when it ended normally
+};
+
+// Starts `program` with `args` (handed over as they are, no shell) and waits
+// up to `graceMs` for it to end, letting the windows' events run meanwhile.
+// With `forwardOutput` its standard output goes to the program's own;
+// otherwise, and always for its errors, its output is not kept.
+HelperRun RunHelper(const std::string& program, const std::vector<std::string>& args, int graceMs, bool forwardOutput);
+
 namespace testhooks {
 // While set, launches are recorded (as the URL that would be opened) and
 // answer success instead of starting a program.

@@ -495,4 +495,22 @@ TEST(Launcher, TheOpenersVerdictIsTheResult) {
     ::setenv("PATH", savedPath.c_str(), 1);
 }
 
+// An opener that ends at once ends inside the wait's own event processing;
+// its verdict is read safely every time.
+TEST(Launcher, AnOpenerThatEndsAtOnceIsReadSafelyEveryTime) {
+    ScratchDir dir("tk-opener");
+    const auto document = dir / "pkw.ini";
+    Touch(document);
+    {
+        std::ofstream script(dir / "xdg-open");
+        script << "#!/bin/sh\nexit 3\n";
+    }
+    std::filesystem::permissions(dir / "xdg-open", std::filesystem::perms::owner_all);
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (dir.path().string() + ":" + savedPath).c_str(), 1);
+    for (int round = 0; round < 100; ++round)
+        ASSERT_EQ(ShellExecuteA(0, "", document.string(), "", "", SW_SHOWNORMAL), SE_ERR_NOASSOC) << round;
+    ::setenv("PATH", savedPath.c_str(), 1);
+}
+
 }  // namespace
