@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QTimer>
 
 #include "mainwindow/frmPassword.h"
@@ -20,20 +19,9 @@ constexpr const char* kPoolID = "ABCDEF20230901120000GHIJKL";
 constexpr int32_t kAdministrator = 1;
 constexpr int32_t kBob = 2;
 
-// One key, down and up, to whatever control has the focus.
-void Press(int key, const QString& text = {}) {
-    focuskeys::SendToFocus(key, text);
-    Settle();
-}
-
-void Type(const std::string& text) {
-    for (char c : text) {
-        Press(focuskeys::KeyOf(c), QString(QChar(c)));
-        if (::testing::Test::HasFatalFailure()) return;
-    }
-}
-
-void Enter() { Press(Qt::Key_Return, "\r"); }
+using focuskeys::Enter;
+using focuskeys::Press;
+using focuskeys::Type;
 
 class PasswordsByKeys : public frmMainTest {
 protected:

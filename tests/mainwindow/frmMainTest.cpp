@@ -6,11 +6,11 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
-#include <QKeyEvent>
 #include <QScreen>
 
 #include "mainwindow/Screens.h"
 #include "platform/shell/Launcher.h"
+#include "tests/support/FocusKeys.h"
 #include "tests/mainwindow/MainWindowHost.h"
 #include "tests/platform/dao/ChildProcess.h"
 
@@ -439,18 +439,6 @@ TEST_F(frmMainTest, TheDropDownListIsCutToTheWindow) {
     EXPECT_EQ(m.weekList.Height(), std::round(m.ScaleHeight() - (bottom + 25)));
 }
 
-// A key pressed and released where the keyboard focus is, as the keyboard
-// delivers it.
-void PressKey(int qtKey, const QString& text = {}) {
-    QWidget* target = QApplication::focusWidget();
-    ASSERT_NE(target, nullptr) << "no window has the focus";
-    QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &release);
-    Settle();
-}
-
 // The week list by keyboard alone: Down on the selector opens it with the
 // focus in it; Up, Down and Enter pick a week there; Esc closes it unpicked;
 // and leaving it with Tab hides it.
@@ -464,29 +452,29 @@ TEST_F(frmMainTest, TheWeekListWorksByKeyboard) {
     auto openByKeyboard = [&] {
         m.weekSelector.SetFocus();
         Settle();
-        PressKey(Qt::Key_Down);
+        focuskeys::Press(Qt::Key_Down);
         ASSERT_TRUE(m.weekList.Visible());
         EXPECT_TRUE(m.weekList.HasFocus()) << "the open list takes the focus";
     };
 
     openByKeyboard();
-    PressKey(Qt::Key_Down);
-    PressKey(Qt::Key_Down);
-    PressKey(Qt::Key_Up);
-    PressKey(Qt::Key_Return, "\r");
+    focuskeys::Press(Qt::Key_Down);
+    focuskeys::Press(Qt::Key_Down);
+    focuskeys::Press(Qt::Key_Up);
+    focuskeys::Press(Qt::Key_Return, "\r");
     EXPECT_FALSE(m.weekList.Visible());
     EXPECT_EQ(m.weekSelector.WeekID(), m.weekSelector.WeekIndexID(2)) << "two down, one up";
     EXPECT_TRUE(m.weekSelector.HasFocus());
 
     openByKeyboard();
-    PressKey(Qt::Key_Down);
-    PressKey(Qt::Key_Escape, QString(QChar(27)));
+    focuskeys::Press(Qt::Key_Down);
+    focuskeys::Press(Qt::Key_Escape, QString(QChar(27)));
     EXPECT_FALSE(m.weekList.Visible());
     EXPECT_EQ(m.weekSelector.WeekID(), m.weekSelector.WeekIndexID(2)) << "Esc picks nothing";
     EXPECT_TRUE(m.weekSelector.HasFocus());
 
     openByKeyboard();
-    PressKey(Qt::Key_Tab, "\t");
+    focuskeys::Press(Qt::Key_Tab, "\t");
     EXPECT_FALSE(m.weekList.HasFocus());
     EXPECT_FALSE(m.weekList.Visible()) << "the list hides when the focus leaves it";
     EXPECT_EQ(m.weekSelector.WeekID(), m.weekSelector.WeekIndexID(2));

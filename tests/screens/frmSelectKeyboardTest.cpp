@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QWidget>
 #include <QWindow>
 #include <string>
@@ -26,20 +25,9 @@ using Sheet = ::frmSelect;
 using picktest::kBob;
 using picktest::Settle;
 
-// One key pressed and released in the control that has the focus.
-void Press(int key, const QString& text = {}) {
-    focuskeys::SendToFocus(key, text);
-    Settle();
-}
-
-void Type(const std::string& text) {
-    for (char c : text) {
-        Press(focuskeys::KeyOf(c), QString(QChar(c)));
-        if (::testing::Test::HasFatalFailure()) return;
-    }
-}
-
-void Enter() { Press(Qt::Key_Return, "\r"); }
+using focuskeys::Enter;
+using focuskeys::Press;
+using focuskeys::Type;
 
 class frmSelectKeyboard : public picktest::PickSheetPool {
 protected:

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
+#include <string>
 
 namespace focuskeys {
 
@@ -25,5 +26,21 @@ inline void SendToFocus(int key, const QString& text = {}) {
 
 // The key code a typed character comes with (letters by their capital).
 inline int KeyOf(char c) { return c >= 'a' && c <= 'z' ? c - 'a' + Qt::Key_A : c; }
+
+// One key to the focused control, then the events it caused.
+inline void Press(int key, const QString& text = {}) {
+    SendToFocus(key, text);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+// A text of plain characters, key by key, where the focus is at each key.
+inline void Type(const std::string& text) {
+    for (char c : text) {
+        Press(KeyOf(c), QString(QChar(c)));
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+}
+
+inline void Enter() { Press(Qt::Key_Return, "\r"); }
 
 }  // namespace focuskeys
