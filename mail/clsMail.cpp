@@ -22,10 +22,6 @@ constexpr int32_t kHostLookup = 3;
 
 constexpr const char* kInvalidHost = "Invalid Host Name";
 constexpr const char* kInvalidPort = "Invalid Remote Port";
-constexpr const char* kInvalidRecipient = "Missing or Invalid Recipient E-mail Address";
-constexpr const char* kInvalidCc = "Invalid Cc: Recipient E-mail Address";
-constexpr const char* kInvalidBcc = "Invalid Bcc: Recipient E-mail Address";
-constexpr const char* kInvalidSender = "Missing or Invalid Sender E-mail Address";
 constexpr const char* kMissingFile = "The file you tried to attach does not exist";
 
 bool sameText(const std::string& a, const std::string& b) { return vb::StrComp(a, b, true) == 0; }

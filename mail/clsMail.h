@@ -126,6 +126,12 @@ public:
     std::function<float()> SecondsClock;
 
 private:
+    // Messages filed both when a value is set and again by Send's own checks.
+    static constexpr const char* kInvalidRecipient = "Missing or Invalid Recipient E-mail Address";
+    static constexpr const char* kInvalidCc = "Invalid Cc: Recipient E-mail Address";
+    static constexpr const char* kInvalidBcc = "Invalid Bcc: Recipient E-mail Address";
+    static constexpr const char* kInvalidSender = "Missing or Invalid Sender E-mail Address";
+
     // Error list.
     void AddError(const std::string& text);
     void RemoveError(const std::string& text);
@@ -136,6 +142,7 @@ private:
 
     // Session.
     bool OpenSession();
+    bool AwaitGreeting();
     bool Greet();
     bool StartSecureSession();
     bool LogIn();
@@ -163,6 +170,8 @@ private:
 
     std::string GreetingDomain() const;
     bool SendsEightBit() const;
+    bool BodyIsUtf8() const;
+    void SendHeaderLine(const std::string& line);
 
     // Message.
     void SendHeaders(bool multipart);
@@ -173,6 +182,7 @@ private:
     std::string DateLine() const;
     std::string Boundary() const;
     void SendFile(const std::string& path, int32_t mode);
+    void SendAttachmentHeaders(size_t index);
 
     // Property values.
     bool AsHTML_ = false;
@@ -208,6 +218,10 @@ private:
     std::string TimeZoneText_;
     std::vector<std::string> ErrorList_;
     bool EightBit_ = false;
+    // The charset the body is written in: "iso-8859-1" for plain ASCII (the
+    // label it has always had), "windows-1252" when that holds every letter,
+    // else "utf-8".
+    std::string BodyCharset_ = "iso-8859-1";
     std::string MessageText_;  // the body with CR LF line ends, before the dots are doubled and long lines cut
 
     // Session state.

@@ -2,8 +2,9 @@
 // the prepared body, base64 and uuencoded attachments; the encoders, the
 // decoder of login prompts, content types and the zone text.
 //
-// Sections: helpers (header words, file name parameters, quoted-printable),
-// body, encoders, headers, attachments, the body as stored.
+// Sections: helpers (header words, folding, file name parameters,
+// quoted-printable, charsets), body, encoders, headers, attachments, the body
+// as stored.
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "mail/clsMail.h"
 #include "platform/forms/Globals.h"
 #include "platform/net/ContentTypes.h"
+#include "platform/vb/Ascii.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 
@@ -38,15 +40,21 @@ constexpr int32_t kModeBase64 = 0;
 
 // Header lines that carry encoded words stay within 76 characters.
 constexpr size_t kHeaderLineLimit = 76;
+// Every other header line is folded at a blank to stay within 78 characters
+// where it can (RFC 5322 2.1.1); a word longer than that is encoded instead,
+// so that no line comes near the 998 that servers refuse.
+constexpr size_t kFoldWidth = 78;
 constexpr std::string_view kWordStart = "=?utf-8?Q?";
 constexpr std::string_view kWordEnd = "?=";
 constexpr std::string_view kParameterCharset = "utf-8''";
 // An encoded word of one character of four bytes, each written as =XX.
 constexpr size_t kMinWordRoom = kWordStart.size() + kWordEnd.size() + 4 * 3;
-// The body's bytes are in the ANSI code page; a body of plain ASCII keeps the
-// label it has always had, which is just as true of it.
+// The body's bytes are in the ANSI code page when it holds every letter of
+// the text, else in UTF-8; a body of plain ASCII keeps the label it has always
+// had, which is just as true of it.
 constexpr const char* kAnsiCharset = "windows-1252";
 constexpr const char* kAsciiCharset = "iso-8859-1";
+constexpr const char* kUtf8Charset = "utf-8";
 // Quoted-printable lines hold at most 76 characters, the "=" of a soft break included.
 constexpr size_t kQuotedPrintableLimit = 76;
 constexpr const char* kHexDigits = "0123456789ABCDEF";
@@ -105,6 +113,56 @@ std::vector<uint8_t> bytesOf(const std::string& ansi) { return {ansi.begin(), an
 
 bool isAscii(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c < kFirstNonAscii; });
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// No blank-separated word of the text is longer than a folded line holds.
+bool foldsAtBlanks(std::string_view text) {
+    size_t run = 0;
+    for (const char c : text) {
+        run = isBlank(c) ? 0 : run + 1;
+        if (run > kHeaderLineLimit) return false;
+    }
+    return true;
+}
+
+// One line of a header, folded: a line break goes in before the last blank
+// that keeps the line within the width, or before the first blank after it
+// when a word is longer. A break needs a word before it on its line and one
+// after it, so that no folded line is blank.
+std::string foldLine(const std::string& line) {
+    std::string out;
+    std::string_view rest = line;
+    while (rest.size() > kFoldWidth) {
+        const size_t lastWord = rest.find_last_not_of(" \t");
+        size_t cut = std::string_view::npos;
+        bool wordBefore = false;
+        for (size_t i = 0; i < rest.size(); ++i) {
+            if (!isBlank(rest[i])) {
+                wordBefore = true;
+                continue;
+            }
+            if (!wordBefore || lastWord == std::string_view::npos || i > lastWord) continue;
+            if (i > kFoldWidth && cut != std::string_view::npos) break;
+            cut = i;
+            if (i > kFoldWidth) break;
+        }
+        if (cut == std::string_view::npos) break;
+        out += std::string(rest.substr(0, cut)) + kCRLF;
+        rest.remove_prefix(cut);
+    }
+    return out + std::string(rest);
+}
+
+// A header, each of its lines folded (RFC 5322 2.1.1). The line breaks go in
+// only before blanks, so a reader that unfolds it reads the same text.
+std::string foldHeader(const std::string& header) {
+    const std::vector<std::string> lines = vb::Split(header, kCRLF);
+    std::vector<std::string> folded;
+    folded.reserve(lines.size());
+    for (const auto& line : lines) folded.push_back(foldLine(line));
+    return vb::Join(folded, kCRLF);
 }
 
 std::string escaped(char marker, unsigned char c) { return {marker, kHexDigits[c >> 4], kHexDigits[c & 0x0F]}; }
@@ -178,7 +236,7 @@ std::vector<std::string> encodedWords(std::string_view text, size_t firstRoom) {
 // A word of a display name that may stand as itself: letters, digits and
 // the other characters of an atom, all ASCII.
 bool isAtom(std::string_view word) {
-    if (word.empty() || word.substr(0, 2) == "=?") return false;
+    if (word.empty() || word.size() > kHeaderLineLimit || word.substr(0, 2) == "=?") return false;
     return std::all_of(word.begin(), word.end(), [](unsigned char c) {
         return isAsciiAlphanumeric(c) ||
                std::string_view("!#$%&'*+-/=?^_`{|}~").find(static_cast<char>(c)) != std::string_view::npos;
@@ -201,7 +259,7 @@ void addPiece(std::string& line, const std::string& piece, bool first) {
 // a blank, which every reader keeps, where some readers would keep and
 // others drop a blank between two encoded words. True when it was encoded.
 bool addDisplayName(std::string& line, const std::string& name) {
-    if (isAscii(name)) {
+    if (isAscii(name) && foldsAtBlanks(name)) {
         line += quotedValue(name);
         return false;
     }
@@ -224,9 +282,10 @@ bool addDisplayName(std::string& line, const std::string& name) {
     return true;
 }
 
-// "Subject: " and the subject, as encoded words when it is not plain ASCII.
+// "Subject: " and the subject, as encoded words when it is not plain ASCII
+// or holds a word too long to fold.
 std::string subjectLine(const std::string& subject) {
-    if (isAscii(subject)) return "Subject: " + headerValue(subject);
+    if (isAscii(subject) && foldsAtBlanks(subject)) return "Subject: " + headerValue(subject);
     std::string line = "Subject:";
     for (const auto& word : encodedWords(headerValue(subject), kHeaderLineLimit - column(line) - 1))
         addFolded(line, word);
@@ -238,7 +297,8 @@ std::string subjectLine(const std::string& subject) {
 // otherwise in UTF-8 with percent escapes as RFC 2231 has it, cut into
 // numbered pieces where one line would pass the limit.
 std::string parameterLines(const std::string& attribute, const std::string& value) {
-    if (isAscii(value)) return "\t" + attribute + "=" + quotedValue(value);
+    const std::string quoted = "\t" + attribute + "=" + quotedValue(value);
+    if (isAscii(value) && quoted.size() <= kHeaderLineLimit) return quoted;
     std::vector<std::string> tokens;
     for (const unsigned char c : value) {
         const bool plain = isAsciiAlphanumeric(c) ||
@@ -296,6 +356,88 @@ std::string quotedPrintable(const std::string& ansi) {
     }
     return out;
 }
+
+// The charset a text file is written in, from its bytes: "utf-8" after a
+// UTF-8 byte order mark or when every byte belongs to a whole UTF-8
+// character, "windows-1252" for any other byte above 127, and nothing for
+// plain ASCII, which needs no label. Read in pieces, like the sending.
+class CharsetOfBytes {
+public:
+    void Add(const uint8_t* data, size_t size) {
+        for (size_t i = 0; i < size; ++i) Take(data[i]);
+    }
+    std::string Result() const {
+        if (bom_ == kBom.size()) return kUtf8Charset;
+        if (ascii_) return {};
+        return utf8_ && pending_ == 0 ? kUtf8Charset : kAnsiCharset;
+    }
+
+private:
+    static constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    void Take(uint8_t c) {
+        if (seen_ < kBom.size() && bom_ == seen_ && c == static_cast<uint8_t>(kBom[seen_])) ++bom_;
+        ++seen_;
+        if (c >= kFirstNonAscii) ascii_ = false;
+        if (!utf8_) return;
+        if (pending_ > 0) {
+            if (c < low_ || c > high_) utf8_ = false;
+            --pending_;
+            low_ = 0x80;
+            high_ = 0xBF;
+            return;
+        }
+        if (c < 0x80) return;
+        // Lead bytes, with the range of the byte after them that keeps the
+        // character neither overlong nor a surrogate nor past U+10FFFF.
+        if (c >= 0xC2 && c <= 0xDF) {
+            Expect(1, 0x80, 0xBF);
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            Expect(2, c == 0xE0 ? 0xA0 : 0x80, c == 0xED ? 0x9F : 0xBF);
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            Expect(3, c == 0xF0 ? 0x90 : 0x80, c == 0xF4 ? 0x8F : 0xBF);
+        } else {
+            utf8_ = false;
+        }
+    }
+    void Expect(int count, uint8_t low, uint8_t high) {
+        pending_ = count;
+        low_ = low;
+        high_ = high;
+    }
+    size_t seen_ = 0;
+    size_t bom_ = 0;
+    bool ascii_ = true;
+    bool utf8_ = true;
+    int pending_ = 0;
+    uint8_t low_ = 0x80;
+    uint8_t high_ = 0xBF;
+};
+
+std::string charsetOfFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    CharsetOfBytes charset;
+    std::vector<uint8_t> piece(kBase64Piece);
+    while (in) {
+        in.read(reinterpret_cast<char*>(piece.data()), static_cast<std::streamsize>(piece.size()));
+        const auto got = static_cast<size_t>(in.gcount());
+        if (got == 0) break;
+        charset.Add(piece.data(), got);
+    }
+    return charset.Result();
+}
+
+// The longest line of a text whose lines end in CR LF, in bytes.
+size_t longestLine(std::string_view text) {
+    size_t longest = 0;
+    for (size_t start = 0; start <= text.size();) {
+        const size_t end = std::min(text.find(kCRLF, start), text.size());
+        longest = std::max(longest, end - start);
+        start = end + 2;
+    }
+    return longest;
+}
+
+std::vector<uint8_t> rawBytes(const std::string& bytes) { return {bytes.begin(), bytes.end()}; }
 
 std::string uuEncodeBytes(const uint8_t* data, size_t size) {
     std::string line(1, uuChar(static_cast<int>(size)));
@@ -471,20 +613,28 @@ std::string clsMail::AddressHeader(const std::string& field, const std::vector<s
     return line;
 }
 
+void clsMail::SendHeaderLine(const std::string& line) { SendLine(foldHeader(line)); }
+
 void clsMail::SendHeaders(bool multipart) {
-    SendLine(DateLine());
-    SendLine(SenderHeader("From"));
-    SendLine(AddressHeader("To", ToAddresses_, ToNames_));
-    if (!CcAddresses_.empty()) SendLine(AddressHeader("Cc", CcAddresses_, CcNames_));
-    if (!ReplyToAddress_.empty()) SendLine("Reply-to: <" + headerValue(ReplyToAddress_) + ">");
-    SendLine(subjectLine(Subject_));
+    SendHeaderLine(DateLine());
+    SendHeaderLine(SenderHeader("From"));
+    SendHeaderLine(AddressHeader("To", ToAddresses_, ToNames_));
+    if (!CcAddresses_.empty()) SendHeaderLine(AddressHeader("Cc", CcAddresses_, CcNames_));
+    if (!ReplyToAddress_.empty()) SendHeaderLine("Reply-to: <" + headerValue(ReplyToAddress_) + ">");
+    SendHeaderLine(subjectLine(Subject_));
+    if (EncodeType_ != kEncodeMIME && BodyIsUtf8()) {
+        // Without MIME a reader would take these bytes for its own code page.
+        SendLine("MIME-Version: 1.0");
+        SendLine(std::string("Content-Type: text/plain; charset=") + kQuote + kUtf8Charset + kQuote);
+        SendLine("Content-Transfer-Encoding: 8bit");
+    }
     if (EncodeType_ == kEncodeMIME) {
         SendLine("MIME-Version: 1.0");
         SendLine("X-Priority: " + std::to_string(Priority_));
         SendLine("X-MSMail-Priority: " + PriorityText_);
         SendLine("X-Mailer: Mailsprout " + std::to_string(forms::App.Major()) + "." +
                  std::to_string(forms::App.Minor()));
-        if (Receipt_) SendLine(SenderHeader("Disposition-Notification-To"));
+        if (Receipt_) SendHeaderLine(SenderHeader("Disposition-Notification-To"));
         if (multipart) {
             SendLine("Content-Type: multipart/mixed;");
             SendLine(std::string("\tboundary=") + kQuote + CurrentBoundary_ + kQuote + kCRLF);
@@ -492,10 +642,10 @@ void clsMail::SendHeaders(bool multipart) {
             SendLine("--" + CurrentBoundary_);
         }
         SendLine(std::string("Content-Type: ") + (AsHTML_ ? "text/html;" : "text/plain;"));
-        SendLine(std::string("\tcharset=") + kQuote + (EightBit_ ? kAnsiCharset : kAsciiCharset) + kQuote);
+        SendLine(std::string("\tcharset=") + kQuote + BodyCharset_ + kQuote);
         const char* transfer = !EightBit_ ? "7bit" : SendsEightBit() ? "8bit" : "quoted-printable";
         SendLine(std::string("Content-Transfer-Encoding: ") + transfer);
-        if (AsHTML_ && !ContentBase_.empty()) SendLine("Content-Base: " + quotedValue(ContentBase_));
+        if (AsHTML_ && !ContentBase_.empty()) SendHeaderLine("Content-Base: " + quotedValue(ContentBase_));
     }
     sckMail.SendData(std::string(kCRLF));
     SendBody();
@@ -503,15 +653,24 @@ void clsMail::SendHeaders(bool multipart) {
 
 // 8-bit text goes out as it is only to a server that takes it (8BITMIME);
 // any other server gets it quoted-printable, which passes every relay
-// unchanged. Without MIME there is no way to say so, and the text goes as it is.
+// unchanged. Without MIME there is no way to say so, and the text goes as it
+// is. The bytes are those of the charset the headers declared.
 void clsMail::SendBody() {
+    const bool utf8 = BodyIsUtf8();
     if (EncodeType_ == kEncodeMIME && EightBit_ && !SendsEightBit())
-        sckMail.SendData(quotedPrintable(vb::ToAnsi(MessageText_)) + kCRLF + kCRLF);
+        sckMail.SendData(rawBytes(quotedPrintable(utf8 ? MessageText_ : vb::ToAnsi(MessageText_)) + kCRLF + kCRLF));
     else
-        sckMail.SendData(Message_ + kCRLF + kCRLF);
+        sckMail.SendData(rawBytes((utf8 ? Message_ : vb::ToAnsi(Message_)) + kCRLF + kCRLF));
 }
 
-bool clsMail::SendsEightBit() const { return EightBit_ && EightBitMimeOffered_; }
+// A UTF-8 line of 998 characters may be longer than 998 bytes, which no
+// server takes as it is.
+bool clsMail::SendsEightBit() const {
+    if (!EightBit_ || !EightBitMimeOffered_) return false;
+    return !BodyIsUtf8() || longestLine(Message_) <= static_cast<size_t>(kMaxLineLength);
+}
+
+bool clsMail::BodyIsUtf8() const { return BodyCharset_ == kUtf8Charset; }
 
 // ---- attachments ------------------------------------------------------------------
 
@@ -520,12 +679,7 @@ bool clsMail::SendAttachments(bool multipart) {
         const std::string& name = AttachmentNames_[i];
         RaiseStatus("Sending Attachment, " + name + "...");
         if (EncodeType_ == kEncodeMIME) {
-            SendLine("--" + CurrentBoundary_);
-            SendLine("Content-Type: " + GetContentType(name, kDefaultContentType) + ";");
-            SendLine(parameterLines("name", name));
-            SendLine("Content-Transfer-Encoding: base64");
-            SendLine("Content-Disposition: attachment;");
-            SendLine(parameterLines("filename", name) + kCRLF);
+            SendAttachmentHeaders(i);
             SendFile(AttachmentPaths_[i], kModeBase64);
             if (!Aborted_) SendLine("");
         } else {
@@ -538,6 +692,23 @@ bool clsMail::SendAttachments(bool multipart) {
     }
     if (multipart) SendLine("--" + CurrentBoundary_ + "--");
     return true;
+}
+
+// A text file says which charset it is written in, so that a reader shows
+// every letter of it, whichever the program that wrote it chose.
+void clsMail::SendAttachmentHeaders(size_t index) {
+    const std::string& name = AttachmentNames_[index];
+    const std::string type = GetContentType(name, kDefaultContentType);
+    SendLine("--" + CurrentBoundary_);
+    SendLine("Content-Type: " + type + ";");
+    if (vb::AsciiLower(type).rfind("text/", 0) == 0) {
+        const std::string charset = charsetOfFile(AttachmentPaths_[index]);
+        if (!charset.empty()) SendLine(std::string("\tcharset=") + kQuote + charset + kQuote + ";");
+    }
+    SendLine(parameterLines("name", name));
+    SendLine("Content-Transfer-Encoding: base64");
+    SendLine("Content-Disposition: attachment;");
+    SendLine(parameterLines("filename", name) + kCRLF);
 }
 
 void clsMail::SendFile(const std::string& path, int32_t mode) {
@@ -580,7 +751,9 @@ void clsMail::SendLine(const std::string& line) { sckMail.SendData(line + kCRLF)
 void clsMail::Message(const std::string& v) {
     MessageText_ = withCRLF(v);
     Message_ = PrepareMessage(MessageText_);
-    EightBit_ = false;
-    for (const unsigned char c : vb::ToAnsi(Message_))
-        if (c >= 128) EightBit_ = true;
+    EightBit_ = !isAscii(Message_);
+    if (!EightBit_)
+        BodyCharset_ = kAsciiCharset;
+    else
+        BodyCharset_ = vb::FromAnsi(vb::ToAnsi(Message_)) == Message_ ? kAnsiCharset : kUtf8Charset;
 }

@@ -29,17 +29,12 @@ constexpr const char* kTimeout = "Timeout occurred: The SMTP Host did not respon
 constexpr const char* kNeedsMIME = "Sending HTML requires MIME encoding";
 constexpr const char* kNoRecipient = "No Recipient E-mail Address Specified";
 constexpr const char* kTooMany = "Too many recipients";
-constexpr const char* kInvalidRecipient = "Missing or Invalid Recipient E-mail Address";
-constexpr const char* kInvalidCc = "Invalid Cc: Recipient E-mail Address";
-constexpr const char* kInvalidBcc = "Invalid Bcc: Recipient E-mail Address";
-constexpr const char* kInvalidSender = "Missing or Invalid Sender E-mail Address";
 constexpr const char* kLoginFailed = "Host Login Failed!";
 constexpr const char* kNoEncryption =
     "The server offers no encryption, so the password was not sent (see [SMTP] ClearTextLogin in pkw.ini)";
 constexpr const char* kHungUp = "The SMTP Host closed the connection";
 
 // Reply codes.
-constexpr int kServiceReady = 220;
 constexpr int kClosing = 221;
 constexpr int kAuthSucceeded = 235;
 constexpr int kOK = 250;
@@ -212,8 +207,6 @@ bool clsMail::OpenSession() {
             sckMail.RemotePort(SMTPPort_);
             sckMail.ImplicitTLS(SMTPPort_ == kImplicitTlsPort);
             Connected_ = false;
-            ServerGreeted_ = false;
-            ReplyBuffer_.clear();
         }
         RaiseStatus("Connecting to Server...");
         for (int32_t attempt = 0; attempt < ConnectRetry_; ++attempt) {
@@ -221,7 +214,12 @@ bool clsMail::OpenSession() {
                 Connected_ = true;
                 break;
             }
-            if (sckMail.State() == net::sckClosed) sckMail.Connect();
+            if (sckMail.State() == net::sckClosed) {
+                // Each connection has its own greeting to wait for.
+                ServerGreeted_ = false;
+                ReplyBuffer_.clear();
+                sckMail.Connect();
+            }
             if (WaitForFlag(Connected_, ConnectTimeout_, false)) break;
             if (Aborted_) return false;
             if (sckMail.State() == net::sckError) sckMail.Close();
@@ -231,7 +229,7 @@ bool clsMail::OpenSession() {
             return false;
         }
         RaiseStatus("Initializing Communications...");
-        if (!Greet()) return false;
+        if (!AwaitGreeting() || !Greet()) return false;
         // Whatever follows, a login or the message itself, goes over TLS
         // whenever the server offers it.
         if (TlsOffered_ && !sckMail.Encrypted() && !StartSecureSession()) return false;
@@ -253,6 +251,12 @@ std::string clsMail::GreetingDomain() const {
     if (isHostName(host)) return host;
     return addressLiteral(sckMail.LocalIP());
 }
+
+// Nothing is said before the server's greeting: servers that enforce the
+// order of the conversation drop a client that speaks first. A greeting that
+// refuses the session (554) fails the send with the server's own words,
+// through the reply handler. On port 465 the greeting follows the handshake.
+bool clsMail::AwaitGreeting() { return WaitForFlag(ServerGreeted_, ConnectTimeout_, true); }
 
 // EHLO, so that the server says whether it offers TLS and 8-bit text; HELO
 // after all when the server refuses EHLO. Any positive answer to it (not the
@@ -500,10 +504,10 @@ void clsMail::HandleReply(const std::string& reply) {
 }
 
 // A positive completion reply (2xx) accepts the command awaited; the first
-// 220 of a connection is the server's own greeting, not an answer.
+// one of a connection is the server's own greeting, not an answer.
 void clsMail::AcceptReply(int code, const std::string& reply) {
     ReplyOK_ = true;
-    if (code == kServiceReady && !ServerGreeted_)
+    if (!ServerGreeted_)
         ServerGreeted_ = true;
     else
         GreetingAnswered_ = true;

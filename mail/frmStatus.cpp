@@ -105,6 +105,10 @@ void frmStatus::Settings(const std::string& SMTPServer, int32_t Encoding, bool R
     Values_.Port = number(SMTPPort, SMTP::Port);
 }
 
+void frmStatus::Sender(const std::string& DisplayName, const std::string& Address) {
+    Sender_ = SenderValues{DisplayName, Address};
+}
+
 void frmStatus::HandOver() {
     clsMail& m = *Mailer_;
     m.SMTPHost(Values_.Server);
@@ -119,8 +123,8 @@ void frmStatus::HandOver() {
     m.ConnectRetry(Values_.RetryCount);
     m.MessageTimeout(Values_.MessageTimeout);
     m.SMTPPort(Values_.Port);
-    m.FromDisplayName(programIni(SMTP::Display));
-    m.From(programIni(SMTP::Address));
+    m.FromDisplayName(Sender_ ? Sender_->DisplayName : programIni(SMTP::Display));
+    m.From(Sender_ ? Sender_->Address : programIni(SMTP::Address));
     m.Recipient(vb::Join(Addresses_, ";"));
     m.RecipientDisplayName(vb::Join(DisplayNames_, ";"));
     m.Attachment(vb::Join(Attachments_, ";"));
@@ -181,8 +185,12 @@ void frmStatus::Mailer_SendSuccesful() {
 
 // The last line says that the send failed, and why, so that a list of
 // ordinary steps ending in a server's terse reply does not pass for a success.
+// The reason is often wider than the list: the list scrolls sideways, and the
+// whole line is its tip, so that it can be read without a scroll.
 void frmStatus::Mailer_SendFailed(const std::string& Explanation) {
-    lstStatus.AddItem(std::string(kFailedPrefix) + vb::Replace(Explanation, "\r\n", "..."));
+    const std::string line = std::string(kFailedPrefix) + vb::Replace(Explanation, "\r\n", "...");
+    lstStatus.AddItem(line);
+    lstStatus.ToolTipText(line);
     lblProgress.Caption("");
     SendEnded();
 }

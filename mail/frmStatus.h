@@ -6,10 +6,11 @@
 // can be closed only once the sender has reported success or failure.
 //
 // Callers: load, Settings (explicit values, or empty / -1 for the stored
-// ones), AddRecipient per recipient, Subject, Message, AddAttachment per
+// ones), Sender when not the saved one, AddRecipient per recipient, Subject, Message, AddAttachment per
 // file, Send (returns when the user has closed the window), then unload.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ public:
     void Settings(const std::string& SMTPServer, int32_t Encoding, bool RequireLogin, const std::string& UserName,
                   const std::string& Password, int32_t ConnectTimeout, int32_t RetryCount, int32_t MessageTimeout,
                   int32_t SMTPPort);
+    // The sender to send from instead of the saved [SMTP] Display and
+    // Address: the test of settings not yet saved sends from the ones typed.
+    void Sender(const std::string& DisplayName, const std::string& Address);
     void Subject(const std::string& v) { Subject_ = v; }
     void Message(const std::string& v) { Message_ = v; }
     void Send();
@@ -78,6 +82,11 @@ private:
     std::vector<std::string> Addresses_;
     std::vector<std::string> Attachments_;
     Values Values_;
+    struct SenderValues {
+        std::string DisplayName;
+        std::string Address;
+    };
+    std::optional<SenderValues> Sender_;
     std::string Subject_;
     std::string Message_;
     bool Sending_ = false;

@@ -198,9 +198,9 @@ void frmOptions::cmdTest_Click() {
     forms::Screen.MousePointer(forms::vbDefault);
 }
 
-// The tab's values as typed, not yet saved, go to the status window; the
-// sender's name and address are the saved ones, which the window reads. The
-// typed address is the recipient.
+// The tab's values as typed, not yet saved, go to the status window: the
+// mail goes from the typed sender to the typed address, trimmed as a save
+// would store them.
 void frmOptions::SendTestMail() {
     auto status = std::make_unique<frmStatus>();
     status->Load();
@@ -208,6 +208,7 @@ void frmOptions::SendTestMail() {
         status->Settings(txtSMTP.Text(), optEncode1.Value() ? 1 : 0, chkLogin.Value() == forms::vbChecked,
                          txtUser.Text(), txtPassword.Text(), wholeNumber(txtConnectOut), wholeNumber(txtRetry),
                          wholeNumber(txtMessageOut), wholeNumber(txtPort));
+    status->Sender(vb::Trim(txtName.Text()), vb::Trim(txtAddress.Text()));
     status->AddRecipient(txtName.Text(), txtAddress.Text());
     status->Subject(kTestSubject);
     status->Message(kTestBody);

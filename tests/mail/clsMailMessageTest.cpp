@@ -163,8 +163,72 @@ std::vector<Golden> goldenMessages() {
              "To: \"Bob\\\\  X-Evil: 1\" <bob@example.org>\r\nSubject: Week 1  Bcc: evil@example.com\r\n" +
              "MIME-Version: 1.0\r\nX-Priority: 3\r\nX-MSMail-Priority: Normal\r\nX-Mailer: Mailsprout 6.105\r\n" +
              textPart() + "\r\nHello\r\n\r\n"},
-        {"8-bit text in the ANSI code page", [](clsMail& m, auto&) { m.Message("Caf\xC3\xA9 \xE2\x86\x92 \xC2\xBD"); },
-         mimeHead() + textPart("8bit", "text/plain;", "windows-1252") + "\r\nCaf\xE9 ? \xBD\r\n\r\n"},
+        {"8-bit text in the ANSI code page", [](clsMail& m, auto&) { m.Message("Caf\xC3\xA9 \xC2\xBD"); },
+         mimeHead() + textPart("8bit", "text/plain;", "windows-1252") + "\r\nCaf\xE9 \xBD\r\n\r\n"},
+        // One letter the code page lacks: the whole text goes in UTF-8, and says so.
+        {"text the ANSI code page cannot hold",
+         [](clsMail& m, auto&) { m.Message("Caf\xC3\xA9 \xE2\x86\x92 \xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD"); },
+         mimeHead() + textPart("8bit", "text/plain;", "utf-8") +
+             "\r\nCaf\xC3\xA9 \xE2\x86\x92 \xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\r\n\r\n"},
+        {"uuencode with text the ANSI code page cannot hold",
+         [](clsMail& m, auto&) {
+             m.EncodeType(1);
+             m.Message("\xCE\x9D\xCE\xAF\xCE\xBA\xCE\xBF\xCF\x82");
+         },
+         plainHead +
+             "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=\"utf-8\"\r\nContent-Transfer-Encoding: 8bit\r\n"
+             "\r\n\xCE\x9D\xCE\xAF\xCE\xBA\xCE\xBF\xCF\x82\r\n\r\n"},
+        // Long headers fold at blanks within 78 characters; a word too long
+        // to fold goes as encoded words, which may be cut anywhere.
+        {"a long subject folds at blanks",
+         [](clsMail& m, auto&) {
+             std::string subject = "Standings after week 1 for the office pool";
+             for (int i = 1; i <= 5; ++i) subject += " and the member number 0" + std::to_string(i);
+             m.Subject(subject);
+         },
+         mimeHead("To: \"Bob\" <bob@example.org>\r\n",
+                  "Subject: Standings after week 1 for the office pool and the member number 01\r\n"
+                  " and the member number 02 and the member number 03 and the member number 04\r\n"
+                  " and the member number 05\r\n") +
+             textPart() + "\r\nHello\r\n\r\n"},
+        {"a subject word too long to fold", [](clsMail& m, auto&) { m.Subject("See " + std::string(100, 'x')); },
+         mimeHead("To: \"Bob\" <bob@example.org>\r\n", "Subject: =?utf-8?Q?See_" + std::string(51, 'x') +
+                                                           "?=\r\n =?utf-8?Q?" + std::string(49, 'x') + "?=\r\n") +
+             textPart() + "\r\nHello\r\n\r\n"},
+        {"a long display name folds inside its quotes",
+         [](clsMail& m, auto&) {
+             m.RecipientDisplayName("Robert the Treasurer of the Office Pool and Keeper of the Weekly Standings");
+         },
+         mimeHead("To: \"Robert the Treasurer of the Office Pool and Keeper of the Weekly\r\n"
+                  " Standings\" <bob@example.org>\r\n") +
+             textPart() + "\r\nHello\r\n\r\n"},
+        // A text file says the charset its bytes are in; a long file name
+        // goes in numbered pieces.
+        {"text files in UTF-8 and windows-1252, and a long file name",
+         [](clsMail& m, const tktest::ScratchDir& d) {
+             m.Attachment(attach(d, "report.txt", "\xEF\xBB\xBFJos\xC3\xA9") + ";" + attach(d, "latin.txt", "Jos\xE9") +
+                          ";" +
+                          attach(d, "Standings_of_the_office_pool_after_week_one_with_every_member_2026.bin", "a"));
+         },
+         mimeHead() + multipartHead() + textPart() + "\r\nHello\r\n\r\n--" + kBoundary +
+             "\r\nContent-Type: text/plain;\r\n\tcharset=\"utf-8\";\r\n\tname=\"report.txt\"\r\n"
+             "Content-Transfer-Encoding: base64\r\nContent-Disposition: attachment;\r\n"
+             "\tfilename=\"report.txt\"\r\n\r\n" +
+             base64Lines("\xEF\xBB\xBFJos\xC3\xA9") + "\r\n--" + kBoundary +
+             "\r\nContent-Type: text/plain;\r\n\tcharset=\"windows-1252\";\r\n\tname=\"latin.txt\"\r\n"
+             "Content-Transfer-Encoding: base64\r\nContent-Disposition: attachment;\r\n"
+             "\tfilename=\"latin.txt\"\r\n\r\n" +
+             base64Lines("Jos\xE9") + "\r\n--" + kBoundary +
+             "\r\nContent-Type: application/octet-stream;\r\n"
+             "\tname*0*=utf-8''Standings_of_the_office_pool_after_week_one_with_every_memb;\r\n"
+             "\tname*1*=er_2026.bin\r\n"
+             "Content-Transfer-Encoding: base64\r\nContent-Disposition: attachment;\r\n"
+             "\tfilename*0*=utf-8''Standings_of_the_office_pool_after_week_one_with_every_;\r\n"
+             "\tfilename*1*=member_2026.bin\r\n\r\n" +
+             base64Lines("a") + "\r\n--" + kBoundary + "--\r\n",
+         {{"report.txt", "\xEF\xBB\xBFJos\xC3\xA9"},
+          {"latin.txt", "Jos\xE9"},
+          {"Standings_of_the_office_pool_after_week_one_with_every_member_2026.bin", "a"}}},
         {"names, subject and file name outside ASCII",
          [](clsMail& m, const tktest::ScratchDir& d) {
              m.FromDisplayName(
@@ -363,4 +427,95 @@ TEST(clsMail, EightBitTextIsQuotedPrintableWhereTheServerDoesNotTakeIt) {
     const QJsonObject shown = DescribeMessage(eml.string())["shown"].toObject();
     ASSERT_FALSE(shown.contains("error")) << shown["error"].toString().toStdString();
     EXPECT_EQ(shown["texts"].toArray(), QJsonArray{QString::fromStdString(text + "\r\n\r\n")});
+}
+
+// Members' names in Cyrillic, Greek, CJK and with an emoji, in a mail body and
+// in the mailed report file, reach a reader whole: through a server that
+// takes 8-bit text, through one that does not, and without MIME. The report
+// file says which charset it is written in, whichever the writer chose.
+TEST(clsMail, NamesInEveryScriptReachTheReaderWholeInBodyAndAttachment) {
+    const std::vector<std::string> names = {
+        "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD \xD0\x9F\xD0\xB5\xD1\x82\xD1\x80\xD0\xBE\xD0\xB2",  // Cyrillic
+        "\xCE\x9D\xCE\xAF\xCE\xBA\xCE\xBF\xCF\x82 \xCE\xA0\xCE\xB1\xCF\x80\xCE\xAC\xCF\x82",  // Greek
+        "\xE5\xB1\xB1\xE7\x94\xB0\xE5\xA4\xAA\xE9\x83\x8E",                                   // CJK
+        "\xF0\x9F\xA6\x8A Fox",                                                               // an emoji
+        "Jos\xC3\xA9 N\xC3\xBA\xC3\xB1"
+        "ez",
+    };
+    std::string body = "Standings after week 1:";
+    for (const auto& n : names) body += "\r\n" + n;
+    tktest::ScratchDir files("tk-scripts");
+    struct File {
+        const char* name;
+        std::string bytes;
+        QJsonValue charset;  // as declared
+        std::vector<std::string> holds;
+    };
+    const std::vector<File> reports = {
+        {"report.txt", "\xEF\xBB\xBF" + body, "utf-8", names},
+        {"plain.txt", body, "utf-8", names},
+        {"latin.txt",
+         "Jos\xE9 N\xFA\xF1"
+         "ez",
+         "windows-1252",
+         {names.back()}},
+        {"ascii.txt", "Bob", QJsonValue(), {"Bob"}},
+    };
+    std::string paths;
+    for (const auto& f : reports) paths += (paths.empty() ? "" : ";") + attach(files, f.name, f.bytes);
+
+    struct Route {
+        const char* name;
+        bool eightBitServer;
+        int32_t encoding;
+    };
+    const Route routes[] = {{"a server that takes 8-bit text", true, 0},
+                            {"a server that does not", false, 0},
+                            {"uuencode without MIME", true, 1}};
+    SmtpServer server;
+    ScriptedPeer peer;  // its EHLO reply lists no 8BITMIME
+    int delivered = 0, scripted = 0;
+    for (const auto& r : routes) {
+        SCOPED_TRACE(r.name);
+        GoldenSender s(r.eightBitServer ? server.port() : peer.port());
+        s.mail->EncodeType(r.encoding);
+        s.mail->Message(body);
+        s.mail->Attachment(paths);
+        s.mail->Send();
+        ASSERT_EQ(s.outcome.successes, 1) << (s.outcome.failures.empty() ? "" : s.outcome.failures[0]);
+        QJsonObject parsed;
+        if (r.eightBitServer) {
+            parsed = server.Message(++delivered);
+        } else {
+            tktest::ScratchDir dir("tk-scripts-qp");
+            const auto eml = dir / "message.eml";
+            std::ofstream(eml, std::ios::binary) << peer.Data(++scripted);
+            parsed = DescribeMessage(eml.string());
+        }
+        ASSERT_FALSE(parsed.isEmpty());
+        EXPECT_TRUE(parsed["defects"].toArray().isEmpty())
+            << QJsonDocument(parsed["defects"].toArray()).toJson().toStdString();
+        const QJsonObject shown = parsed["shown"].toObject();
+        ASSERT_FALSE(shown.contains("error")) << shown["error"].toString().toStdString();
+        const QJsonArray texts = shown["texts"].toArray();
+        ASSERT_FALSE(texts.isEmpty());
+        const std::string text = texts.at(0).toString().toStdString();
+        for (const auto& n : names) EXPECT_NE(text.find(n), std::string::npos) << n << " in " << text;
+        if (r.encoding != 0) continue;
+        // The text part and each report file, as declared.
+        const QJsonArray parts = parsed["parts"].toArray();
+        ASSERT_EQ(parts.size(), 1 + static_cast<qsizetype>(reports.size()));
+        EXPECT_EQ(parts.at(0).toObject()["charset"].toString(), "utf-8");
+        const QJsonArray fileTexts = shown["attachment_texts"].toArray();
+        ASSERT_EQ(fileTexts.size(), static_cast<qsizetype>(reports.size()));
+        for (size_t i = 0; i < reports.size(); ++i) {
+            SCOPED_TRACE(reports[i].name);
+            const QJsonObject part = parts.at(static_cast<qsizetype>(i) + 1).toObject();
+            EXPECT_EQ(part["charset"], reports[i].charset);
+            EXPECT_EQ(QByteArray::fromBase64(part["payload"].toString().toLatin1()).toStdString(), reports[i].bytes);
+            const std::string read = fileTexts.at(static_cast<qsizetype>(i)).toString().toStdString();
+            for (const auto& n : reports[i].holds) EXPECT_NE(read.find(n), std::string::npos) << n << " in " << read;
+            EXPECT_EQ(read.find('?'), std::string::npos) << read;
+        }
+    }
 }

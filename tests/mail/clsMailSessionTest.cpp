@@ -230,7 +230,6 @@ TEST(clsMail, FailuresEndWithOneSendFailedWithinTheirTimeOut) {
          2,
          true,
          {}},
-        {"two replies in one read", R"({"join_greeting": true})", {}, "", 2, true, {}},
         // Any positive completion answers the greeting.
         {"another 2xx to EHLO", R"({"replies": {"EHLO": "220 welcome again\r\n"}})", {}, "", 2, true, {}},
         {"a server without EHLO is greeted with HELO",
@@ -298,6 +297,60 @@ TEST(clsMail, FailuresEndWithOneSendFailedWithinTheirTimeOut) {
         ASSERT_FALSE(commands.empty());
         EXPECT_EQ(commands.back() == "QUIT", c.quit);
         for (const auto& line : c.absent) EXPECT_FALSE(contains(commands, line)) << line;
+    }
+}
+
+// ---- the greeting ----------------------------------------------------------------------------
+
+// Nothing is said before the server's greeting is complete, plain or over TLS
+// from the first byte: a strict server drops a client that speaks first. A
+// greeting that refuses the session ends the send in one failure with the
+// server's words, and nothing but QUIT is sent.
+TEST(clsMail, NothingIsSaidBeforeTheServerGreets) {
+    TestCertificate cert;
+    TrustedBundle trust(cert.cert());
+    const std::string tls = R"("tls_cert": ")" + cert.cert() + R"(", "tls_key": ")" + cert.key() + "\"";
+    struct Case {
+        const char* name;
+        std::string script;
+        bool implicitTls;
+        std::string failure;  // "" = delivered
+    };
+    const std::vector<Case> cases = {
+        {"a greeting after a pause", R"({"strict": true, "greet_after": 1.5})", false, ""},
+        {"a greeting in two pieces", R"({"strict": true, "greeting": ["220-peer.example ESMTP\r\n", "220 ready\r\n"]})",
+         false, ""},
+        {"a greeting after a pause on port 465", R"({"strict": true, "greet_after": 1.5, )" + tls + "}", true, ""},
+        {"a 554 greeting", R"({"greeting": "554 5.7.1 No SMTP service here\r\n"})", false,
+         "5.7.1 No SMTP service here\r\n"},
+        {"a 554 greeting on port 465", R"({"greeting": "554 5.7.1 No SMTP service here\r\n", )" + tls + "}", true,
+         "5.7.1 No SMTP service here\r\n"},
+        {"a 554 greeting and a hang-up", R"({"greeting": ["554 Go away\r\n", "<close>"]})", false, "Go away\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPeer peer(c.script);
+        if (c.implicitTls) net::testhooks::MapPort(465, peer.port());
+        Outcome o;
+        clsMail m;
+        o.Watch(m);
+        Address(m, c.implicitTls ? 465 : peer.port());
+        m.ConnectRetry(1);
+        m.Send();
+        net::testhooks::MapPort(465, 0);
+        EXPECT_EQ(o.Endings(), 1);
+        const auto commands = peer.Commands();
+        if (c.failure.empty()) {
+            EXPECT_EQ(o.successes, 1) << (o.failures.empty() ? "" : o.failures[0]);
+            ASSERT_FALSE(commands.empty());
+            EXPECT_EQ(commands.front(), "EHLO example.org");
+            EXPECT_EQ(commands.back(), "QUIT");
+        } else {
+            EXPECT_EQ(o.failures, std::vector<std::string>{c.failure});
+            EXPECT_FALSE(contains(o.statuses, "Sending Sender Information..."));
+            for (const auto& line : commands) EXPECT_EQ(line, "QUIT");
+        }
+        for (const auto& line : commands) EXPECT_NE(line.rfind("<early>", 0), 0U) << line;
     }
 }
 
@@ -432,7 +485,7 @@ TEST(clsMail, AServerThatHangsUpFailsTheSendAtOnce) {
 }
 
 TEST(clsMail, AWaitStartedBeforeMidnightLastsItsFullTime) {
-    ScriptedPeer peer(R"({"replies": {"EHLO": null}})");
+    ScriptedPeer peer(R"({"greeting": null})");
     // Seconds since midnight: five before it, one more at every look.
     double now = 86395.0;
     double greeted = -1, failed = -1;

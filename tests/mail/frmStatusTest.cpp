@@ -3,7 +3,10 @@
 // its remembered place, and its picture after a success and after a failure.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QImage>
+#include <QListWidget>
+#include <QScrollBar>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <algorithm>
@@ -203,8 +206,21 @@ TEST_F(frmStatus, AFailedSendClearsThePercentageAndListsItsReason) {
         bool sawPercent = false;
         form.Mailer()->Progress.Connect([&](int32_t p) { sawPercent = sawPercent || (p > 0 && p < 100); });
         QImage shot;
-        RunSend(form, [&](::frmStatus& f) { shot = Shot(f); });
+        int lineWidth = 0, reach = 0;
+        RunSend(form, [&](::frmStatus& f) {
+            shot = Shot(f);
+            // How far the list shows: its width and as far again as it scrolls sideways.
+            QWidget* w = forms::WidgetOf(f.lstStatus);
+            auto* list = qobject_cast<QListWidget*>(w) ? qobject_cast<QListWidget*>(w) : w->findChild<QListWidget*>();
+            ASSERT_NE(list, nullptr);
+            lineWidth = list->fontMetrics().horizontalAdvance(QString::fromStdString(c.reasonLine));
+            reach = list->viewport()->width() + list->horizontalScrollBar()->maximum();
+        });
         if (c.login) Save(shot, "frmStatus-no-encryption");
+        // A reason wider than the list can be read whole: the list scrolls
+        // sideways to its end, and the list's tip is the whole line.
+        EXPECT_GE(reach, lineWidth);
+        EXPECT_EQ(form.lstStatus.ToolTipText(), c.reasonLine);
         const auto lines = Lines(form);
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back(), c.reasonLine);

@@ -3,15 +3,22 @@
 
 It answers each command with what its script says: a reply, a reply cut into
 pieces sent apart (so the client reads it in several parts), or nothing at
-all. The greeting may be held back and sent together with the first reply (two
-replies in one read). Every line received is appended to LOGFILE. Prints
+all. The greeting may come late or in pieces, and a strict peer drops a client
+that speaks before the greeting is complete, as servers that enforce the order
+of the conversation do. It may speak TLS from the first byte. Every line
+received is appended to LOGFILE (early bytes as "<early> ..."). Prints
 "PORT <n>" when ready and serves until its standard input closes.
 
 usage: scripted_peer.py LOGFILE SCRIPT_JSON
 
 SCRIPT_JSON keys (all optional):
-  greeting       reply sent on connect (null: say nothing)
-  join_greeting  true: hold the greeting and send it with the first reply
+  greeting       reply sent on connect (null: say nothing); a list of texts
+                 is sent in pieces 0.3 s apart
+  greet_after    seconds to wait before the greeting
+  strict         true: anything received before the greeting is complete is
+                 answered "554 SMTP synchronization error" and the
+                 connection closed
+  tls_cert, tls_key  PEM files: TLS from the first byte
   replies        command -> reply; a command is the first word of the line
                  (HELO, EHLO, MAIL, RCPT, DATA, QUIT, AUTH, STARTTLS), "." for
                  the end of data, USER and PASS for the two login answers. A
@@ -20,6 +27,7 @@ SCRIPT_JSON keys (all optional):
 """
 import json
 import os
+import select
 import socket
 import socketserver
 import sys
@@ -40,6 +48,7 @@ DEFAULTS = {
 }
 PIECE_PAUSE = 0.3
 CLOSE = "<close>"
+EARLY = "554 SMTP synchronization error\r\n"
 
 
 class Hangup(Exception):
@@ -56,7 +65,13 @@ def main():
     replies = dict(DEFAULTS)
     replies.update(script.get("replies", {}))
     greeting = script.get("greeting", "220 scripted peer\r\n")
-    join = script.get("join_greeting", False)
+    greet_after = script.get("greet_after", 0)
+    strict = script.get("strict", False)
+    tls = None
+    if script.get("tls_cert"):
+        import ssl
+        tls = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+        tls.load_cert_chain(script["tls_cert"], script["tls_key"])
     log_lock = threading.Lock()
 
     kept = [0]
@@ -75,13 +90,38 @@ def main():
             f.write(line + "\n")
 
     class Handler(socketserver.StreamRequestHandler):
-        def send(self, reply, held=""):
+        def setup(self):
+            if tls is not None:
+                self.request = tls.wrap_socket(self.request, server_side=True)
+            super().setup()
+
+        def pause(self, seconds):
+            """Waits; a strict peer drops a client that speaks meanwhile."""
+            if not strict:
+                time.sleep(seconds)
+                return
+            ready, _, _ = select.select([self.request], [], [], seconds)
+            # Bytes TLS has already read sit in its buffer, not on the socket.
+            if ready or (tls is not None and self.request.pending()):
+                early = self.request.recv(4096)
+                note("<early> " + early.decode("latin-1").rstrip("\r\n"))
+                self.wfile.write(EARLY.encode("latin-1"))
+                self.wfile.flush()
+                raise Hangup()
+
+        def greet(self):
+            pieces = [greeting] if isinstance(greeting, str) else list(greeting)
+            for i, piece in enumerate(pieces):
+                self.pause(greet_after if i == 0 else PIECE_PAUSE)
+                if piece == CLOSE:
+                    raise Hangup()
+                self.wfile.write(piece.encode("latin-1"))
+                self.wfile.flush()
+
+        def send(self, reply):
             if reply is None:
-                if held:
-                    self.wfile.write(held.encode("latin-1"))
                 return
             pieces = [reply] if isinstance(reply, str) else list(reply)
-            pieces[0] = held + pieces[0]
             for i, piece in enumerate(pieces):
                 if i:
                     time.sleep(PIECE_PAUSE)
@@ -97,12 +137,10 @@ def main():
                 pass
 
         def converse(self):
-            held = ""
             if greeting is not None:
-                if join:
-                    held = greeting
-                else:
-                    self.send(greeting)
+                self.greet()
+            elif greet_after or strict:
+                self.pause(greet_after)
             in_data = False
             data = b""
             login_step = None
@@ -120,8 +158,7 @@ def main():
                     continue
                 key = login_step or line.split(" ", 1)[0].upper()
                 reply = replies.get(key, "500 unknown command\r\n")
-                self.send(reply, held)
-                held = ""
+                self.send(reply)
                 prompt = starts(reply, "334")
                 login_step = {"AUTH": "USER", "USER": "PASS"}.get(key) if prompt else None
                 if key == "DATA" and starts(reply, "354"):

@@ -84,7 +84,8 @@ def describe(raw):
 def shown(raw):
     """The message as a modern reader shows it (the default policy): each
     mailbox's display name and address apart, the subject, every attachment's
-    file name and the text parts decoded."""
+    file name, the text parts and the text attachments decoded with the
+    charset they declare."""
     msg = email.message_from_bytes(raw, policy=email.policy.default)
     try:
         return reading(msg)
@@ -107,6 +108,8 @@ def reading(msg):
         "filenames": [p.get_filename() for p in msg.iter_attachments()] if msg.is_multipart() else [],
         "texts": [p.get_content() for p in msg.walk()
                   if p.get_content_maintype() == "text" and not p.is_attachment()],
+        "attachment_texts": [p.get_content() for p in msg.iter_attachments()
+                             if p.get_content_maintype() == "text"] if msg.is_multipart() else [],
     }
 
 

@@ -799,8 +799,9 @@ TEST_F(frmOptionsTest, MailSettingsRoundTripThroughPkwIni) {
 }
 
 // The test mail goes out with the values typed on the tab, from the sender
-// saved in pkw.ini to the address typed, to a real server on this machine.
-TEST_F(frmOptionsTest, TheTestMailReachesAServerFromTheSavedSenderToTheTypedAddress) {
+// typed to the address typed, not the sender saved in pkw.ini, to a real
+// server on this machine.
+TEST_F(frmOptionsTest, TheTestMailReachesAServerFromTheTypedSenderToTheTypedAddress) {
     mailtest::SmtpServer server(mailtest::SmtpServer::Tls::None, nullptr, false);
     namespace SMTP = modBase::ProgramIni::SMTP;
     modBase::WriteIniValue(modBase::ProgramIni::Mail::Setting, "2", modBase::ProgramIniPath);
@@ -834,11 +835,12 @@ TEST_F(frmOptionsTest, TheTestMailReachesAServerFromTheSavedSenderToTheTypedAddr
     }));
     const QJsonObject msg = server.Message(1);
     ASSERT_FALSE(msg.isEmpty()) << "the test mail did not arrive";
-    EXPECT_EQ(msg["mail_from"].toString(), "pool@example.org");
+    EXPECT_EQ(msg["mail_from"].toString(), "typed@example.net");
     EXPECT_EQ(msg["rcpt_tos"].toArray(), QJsonArray{"typed@example.net"});
     const QJsonObject headers = msg["headers"].toObject();
     EXPECT_EQ(headers["Subject"].toString(), "Vantrel Self-Test Mail");
-    EXPECT_NE(headers["From"].toString().indexOf("Pool Office"), -1);
+    EXPECT_EQ(headers["From"].toString(), "\"Typed Person\" <typed@example.net>");
+    EXPECT_TRUE(msg["defects"].toArray().isEmpty());
     // Only a save writes the tab's values.
     EXPECT_EQ(Ini("SMTP", "Address"), "pool@example.org");
     EXPECT_EQ(Ini("SMTP", "Server"), "mail.invalid");
