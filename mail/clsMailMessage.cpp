@@ -41,9 +41,12 @@ constexpr int32_t kModeBase64 = 0;
 // Header lines that carry encoded words stay within 76 characters.
 constexpr size_t kHeaderLineLimit = 76;
 // Every other header line is folded at a blank to stay within 78 characters
-// where it can (RFC 5322 2.1.1); a word longer than that is encoded instead,
-// so that no line comes near the 998 that servers refuse.
+// where it can (RFC 5322 2.1.1). A subject's word longer than a line goes as
+// encoded words, which readers join again. In a display name readers differ on
+// the blank between two encoded words, so a long word stays as it is and
+// only one too long for the 998 characters servers take is encoded.
 constexpr size_t kFoldWidth = 78;
+constexpr size_t kLongestNameWord = 900;
 constexpr std::string_view kWordStart = "=?utf-8?Q?";
 constexpr std::string_view kWordEnd = "?=";
 constexpr std::string_view kParameterCharset = "utf-8''";
@@ -117,12 +120,12 @@ bool isAscii(std::string_view text) {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-// No blank-separated word of the text is longer than a folded line holds.
-bool foldsAtBlanks(std::string_view text) {
+// No blank-separated word of the text is longer than `longest`.
+bool foldsAtBlanks(std::string_view text, size_t longest) {
     size_t run = 0;
     for (const char c : text) {
         run = isBlank(c) ? 0 : run + 1;
-        if (run > kHeaderLineLimit) return false;
+        if (run > longest) return false;
     }
     return true;
 }
@@ -236,7 +239,7 @@ std::vector<std::string> encodedWords(std::string_view text, size_t firstRoom) {
 // A word of a display name that may stand as itself: letters, digits and
 // the other characters of an atom, all ASCII.
 bool isAtom(std::string_view word) {
-    if (word.empty() || word.size() > kHeaderLineLimit || word.substr(0, 2) == "=?") return false;
+    if (word.empty() || word.size() > kLongestNameWord || word.substr(0, 2) == "=?") return false;
     return std::all_of(word.begin(), word.end(), [](unsigned char c) {
         return isAsciiAlphanumeric(c) ||
                std::string_view("!#$%&'*+-/=?^_`{|}~").find(static_cast<char>(c)) != std::string_view::npos;
@@ -259,7 +262,7 @@ void addPiece(std::string& line, const std::string& piece, bool first) {
 // a blank, which every reader keeps, where some readers would keep and
 // others drop a blank between two encoded words. True when it was encoded.
 bool addDisplayName(std::string& line, const std::string& name) {
-    if (isAscii(name) && foldsAtBlanks(name)) {
+    if (isAscii(name) && foldsAtBlanks(name, kLongestNameWord)) {
         line += quotedValue(name);
         return false;
     }
@@ -285,7 +288,7 @@ bool addDisplayName(std::string& line, const std::string& name) {
 // "Subject: " and the subject, as encoded words when it is not plain ASCII
 // or holds a word too long to fold.
 std::string subjectLine(const std::string& subject) {
-    if (isAscii(subject) && foldsAtBlanks(subject)) return "Subject: " + headerValue(subject);
+    if (isAscii(subject) && foldsAtBlanks(subject, kHeaderLineLimit)) return "Subject: " + headerValue(subject);
     std::string line = "Subject:";
     for (const auto& word : encodedWords(headerValue(subject), kHeaderLineLimit - column(line) - 1))
         addFolded(line, word);

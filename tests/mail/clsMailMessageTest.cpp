@@ -519,3 +519,45 @@ TEST(clsMail, NamesInEveryScriptReachTheReaderWholeInBodyAndAttachment) {
         }
     }
 }
+
+// A subject of 1,215 characters and long names, plain and not, reach a real
+// server, which refuses a line of more than 1,000 octets, folded within 78
+// characters a line (a name's word longer than that stays whole on its
+// line), and a reader unfolds them back to exactly the text.
+TEST(clsMail, LongHeadersFoldWithin78CharactersAndReadBackWhole) {
+    std::string subject = "Standings";
+    while (subject.size() + 10 <= 1215) subject += " week 1 of";
+    subject += std::string(1215 - subject.size(), '!');
+    ASSERT_EQ(subject.size(), 1215U);
+    const std::string longWord(120, 'R');
+    const std::string plainName =
+        "Robert the Treasurer of the Office Pool and Keeper of the Weekly Standings " + longWord;
+    const std::string name = "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD the Keeper of the Weekly Standings of the Office Pool";
+    const struct {
+        const char* what;
+        std::string subject;
+    } cases[] = {{"a plain subject", subject},
+                 {"a subject outside ASCII", "\xCE\xA0\xCE\xB1\xCF\x81\xCE\xAC\xCF\x82 " + subject}};
+    SmtpServer server;
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GoldenSender s(server.port());
+        s.mail->Subject(c.subject);
+        s.mail->FromDisplayName(plainName);
+        s.mail->RecipientDisplayName(name);
+        s.mail->Send();
+        ASSERT_EQ(s.outcome.successes, 1) << (s.outcome.failures.empty() ? "" : s.outcome.failures[0]);
+        const QJsonObject parsed = server.Message(++n);
+        ASSERT_FALSE(parsed.isEmpty());
+        EXPECT_TRUE(parsed["defects"].toArray().isEmpty());
+        const QJsonObject shown = parsed["shown"].toObject();
+        EXPECT_EQ(shown["subject"].toString().toStdString(), c.subject);
+        EXPECT_EQ(shown["from"].toArray(), QJsonArray{mailbox(plainName, "pool@example.org")});
+        EXPECT_EQ(shown["to"].toArray(), QJsonArray{mailbox(name, "bob@example.org")});
+        const std::string raw = server.RawMessage(n);
+        // Only the line of the name's one long word is longer.
+        for (const auto& line : vb::Split(raw.substr(0, raw.find("\r\n\r\n")), "\r\n"))
+            EXPECT_LE(line.size(), line.find(longWord) == std::string::npos ? 78U : 130U) << line;
+    }
+}
