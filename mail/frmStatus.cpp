@@ -75,6 +75,8 @@ void frmStatus::LayOut() {
     lblProgress.Alignment(forms::vbRightJustify);
     place(lblProgress, kProgressBox);
     lstStatus.IntegralHeight(false);
+    // A server's reason is often wider than the list: it wraps, and reads whole.
+    lstStatus.WordWrap(true);
     place(lstStatus, kStatusBox);
     cmdClose.Caption("&Close");
     cmdClose.Enabled(false);
@@ -185,12 +187,8 @@ void frmStatus::Mailer_SendSuccesful() {
 
 // The last line says that the send failed, and why, so that a list of
 // ordinary steps ending in a server's terse reply does not pass for a success.
-// The reason is often wider than the list: the list scrolls sideways, and the
-// whole line is its tip, so that it can be read without a scroll.
 void frmStatus::Mailer_SendFailed(const std::string& Explanation) {
-    const std::string line = std::string(kFailedPrefix) + vb::Replace(Explanation, "\r\n", "...");
-    lstStatus.AddItem(line);
-    lstStatus.ToolTipText(line);
+    lstStatus.AddItem(std::string(kFailedPrefix) + vb::Replace(Explanation, "\r\n", "..."));
     lblProgress.Caption("");
     SendEnded();
 }

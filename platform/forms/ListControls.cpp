@@ -205,6 +205,15 @@ std::string ListBox::Text() const {
     return i >= 0 ? List(i) : std::string();
 }
 
+void ListBox::WordWrap(bool on) {
+    QListWidget* l = ListOf(WindowWidget());
+    l->setWordWrap(on);
+    l->setTextElideMode(on ? Qt::ElideNone : Qt::ElideRight);
+    l->setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    // Items are measured again against the list's width whenever it changes.
+    l->setResizeMode(on ? QListView::Adjust : QListView::Fixed);
+}
+
 void ListBox::NativeInsert(int32_t index, const std::string& text) {
     ListOf(WindowWidget())->insertItem(index, QString::fromStdString(text));
 }

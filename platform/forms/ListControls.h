@@ -92,6 +92,9 @@ public:
     std::string Text() const;
     // Whether the height is cut to whole items; off shows part of the last one.
     void IntegralHeight(bool on) { integralHeight_ = on; }
+    // Whether an item wider than the list wraps at its word breaks onto more
+    // lines, so that it reads whole without a sideways scroll.
+    void WordWrap(bool on);
 
 protected:
     void NativeInsert(int32_t index, const std::string& text) override;

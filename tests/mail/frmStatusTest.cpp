@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QRect>
 #include <QImage>
 #include <QListWidget>
-#include <QScrollBar>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <algorithm>
@@ -206,21 +206,29 @@ TEST_F(frmStatus, AFailedSendClearsThePercentageAndListsItsReason) {
         bool sawPercent = false;
         form.Mailer()->Progress.Connect([&](int32_t p) { sawPercent = sawPercent || (p > 0 && p < 100); });
         QImage shot;
-        int lineWidth = 0, reach = 0;
+        QRect reasonRect, shown;
+        int lineHeight = 0;
+        bool wider = false;
         RunSend(form, [&](::frmStatus& f) {
             shot = Shot(f);
-            // How far the list shows: its width and as far again as it scrolls sideways.
             QWidget* w = forms::WidgetOf(f.lstStatus);
             auto* list = qobject_cast<QListWidget*>(w) ? qobject_cast<QListWidget*>(w) : w->findChild<QListWidget*>();
             ASSERT_NE(list, nullptr);
-            lineWidth = list->fontMetrics().horizontalAdvance(QString::fromStdString(c.reasonLine));
-            reach = list->viewport()->width() + list->horizontalScrollBar()->maximum();
+            QListWidgetItem* reason = list->item(list->count() - 1);
+            list->scrollToItem(reason);
+            reasonRect = list->visualItemRect(reason);
+            shown = list->viewport()->rect();
+            lineHeight = list->fontMetrics().height();
+            wider = list->fontMetrics().horizontalAdvance(reason->text()) > shown.width();
         });
         if (c.login) Save(shot, "frmStatus-no-encryption");
-        // A reason wider than the list can be read whole: the list scrolls
-        // sideways to its end, and the list's tip is the whole line.
-        EXPECT_GE(reach, lineWidth);
-        EXPECT_EQ(form.lstStatus.ToolTipText(), c.reasonLine);
+        // A reason wider than the list reads whole: it wraps onto more lines
+        // within the list's width.
+        if (wider) {
+            EXPECT_TRUE(shown.contains(reasonRect)) << "the reason runs past the list";
+            EXPECT_GE(reasonRect.height(), 2 * lineHeight);
+        }
+        EXPECT_TRUE(!c.login || wider) << "the case meant to be wider than the list is not";
         const auto lines = Lines(form);
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back(), c.reasonLine);
