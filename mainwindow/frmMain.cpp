@@ -267,14 +267,15 @@ void frmMain::RestorePlacement() {
     const float top = storedPosition(Settings::Top);
     const float width = storedSize(Settings::Width);
     const float height = storedSize(Settings::Height);
-    Move(left, top, width, height);
+    // Fitted before it is sized: a huge stored size never makes a huge window.
+    MoveOnWorkArea(left, top, width, height);
     placement_ = Placement{left, top, width, height};
     if (vb::Val(modBase::ReadIniValue(Settings::State, modBase::ProgramIniPath)) == forms::vbMaximized)
         WindowState(forms::vbMaximized);
     if (WindowState() != forms::vbNormal) return;
     if (Left() < 0 || Left() > forms::Screen.Width()) placement_->left = 0;
     if (Top() < 0 || Top() > forms::Screen.Height()) placement_->top = 0;
-    Move(placement_->left, placement_->top, width, height);
+    MoveOnWorkArea(placement_->left, placement_->top, width, height);
     // A placement kept on a larger screen comes back whole on this one.
     FitWorkArea();
     placement_ = Placement{Left(), Top(), Width(), Height()};

@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
         options.schemaScript = argv[2];
         options.seasonDir = argv[3];
         options.replaceExisting = true;
+        options.shipped = true;
         SeasonPack::BuildPool(argv[1], options);
         return 0;
     } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -22,6 +23,7 @@ using SeasonData::Game;
 using SeasonData::Team;
 
 constexpr const char* kSource = "SeasonPack";
+constexpr uint32_t kShippedMode = 0644;  // read by every account, written by none but the builder
 constexpr double kSecondsPerDay = 86400.0;
 
 // One team's line in tblResults for one week.
@@ -270,6 +272,7 @@ void BuildPool(const std::string& path, const Options& options) {
         throw vb::Error(dao::err::DatabaseExists, kSource, "The file " + path + " already exists.");
     dao::FileBuild build(path,
                          options.replaceExisting ? dao::FileBuild::Replace::Allowed : dao::FileBuild::Replace::Never);
+    if (options.shipped) build.Mode(kShippedMode);
     createPool(build.Path(), orDefault(options.schemaScript, DefaultSchemaScript()));
     fillPool(build.Path(), options, orDefault(options.seasonDir, DefaultSeasonDir()));
     build.Commit();

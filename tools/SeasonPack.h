@@ -18,6 +18,10 @@ struct Options {
     std::string schemaScript;      // empty: resources/pkwData.tkb of the source tree
     std::string seasonDir;         // empty: resources/season of the source tree
     bool replaceExisting = false;  // replace a file already at the path (else 3204)
+    // The pack that ships beside the program: every account that runs the
+    // program copies it at its first run, so it is readable by all (0644)
+    // rather than private like a pool.
+    bool shipped = false;
 };
 
 // Builds a new pool at path. The pool is built under a private temporary

@@ -284,14 +284,11 @@ mode_t CurrentUmask() {
     return kDefaultUmask;
 }
 
-// A replaced file keeps its bits; a new one gets those of its kind.
-mode_t FinalMode(const std::string& target, FileBuild::Content content) {
-    struct stat st {};
-    // A document replaces a link at its name; it takes nothing from what the link points at.
-    const bool replaced = content == FileBuild::Content::Database
-                              ? ::stat(target.c_str(), &st) == 0
-                              : ::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-    if (replaced) return st.st_mode & kPermissionBits;
+// The bits of a built file come from the program's own rules, never from a
+// file found at the target's name: in a shared folder another account may put
+// any file or link there, right up to the rename, and a pool must not become
+// readable by others because of what that name led to.
+mode_t FinalMode(FileBuild::Content content) {
     const mode_t bits = content == FileBuild::Content::Database ? kNewPoolMode : kNewDocumentMode;
     return bits & ~CurrentUmask();
 }
@@ -362,6 +359,8 @@ bool FileBuild::Write(std::string_view bytes) {
     return ours && ::ftruncate(fd.get(), 0) == 0 && WriteAll(fd.get(), bytes);
 }
 
+void FileBuild::Mode(uint32_t bits) { mode_ = bits & kPermissionBits; }
+
 void FileBuild::Abandon() noexcept {
     if (committed_ || !folder_) return;
     folder_.reset();  // the file, its journal and its lock file go with the folder
@@ -397,7 +396,7 @@ void FileBuild::Commit() {
     if (!folder_) Raise(err::FileNotFound, "The file build was abandoned.");
     if (detail::HeldByThisProcess(temporary_))
         Raise(err::FileInUse, "Could not use '" + temporary_ + "'; file already in use.");
-    FinishFile(FinalMode(target_, content_));
+    FinishFile(mode_ ? *mode_ : FinalMode(content_));
 
     struct stat st {};
     const bool targetExists = ::lstat(target_.c_str(), &st) == 0;

@@ -3,7 +3,8 @@
 // folder (0700, a unique name) in the target's own folder and a file in it;
 // the caller builds into Path() (creates a database there, compacts or copies
 // into it, rekeys it), closes every connection to it, and calls Commit(),
-// which syncs the file, gives it its final permission bits, renames it over
+// which syncs the file, gives it its final permission bits (those of its
+// kind less the umask, whatever file it replaces), renames it over
 // the target and syncs the folder. Until then the target is untouched: absent,
 // or the old file byte for byte. A build that is not committed (an error, an
 // early return) removes its folder with everything in it (the file, its
@@ -28,6 +29,7 @@
 // on this machine removes it once its builder is gone.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -74,10 +76,10 @@ public:
     };
 
     enum class Content {
-        Database,  // a pool: a new one is 0660 less the umask (owner and group),
-                   // and nobody may have the old one open while it is replaced
-        Document,  // any other file (an export, a page, a report): a new one
-                   // gets the bits of any new document (0666 less the umask)
+        Database,  // a pool: 0660 less the umask (owner and group), and nobody
+                   // may have the old one open while it is replaced
+        Document,  // any other file (an export, a page, a report): the bits of
+                   // any new document (0666 less the umask)
     };
 
     // Raises 3044 for a folder that does not exist and 3051 when no file can
@@ -110,6 +112,11 @@ public:
     // place); false when that file is gone or the disk refuses.
     bool Write(std::string_view bytes);
 
+    // The bits the committed file gets instead of those of its kind, whatever
+    // the umask: for a file that ships beside the program and is read by
+    // every account that runs it (0644).
+    void Mode(uint32_t bits);
+
     // Removes the build's folder and its file now (also done by the destructor).
     void Abandon() noexcept;
 
@@ -124,6 +131,7 @@ private:
     Replace replace_;
     Content content_;
     bool committed_ = false;
+    std::optional<uint32_t> mode_;
     uint64_t device_ = 0;  // the file as made, for Write's check
     uint64_t inode_ = 0;
 };

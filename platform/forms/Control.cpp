@@ -371,21 +371,21 @@ win::LRESULT Control::OnKeyMessage(win::UINT msg, win::WPARAM wParam, win::LPARA
 
 bool Control::RouteKeyDown(int16_t& keyCode, int16_t shift) {
     const win::HWND h = hWnd_;
-    if (Form* f = Parent()) {
-        if (!f->PreviewKeyDown(keyCode, shift, this)) return false;
-    }
+    Form* f = Parent();
+    if (f && !f->PreviewKeyDown(keyCode, shift, this)) return false;
     if (!win::IsWindow(h)) return false;
     OnKeyDown(keyCode, shift);
+    if (keyCode == 0 && f && win::IsWindow(h)) f->KeyTakenBy(this);
     return keyCode != 0;
 }
 
 bool Control::RouteKeyPress(int16_t& keyAscii) {
     const win::HWND h = hWnd_;
-    if (Form* f = Parent()) {
-        if (!f->PreviewKeyPress(keyAscii, this)) return false;
-    }
+    Form* f = Parent();
+    if (f && !f->PreviewKeyPress(keyAscii, this)) return false;
     if (!win::IsWindow(h)) return false;
     OnKeyPress(keyAscii);
+    if (f && win::IsWindow(h) && !f->EnterLeftOver(keyAscii, this)) return false;
     return keyAscii != 0;
 }
 

@@ -269,6 +269,10 @@ protected:
     // Whether the control takes Enter itself, before the form's default
     // button (a focused button does; a multi-line text box does not).
     virtual bool TakesEnter() const { return false; }
+    // Whether the form's handlers listen to the control's keys: such a
+    // control sees Enter before the default button, which gets it only when
+    // the control's KeyDown and KeyPress leave it.
+    virtual bool HearsKeys() const { return false; }
     // A typed character the control's native handling may take (MaxLength).
     virtual bool AcceptsTyped(int16_t KeyAscii) const { return true; }
     // KeyPress changed the typed character: type this one instead.
@@ -331,6 +335,7 @@ public:
 
 protected:
     using Control::Control;
+    bool HearsKeys() const override { return KeyDown.HasHandlers() || KeyPress.HasHandlers(); }
     void OnKeyDown(int16_t& KeyCode, int16_t Shift) override { KeyDown(KeyCode, Shift); }
     void OnKeyPress(int16_t& KeyAscii) override { KeyPress(KeyAscii); }
     void OnKeyUp(int16_t& KeyCode, int16_t Shift) override { KeyUp(KeyCode, Shift); }

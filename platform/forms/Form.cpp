@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -355,17 +356,45 @@ void Form::Move(float left, std::optional<float> top, std::optional<float> width
     impl_->placed = true;  // a placement in code wins over StartUpPosition
 }
 
-void Form::FitWorkArea() {
-    QWidget* w = impl_->top;
-    if (!w || WindowState() != vbNormal) return;
-    const QRect frame(Pixels(Left()), Pixels(Top()), Pixels(Width()), Pixels(Height()));
+namespace {
+
+// A rectangle in pixels from one in twips, each figure held to what a screen
+// can hold (a settings file may give any number).
+QRect PixelRect(float left, float top, float width, float height) {
+    static constexpr double kLimit = 1 << 24;
+    const auto px = [](float twips, double low) {
+        const double v = std::isfinite(twips) ? static_cast<double>(twips) / kTwipsPerPixel : 0.0;
+        return static_cast<int>(std::nearbyint(std::clamp(v, low, kLimit)));
+    };
+    return {px(left, -kLimit), px(top, -kLimit), px(width, 0), px(height, 0)};
+}
+
+// The frame moved onto, and shrunk to, the work area of the screen it is on.
+QRect FittedToWorkArea(const QRect& frame) {
     const QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen) screen = QGuiApplication::screenAt(frame.topLeft());
     if (!screen) screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
+    if (!screen) return frame;
     const QRect area = screen->availableGeometry();
     QRect fitted(frame.topLeft(), frame.size().boundedTo(area.size()));
     fitted.moveLeft(std::clamp(fitted.left(), area.left(), area.right() + 1 - fitted.width()));
     fitted.moveTop(std::clamp(fitted.top(), area.top(), area.bottom() + 1 - fitted.height()));
+    return fitted;
+}
+
+}  // namespace
+
+void Form::MoveOnWorkArea(float left, float top, float width, float height) {
+    if (width < 0 || height < 0) vb::Raise(vb::err::InvalidPropertyValue, name_);
+    const QRect fitted = FittedToWorkArea(PixelRect(left, top, width, height));
+    Move(Twips(fitted.left()), Twips(fitted.top()), Twips(fitted.width()), Twips(fitted.height()));
+}
+
+void Form::FitWorkArea() {
+    QWidget* w = impl_->top;
+    if (!w || WindowState() != vbNormal) return;
+    const QRect frame(Pixels(Left()), Pixels(Top()), Pixels(Width()), Pixels(Height()));
+    const QRect fitted = FittedToWorkArea(frame);
     if (fitted == frame) return;
     const bool placed = impl_->placed;
     if (fitted.size() == frame.size())
@@ -577,8 +606,13 @@ void Form::SetCancelButton(CommandButton* button, bool on) {
 
 bool Form::PreviewKeyDown(int16_t& keyCode, int16_t shift, const Control* from) {
     impl_->swallowChar = 0;
+    impl_->enterFrom = nullptr;
     const bool plainEnter = keyCode == vbKeyReturn && (shift & (vbCtrlMask | vbAltMask)) == 0;
-    if (plainEnter && !(from && from->TakesEnter()) && Usable(defaultButton_)) {
+    if (plainEnter && from && !from->TakesEnter() && from->HearsKeys() && Usable(defaultButton_)) {
+        // A box whose handlers move on with Enter does so; the default button
+        // gets what its handlers leave (EnterLeftOver).
+        impl_->enterFrom = from;
+    } else if (plainEnter && !(from && from->TakesEnter()) && Usable(defaultButton_)) {
         impl_->swallowChar = vbKeyReturn;
         keyCode = 0;
         defaultButton_->Press();
@@ -603,6 +637,19 @@ bool Form::PreviewKeyPress(int16_t& keyAscii, const Control* from) {
     impl_->swallowChar = 0;
     if (keyPreview_ || !from) Form_KeyPress(keyAscii);
     return keyAscii != 0;
+}
+
+void Form::KeyTakenBy(const Control* from) {
+    if (impl_->enterFrom == from) impl_->enterFrom = nullptr;
+}
+
+bool Form::EnterLeftOver(int16_t& keyAscii, const Control* from) {
+    if (impl_->enterFrom != from || from == nullptr) return true;
+    impl_->enterFrom = nullptr;
+    if (keyAscii != vbKeyReturn || !Usable(defaultButton_)) return true;
+    keyAscii = 0;
+    defaultButton_->Press();
+    return false;
 }
 
 bool Form::PreviewKeyUp(int16_t& keyCode, int16_t shift, const Control* from) {

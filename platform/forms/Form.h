@@ -72,6 +72,10 @@ public:
     // whole on the work area of its screen (a placement kept from a larger
     // screen). A maximised or minimised window is left alone.
     void FitWorkArea();
+    // Move with a frame that is first fitted to the work area of the screen
+    // it falls on: a placement kept from a larger screen, or a damaged one,
+    // never sizes the window larger than the screen, not even for a moment.
+    void MoveOnWorkArea(float left, float top, float width, float height);
     int16_t WindowState() const;
     void WindowState(int16_t state);
     void ZOrder(int16_t position = vbBringToFront);
@@ -115,6 +119,12 @@ public:
     bool PreviewKeyDown(int16_t& keyCode, int16_t shift, const Control* from);
     bool PreviewKeyPress(int16_t& keyAscii, const Control* from);
     bool PreviewKeyUp(int16_t& keyCode, int16_t shift, const Control* from);
+    // Enter in a control that hears its own keys goes to the control first:
+    // KeyTakenBy notes that its KeyDown took the key; EnterLeftOver, after its
+    // KeyPress, presses the default button with an Enter the control left
+    // (false then: the key was taken).
+    void KeyTakenBy(const Control* from);
+    bool EnterLeftOver(int16_t& keyAscii, const Control* from);
     // Called when one of the program's windows becomes the active one.
     void NoteActivated();
     // The close box: QueryUnload with vbFormControlMenu; false when refused.

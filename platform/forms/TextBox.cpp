@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QValidator>
 #include <algorithm>
 
 #include "platform/forms/Host.h"
@@ -18,10 +20,64 @@
 
 namespace forms {
 
+namespace {
+
+// A one-line box takes what a user puts in (typed, pasted, dropped) only as
+// far as its limit, and never a line break: one shows as a blank in the box,
+// so it is stored as one. Text set in code is kept as it is given.
+class InputRules : public QValidator {
+public:
+    explicit InputRules(QObject* parent) : QValidator(parent) {}
+
+    void Accepted(const QString& text) { accepted_ = text; }
+    void Limit(int32_t characters) { maxLength_ = characters; }
+    void FromCode(bool on) { fromCode_ = on; }
+
+    State validate(QString& input, int& pos) const override {
+        if (fromCode_) return Acceptable;
+        // What the edit put in: the text between the parts before and after
+        // it that it left as they were.
+        const QString& before = accepted_;
+        const qsizetype shorter = std::min(before.size(), input.size());
+        qsizetype head = 0;
+        while (head < shorter && before[head] == input[head]) ++head;
+        qsizetype tail = 0;
+        while (tail < shorter - head && before[before.size() - 1 - tail] == input[input.size() - 1 - tail]) ++tail;
+        const QString added = input.mid(head, input.size() - head - tail);
+        QString kept = added;
+        kept.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        kept.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        kept.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        if (maxLength_ > 0) {
+            const qsizetype room = std::max<qsizetype>(0, maxLength_ - (input.size() - added.size()));
+            if (kept.size() > room) {
+                kept.truncate(room);
+                // Half of a character outside the basic plane is no character.
+                if (!kept.isEmpty() && kept.back().isHighSurrogate()) kept.chop(1);
+            }
+        }
+        if (kept != added) {
+            input = input.left(head) + kept + input.right(tail);
+            pos = static_cast<int>(head + kept.size());
+        }
+        return Acceptable;
+    }
+
+private:
+    int32_t maxLength_ = 0;
+    bool fromCode_ = false;
+    QString accepted_;
+};
+
+}  // namespace
+
 struct TextBox::Impl {
     QLineEdit* line = nullptr;
     QPlainTextEdit* multi = nullptr;
+    InputRules* rules = nullptr;
     bool settingText = false;
+    bool trimming = false;
+    QString shown;  // the multi-line editor's text before its last edit
 };
 
 namespace {
@@ -57,12 +113,19 @@ TextBox::TextBox(ControlContainer& container, std::string name, int16_t index, L
         impl_->multi->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         impl_->multi->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         QObject::connect(impl_->multi, &QPlainTextEdit::textChanged, [this] {
-            if (!impl_->settingText) detail::Guarded("Change", [this] { Change(); });
+            if (impl_->trimming) return;
+            if (!impl_->settingText) TrimToMaxLength();
+            impl_->shown = impl_->multi->toPlainText();
+            if (impl_->settingText) return;
+            detail::Guarded("Change", [this] { Change(); });
         });
         w = impl_->multi;
     } else {
         impl_->line = new QLineEdit;
-        QObject::connect(impl_->line, &QLineEdit::textChanged, [this] {
+        impl_->rules = new InputRules(impl_->line);
+        impl_->line->setValidator(impl_->rules);
+        QObject::connect(impl_->line, &QLineEdit::textChanged, [this](const QString& text) {
+            impl_->rules->Accepted(text);
             if (!impl_->settingText) detail::Guarded("Change", [this] { Change(); });
         });
         w = impl_->line;
@@ -88,8 +151,10 @@ void TextBox::Text(const std::string& text) {
     if (text == Text()) return;
     {
         impl_->settingText = true;
+        if (impl_->rules) impl_->rules->FromCode(true);
         if (impl_->line) impl_->line->setText(QString::fromStdString(text));
         if (impl_->multi) impl_->multi->setPlainText(ToEditor(text));
+        if (impl_->rules) impl_->rules->FromCode(false);
         impl_->settingText = false;
     }
     Change();
@@ -97,8 +162,40 @@ void TextBox::Text(const std::string& text) {
 
 void TextBox::MaxLength(int32_t characters) {
     maxLength_ = std::max<int32_t>(0, characters);
-    // The one-line editor keeps longer text it already has only up to the
-    // limit, so the limit is checked on typing instead.
+    if (impl_->rules) impl_->rules->Limit(maxLength_);
+    // The editors' own limits would cut text already there; the limit is
+    // kept on what a user puts in instead (typed, pasted or dropped).
+}
+
+// A multi-line box counts a line break as two characters, as its Text does.
+// What the last edit put in beyond the limit is taken out again, from its end.
+void TextBox::TrimToMaxLength() {
+    if (maxLength_ <= 0) return;
+    QTextDocument* doc = impl_->multi->document();
+    const QString all = impl_->multi->toPlainText();
+    int32_t excess = static_cast<int32_t>(all.size() + all.count('\n')) - maxLength_;
+    if (excess <= 0) return;
+    // What the edit put in: between the parts before and after it that it
+    // left as they were.
+    const QString& before = impl_->shown;
+    const int shorter = static_cast<int>(std::min(before.size(), all.size()));
+    int first = 0;
+    while (first < shorter && before[first] == all[first]) ++first;
+    int tail = 0;
+    while (tail < shorter - first && before[before.size() - 1 - tail] == all[all.size() - 1 - tail]) ++tail;
+    const int end = static_cast<int>(all.size()) - tail;
+    int cut = end;
+    while (cut > first && excess > 0) {
+        --cut;
+        excess -= all[cut] == '\n' ? 2 : 1;
+    }
+    if (cut > first && all[cut].isLowSurrogate()) --cut;
+    impl_->trimming = true;
+    QTextCursor c(doc);
+    c.setPosition(cut);
+    c.setPosition(end, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+    impl_->trimming = false;
 }
 
 bool TextBox::AcceptsTyped(int16_t keyAscii) const {

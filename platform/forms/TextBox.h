@@ -21,7 +21,8 @@ public:
     std::string Text() const;
     void Text(const std::string& text);
     bool MultiLine() const { return lines_ == Lines::Multi; }
-    // 0 = no limit; a shorter limit cuts nothing already there.
+    // 0 = no limit; a shorter limit cuts nothing already there. What a user
+    // types, pastes or drops goes in only as far as the limit.
     int32_t MaxLength() const { return maxLength_; }
     void MaxLength(int32_t characters);
     // "" shows the text; one character masks every character with it.
@@ -68,6 +69,7 @@ protected:
 
 private:
     struct Impl;
+    void TrimToMaxLength();
     Lines lines_;
     int32_t maxLength_ = 0;
     std::string passwordChar_;

@@ -22,6 +22,7 @@ struct Entry {
     int fd = -1;            // -1: the lock file can be neither made nor opened
     bool writable = false;  // opened read-write (else read-only: shared holds only)
     bool link = false;      // not opened: its name is a symbolic link
+    bool notAFile = false;  // not used: a pipe, a device, a folder, ...
     int sharedHolds = 0;
     bool exclusive = false;
 };
@@ -74,25 +75,41 @@ void MatchPoolMode(int fd, mode_t mode) {
     if ((st.st_mode & kPermissionBits) != mode) ::fchmod(fd, mode);
 }
 
+// Opens the lock file without ever waiting: a pipe at its name would block an
+// open for reading until someone writes to it, hanging every copy that looks.
+// Only a regular file is kept; anything else is closed again unused.
+int OpenWithoutBlocking(const std::string& lockPath, int flags, mode_t mode, bool& notAFile) {
+    const int fd = ::open(lockPath.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW, mode);
+    if (fd < 0) return fd;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
+    ::close(fd);
+    notAFile = true;
+    errno = EINVAL;
+    return -1;
+}
+
 // Read-write when this user may write the lock file; otherwise read-only,
 // which still carries a shared (read) lock that every other copy sees.
 void OpenLockFile(const std::string& databasePath, Entry& entry) {
     const std::string lockPath = LockFileOf(databasePath);
     const mode_t mode = LockModeFor(databasePath);
-    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, mode);
+    int fd = OpenWithoutBlocking(lockPath, O_RDWR | O_CREAT, mode, entry.notAFile);
     if (fd >= 0) {
         MatchPoolMode(fd, mode);
         entry.fd = fd;
         entry.writable = true;
         return;
     }
-    entry.fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     entry.writable = false;
+    if (entry.notAFile) return;
+    entry.fd = OpenWithoutBlocking(lockPath, O_RDONLY, 0, entry.notAFile);
     entry.link = entry.fd < 0 && errno == ELOOP;
 }
 
 PresenceLock::Failure FailureOf(const Entry& entry, PresenceLock::Mode mode) {
     if (entry.link) return PresenceLock::Failure::Link;
+    if (entry.notAFile) return PresenceLock::Failure::NotAFile;
     if (entry.fd < 0 || (mode == PresenceLock::Mode::Exclusive && !entry.writable))
         return PresenceLock::Failure::NoPermission;
     return PresenceLock::Failure::Held;
@@ -183,11 +200,13 @@ bool HeldByAnotherProcess(const std::string& databasePath) {
     if (it != reg.entries.end()) return it->second.fd >= 0 && OtherHolder(it->second.fd);
     // No descriptor of ours is open on it, so opening and closing one here
     // cannot drop any lock of this process.
-    int fd = ::open(LockFileOf(databasePath).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    bool notAFile = false;
+    int fd = OpenWithoutBlocking(LockFileOf(databasePath), O_RDONLY, 0, notAFile);
     // A lock file this user may not read cannot tell: count the file as in
-    // use rather than replace or compact it under someone. A link tells
-    // nothing either, but nobody can take the lock through it, so whoever
-    // goes on to replace or compact the file is refused, naming the link.
+    // use rather than replace or compact it under someone. A link, or
+    // anything else that is no regular file, tells nothing either, but nobody
+    // can take the lock through it, so whoever goes on to replace or compact
+    // the file is refused, naming it.
     if (fd < 0) return errno == EACCES || errno == EPERM;
     bool held = OtherHolder(fd);
     ::close(fd);
@@ -207,6 +226,10 @@ void RaiseUnlessHeld(const PresenceLock& lock, const std::string& databasePath) 
             Raise(err::FileLocked, "The lock file '" + LockFileOf(databasePath) +
                                        "' is a symbolic link.  A link at a lock file's name is never followed, so "
                                        "the pool cannot be used until that link is removed.");
+        case PresenceLock::Failure::NotAFile:
+            Raise(err::FileLocked, "The lock file '" + LockFileOf(databasePath) +
+                                       "' is not a regular file.  Only a regular file is used as a lock file, so "
+                                       "the pool cannot be used until what is at that name is removed.");
         case PresenceLock::Failure::NoPermission: Raise(err::FileLocked);
         case PresenceLock::Failure::None:
         case PresenceLock::Failure::Held: return;

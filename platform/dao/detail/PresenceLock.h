@@ -14,7 +14,9 @@
 // write the pool may write the lock. A user who may only read it opens it
 // read-only and still holds a shared lock that everyone sees. A hold is never
 // granted without a real lock, and a link at the lock file's name is never
-// followed: whoever may write the pool's folder could point it anywhere.
+// followed: whoever may write the pool's folder could point it anywhere. Nor
+// is anything but a regular file used, and no open waits: a pipe put at the
+// name would otherwise hang every copy that opens or checks the pool.
 #include <string>
 
 namespace dao::detail {
@@ -31,6 +33,7 @@ public:
         Held,          // another holder has it
         NoPermission,  // this user may not use the lock file
         Link,          // the lock file's name is a symbolic link
+        NotAFile,      // the lock file's name is a pipe, a device, a folder, ...
     };
     PresenceLock() = default;
     ~PresenceLock() { Release(); }
@@ -55,7 +58,7 @@ private:
 };
 
 // After a failed Acquire: raises 3051 when the lock file could not be used
-// (no permission; or a link, named in the message), and returns when someone
+// (no permission; or a link or no regular file, named in the message), and returns when someone
 // else holds the lock, which each caller reports in its own words.
 void RaiseUnlessHeld(const PresenceLock& lock, const std::string& databasePath);
 

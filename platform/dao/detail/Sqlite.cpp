@@ -89,6 +89,16 @@ int32_t JetNumberFor(int extendedCode, std::string_view message) {
 void RaiseSqlite(sqlite3* db, int rc) {
     int extended = db ? sqlite3_extended_errcode(db) : rc;
     if ((extended & 0xff) != (rc & 0xff)) extended = rc;
+    // The open file is no longer the one at its name (its folder was removed,
+    // or another file put in its place): whatever is written now would be
+    // lost with the old file, so nothing is, until the pool is opened again
+    // from the file that is there now.
+    if (extended == SQLITE_READONLY_DBMOVED) {
+        const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
+        Raise(err::ReadOnly, "The pool file '" + std::string(file ? file : "") +
+                                 "' was removed or replaced while it was open, so this change was not saved.  "
+                                 "Close the pool and open it again.");
+    }
     std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     int32_t number = JetNumberFor(extended, message);
     Raise(number, Describe(number, message));

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -38,13 +39,16 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    // The next line the child prints ("" when it ends or `timeoutMs` passes).
-    std::string ReadLine(int timeoutMs = 10000) {
+    // The next line the child prints; "" when it ends first, or when
+    // `timeoutMs` passes (by default the wait lasts until one of the two).
+    std::string ReadLine(int timeoutMs = -1) {
         std::string line;
         char c = 0;
         while (true) {
             pollfd p{stdout_, POLLIN, 0};
-            if (::poll(&p, 1, timeoutMs) <= 0) return line;
+            const int ready = ::poll(&p, 1, timeoutMs);
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready <= 0) return line;
             if (::read(stdout_, &c, 1) != 1 || c == '\n') return line;
             line += c;
         }

@@ -1,13 +1,18 @@
 // Files made whole before they take their name: a build commits over its
 // target or leaves it exactly as it was, and never leaves its temporary file
 // behind; compaction and a new password go the same way.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <mutex>
 #include <set>
+#include <thread>
 
 #include "tests/platform/dao/ChildProcess.h"
 #include "tests/platform/dao/DaoTestUtil.h"
@@ -115,8 +120,9 @@ TEST_F(DaoFileBuild, AFailedOrUnfinishedBuildKeepsTheOldFileByteForByte) {
     }
 }
 
-TEST_F(DaoFileBuild, ReplacingKeepsTheOldBitsAndRefusesAFileInUse) {
-    fs::permissions(path_, static_cast<fs::perms>(0640));
+TEST_F(DaoFileBuild, ReplacingGivesANewPoolsBitsAndRefusesAFileInUse) {
+    const mode_t saved = ::umask(022);
+    fs::permissions(path_, static_cast<fs::perms>(0600));
     const std::string old = ReadBytes(path_);
     {
         dao::FileBuild never(path_, dao::FileBuild::Replace::Never);
@@ -143,7 +149,8 @@ TEST_F(DaoFileBuild, ReplacingKeepsTheOldBitsAndRefusesAFileInUse) {
     BuildInto(build, "Cy");
     build.Commit();
     EXPECT_EQ(FirstMember(path_), "Cy");
-    EXPECT_EQ(PermissionBits(path_), 0640u) << "a replaced file keeps its bits";
+    EXPECT_EQ(PermissionBits(path_), 0640u) << "the bits of a new pool, not those of the file it replaced";
+    ::umask(saved);
 }
 
 TEST_F(DaoFileBuild, CompactionGoesThroughATemporaryFileOrTheCallersBuild) {
@@ -321,7 +328,8 @@ TEST_F(DaoFileBuild, DocumentsAreWrittenOnlyThroughTheirOwnNewFile) {
     std::ofstream(victim) << "precious";
     const std::string target = (dir_ / "export.csv").string();
     std::ofstream(target) << "old";
-    ::chmod(target.c_str(), 0640);
+    ::chmod(target.c_str(), 0600);
+    const mode_t saved = ::umask(022);
     {
         dao::FileBuild build(target, dao::FileBuild::Replace::Allowed, dao::FileBuild::Content::Document);
         fs::remove(build.Path());
@@ -336,8 +344,127 @@ TEST_F(DaoFileBuild, DocumentsAreWrittenOnlyThroughTheirOwnNewFile) {
         build.Commit();
     }
     EXPECT_EQ(ReadBytes(target), "new");
-    EXPECT_EQ(PermissionBits(target), 0640u) << "a replaced file keeps its bits";
+    EXPECT_EQ(PermissionBits(target), 0644u) << "the bits of a new document, not those of the file it replaced";
     EXPECT_FALSE(fs::exists(target + ".lck"));
+    ::umask(saved);
+}
+
+// Another account that may write the shared folder puts, at the target's
+// name, a link to a file anyone may write, or such a file of its own: the
+// built file gets the bits of its kind (less the umask), never those of what
+// it found there. First put there once the build has begun, then swapped in
+// all the while the builds commit, so that the rename meets it.
+TEST_F(DaoFileBuild, WhatIsAtTheTargetsNameGivesTheBuiltFileNoneOfItsBits) {
+    const mode_t saved = ::umask(022);
+    const fs::path open = dir_ / "open.txt";
+    std::ofstream(open) << "anyone's";
+    ::chmod(open.c_str(), 0666);
+    using Content = dao::FileBuild::Content;
+    const auto putLink = [&](const fs::path& at) { fs::create_symlink(open, at); };
+    const auto putFile = [&](const fs::path& at) {
+        std::ofstream(at) << "planted";
+        ::chmod(at.c_str(), 0666);
+    };
+    const struct {
+        const char* what;
+        Content content;
+        mode_t expected;
+        std::function<void(const fs::path&)> plant;
+    } cases[] = {
+        {"a pool, a link", Content::Database, 0640, putLink},
+        {"a pool, a file", Content::Database, 0640, putFile},
+        {"a document, a link", Content::Document, 0644, putLink},
+        {"a document, a file", Content::Document, 0644, putFile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path target = dir_ / "target.tkp";
+        fs::remove(target);
+        {
+            dao::FileBuild build(target.string(), dao::FileBuild::Replace::Allowed, c.content);
+            ASSERT_TRUE(build.Write("built"));
+            c.plant(target);
+            build.Commit();
+        }
+        EXPECT_FALSE(fs::is_symlink(target));
+        EXPECT_EQ(ReadBytes(target), "built");
+        EXPECT_EQ(PermissionBits(target), c.expected);
+        EXPECT_EQ(ReadBytes(open), "anyone's");
+        EXPECT_EQ(PermissionBits(open.string()), 0666u);
+    }
+
+    // The race: links renamed over the target's name without pause from the
+    // moment each build has begun (a link there before a pool's build begins
+    // names the pool it leads to) until its commit has returned.
+    const fs::path target = dir_ / "raced.tkp";
+    std::mutex swapping;
+    bool building = false;
+    std::atomic<bool> stop{false};
+    std::atomic<int> swaps{0};
+    std::thread other([&] {
+        const std::string link = (dir_ / "link").string();
+        while (!stop) {
+            std::unique_lock guard(swapping);
+            if (!building) {
+                guard.unlock();
+                std::this_thread::yield();
+                continue;
+            }
+            ::unlink(link.c_str());
+            if (::symlink(open.c_str(), link.c_str()) == 0 && ::rename(link.c_str(), target.c_str()) == 0) ++swaps;
+        }
+    });
+    const auto setBuilding = [&](bool on) {
+        const std::lock_guard guard(swapping);
+        building = on;
+        if (!on) fs::remove(target);
+    };
+    constexpr int kRuns = 100;
+    int committed = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        for (const Content content : {Content::Database, Content::Document}) {
+            dao::FileBuild build(target.string(), dao::FileBuild::Replace::Allowed, content);
+            EXPECT_TRUE(build.Write("built"));
+            // The built file itself, wherever its name goes after the commit.
+            const int fd = ::open(build.Path().c_str(), O_RDONLY | O_CLOEXEC);
+            const int before = swaps;
+            setBuilding(true);
+            while (swaps == before) std::this_thread::yield();  // a link is there as the commit begins
+            try {
+                build.Commit();
+                ++committed;
+                struct stat st {};
+                EXPECT_EQ(::fstat(fd, &st), 0);
+                EXPECT_EQ(st.st_mode & 07777, content == Content::Database ? 0640u : 0644u) << "run " << run;
+            } catch (const vb::Error& e) {
+                ADD_FAILURE() << vb::ErrorMessage(e);
+            }
+            setBuilding(false);
+            ::close(fd);
+        }
+    }
+    stop = true;
+    other.join();
+    EXPECT_GT(swaps.load(), 0);
+    EXPECT_EQ(committed, 2 * kRuns);
+    EXPECT_EQ(ReadBytes(open), "anyone's");
+    EXPECT_EQ(PermissionBits(open.string()), 0666u);
+    ::umask(saved);
+}
+
+// A file that ships beside the program is read by every account: its bits
+// are set whatever the umask.
+TEST_F(DaoFileBuild, AGivenModeHoldsWhateverTheUmask) {
+    const mode_t saved = ::umask(077);
+    const std::string target = (dir_ / "shipped.dat").string();
+    {
+        dao::FileBuild build(target, dao::FileBuild::Replace::Never);
+        ASSERT_TRUE(build.Write("for everyone"));
+        build.Mode(0644);
+        build.Commit();
+    }
+    EXPECT_EQ(PermissionBits(target), 0644u);
+    ::umask(saved);
 }
 
 // A build killed part-way leaves its temporary file or build folder; the

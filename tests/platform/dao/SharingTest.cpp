@@ -1,5 +1,6 @@
 // Two copies of the program on one pool file: waiting for each other's
 // transactions, the presence lock, and compaction.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <thread>
 
 #include "tests/platform/dao/ChildProcess.h"
@@ -174,6 +176,99 @@ TEST_F(DaoSharing, ALockFileThatIsALinkIsRefusedByName) {
     // Once the link is gone, the pool opens again.
     fs::remove(lock);
     EXPECT_NO_THROW(Open()->Close());
+}
+
+// Runs `check` on a thread of its own and reports whether it returned; one
+// stuck in an open of a pipe is let go (a writer opens the pipe) and counted
+// as hung. The bound only decides when to give up on a hung call.
+bool ReturnsWithoutHanging(const std::string& pipe, const std::function<void()>& check) {
+    auto done = std::async(std::launch::async, check);
+    if (done.wait_for(std::chrono::seconds(60)) == std::future_status::ready) return true;
+    const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    done.wait();
+    if (writer >= 0) ::close(writer);
+    return false;
+}
+
+// Anything at the lock file's name that is not a regular file (here a pipe,
+// which an open for reading would wait on for ever) is refused by name, and
+// nothing waits on it: not the open, not the check that another copy has the
+// pool, not the copies that replace or compact it.
+TEST_F(DaoSharing, ALockFileThatIsNoRegularFileIsRefusedWithoutWaiting) {
+    const std::string lock = path_ + ".lck";
+    fs::remove(lock);
+    ASSERT_EQ(::mkfifo(lock.c_str(), 0666), 0);
+    const std::string pool = ReadBytes(path_);
+    bool opened = true;
+    EXPECT_TRUE(ReturnsWithoutHanging(lock, [&] { opened = dao::IsOpenedByAnotherProcess(path_); }));
+    EXPECT_FALSE(opened) << "a pipe says nothing about other copies";
+    const struct {
+        const char* what;
+        std::function<void()> use;
+    } uses[] = {
+        {"an open", [&] { Open(); }},
+        {"a compaction",
+         [&] { dao::DBEngine::CompactDatabase(path_, (dir_ / "copy.tkp").string(), kLocale, 0, kLocale); }},
+        {"a build replacing the pool",
+         [&] {
+             dao::FileBuild build(path_, dao::FileBuild::Replace::Allowed);
+             ws().CreateDatabase(build.Path(), kLocale, dao::dbEncrypt)->Close();
+             build.Commit();
+         }},
+    };
+    for (const auto& u : uses) {
+        SCOPED_TRACE(u.what);
+        int32_t number = 0;
+        std::string description;
+        EXPECT_TRUE(ReturnsWithoutHanging(lock, [&] {
+            try {
+                u.use();
+            } catch (const vb::Error& e) {
+                number = e.Number();
+                description = e.Description();
+            }
+        }));
+        EXPECT_EQ(number, dao::err::FileLocked);
+        EXPECT_NE(description.find("'" + lock + "'"), std::string::npos) << description;
+        EXPECT_NE(description.find("not a regular file"), std::string::npos) << description;
+    }
+    EXPECT_EQ(ReadBytes(path_), pool);
+    EXPECT_FALSE(fs::exists(dir_ / "copy.tkp"));
+    fs::remove(lock);
+    EXPECT_NO_THROW(Open()->Close());
+}
+
+// The pool's folder removed under an open pool, and put back with the pool
+// in it (copied back from elsewhere): the open file is not the one at its
+// name any more. A save says so and tells to open the pool again, and once
+// opened again the pool takes saves.
+TEST_F(DaoSharing, APoolWhoseFolderWasRemovedAndPutBackAsksToBeOpenedAgain) {
+    const fs::path folder = dir_ / "shared";
+    fs::create_directory(folder);
+    const std::string pool = (folder / "pool.tkp").string();
+    fs::copy_file(path_, pool);
+    auto db = ws().OpenDatabase(pool, false, false, kConnect);
+    AddMember(*db, "Ann");
+    const fs::path kept = dir_ / "kept.tkp";
+    fs::copy_file(pool, kept);
+    fs::remove_all(folder);
+    fs::create_directory(folder);
+    fs::copy_file(kept, pool);
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        try {
+            db->Execute("UPDATE tblMembers SET Winnings = 7", dao::dbFailOnError);
+            ADD_FAILURE() << "saved into a file nobody will see again";
+        } catch (const vb::Error& e) {
+            EXPECT_NE(e.Description().find("'" + pool + "'"), std::string::npos) << e.Description();
+            EXPECT_NE(e.Description().find("open it again"), std::string::npos) << e.Description();
+        }
+    }
+    db->Close();
+    db = ws().OpenDatabase(pool, false, false, kConnect);
+    db->Execute("UPDATE tblMembers SET Winnings = 7", dao::dbFailOnError);
+    EXPECT_EQ(CountRows(*db, "SELECT * FROM tblMembers WHERE Winnings = 7"), 1);
 }
 
 // A second copy of the program run by another user: the test runs it as

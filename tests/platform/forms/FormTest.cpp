@@ -168,8 +168,8 @@ TEST(FormKeys, EnterPressesTheDefaultButtonAndEscTheCancelButton) {
     TypeKey(field, Qt::Key_A, "a");
     TypeKey(field, Qt::Key_Return, "\r");
     EXPECT_TRUE(dlg.confirmed);
-    // The field saw its letter but not the Enter the button took.
-    EXPECT_EQ(dlg.fieldKeys, std::vector<int16_t>{'a'});
+    // The field, whose handler listens, saw the Enter first and left it to the button.
+    EXPECT_EQ(dlg.fieldKeys, (std::vector<int16_t>{'a', 13}));
     EXPECT_EQ(dlg.txtName.Text(), "a");
 
     dlg.Show();
@@ -192,6 +192,69 @@ TEST(FormKeys, ADisabledDefaultButtonLeavesEnterToTheField) {
     TypeKey(WidgetOf(dlg.txtName), Qt::Key_Return, "\r");
     EXPECT_FALSE(dlg.confirmed);
     EXPECT_EQ(dlg.fieldKeys, std::vector<int16_t>{13});
+}
+
+namespace {
+// A dialog whose boxes move on with Enter, as a form's handlers do it, and
+// one box that only watches its keys; OK is the default button.
+class frmChain : public Form {
+public:
+    frmChain() : Form("frmChain") {
+        cmdOK.Default(true);
+        cmdOK.Click.Connect([this] { ++presses; });
+        txtFirst.Move(120, 120, 1500, 300);
+        txtSecond.Move(120, 600, 1500, 300);
+        txtWatch.Move(120, 1080, 1500, 300);
+        txtPlain.Move(120, 1560, 1500, 300);
+        txtFirst.KeyPress.Connect([this](int16_t& k) {
+            if (k != 13) return;
+            k = 0;
+            txtSecond.SetFocus();
+        });
+        txtSecond.KeyDown.Connect([](int16_t& code, int16_t) {
+            if (code == vbKeyReturn) code = 0;  // its KeyDown takes Enter
+        });
+        txtWatch.KeyPress.Connect([this](int16_t& k) { watched.push_back(k); });
+    }
+    TextBox txtFirst{*this, "txtFirst"};
+    TextBox txtSecond{*this, "txtSecond"};
+    TextBox txtWatch{*this, "txtWatch"};
+    TextBox txtPlain{*this, "txtPlain"};
+    CommandButton cmdOK{*this, "cmdOK"};
+    int presses = 0;
+    std::vector<int16_t> watched;
+};
+}  // namespace
+
+// Enter goes to a box whose handlers take it before the default button; the
+// button gets every Enter that no handler took.
+TEST(FormKeys, ABoxThatTakesEnterGetsItBeforeTheDefaultButton) {
+    frmChain dlg;
+    dlg.Show();
+    struct Case {
+        TextBox* box;
+        int presses;  // the default button's presses after Enter there
+        const char* focusAfter;
+    };
+    const Case cases[] = {
+        {&dlg.txtFirst, 0, "txtSecond"},   // its KeyPress moved on
+        {&dlg.txtSecond, 0, "txtSecond"},  // its KeyDown took the key
+        {&dlg.txtWatch, 1, "txtWatch"},    // heard it, left it
+        {&dlg.txtPlain, 1, "txtPlain"},    // no handler at all
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box->Name());
+        dlg.presses = 0;
+        c.box->SetFocus();
+        QApplication::processEvents();
+        TypeKey(WidgetOf(*c.box), Qt::Key_Return, "\r");
+        QApplication::processEvents();
+        EXPECT_EQ(dlg.presses, c.presses);
+        const Control* focus = dlg.ActiveControl();
+        EXPECT_EQ(focus ? focus->Name() : "nothing", c.focusAfter);
+        EXPECT_EQ(c.box->Text(), "") << "no Enter is typed into a one-line box";
+    }
+    EXPECT_EQ(dlg.watched, std::vector<int16_t>{13});
 }
 
 namespace {
