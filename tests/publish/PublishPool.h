@@ -20,6 +20,7 @@
 #include "tests/scoring/SeasonPool.h"
 #include "tests/platform/dao/ChildProcess.h"
 #include "tests/scoring/WeekLock.h"
+#include "tests/support/RefusedPort.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TestPaths.h"
 
@@ -31,6 +32,12 @@ using scoringtest::Pick;
 inline constexpr const char* kUser = "webmaster";
 inline constexpr const char* kPassword = "pa ss&word";
 inline constexpr int kStandardPort = 21;
+
+// Port 21 goes to a port held refused whenever no test server stands in for
+// it, so a client whose server went away never reaches an FTP server of this
+// machine.
+inline void RefuseStandardPort() { net::testhooks::MapPort(kStandardPort, tktest::ProcessRefusedPort()); }
+inline const bool kStandardPortRefused = (RefuseStandardPort(), true);
 
 inline std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -58,7 +65,7 @@ struct FtpOptions {
 // input closes; its port stands in for 21 while it lives.
 class ServerProcess {
 public:
-    ~ServerProcess() { net::testhooks::MapPort(kStandardPort, 0); }
+    ~ServerProcess() { RefuseStandardPort(); }
     int32_t port() const { return port_; }
 
 protected:
@@ -95,15 +102,16 @@ private:
     }
 };
 
-// Debian's vsftpd serving `root` to its anonymous account (any password),
-// which may write there; TLS required with the options' certificate, each
-// data connection on the control connection's TLS session.
+// Debian's vsftpd, unpacked into the build folder by scripts/install-deps.sh
+// (never installed as a service), serving `root` to its anonymous account
+// (any password), which may write there; TLS required with the options'
+// certificate, each data connection on the control connection's TLS session.
 class Vsftpd : public ServerProcess {
 public:
     static constexpr const char* kUser = "anonymous";
     Vsftpd(const fs::path& root, const FtpOptions& options)
         : ServerProcess({"/usr/bin/python3", (tktest::sourceDir() / "tests/publish/vsftpd_server.py").string(),
-                         root.string(), options.cert, options.key},
+                         TK_VSFTPD, root.string(), options.cert, options.key},
                         options) {}
 };
 

@@ -1,11 +1,7 @@
 // The publishing dialog: the page boxes by the week's state, the home page's
 // address as typed, publishing into a folder and by FTP with what it keeps
 // in the pool settings file, and its picture.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QTimer>
@@ -200,21 +196,15 @@ TEST_F(frmWebsiteTest, AnUntrustedServerIsOneMessagePerTryNamingTheHost) {
     EXPECT_TRUE(fs::is_empty(root.path() / "site"));
 }
 
-// A port on 127.0.0.1 with nothing listening on it, standing in for 21.
+// A port on 127.0.0.1 with nothing listening on it, held for as long as this
+// lives, standing in for 21.
 class NothingListening {
 public:
-    NothingListening() {
-        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
-            ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-        ::close(s);
-        net::testhooks::MapPort(publishtest::kStandardPort, ntohs(address.sin_port));
-    }
-    ~NothingListening() { net::testhooks::MapPort(publishtest::kStandardPort, 0); }
+    NothingListening() { net::testhooks::MapPort(publishtest::kStandardPort, refused_.port()); }
+    ~NothingListening() { publishtest::RefuseStandardPort(); }
+
+private:
+    tktest::RefusedPort refused_;
 };
 
 // The settings' test is one message whatever happens, the reason inside it
