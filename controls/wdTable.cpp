@@ -504,6 +504,17 @@ void wdTable::FillClient(int32_t fromY) {
     gdi::DeleteObject(brush);
 }
 
+// An empty table with the focus still shows it: the focus rectangle where
+// its first row would be, so Tab never lands on a table that looks unfocused.
+void wdTable::PaintEmptyFocus() {
+    auto dc = New<_clsDC>();
+    if (!dc->SetupDC(hDC(), ClientWidth(), rowHeight_)) return;
+    dc->Backcolor(backColor_);
+    dc->TextColor(textColor_);
+    dc->DrawFocus(0, 0, ClientWidth(), rowHeight_);
+    dc->Blast(0, 0);
+}
+
 void wdTable::PaintDesignView() {
     auto dc = New<_clsDC>();
     if (!dc->SetupDC(hDC(), ClientWidth(), ClientHeight())) return;
@@ -586,6 +597,7 @@ void wdTable::PaintRows() {
     if (modChrome::PaintWhenShown(hWnd())) return;
     if (rows_.empty()) {
         FillClient(0);
+        if (hasFocus_) PaintEmptyFocus();
         return PaintedWhole();
     }
     const int32_t x0 = -HPos();
