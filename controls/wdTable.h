@@ -204,7 +204,6 @@ private:
     void FillClient(int32_t fromY);
     void PaintedWhole();
     void PaintDesignView();
-    void PaintEmptyFocus();
     void ResetFont();
     void RepaintIfAuto() {
         if (autoRefresh_) PaintRows();
