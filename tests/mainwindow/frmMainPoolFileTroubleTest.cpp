@@ -80,6 +80,10 @@ TEST_F(frmMainTest, APoolWhoseFolderWasRemovedAndPutBackIsOpenedAgainToSave) {
     EXPECT_FALSE(m.usrToolbar.value("keyPicks")) << "the picks are still open in the pool";
     EXPECT_EQ(m.usrToolbar.Image("keyPicks"), wdWeek::kOpenImage);
     EXPECT_TRUE(Value(path, picksOpen).ToBool());
+    Settle();
+    const QImage shot = Grab(m);
+    SavePng(shot, "frmMain-pool-replaced-picks-open.png");
+    EXPECT_FALSE(shot.isNull());
 
     ASSERT_TRUE(m.OpenDB(path));  // closes the pool first
     messages.clear();
