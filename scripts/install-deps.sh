@@ -38,6 +38,7 @@ TEST=(
   python3-openssl                # its TLS handler (FTP over TLS with a private authority)
   vsftpd                         # a stock FTP server over TLS for the publishing tests (run by the test, not as a service)
   python3-html5lib               # the publishing tests read every page as a browser builds it
+  python3-pandas                 # the export tests read the picks export as pandas users do
   curl                           # the FTP upload benchmark's yardstick (curl -T)
   poppler-utils                  # pdfinfo, pdftotext, pdftoppm: the printing tests read the PDF they printed
   openbox                        # a window manager on that display: placement tests with real frames

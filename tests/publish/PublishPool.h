@@ -52,6 +52,12 @@ struct FtpOptions {
     // Uploads of files whose names match this pattern (fnmatch) lose their
     // data connection before the server stores a byte.
     std::string dropStore;
+    // Uploads of files whose names match this pattern fail as on a full disk
+    // ("451 Failure writing to local file."); the first one also loses the
+    // control connection before its reply.
+    std::string fullDisk;
+    // The account may delete files (DELE).
+    bool allowDelete = true;
 };
 
 // A server process that prints "PORT <n>" once it serves and stops when its
@@ -91,6 +97,8 @@ private:
         if (!options.log.empty()) a.insert(a.end(), {"--log", options.log});
         if (!options.machineListing) a.push_back("--no-mlsd");
         if (!options.dropStore.empty()) a.insert(a.end(), {"--drop-stor", options.dropStore});
+        if (!options.fullDisk.empty()) a.insert(a.end(), {"--full-disk", options.fullDisk});
+        if (!options.allowDelete) a.push_back("--no-delete");
         return a;
     }
 };

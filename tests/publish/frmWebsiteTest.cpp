@@ -35,6 +35,9 @@ using publishtest::kUser;
 constexpr const char* kCannotOpen =
     "Pickwarden: Unable to open the current directory path.  Make sure it is valid and accessible with read and "
     "write capabilities.";
+constexpr const char* kCannotConnect =
+    "Pickwarden: Unable to connect to the FTP server.  Either the address is invalid, or the user name and password "
+    "are incorrect.\r\n\r\n";
 
 class frmWebsiteTest : public publishtest::PublishPool {
 protected:
@@ -157,7 +160,8 @@ TEST_F(frmWebsiteTest, FtpModeKeepsTheDialogOpenOnARefusalAndSavesTheSettingsOnS
         d.txtPath.Text("site");
         d.cmdSave_Click();
         EXPECT_TRUE(d.Visible());
-        EXPECT_EQ(Messages(), (std::vector<std::string>{"Pickwarden: Connection Failed", kCannotOpen}));
+        // One message, holding the server's own refusal.
+        EXPECT_EQ(Messages(), std::vector<std::string>{std::string(kCannotConnect) + "530 Authentication failed."});
         EXPECT_EQ(Setting(Settings::FTP), "");
         EXPECT_EQ(Setting(Settings::AutoLaunchBrowser), "0");
         ClearMessages();
@@ -265,7 +269,7 @@ TEST_F(frmWebsiteTest, TheFtpTestIsOneMessageWithTheReasonInside) {
     EXPECT_TRUE(fs::exists(root.path() / "site" / "pkwTest.htm"));
 }
 
-// Publishing with nothing listening: the client's text and the dialog's, nothing more.
+// Publishing with nothing listening: one message with the client's account of it.
 TEST_F(frmWebsiteTest, PublishingWithNothingListeningShowsTheRefusalOnly) {
     const NothingListening nothing;
     Drive(1, [&](frmWebsite& d) {
@@ -276,7 +280,8 @@ TEST_F(frmWebsiteTest, PublishingWithNothingListeningShowsTheRefusalOnly) {
         d.cmdSave_Click();
     });
     EXPECT_TRUE(stayedOpen);
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"Pickwarden: Connection Failed", kCannotOpen}));
+    EXPECT_EQ(Messages(), std::vector<std::string>{std::string(kCannotConnect) +
+                                                   "A connection with the server could not be established"});
 }
 
 TEST_F(frmWebsiteTest, OnlyThePoolAdministratorMayPublish) {
