@@ -64,6 +64,10 @@ function(tk_test)
   else()
     target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} tk_test_main)
   endif()
+  # A suite looks beneath our API where it checks it: at the windows through
+  # Qt and at the pool files through SQLCipher. The platform layers link
+  # those privately, so the suite names them itself.
+  target_link_libraries(${A_NAME} PRIVATE Qt6::Widgets Qt6::PrintSupport PkgConfig::SQLCIPHER)
   set_target_properties(${A_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   tk_warnings(${A_NAME})
   # The folders a test needs are compiled in (the environment may still

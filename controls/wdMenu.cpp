@@ -518,7 +518,10 @@ void wdMenu::Mouse_MouseLeave() {
     Boxes.ResetTracking();
 }
 
-void wdMenu::UserControl_MouseDown(int16_t, int16_t, float, float) {
+void wdMenu::UserControl_MouseDown(int16_t, int16_t, float X, float Y) {
+    // The press itself says where the mouse is: after a dialog closes over
+    // an unmoved pointer no move has come to tell the boxes.
+    UserControl_MouseMove(0, 0, X, Y);
     const std::string key = Boxes.CurrentBox();
     if (key.empty()) return;
     const int32_t at = FindExact(key);

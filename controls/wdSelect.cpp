@@ -129,8 +129,13 @@ void wdSelect::UserControl_WriteProperties(forms::PropertyBag& PropBag) {
 void wdSelect::UserControl_EnterFocus() {
     hasFocus_ = true;
     PaintGrid();
+    // An open editor keeps the keys: the focus comes back to it when the
+    // grid is given the focus again (after a message over the sheet).
     listscroll::PassOver([&] {
-        if (!editing_) picGrid.SetFocus();
+        if (editing_)
+            txtEdit.SetFocus();
+        else
+            picGrid.SetFocus();
     });
 }
 

@@ -586,6 +586,18 @@ void wdTable::PaintRows() {
     if (modChrome::PaintWhenShown(hWnd())) return;
     if (rows_.empty()) {
         FillClient(0);
+        // An empty table with the focus still shows it: the focus rectangle
+        // where its first row would be, so Tab never lands on a table that
+        // looks unfocused.
+        if (hasFocus_) {
+            auto dc = New<_clsDC>();
+            if (dc->SetupDC(hDC(), ClientWidth(), rowHeight_)) {
+                dc->Backcolor(backColor_);
+                dc->TextColor(textColor_);
+                dc->DrawFocus(0, 0, ClientWidth(), rowHeight_);
+                dc->Blast(0, 0);
+            }
+        }
         return PaintedWhole();
     }
     const int32_t x0 = -HPos();

@@ -374,8 +374,9 @@ void wdToolBar::Raise(int32_t position) {
 }
 
 void wdToolBar::UserControl_MouseDown(int16_t Button, int16_t Shift, float X, float Y) {
-    lastX_ = X;
-    lastY_ = Y;
+    // The press itself says where the mouse is: after a dialog closes over
+    // an unmoved pointer no move has come to tell the boxes.
+    UserControl_MouseMove(Button, Shift, X, Y);
     Press(Button, Shift);
 }
 

@@ -26,8 +26,14 @@ constexpr std::string_view kAdminSwitch = "/ADMIN";
 constexpr std::string_view kYes = "Yes";
 constexpr std::string_view kNo = "No";
 constexpr const char* kSource = "modBase.Main";
-constexpr const char* kMissingFileMessage =
-    "The program is missing a required file.  Backup your database and rerun the setup program.";
+
+// Names the file that is missing or unreadable beside the program, and what
+// puts it back there: the build that made the program.
+std::string missingFileMessage(const std::string& path) {
+    return "The program is missing a required file: " + path +
+           "\r\n\r\nBuild the program again with the README's command (scripts/run.sh), which puts the files it "
+           "needs beside it.";
+}
 
 std::string withTrailingSlash(std::string folder) {
     if (folder.empty() || folder.back() != '/') folder += '/';
@@ -130,7 +136,8 @@ void start() {
     setProgramGlobals();
     if (!loadImageLibrary()) {
         forms::Screen.MousePointer(forms::vbDefault);
-        modFile::ShowMessage(kMissingFileMessage, modFile::vbCritical, modFile::ProductTitle);
+        modFile::ShowMessage(missingFileMessage(ProgramFolder + std::string(kImagePackName)), modFile::vbCritical,
+                             modFile::ProductTitle);
         return;
     }
     if (RunProgramSetup(false))

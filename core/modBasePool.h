@@ -111,6 +111,12 @@ inline constexpr const char* kAnotherPasswordText =
     "This pool was made with another database password ([Settings] DatabasePassword in pkw.ini), or the beginning "
     "of the file is damaged; the two cannot be told apart.  Open it with the database password of the installation "
     "that made it, or restore the pool from its backup copy (Restore Database in the Pool Center).  Operation failed.";
+// The same for a network client, whose Pool Center has no restore: the pool
+// manager restores the pool.
+inline constexpr const char* kAnotherPasswordClientText =
+    "This pool was made with another database password ([Settings] DatabasePassword in pkw.ini), or the beginning "
+    "of the file is damaged; the two cannot be told apart.  Open it with the database password of the installation "
+    "that made it, or ask your pool manager to restore the pool from its backup copy.  Operation failed.";
 
 // True when FileName looks like an encrypted pool the database password does
 // not open: a whole number of encrypted pages without the header of a plain
@@ -119,7 +125,8 @@ inline constexpr const char* kAnotherPasswordText =
 bool MadeWithAnotherPassword(const std::string& FileName);
 
 // The one message for a file the database password does not open (error
-// 3343 at the open): kAnotherPasswordText or kNotPoolFormatText.
+// 3343 at the open): kAnotherPasswordText (kAnotherPasswordClientText on a
+// network client) or kNotPoolFormatText.
 std::string UnopenedPoolMessage(const std::string& FileName);
 
 // The whole options record. After an error (shown) the fields read before the

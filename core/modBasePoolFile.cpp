@@ -88,7 +88,8 @@ bool MadeWithAnotherPassword(const std::string& FileName) {
 }
 
 std::string UnopenedPoolMessage(const std::string& FileName) {
-    return MadeWithAnotherPassword(FileName) ? kAnotherPasswordText : kNotPoolFormatText;
+    if (!MadeWithAnotherPassword(FileName)) return kNotPoolFormatText;
+    return NetworkClient ? kAnotherPasswordClientText : kAnotherPasswordText;
 }
 
 }  // namespace modBase

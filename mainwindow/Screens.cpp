@@ -33,22 +33,28 @@ ScreenControl::ScreenControl(forms::ControlContainer& container, std::string nam
 ScreenControl::~ScreenControl() = default;
 
 const std::vector<MenuScreen>& MenuScreens() {
+    constexpr MenuPlace Topic = MenuPlace::Topic;
+    constexpr MenuPlace SubTopic = MenuPlace::SubTopic;
+    constexpr MenuAudience Everyone = MenuAudience::Everyone;
+    constexpr MenuAudience Administrator = MenuAudience::AdministratorOnly;
+    constexpr MenuGap NoGap = MenuGap::None;
+    constexpr MenuGap GapBefore = MenuGap::Before;
     static const std::vector<MenuScreen> table = {
-        {"keyPool", "Pool Center", "scrPool", false},
-        {"keyGames", "Game Schedule", "scrGames", true},
-        {"keyEntry", "Entry Form", "scrEntry", true},
-        {"keyPicks", "Enter Picks", "scrPicks", true},
-        {"keyForecast", "Forecast Winners", "scrForecast", true},
-        {"keyPredict", "Possible Winners", "scrPredict", true},
-        {"keyStandings", "Pool Standings", "scrStandings", true},
-        {"keyAccounting", "Pool Accounting", "scrAccounting", true},
-        {"keyMembers", "Members", "scrMembers", true},
-        {"keyAnalysis", "Pick Analysis", "scrAnalysis", true},
-        {"keyStatistics", "Season Statistics", "scrStatistics", true},
-        {"keyFinances", "Member Finances", "scrFinances", false},
-        {"keyTeams", "Teams", "scrTeams", true},
-        {"keyDivisions", "League Standings", "scrDivisions", true},
-        {"keySchedule", "Team Schedules", "scrSchedule", true},
+        {"keyPool", "Pool Center", "scrPool", false, Topic, Everyone, NoGap},
+        {"keyGames", "Game Schedule", "scrGames", true, SubTopic, Everyone, NoGap},
+        {"keyEntry", "Entry Form", "scrEntry", true, SubTopic, Everyone, NoGap},
+        {"keyPicks", "Enter Picks", "scrPicks", true, SubTopic, Everyone, NoGap},
+        {"keyForecast", "Forecast Winners", "scrForecast", true, SubTopic, Everyone, NoGap},
+        {"keyPredict", "Possible Winners", "scrPredict", true, SubTopic, Everyone, NoGap},
+        {"keyStandings", "Pool Standings", "scrStandings", true, SubTopic, Everyone, NoGap},
+        {"keyAccounting", "Pool Accounting", "scrAccounting", true, SubTopic, Administrator, NoGap},
+        {"keyMembers", "Members", "scrMembers", true, Topic, Everyone, GapBefore},
+        {"keyAnalysis", "Pick Analysis", "scrAnalysis", true, SubTopic, Everyone, NoGap},
+        {"keyStatistics", "Season Statistics", "scrStatistics", true, SubTopic, Everyone, NoGap},
+        {"keyFinances", "Member Finances", "scrFinances", false, SubTopic, Administrator, NoGap},
+        {"keyTeams", "Teams", "scrTeams", true, Topic, Everyone, GapBefore},
+        {"keyDivisions", "League Standings", "scrDivisions", true, SubTopic, Everyone, NoGap},
+        {"keySchedule", "Team Schedules", "scrSchedule", true, SubTopic, Everyone, NoGap},
     };
     return table;
 }

@@ -29,15 +29,26 @@ public:
     virtual void LoadScreen(int32_t WeekID, const std::string& WeekDescription) = 0;
 };
 
-// One action-menu key and the screen it shows.
+// Who sees a menu entry.
+enum class MenuAudience { Everyone, AdministratorOnly };
+// How an entry sits in the menu: a topic of its own, or indented under the
+// topic before it; a gap may open above it.
+enum class MenuPlace { Topic, SubTopic };
+enum class MenuGap { None, Before };
+
+// One action-menu entry and the screen it shows: the one description of a
+// screen that the menu and the main window both read.
 struct MenuScreen {
     const char* Key;
     const char* MenuText;
     const char* ScreenName;
     bool TakesWeek;
+    MenuPlace Place;
+    MenuAudience Audience;
+    MenuGap Gap;
 };
 
-// The key-to-screen table, in menu order.
+// The screens, in menu order.
 const std::vector<MenuScreen>& MenuScreens();
 // The entry of a key (exact comparison), nullptr when none.
 const MenuScreen* FindMenuScreen(const std::string& Key);

@@ -1,6 +1,7 @@
 // Team logos in the image library: each team's stored bitmap, cut to its
 // top-left 16 × 16 pixels, kept under "dbT" and the team ID with the helmet
-// mask. Loading a pool tells once about each logo it cannot use whole.
+// mask; a team without a usable logo gets the stock helmet there. Loading a
+// pool tells once about each logo it cannot use whole.
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -22,6 +23,7 @@
 namespace {
 
 constexpr const char* kLogoPrefix = "dbT";
+constexpr const char* kStockHelmet = "sysTeam";
 constexpr const char* kLogoLoadFailed = "An error occurred while attempted to load a team image.";
 constexpr int kSide = 16;
 // A logo is a small bitmap file: bytes beyond what such a file can hold are
@@ -88,6 +90,22 @@ bool firstTimeFor(int32_t TeamID, const std::string& Logo) {
         .second;
 }
 
+// The stock helmet under the team's key: the team editor starts such a
+// team from it, and every list and card then shows a helmet in line with the
+// others instead of a gap.
+void storeStockHelmet(int32_t TeamID) {
+    if (!modBase::ImageLibrary) return;
+    auto& images = *modBase::ImageLibrary;
+    const int32_t stock = images.ReturnIndex(kStockHelmet);
+    if (stock == 0) return;
+    const clsBitmap& helmet = images.Item(stock);
+    const std::string key = logoKey(TeamID);
+    if (images.KeyExist(key))
+        images.UpdateImage(key, helmet.ImageDC(), helmet.MaskDC());
+    else
+        images.AddImage(key, helmet.ImageDC(), helmet.MaskDC());
+}
+
 }  // namespace
 
 void frmMain::DrawHelmetMask() {
@@ -130,11 +148,13 @@ void frmMain::LoadTeamLogos() {
     auto rs = modBase::OpenQuery("SELECT * FROM tblTeams;");
     for (; !rs->Eof(); rs->MoveNext()) {
         const vb::Variant logo = rs->Fields("Logo").Value();
-        // A team without a logo simply has none.
-        if (logo.IsNull() || logo.IsEmpty()) continue;
-        const std::string bytes = logoBytes(logo);
-        if (bytes.empty()) continue;
         const int32_t teamID = rs->Fields("TeamID").Value().ToLong();
+        // A team without a logo shows the stock helmet, and nobody is told.
+        const std::string bytes = logo.IsNull() || logo.IsEmpty() ? std::string() : logoBytes(logo);
+        if (bytes.empty()) {
+            storeStockHelmet(teamID);
+            continue;
+        }
         // One message for a bad logo, naming its team; the pool opens.
         std::string problem;
         try {
@@ -144,7 +164,9 @@ void frmMain::LoadTeamLogos() {
                 problem = "The logo of " + teamName(*rs) + " is " + std::to_string(decoded.Width) + " by " +
                           std::to_string(decoded.Height) + " pixels: only its top-left 16 by 16 pixels are shown.";
         } catch (const std::exception&) {
-            problem = std::string(kLogoLoadFailed) + "  The logo of " + teamName(*rs) + " is not shown.";
+            storeStockHelmet(teamID);
+            problem = std::string(kLogoLoadFailed) + "  The logo of " + teamName(*rs) +
+                      " is not shown; the stock helmet stands in for it.";
         }
         if (!problem.empty() && firstTimeFor(teamID, bytes)) {
             forms::Screen.MousePointer(forms::vbDefault);

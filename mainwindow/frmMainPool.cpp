@@ -11,6 +11,7 @@
 #include "core/modBasePool.h"
 #include "core/modFile.h"
 #include "mainwindow/frmLogin.h"
+#include "mainwindow/Screens.h"
 #include "mainwindow/frmMain.h"
 #include "platform/dao/Dao.h"
 #include "platform/forms/Constants.h"
@@ -80,31 +81,6 @@ public:
 
 private:
     std::shared_ptr<dao::Database> db_;
-};
-
-struct MenuItem {
-    const char* Key;
-    const char* Text;
-    bool SubTopic;
-    bool AdministratorOnly;
-    bool GapBefore;
-};
-constexpr MenuItem kPoolMenu[] = {
-    {"keyPool", "Pool Center", false, false, false},
-    {"keyGames", "Game Schedule", true, false, false},
-    {"keyEntry", "Entry Form", true, false, false},
-    {"keyPicks", "Enter Picks", true, false, false},
-    {"keyForecast", "Forecast Winners", true, false, false},
-    {"keyPredict", "Possible Winners", true, false, false},
-    {"keyStandings", "Pool Standings", true, false, false},
-    {"keyAccounting", "Pool Accounting", true, true, false},
-    {"keyMembers", "Members", false, false, true},
-    {"keyAnalysis", "Pick Analysis", true, false, false},
-    {"keyStatistics", "Season Statistics", true, false, false},
-    {"keyFinances", "Member Finances", true, true, false},
-    {"keyTeams", "Teams", false, false, true},
-    {"keyDivisions", "League Standings", true, false, false},
-    {"keySchedule", "Team Schedules", true, false, false},
 };
 
 bool isAdministrator() { return modBase::CurrentSecurity == 0; }
@@ -300,10 +276,10 @@ void frmMain::LoadPool(const std::string& FileName) {
 void frmMain::BuildMenu() {
     actionMenu.AutoRefresh(false);
     actionMenu.Clear();
-    for (const MenuItem& item : kPoolMenu) {
-        if (item.GapBefore) actionMenu.AddGap(kMenuGap);
-        if (item.AdministratorOnly && !isAdministrator()) continue;
-        actionMenu.AddMenu(item.Key, item.Text, item.SubTopic);
+    for (const MenuScreen& item : MenuScreens()) {
+        if (item.Gap == MenuGap::Before) actionMenu.AddGap(kMenuGap);
+        if (item.Audience == MenuAudience::AdministratorOnly && !isAdministrator()) continue;
+        actionMenu.AddMenu(item.Key, item.MenuText, item.Place == MenuPlace::SubTopic);
     }
     actionMenu.AutoRefresh(true);
 }

@@ -146,6 +146,8 @@ void frmMain::SetPicksLocked(bool Locked) {
     } catch (const std::exception& e) {
         syncingToggles_ = false;
         modBase::ShowError(vb::FromException(e));
+        // Nothing was saved: the toggles show the week as the pool still holds it.
+        ignoringErrors([&] { SetTogglesFromWeek(weekID); });
     }
 }
 

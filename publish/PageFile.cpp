@@ -6,6 +6,7 @@
 
 #include "platform/dao/FileBuild.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/AnsiReferences.h"
 #include "platform/vb/Strings.h"
 
 namespace publish {
@@ -32,7 +33,7 @@ PageFile::~PageFile() = default;
 const std::string& PageFile::WorkingPath() const { return build_->Path(); }
 
 void PageFile::Line(std::string_view Text) {
-    text_ += vb::ToAnsi(Text);
+    text_ += vb::ToAnsiReferences(Text);
     text_ += "\r\n";
 }
 

@@ -1,7 +1,10 @@
 #pragma once
-// One page file being written: lines in the ANSI code page, each ended with
-// CR LF, into a new private file of a unique name beside the page's final
-// name (never through a name someone else may have put there). Publish puts
+// One page file being written: lines in the ANSI code page the page declares,
+// each ended with CR LF; a letter that code page cannot hold (a Cyrillic,
+// Greek or Chinese name, an emoji) goes in as its numeric character
+// reference, which every browser shows as the letter itself. The lines go
+// into a new private file of a unique name beside the page's final name
+// (never through a name someone else may have put there). Publish puts
 // it in place (renames it over the page) only when whole; a page that is
 // given up is removed, so a half-written page never takes the place of a
 // good one.

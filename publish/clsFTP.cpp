@@ -128,8 +128,17 @@ bool clsFTP::Check(bool ok, const std::string& Operation) {
 // leaves the file that was there before, never an empty or a cut one.
 bool clsFTP::SimpleFTPPutFile(const std::string& LocalFile, const std::string& RemoteFile) {
     if (!connected_) return false;
+    partialLeft_.clear();
     const std::string partial = RemoteFile + kPartialSuffix;
-    if (!Check(wininet::FtpPutFileA(connection_, LocalFile, partial, transferType_, 0), "SimpleFtpPutFile") ||
+    bool sent = wininet::FtpPutFileA(connection_, LocalFile, partial, transferType_, 0);
+    // A transfer cut off without a word from the server (a server that stops
+    // reading a file it cannot store, a full disk, resets the data connection,
+    // and the reply it sent goes down with the control connection) is tried
+    // once more on a new connection: a lasting refusal then reaches the user
+    // in the server's own words, and a passing cut costs nothing.
+    if (!sent && wininet::GetLastError() == wininet::ERROR_INTERNET_CONNECTION_ABORTED)
+        sent = wininet::FtpPutFileA(connection_, LocalFile, partial, transferType_, 0);
+    if (!Check(sent, "SimpleFtpPutFile") ||
         !Check(wininet::FtpRenameFileA(connection_, partial, RemoteFile), "RenameFile")) {
         DiscardPartial(partial);
         return false;
@@ -139,13 +148,24 @@ bool clsFTP::SimpleFTPPutFile(const std::string& LocalFile, const std::string& R
 
 // Removes what a failed upload left under its own name, quietly: the failure
 // has been reported, and a server that never got a byte has nothing to remove.
+// A server that refuses the removal keeps the file; it is noted when the
+// server still lists it, so the user can be told where it is.
 void clsFTP::DiscardPartial(const std::string& Partial) {
     switch (lastErrorCode_) {
         case wininet::ERROR_FILE_NOT_FOUND:
         case wininet::ERROR_INTERNET_NAME_NOT_RESOLVED:
         case wininet::ERROR_INTERNET_CANNOT_CONNECT: return;
-        default: wininet::FtpDeleteFileA(connection_, Partial);
+        default: break;
     }
+    if (!wininet::FtpDeleteFileA(connection_, Partial) && RemoteFileListed(Partial)) partialLeft_ = Partial;
+}
+
+bool clsFTP::RemoteFileListed(const std::string& RemoteFile) {
+    wininet::WIN32_FIND_DATAA found;
+    const wininet::HINTERNET find = wininet::FtpFindFirstFileA(connection_, RemoteFile, found, 0, 0);
+    if (!find) return false;
+    wininet::InternetCloseHandle(find);
+    return true;
 }
 
 bool clsFTP::SimpleFTPGetFile(const std::string& LocalFile, const std::string& RemoteFile) {

@@ -63,8 +63,12 @@ public:
 
     // Every call below gives false (or "") without an event when not connected.
     // A put goes to RemoteFile + ".part" and is renamed to RemoteFile when
-    // whole; a failed one leaves RemoteFile as it was.
+    // whole; a failed one leaves RemoteFile as it was and removes the ".part"
+    // file when the server lets it.
     bool SimpleFTPPutFile(const std::string& LocalFile, const std::string& RemoteFile);
+    // The ".part" file the last failed put left on the server because the
+    // server refused to remove it; "" when none is known to be there.
+    const std::string& PartialLeft() const { return partialLeft_; }
     bool SimpleFTPGetFile(const std::string& LocalFile, const std::string& RemoteFile);
     bool RenameFile(const std::string& RemoteFile, const std::string& NewName);
     bool CreateDirectory(const std::string& Directory);
@@ -123,6 +127,8 @@ private:
     // server's reply when it refused, or the code's text; no line end after it.
     static std::string ReasonOf(uint32_t ErrorCode);
     void DiscardPartial(const std::string& Partial);
+    // The server lists a file of that name in the current directory.
+    bool RemoteFileListed(const std::string& RemoteFile);
     // Days since 1899-12-30 of a file time, in the local zone.
     vb::Date FileTimeToDate(const wininet::FILETIME& FileTime);
     // 1-based; 0 when no entry has the name.
@@ -148,4 +154,5 @@ private:
     uint32_t lastErrorCode_ = 0;
     bool connectFailureExplained_ = false;
     std::string connectFailureReason_;
+    std::string partialLeft_;
 };

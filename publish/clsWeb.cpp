@@ -143,17 +143,29 @@ bool clsWeb::OpenFTP(const std::string& Address, const std::string& User, const 
     try {
         FTP = NewClient();
         failureExplained_ = false;
-        if (!FTP->Connect(Address, User, Password)) {
+        // One message for a failed opening, with the server's own reply (a
+        // "530 Login incorrect.") in it, as the settings' test shows it.
+        bool connected = false;
+        HoldingErrors([&] { connected = FTP->Connect(Address, User, Password); });
+        if (!connected) {
             failureExplained_ = FTP->ConnectFailureExplained();
+            const std::string text = failureExplained_ ? FTP->ConnectFailureReason()
+                                                       : withReason(kNoConnection, FTP->ConnectFailureReason());
+            FTP.reset();
+            forms::Screen.MousePointer(forms::vbDefault);
+            warn(text);
             return false;
         }
         // Pages sent to the login directory after a mistyped one would
         // overwrite whatever of the same names is there: stop instead.
         const std::string directory = remoteDirectory(Directory);
-        if (!directory.empty() && !FTP->SetDirectory(directory)) {
-            forms::Screen.MousePointer(forms::vbDefault);
-            warn(kNoDirectory);
+        bool changed = true;
+        if (!directory.empty()) HoldingErrors([&] { changed = FTP->SetDirectory(directory); });
+        if (!changed) {
+            const std::string text = withReason(kNoDirectory, heldError_);
             FTP.reset();
+            forms::Screen.MousePointer(forms::vbDefault);
+            warn(text);
             return false;
         }
         const std::string staging = StagingFolder();
@@ -243,18 +255,21 @@ void clsWeb::HoldingErrors(const std::function<void()>& Work) {
 bool clsWeb::Upload(const std::string& LocalFile, const std::string& FileName) {
     bool sent = false;
     HoldingErrors([&] { sent = FTP->SimpleFTPPutFile(LocalFile, FileName); });
-    if (!sent) failedUploads_.push_back({FileName, clsFTP::WithoutLineEnd(heldError_)});
+    if (!sent) failedUploads_.push_back({FileName, clsFTP::WithoutLineEnd(heldError_), FTP->PartialLeft()});
     return sent;
 }
 
 // One message for a run: the pages that are not on the server, then each
-// reason once (after the pages it stopped, when there were several reasons).
+// reason once (after the pages it stopped, when there were several reasons),
+// then the unfinished copies the server would not let go and where they are.
 void clsWeb::ReportFailedUploads() {
     if (failedUploads_.empty()) return;
     std::vector<std::string> names;
+    std::vector<std::string> partials;
     std::vector<std::pair<std::string, std::vector<std::string>>> reasons;
     for (const auto& failed : failedUploads_) {
         names.push_back(failed.FileName);
+        if (!failed.PartialLeft.empty()) partials.push_back(failed.PartialLeft);
         auto same = std::find_if(reasons.begin(), reasons.end(),
                                  [&](const auto& reason) { return reason.first == failed.Reason; });
         if (same == reasons.end()) {
@@ -272,8 +287,19 @@ void clsWeb::ReportFailedUploads() {
         if (reasons.size() > 1) text += vb::Join(pages, ", ") + ": ";
         text += reason;
     }
+    if (!partials.empty()) text += "\r\n\r\n" + PartialsLeftText(partials);
     forms::Screen.MousePointer(forms::vbDefault);
     warn(text);
+}
+
+std::string clsWeb::PartialsLeftText(const std::vector<std::string>& Partials) const {
+    const bool one = Partials.size() == 1;
+    const std::string folder = FTP ? FTP->GetDirectory() : std::string();
+    return std::string(one ? "The server did not let the unfinished copy be removed: "
+                           : "The server did not let the unfinished copies be removed: ") +
+           vb::Join(Partials, ", ") + (one ? " is" : " are") + " left in " + (folder.empty() ? "/" : folder) +
+           " on the FTP Server. Publishing the " + (one ? "page" : "pages") + " again replaces " +
+           (one ? "it" : "them") + "; " + (one ? "it" : "they") + " can also be deleted there by hand.";
 }
 
 // ---- the common page rule and template --------------------------------------------------

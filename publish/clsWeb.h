@@ -32,7 +32,8 @@ public:
     // path or a folder that does not exist.
     bool OpenDirectory(const std::string& Path);
     // Logs in, changes to the directory and prepares the staging folder; false
-    // when the login or the directory change failed (each shown).
+    // when any of it failed, which has then been shown in one message (with
+    // the server's reply, when it refused), so the caller adds nothing.
     bool OpenFTP(const std::string& Address, const std::string& User, const std::string& Password,
                  const std::string& Directory);
     // Uploads a small test page "pkwTest.htm" and shows nothing: the caller
@@ -49,7 +50,9 @@ public:
     bool FailureExplained() const { return failureExplained_; }
     // The home page, regenerating the switched-on pages of the week first.
     // In FTP mode the pages that did not reach the server are named at the
-    // end in one message, each with the reason the server or the client gave.
+    // end in one message, each with the reason the server or the client gave,
+    // and with the unfinished ".part" copies the server refused to remove and
+    // the folder they are in.
     void WebHomePage(int32_t WeekID, bool Entry, bool Selections, bool Forecast, bool WeekStandings,
                      bool SeasonStandings);
 
@@ -87,6 +90,7 @@ private:
     bool SendTestPage(const std::string& Address, const std::string& User, const std::string& Password,
                       const std::string& Directory, const std::string& LocalFile);
     void ReportFailedUploads();
+    std::string PartialsLeftText(const std::vector<std::string>& Partials) const;
     // The client's error texts while `Work` runs are kept in heldError_ (the
     // first one: the cause) rather than shown.
     void HoldingErrors(const std::function<void()>& Work);
@@ -109,6 +113,7 @@ private:
     struct FailedUpload {
         std::string FileName;
         std::string Reason;
+        std::string PartialLeft;  // its ".part" copy the server kept, or ""
     };
     std::vector<FailedUpload> failedUploads_;
     std::unique_ptr<clsFTP> FTP;

@@ -358,9 +358,9 @@ void frmWebsite::cmdSave_Click() {
             const std::string user = vb::Trim(txtUser.Text());
             const std::string password = vb::Trim(txtPass.Text());
             const std::string directory = vb::Trim(txtPath.Text());
+            // A failed opening has told why in its own one message.
             if (!web->OpenFTP(address, user, password, directory)) {
                 forms::Screen.MousePointer(forms::vbDefault);
-                if (!web->FailureExplained()) warn(kCannotOpen);
                 return;
             }
             modBase::WriteIniValue(Settings::FTP, address, ini);

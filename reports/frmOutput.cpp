@@ -4,7 +4,6 @@
 // running a report.
 #include "reports/frmOutput.h"
 
-#include <iterator>
 #include <memory>
 
 #include "core/clsImages.h"
@@ -68,49 +67,19 @@ constexpr const char* kUnknownType =
 constexpr const char* kNotBuiltYet = "This report is not available yet in this version.";
 constexpr const char* kMainWindowName = "frmMain";
 
-// What the week must allow before a report runs.
-enum class Check { None, PicksLocked, WeekLocked, Forecast, Never };
-// What the title shows after its fixed text.
-enum class Insert { Nothing, WeekString, ItemString };
+using reports::CaptionInsert;
+using reports::ReportCheck;
+using reports::ReportEntry;
 
-// One view key (and sub-type) the dialog knows; the first match wins. An
-// empty builder name runs nothing and says nothing.
-struct ReportKind {
-    const char* type;     // nullptr: anything else
-    const char* subType;  // nullptr: any
-    const char* caption;
-    Insert insert;
-    const char* captionEnd;
-    Check check;
-    const char* builder;
-};
-
-constexpr ReportKind kReports[] = {
-    {"vwAllPicks", nullptr, "Report: All-Selections", Insert::Nothing, "", Check::PicksLocked, "CreateAllSelections"},
-    {"vwDivisions", nullptr, "Report: Divisional Standings", Insert::Nothing, "", Check::None, "CreateDivisions"},
-    {"vwEntry", nullptr, "Report: ", Insert::WeekString, " Entry Form", Check::None, "CreatePickSheet"},
-    {"vwGames", nullptr, "Report: Game Schedule", Insert::Nothing, "", Check::None, "CreateGames"},
-    {"vwMembers", "keyAnalysis", "Report: Member Analysis - ", Insert::ItemString, "", Check::WeekLocked,
-     "CreateAnalysis"},
-    {"vwMembers", "keyStatistics", "Report: Member Statistics - ", Insert::ItemString, "", Check::None,
-     "CreateStatistics"},
-    {"vwMembers", "keyFinances", "Report: Member Finances - ", Insert::ItemString, "", Check::None, "CreateFinances"},
-    {"vwMembers", nullptr, "Report:", Insert::Nothing, "", Check::None, ""},
-    {"vwRunning", nullptr, "Report: Forecast Winners", Insert::Nothing, "", Check::Forecast, "CreateRunning"},
-    {"vwStandings", nullptr, "Report: Standings", Insert::Nothing, "", Check::WeekLocked, "CreateStandings"},
-    {"vwAllMembers", nullptr, "Report: All Members", Insert::Nothing, "", Check::None, "CreateMembers"},
-    {"vwAllTeams", nullptr, "Report: All Teams", Insert::Nothing, "", Check::None, "CreateTeams"},
-    {"vwTeams", nullptr, "Report: Team Schedule - ", Insert::ItemString, "", Check::None, "CreateTeamSchedule"},
-    {"vwAccounting", nullptr, "Report: Pool Accounting", Insert::Nothing, "", Check::None, "CreateAccounting"},
-    {nullptr, nullptr, "Report: None", Insert::Nothing, "", Check::Never, nullptr},
-};
-
-const ReportKind& KindOf(const std::string& type, const std::string& subType) {
-    for (const ReportKind& k : kReports) {
-        if (k.type == nullptr) return k;
-        if (type == k.type && (k.subType == nullptr || subType == k.subType)) return k;
+// The entry of a view key and sub-type: the first that matches, or the last,
+// which takes every view.
+const ReportEntry& KindOf(const std::string& type, const std::string& subType) {
+    const auto& table = reports::ReportTable();
+    for (const ReportEntry& k : table) {
+        if (k.View == nullptr) return k;
+        if (type == k.View && (k.SubView == nullptr || subType == k.SubView)) return k;
     }
-    return kReports[std::size(kReports) - 1];
+    return table.back();
 }
 
 template <class C>
@@ -285,26 +254,26 @@ void frmOutput::SetupReport(const std::string& ReportType, const std::string& Su
 }
 
 void frmOutput::CheckReport() {
-    const ReportKind& kind = KindOf(ReportType_, SubType_);
-    std::string caption = kind.caption;
-    if (kind.insert == Insert::WeekString) caption += WeekString_;
-    if (kind.insert == Insert::ItemString) caption += ItemString_;
-    lblTitle.Caption(caption + kind.captionEnd);
-    switch (kind.check) {
-        case Check::None: break;
-        case Check::PicksLocked:
+    const ReportEntry& kind = KindOf(ReportType_, SubType_);
+    std::string caption = kind.Caption;
+    if (kind.Insert == CaptionInsert::WeekString) caption += WeekString_;
+    if (kind.Insert == CaptionInsert::ItemString) caption += ItemString_;
+    lblTitle.Caption(caption + kind.CaptionEnd);
+    switch (kind.Check) {
+        case ReportCheck::None: break;
+        case ReportCheck::PicksLocked:
             if (modBase::IsNetworkOpen(WeekID_)) ShowWarning(kLockPicks);
             break;
-        case Check::WeekLocked:
+        case ReportCheck::WeekLocked:
             if (modBase::IsWeekOpen(WeekID_)) ShowWarning(kLockWeek);
             break;
-        case Check::Forecast:
+        case ReportCheck::Forecast:
             if (modBase::IsNetworkOpen(WeekID_))
                 ShowWarning(kLockPicksForecast);
             else if (!modBase::IsRunningOK(WeekID_))
                 ShowWarning(modBase::CurrentSecurity == kPoolAdministrator ? kCompile : kNotAvailable);
             break;
-        case Check::Never: ShowWarning(kNoReport); break;
+        case ReportCheck::Never: ShowWarning(kNoReport); break;
     }
 }
 
@@ -362,17 +331,17 @@ void frmOutput::BuildAndOutput(int32_t Mode) {
     modBase::WriteIniValue(Settings::PrinterFont, lstFonts.Text(), modBase::ProgramIniPath);
     const int32_t copies = vb::CLng(vb::Val(txtCopies.Text()));
     const auto report = std::make_unique<clsReports>();
-    const ReportKind& kind = KindOf(ReportType_, SubType_);
-    if (kind.builder == nullptr) {
+    const ReportEntry& kind = KindOf(ReportType_, SubType_);
+    if (kind.BuilderName == nullptr) {
         DefaultPointer();
         modFile::ShowMessage(kUnknownType, modFile::vbExclamation, modFile::ProductTitle);
         return;
     }
-    if (*kind.builder == '\0') {
+    if (*kind.BuilderName == '\0') {
         DefaultPointer();
         return;
     }
-    const reports::Builder* builder = reports::FindBuilder(kind.builder);
+    const reports::Builder* builder = reports::FindBuilder(kind.BuilderName);
     if (builder == nullptr) {
         DefaultPointer();
         modFile::ShowMessage(kNotBuiltYet, modFile::vbInformation, modFile::ProductTitle);

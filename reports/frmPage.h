@@ -131,8 +131,9 @@ public:
     const std::string& DrawFontName() const { return fontName_; }
     void DrawFontName(const std::string& name) { fontName_ = name; }
 
-    // Writes the report as fixed-width text in the ANSI code page with CR LF
-    // line ends: to FileName, or (when it is "") to the file the user chooses.
+    // Writes the report as fixed-width text with CR LF line ends (all ASCII as
+    // it is, any other text in UTF-8 behind a byte order mark): to FileName,
+    // or (when it is "") to the file the user chooses.
     void CreateTextFile(const std::string& FileName);
     // The text file's bytes; Separator is 1 or 2 empty lines.
     std::string TextFileContent(int Separator) const;

@@ -1,9 +1,13 @@
 // The report as a text file: the header's titles, the body in fixed-width
-// columns, two closing lines; Windows-1252 with CR LF line ends. The file is
+// columns, two closing lines, with CR LF line ends. Columns are padded by
+// characters, not bytes, and the text is written by the text-file rule
+// (core/TextFile.h): all ASCII as it always was, anything else in UTF-8
+// behind a byte order mark, so no member's name loses a letter. The file is
 // written beside its target and renamed over it only when whole, so a failed
 // write leaves the old file as it was.
 #include <algorithm>
 
+#include "core/TextFile.h"
 #include "core/modBase.h"
 #include "core/modFile.h"
 #include "platform/dao/FileBuild.h"
@@ -33,20 +37,21 @@ std::string Trimmed(const std::string& s) {
 // One cell filled out to n characters by its alignment code; a text longer
 // than its field is cut to the field.
 std::string Padded(const std::string& text, uint8_t alignment, size_t n) {
-    const size_t L = text.size();
+    const auto L = static_cast<size_t>(vb::Len(text));
+    const auto cut = [&] { return vb::Left(text, static_cast<int32_t>(n)); };
     const bool centred = alignment == 1 || alignment == 4 || alignment == 7;
     const bool right = alignment == 2 || alignment == 5 || alignment == 8;
     if (centred) {
-        if (L > n) return text.substr(0, n);
+        if (L > n) return cut();
         const size_t k = n / 2 > L / 2 ? n / 2 - L / 2 : 0;
-        if (k + L > n) return text.substr(0, n);
+        if (k + L > n) return cut();
         return std::string(k, ' ') + text + std::string(n - k - L, ' ');
     }
     if (right) {
-        if (L + 1 > n) return text.substr(0, n);
+        if (L + 1 > n) return cut();
         return std::string(n - L - 1, ' ') + text + " ";
     }
-    if (L > n) return text.substr(0, n);
+    if (L > n) return cut();
     return text + std::string(n - L, ' ');
 }
 
@@ -69,34 +74,34 @@ void ReportWriteError(const vb::Error& e) {
 
 std::string frmPage::TextFileContent(int Separator) const {
     std::string out;
-    auto line = [&out](const std::string& ansi) { out += ansi + kCRLF; };
+    auto line = [&out](const std::string& text) { out += text + kCRLF; };
     auto separator = [&] {
         for (int i = 0; i < Separator; ++i) line("");
     };
     if (header_.TotalHeight() > 0) {
-        for (int16_t r = 1; r <= header_.Rows(); ++r)
-            line(header_.Columns() >= 2 ? vb::ToAnsi(header_.At(2, r).Text) : "");
+        for (int16_t r = 1; r <= header_.Rows(); ++r) line(header_.Columns() >= 2 ? header_.At(2, r).Text : "");
         separator();
     }
     const PageGrid& b = body_;
-    std::vector<std::string> ansi(static_cast<size_t>(b.Columns()) * static_cast<size_t>(b.Rows()));
+    std::vector<std::string> texts(static_cast<size_t>(b.Columns()) * static_cast<size_t>(b.Rows()));
     std::vector<size_t> widths(static_cast<size_t>(b.Columns()), 0);
     for (int16_t r = 1; r <= b.Rows(); ++r)
         for (int16_t c = 1; c <= b.Columns(); ++c) {
-            std::string& a = ansi[static_cast<size_t>(r - 1) * b.Columns() + static_cast<size_t>(c - 1)];
-            a = vb::ToAnsi(b.At(c, r).Text);
-            widths[static_cast<size_t>(c - 1)] = std::max(widths[static_cast<size_t>(c - 1)], Trimmed(a).size());
+            std::string& a = texts[static_cast<size_t>(r - 1) * b.Columns() + static_cast<size_t>(c - 1)];
+            a = b.At(c, r).Text;
+            widths[static_cast<size_t>(c - 1)] =
+                std::max(widths[static_cast<size_t>(c - 1)], static_cast<size_t>(vb::Len(Trimmed(a))));
         }
     for (int16_t r = 1; r <= b.Rows(); ++r) {
         std::string row;
         for (int16_t c = 1; c <= b.Columns(); ++c)
-            row += Padded(ansi[static_cast<size_t>(r - 1) * b.Columns() + static_cast<size_t>(c - 1)],
+            row += Padded(texts[static_cast<size_t>(r - 1) * b.Columns() + static_cast<size_t>(c - 1)],
                           b.At(c, r).Alignment, widths[static_cast<size_t>(c - 1)] + kColumnPadding);
         line(row);
     }
     separator();
     for (const char* closing : kClosingLines) line(closing);
-    return out;
+    return textfile::Bytes(out);
 }
 
 void frmPage::CreateTextFile(const std::string& FileName) {

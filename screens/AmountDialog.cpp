@@ -73,7 +73,7 @@ std::pair<std::string, int32_t> AmountDialog::FailedCheck() const {
 void AmountDialog::cmdSave_Click() {
     const auto [message, style] = FailedCheck();
     if (!message.empty()) {
-        modFile::ShowMessage(message, style, modFile::ProductTitle, static_cast<int32_t>(hWnd()));
+        dialogs::RefuseAt(*this, txtMoney, message, style);
         return;
     }
     confirmed_ = true;

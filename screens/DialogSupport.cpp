@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "controls/usrHelp.h"
+#include "core/modFile.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Globals.h"
@@ -35,6 +36,16 @@ void SetUpFixedDialog(forms::Form& Dialog, const std::string& Caption, int Clien
     Dialog.Width(static_cast<float>((ClientWidth + kBorderAllowance) * forms::kTwipsPerPixel));
     Dialog.Height(static_cast<float>((ClientHeight + kCaptionAllowance) * forms::kTwipsPerPixel));
     Dialog.ScaleMode(forms::vbPixels);
+}
+
+void RefuseAt(forms::Form& Dialog, forms::Control& AtFault, const std::string& Message, int32_t Style) {
+    modFile::ShowMessage(Message, Style, modFile::ProductTitle, static_cast<int32_t>(Dialog.hWnd()));
+    if (!Dialog.Visible()) return;
+    try {
+        AtFault.SetFocus();
+    } catch (const vb::Error&) {
+        // Hidden or disabled meanwhile: the focus stays where the box left it.
+    }
 }
 
 void ColourHelp(usrHelp& Help) {

@@ -6,6 +6,7 @@
 
 class usrHelp;
 namespace forms {
+class Control;
 class Form;
 }  // namespace forms
 
@@ -19,6 +20,12 @@ forms::Form* MainWindow();
 // maximise box and no taskbar entry, centred on its owner, the outer size for
 // a client area of the given pixels, and pixels as the scale.
 void SetUpFixedDialog(forms::Form& Dialog, const std::string& Caption, int ClientWidth, int ClientHeight);
+
+// A refused value: the message over Dialog, then the focus back on the
+// control at fault. The message box took the focus, and the keys that come
+// after it belong where the fault is; a control that cannot take the focus
+// now leaves it where the box returned it.
+void RefuseAt(forms::Form& Dialog, forms::Control& AtFault, const std::string& Message, int32_t Style);
 
 // Help panels: pale yellow back, olive border, black descriptions, green topics.
 inline constexpr int32_t kHelpBack = 0xE0FFFF;    // RGB(255, 255, 224)

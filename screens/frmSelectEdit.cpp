@@ -19,6 +19,7 @@
 #include "platform/vb/Variant.h"
 #include "reports/clsReports.h"
 #include "reports/rptPickSheet.h"
+#include "screens/DialogSupport.h"
 #include "screens/frmKey.h"
 #include "screens/frmRank.h"
 #include "screens/frmSelect.h"
@@ -186,10 +187,10 @@ void frmSelect::wdSelect_EditTextChanged() {
     if (!text.empty()) {
         const double value = vb::IsNumeric(text) ? vb::CDbl(text) : 0;
         if (value < 1 || value > RankLimit() || value != std::floor(value)) {
-            // Refused where it is typed: the editor goes back to the row's rank.
+            // Refused where it is typed: the editor goes back to the row's rank,
+            // and the keys after the message go to the grid again.
             Grid.txtEdit.Text(held);
-            modFile::ShowMessage(RankRangeMessage(RankLimit()), modFile::vbExclamation, modFile::ProductTitle,
-                                 static_cast<int32_t>(hWnd()));
+            dialogs::RefuseAt(*this, Grid, RankRangeMessage(RankLimit()), modFile::vbExclamation);
             return;
         }
         rank = static_cast<int32_t>(value);

@@ -15,6 +15,7 @@
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Error.h"
 #include "screens/PickScreenLink.h"
+#include "screens/DialogSupport.h"
 #include "screens/frmSelect.h"
 
 namespace {
@@ -159,13 +160,12 @@ bool frmSelect::SaveSelections() {
             return false;
         }
         if (!TiePointsFit()) {
-            modFile::ShowMessage(kTiePointsRange, modFile::vbExclamation, modFile::ProductTitle, owner);
-            FocusFirst({&txtPoints});
+            dialogs::RefuseAt(*this, txtPoints, kTiePointsRange, modFile::vbExclamation);
             return false;
         }
         if (const RankRefusal refusal = FailedRankCheck(); refusal.message) {
             if (refusal.row > 0) Grid.SelectRow(refusal.row);
-            modFile::ShowMessage(RefusalNamingRow(refusal), modFile::vbInformation, modFile::ProductTitle, owner);
+            dialogs::RefuseAt(*this, Grid, RefusalNamingRow(refusal), modFile::vbInformation);
             return false;
         }
         const vb::Variant saveAll = modBase::GetPoolSetting("SaveAllSelections");

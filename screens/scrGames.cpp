@@ -16,7 +16,6 @@
 #include "platform/dao/Transaction.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Globals.h"
-#include "platform/forms/Host.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"

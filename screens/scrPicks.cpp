@@ -327,13 +327,16 @@ void scrPicks::MoveCard(wdIcons& From, wdIcons& To, const std::string& Key, cons
 // The list that gets the focus takes back the card it had and the selection
 // away from the other list, which remembers its own for later.
 void scrPicks::HandOverFocus(wdIcons& List, const std::string& ListKey, wdIcons& Other, std::string& OtherKey) {
-    if (ListKey.empty()) return;
-    List.SelectIcon(ListKey);
+    // A list that had no card of its own takes its first one: the card the
+    // focus marks is then the member that Enter opens.
+    const std::string key = ListKey.empty() && List.IconIndex() == 0 ? List.IconKey(1) : ListKey;
+    if (key.empty()) return;
+    List.SelectIcon(key);
     // The card may have stayed current in this list, which raises nothing:
     // the member to open is still the one shown selected.
-    if (List.KeyExist(ListKey) && selectedMemberKey_ != ListKey) {
-        selectedMemberKey_ = ListKey;
-        selectStatus_ = List.IconText(ListKey, kMemberCell);
+    if (List.KeyExist(key) && selectedMemberKey_ != key) {
+        selectedMemberKey_ = key;
+        selectStatus_ = List.IconText(key, kMemberCell);
         SetSelectStatus(selectStatus_);
     }
     const std::string otherSelected = Other.IconKey(Other.IconIndex());

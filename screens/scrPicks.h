@@ -93,8 +93,8 @@ private:
 
     // The week's picks as a comma-delimited file, for the administrator.
     void ExportData();
-    // The file's bytes (ANSI code page) for the week shown: the header line and one
-    // line per member with picks and entry game.
+    // The file's bytes for the week shown (core/TextFile.h): the header line and
+    // one line per member with picks and entry game.
     std::string ExportText(bool UseRanking, bool UseSpread) const;
 
     // Opens the mail form addressed to the active members whose sheets are

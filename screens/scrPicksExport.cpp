@@ -1,18 +1,23 @@
 // The Enter Picks screen's export of the week's picks as a comma-delimited
 // file: a header line naming the fields, then for every member with picks
-// one line per entry game, in Windows-1252 with CR LF after every line.
-// Fields are joined by ", " and written as they are, which spreadsheets and
-// the pool's other tools read; a quoted field follows its comma directly, as
-// a reader only takes a quote that opens the field for one. The file is built beside its target and put
-// in place only when whole, so a failed export leaves an old file untouched.
+// one line per entry game, with CR LF after every line. Fields are joined by
+// ", " and written as they are, which spreadsheets and the pool's other tools
+// read; a quoted field follows its comma directly, as a reader only takes a
+// quote that opens the field for one. The text is written as the text-file
+// rule has it (core/TextFile.h): all ASCII as it always was, anything else in
+// UTF-8 behind a byte order mark, so no member's name loses a letter. The
+// file is built beside its target and put in place only when whole, so a
+// failed export leaves an old file untouched.
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "core/clsData.h"
 #include "core/modBase.h"
+#include "core/TextFile.h"
 #include "core/modFile.h"
 #include "mainwindow/frmMain.h"
 #include "platform/dao/Dao.h"
@@ -43,12 +48,29 @@ constexpr int32_t kPickMissing = 3;
 
 std::string TextOf(const vb::Variant& v) { return vb::Trim(v.Text()); }
 
+// A field a spreadsheet would take for a formula: one that begins with "=",
+// "+", "-", "@", a tab or a carriage return. A number ("-3", "+7.5") and the
+// export's own mark for a game without a favourite ("---") compute nothing
+// and stay as they are, so numbers remain numbers.
+bool LooksLikeFormula(const std::string& Text) {
+    if (Text.empty() || std::string_view("=+-@\t\r").find(Text.front()) == std::string_view::npos) return false;
+    if (Text.find_first_not_of('-') == std::string::npos) return false;
+    const bool number = Text.size() > 1 && Text.find_first_not_of("0123456789.", 1) == std::string::npos &&
+                        Text.find_first_of("0123456789", 1) != std::string::npos &&
+                        (Text.front() == '-' || Text.front() == '+');
+    return !number;
+}
+
 // A field holding a comma, a quote or a line break is quoted as RFC 4180
 // has it (inner quotes doubled), so a member named "Smith, John" stays one
-// field; every other field goes out exactly as it is.
+// field. A field that looks like a formula is quoted with an apostrophe in
+// front, which spreadsheets take as "this is text" (a member named
+// "=HYPERLINK(...)" arrives as that text, not as a live link). Every other
+// field goes out exactly as it is.
 std::string Field(const std::string& Text) {
-    if (Text.find_first_of(",\"\r\n") == std::string::npos) return Text;
-    std::string quoted = "\"";
+    const bool formula = LooksLikeFormula(Text);
+    if (!formula && Text.find_first_of(",\"\r\n") == std::string::npos) return Text;
+    std::string quoted = formula ? "\"'" : "\"";
     for (const char c : Text) {
         if (c == '"') quoted += '"';
         quoted += c;
@@ -90,10 +112,8 @@ std::string HeaderLine(bool UseRanking, bool UseSpread) {
     return Line(fields);
 }
 
-// A field as the file holds it: in the ANSI code page and quoted where it
-// must be. Every field is written between ASCII separators, so converting
-// field by field gives the bytes converting the whole text would.
-std::string FileField(const std::string& Text) { return Field(vb::ToAnsi(Text)); }
+// A field as the file's text holds it: quoted where it must be.
+std::string FileField(const std::string& Text) { return Field(Text); }
 
 // A team's score once the game is played, as stored.
 std::string Score(dao::Recordset& Game, const char* Column) {
@@ -209,5 +229,5 @@ std::string scrPicks::ExportText(bool UseRanking, bool UseSpread) const {
     }
     picks->Close();
     games->Close();
-    return text;
+    return textfile::Bytes(text);
 }

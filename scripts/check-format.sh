@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Fails, naming the files, when a C++ file of the tree differs from the layout
 # that .clang-format gives it. `scripts/check-format.sh --fix` rewrites them.
+# Without --fix it also checks the layers (scripts/check-layers.py): an
+# include across a layer that ARCHITECTURE.md forbids fails, named.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The tree's own C++ files, as git tracks them; in a source tree that is no
@@ -28,3 +30,4 @@ if [ -n "$report" ]; then
   echo "$report" | grep -o '^[^:]*\.\(cpp\|h\)' | sort -u | sed 's/^/  /'
   exit 1
 fi
+/usr/bin/python3 scripts/check-layers.py

@@ -4,7 +4,12 @@
 #   run       what building and running the program needs (scripts/run.sh)
 #   headless  a virtual display for the program on a machine without one
 #   test      everything: the above and what the tests and tools need (default)
+# Nothing it installs runs as a service: the FTP server the publishing tests
+# start themselves (vsftpd) is unpacked from its package into the build
+# folder (BUILD_DIR, default build/) rather than installed, since installing
+# the package starts a server on port 21 wherever an init system runs.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 RUN=(
   # build
@@ -36,8 +41,9 @@ TEST=(
   openssl                        # the mail tests' TLS certificate, made at test time
   python3-pyftpdlib              # a real FTP server on 127.0.0.1 for the publishing tests
   python3-openssl                # its TLS handler (FTP over TLS with a private authority)
-  vsftpd                         # a stock FTP server over TLS for the publishing tests (run by the test, not as a service)
+  libwrap0 libpam0g libcap2      # what the unpacked vsftpd links besides libc and libssl (see below)
   python3-html5lib               # the publishing tests read every page as a browser builds it
+  python3-pandas                 # the export tests read the picks export as pandas users do
   curl                           # the FTP upload benchmark's yardstick (curl -T)
   poppler-utils                  # pdfinfo, pdftotext, pdftoppm: the printing tests read the PDF they printed
   openbox                        # a window manager on that display: placement tests with real frames
@@ -61,13 +67,35 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
-echo "Installing: ${missing[*]}"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -q
-$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# A stock FTP server over TLS for the publishing tests, which start it as their
+# own process on a port of their own: the package is only downloaded and
+# unpacked (no service, no configuration in /etc), into
+# $BUILD_DIR/peers/vsftpd, where tests/publish finds usr/sbin/vsftpd.
+unpack_vsftpd() {
+  local into="${BUILD_DIR:-build}/peers/vsftpd"
+  if [ -x "$into/usr/sbin/vsftpd" ]; then return 0; fi
+  local download
+  download=$(mktemp -d)
+  if ! (cd "$download" && apt-get download -q vsftpd); then
+    # Package lists not fetched yet on this machine.
+    $SUDO apt-get update -q
+    (cd "$download" && apt-get download -q vsftpd)
+  fi
+  mkdir -p "$into"
+  dpkg-deb -x "$download"/vsftpd_*.deb "$into"
+  rm -rf "$download"
+  echo "Unpacked vsftpd into $into (for the publishing tests; no service installed)"
+}
+
+if [ "${1:-test}" = test ]; then
+  unpack_vsftpd
+fi

@@ -20,10 +20,22 @@ bash scripts/build.sh
 phase "building"
 
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "${BUILD_DIR:-build}" --no-tests=error --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 300
+# Each run stops the script when it fails, saying which run it was; the
+# second runs only after the first passed.
+run_suite() {
+  local name=$1
+  shift
+  if ! "$@" ctest --test-dir "${BUILD_DIR:-build}" --no-tests=error --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 300; then
+    echo "== FAILED: the $name run of the test suite (the failing tests are listed above)" >&2
+    exit 1
+  fi
+}
+
+run_suite "first"
 phase "testing"
 
 # Once more with SQLite returning unordered rows backwards, so that no result
 # depends on an order nobody asked for.
-TK_REVERSE_UNORDERED=1 ctest --test-dir "${BUILD_DIR:-build}" --no-tests=error --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 300
+run_suite "second (unordered rows reversed, TK_REVERSE_UNORDERED=1)" env TK_REVERSE_UNORDERED=1
 phase "testing with unordered rows reversed"
+echo "== Both runs of the test suite passed"

@@ -461,14 +461,21 @@ void frmOptions::cmdSave_Click() {
 }
 
 bool frmOptions::PoolChecksPass() {
-    auto refuse = [this](const std::string& message) {
-        modFile::ShowMessage(message, modFile::vbExclamation, modFile::ProductTitle, static_cast<int32_t>(hWnd()));
+    // The page of the box at fault comes forward, so the focus can go back to it.
+    auto refuse = [this](const std::string& message, const char* page, forms::Control& atFault) {
+        Tabs.SelectTab(page);
+        dialogs::RefuseAt(*this, atFault, message, modFile::vbExclamation);
         return false;
     };
-    if (vb::Trim(txtTitle.Text()).empty()) return refuse(kMissingTitle);
-    if (const std::string m = FeeRefusal(txtPayWeek, kBadWeekFee, kWeekFeeName); !m.empty()) return refuse(m);
-    if (const std::string m = FeeRefusal(txtPaySeason, kBadSeasonFee, kSeasonFeeName); !m.empty()) return refuse(m);
-    if (SecurityNewlyWithoutPassword()) return refuse(kSecurityWithoutPassword);
+    if (vb::Trim(txtTitle.Text()).empty()) return refuse(kMissingTitle, kOptions, txtTitle);
+    if (const std::string m = FeeRefusal(txtPayWeek, kBadWeekFee, kWeekFeeName); !m.empty())
+        return refuse(m, kPayout, txtPayWeek);
+    if (const std::string m = FeeRefusal(txtPaySeason, kBadSeasonFee, kSeasonFeeName); !m.empty())
+        return refuse(m, kPayout, txtPaySeason);
+    if (SecurityNewlyWithoutPassword()) {
+        wdRules.SelectNode("keySecurity");
+        return refuse(kSecurityWithoutPassword, kOptions, wdRules);
+    }
     return true;
 }
 

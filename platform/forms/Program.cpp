@@ -63,6 +63,15 @@ void KeepDrawingMemory() {
         std::free(first);
 }
 
+// The exit status of a start that ended with forms loaded and none shown.
+constexpr int kStartFailed = 1;
+
+bool anyFormShown() {
+    for (const Form* form : Forms())
+        if (form->Visible()) return true;
+    return false;
+}
+
 }  // namespace
 
 int RunProgram(int argc, char** argv, const std::function<void()>& start, const std::function<void()>& finish) {
@@ -75,9 +84,14 @@ int RunProgram(int argc, char** argv, const std::function<void()>& start, const 
     start();
 
     int status = 0;
-    if (!Forms().empty()) {
+    if (anyFormShown()) {
         WhenAllFormsUnloaded([] { QCoreApplication::quit(); });
         status = QApplication::exec();
+    } else if (!Forms().empty()) {
+        // The start left forms loaded but showed none of them (a window whose
+        // loading failed once its message was shown): nothing is left for the
+        // user to close, so the program ends instead of waiting for ever.
+        status = kStartFailed;
     }
     WhenAllFormsUnloaded({});
     if (finish) finish();

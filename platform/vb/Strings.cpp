@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/vb/AnsiReferences.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/detail/Utf8.h"
 
@@ -191,6 +192,20 @@ std::string ToAnsi(std::string_view utf8) {
     for (size_t i = 0; i < utf8.size();) {
         const int code = detail::AnsiCodeOf(detail::DecodeNext(utf8, i));
         out += static_cast<char>(code < 0 ? kQuestionMark : code);
+    }
+    return out;
+}
+
+std::string ToAnsiReferences(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        const char32_t cp = detail::DecodeNext(utf8, i);
+        const int code = detail::AnsiCodeOf(cp);
+        if (code >= 0)
+            out += static_cast<char>(code);
+        else
+            out += "&#" + std::to_string(static_cast<uint32_t>(cp)) + ";";
     }
     return out;
 }

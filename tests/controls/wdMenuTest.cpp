@@ -129,9 +129,10 @@ TEST(wdMenu, ClicksSelectRaiseAndRepeatOnlyWhenAllowed) {
     EXPECT_TRUE(m.Take().empty());
     EXPECT_EQ(m.ctl.MenuSelected(), "keyC");
 
-    m.Click(150, 150);                           // no item there
-    m.Down(30, kTop + 10, win::WM_RBUTTONDOWN);  // any button, but the mouse left the items
+    m.Click(150, 150);  // no item there
     EXPECT_TRUE(m.Take().empty());
+    m.Down(30, kTop + 10, win::WM_RBUTTONDOWN);  // any button
+    EXPECT_EQ(m.Take(), (Log{"keyA"}));
 }
 
 TEST(wdMenu, LeavingTheControlEndsTheHover) {
@@ -141,7 +142,26 @@ TEST(wdMenu, LeavingTheControlEndsTheHover) {
     EXPECT_EQ(m.ctl.MousePointer(), forms::vbCustom);
     m.Leave();
     EXPECT_EQ(m.ctl.MousePointer(), forms::vbDefault);
-    m.Down(10, kTop + 5);  // the press finds no current box
+}
+
+// A dialog opened from an entry takes the mouse away; closed over the
+// unmoved pointer, the next press on an entry still counts, with no move
+// before it.
+TEST(wdMenu, APressAfterTheMouseLeftCountsWithoutAMove) {
+    MenuHost m;
+    m.ctl.AllowRepeat(true);
+    m.ctl.AddMenu("keyA", "Alpha");
+    m.ctl.AddMenu("keyB", "Beta");
+    m.ClickRow(kTop);
+    m.Leave();
+    m.Down(10, kTop + 5);
+    m.Up(10, kTop + 5);
+    m.Leave();
+    m.Down(10, kTop + kRow + 5);
+    EXPECT_EQ(m.Take(), (Log{"keyA", "keyA", "keyB"}));
+    EXPECT_EQ(m.ctl.MousePointer(), forms::vbCustom) << "the entry under the press is hovered";
+    m.Leave();
+    m.Down(150, 150);  // no entry there
     EXPECT_TRUE(m.Take().empty());
 }
 

@@ -372,6 +372,22 @@ TEST_F(TableCells, SelectionBandFollowsFocusAndHideSelection) {
     EXPECT_EQ(Pixel(dc(), 100, 60), Rgb(forms::vbWindowBackground));
 }
 
+// Tab onto a table without rows still shows where the focus is: a focus
+// rectangle where the first row would be, gone again with the focus.
+TEST_F(TableCells, AnEmptyTableShowsTheFocusWhereItsFirstRowWouldBe) {
+    const int32_t back = Rgb(forms::vbWindowBackground);
+    auto marked = [&] { return 120 * 18 - Count(0, 120, back); };
+    tbl.Refresh();
+    EXPECT_EQ(marked(), 0);
+    tbl.SetFocus();
+    Settle();
+    ASSERT_TRUE(tbl.HasFocus());
+    EXPECT_GT(marked(), 40) << "the focused empty table looks unfocused";
+    EXPECT_EQ(CountColour(dc(), 0, 30, 120, 18, back), 120 * 18) << "only the first row's place is marked";
+    DropFocus();
+    EXPECT_EQ(marked(), 0);
+}
+
 TEST_F(TableCells, EveryPaintLeavesTheFontAtEightPlain) {
     forms::Font big("Arial", 12, true);
     big.Italic(true);

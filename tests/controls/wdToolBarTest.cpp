@@ -209,6 +209,19 @@ TEST(wdToolBar, HoverGivesHandAndTooltipDisabledButtonsOnlyTheTooltip) {
     EXPECT_EQ(bar.ctl.MousePointer(), forms::vbDefault);
 }
 
+// A dialog opened from a button takes the mouse away; closed over the
+// unmoved pointer, the next click on the button still counts.
+TEST(wdToolBar, AClickAfterTheMouseLeftCountsWithoutAMove) {
+    BarHost bar(600);
+    FillLikeTheMainWindow(bar.ctl, Images());
+    bar.ClickOn("keyPrev");
+    bar.Leave();
+    bar.Down(bar.X("keyPrev"), bar.Y());
+    bar.Up(bar.X("keyPrev"), bar.Y());
+    EXPECT_EQ(bar.Take(), (Log{"keyPrev", "keyPrev"}));
+    EXPECT_EQ(bar.ctl.CurrentToolTip(), "Previous week");
+}
+
 TEST(wdToolBar, DoubleClickIsTwoPresses) {
     BarHost bar(600);
     FillLikeTheMainWindow(bar.ctl, Images());

@@ -53,8 +53,12 @@ void writeFile(const fs::path& path, const std::string& bytes) {
 }
 
 const std::string kPackBytes = "season pack\0\x01\x02 bytes"s;
-constexpr const char* kMissingFile =
-    "The program is missing a required file.  Backup your database and rerun the setup program.";
+// What the start says of a missing file: its path, and the command that puts it back.
+std::string missingFile(const fs::path& path) {
+    return "The program is missing a required file: " + path.string() +
+           "\r\n\r\nBuild the program again with the README's command (scripts/run.sh), which puts the files it "
+           "needs beside it.";
+}
 
 class StartupTest : public ::testing::Test {
 protected:
@@ -305,7 +309,7 @@ TEST_F(StartupTest, AMissingOrDamagedImagePackStopsTheStart) {
         modBase::Main();
 
         ASSERT_EQ(messages.size(), 1U);
-        EXPECT_EQ(messages[0].text, kMissingFile);
+        EXPECT_EQ(messages[0].text, missingFile(program_ / "pkwTools.img"));
         EXPECT_EQ(messages[0].style, modFile::vbCritical);
         EXPECT_EQ(messages[0].title, "Pickwarden");
         EXPECT_EQ(wizardCalls, 0);

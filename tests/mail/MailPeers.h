@@ -22,7 +22,9 @@
 #include <vector>
 
 #include "mail/clsMail.h"
+#include "platform/net/TestHooks.h"
 #include "tests/platform/dao/ChildProcess.h"
+#include "tests/support/RefusedPort.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TestPaths.h"
 
@@ -31,6 +33,16 @@ namespace mailtest {
 namespace fs = std::filesystem;
 
 inline constexpr const char* kPython = "/usr/bin/python3";
+
+// The mail ports the program dials by default go to a port held refused
+// whenever no test server stands in for them, so a send that escapes its
+// test's server never reaches a mail server of this machine.
+inline constexpr int32_t kMailPorts[] = {25, 465, 587};
+inline void RefuseMailPort(int32_t port) { net::testhooks::MapPort(port, tktest::ProcessRefusedPort()); }
+inline const bool kMailPortsRefused = [] {
+    for (const int32_t port : kMailPorts) RefuseMailPort(port);
+    return true;
+}();
 
 inline std::string scriptPath(const char* name) { return (tktest::sourceDir() / "tests" / "mail" / name).string(); }
 

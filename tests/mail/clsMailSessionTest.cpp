@@ -5,7 +5,6 @@
 
 #include <QElapsedTimer>
 #include <QJsonObject>
-#include <QTcpServer>
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -24,12 +23,6 @@ constexpr const char* kTimeout = "Timeout occurred: The SMTP Host did not respon
 // Room over a time-out for a machine many times busier than an idle one, yet
 // far short of the minute the default time-outs would take.
 constexpr int kBusyRoomMs = 20000;
-
-int32_t closedPort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
 
 bool contains(const std::vector<std::string>& v, const std::string& s) {
     return std::find(v.begin(), v.end(), s) != v.end();
@@ -98,7 +91,7 @@ TEST(clsMail, Port465IsTlsFromTheFirstByte) {
     Address(m, 465);
     loginWith(m);
     m.Send();
-    net::testhooks::MapPort(465, 0);
+    RefuseMailPort(465);
     ASSERT_EQ(o.successes, 1) << (o.failures.empty() ? "" : o.failures[0]);
     EXPECT_TRUE(server.Message(1)["tls"].toBool());
     EXPECT_EQ(server.AuthLog(), "LOGIN tls=True\n");
@@ -256,7 +249,7 @@ TEST(clsMail, FailuresEndWithOneSendFailedWithinTheirTimeOut) {
         Outcome o;
         clsMail m;
         o.Watch(m);
-        Address(m, peer ? peer->port() : closedPort());
+        Address(m, peer ? peer->port() : tktest::ProcessRefusedPort());
         m.ConnectRetry(1);
         m.ConnectTimeout(2);
         m.MessageTimeout(2);

@@ -8,7 +8,6 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QTcpServer>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,13 +37,6 @@ std::string writeFile(const tktest::ScratchDir& dir, const std::string& name, co
     const auto path = dir / name;
     std::ofstream(path, std::ios::binary) << content;
     return path.string();
-}
-
-// A port nobody listens on.
-int32_t closedPort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
 }
 
 // This computer's name as the sender sees it, for as long as this lives: the
@@ -149,7 +141,7 @@ TEST(clsMail, FiledMessagesReachSendFailedTogetherAndNothingIsSent) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         clsMail m;
-        Address(m, closedPort());
+        Address(m, tktest::ProcessRefusedPort());
         m.ConnectRetry(1);
         m.ConnectTimeout(1);
         c.setup(m);

@@ -1,12 +1,14 @@
 // Team logos: stored bitmap bytes become 16 × 16 images under "dbT" and the
-// team ID; bytes that are no small bitmap give no image and loading goes on;
-// an empty or missing logo is simply none; closing the pool removes them all.
+// team ID; bytes that are no small bitmap give no image when saved, and the
+// stock helmet when a pool loads, as an empty or missing logo does; closing
+// the pool removes them all.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/gdi/Gdi.h"
 #include "tests/mainwindow/MainWindowHost.h"
@@ -143,8 +145,16 @@ TEST_F(frmMainLogos, APoolsLogosComeAndGoWithItAndBadOnesAreToldOnce) {
 
     ASSERT_TRUE(m.OpenDB(path));
     const auto images = modBase::ImageLibrary;
-    EXPECT_EQ(logoCount(*images), teams - 3);
-    EXPECT_FALSE(logoPixel("dbT" + id(1), 0, 0).has_value());
+    EXPECT_EQ(logoCount(*images), teams);
+    // The refused, the missing and the empty logo: the stock helmet, pixel
+    // for pixel, as the team editor shows it.
+    for (int n : {0, 1, 2}) {
+        SCOPED_TRACE(n);
+        for (auto [x, y] : {std::pair{0, 0}, std::pair{8, 8}, std::pair{15, 15}, std::pair{4, 12}}) {
+            ASSERT_TRUE(logoPixel("dbT" + id(n), x, y).has_value());
+            EXPECT_EQ(logoPixel("dbT" + id(n), x, y), logoPixel("sysTeam", x, y)) << x << "," << y;
+        }
+    }
     EXPECT_EQ(logoPixel("dbT" + id(3), 15, 15), kBlue);
     EXPECT_EQ(logoPixel("dbT" + id(4), 0, 0), kRed);
     // One message for each logo it cannot use whole, naming its team, in
@@ -152,7 +162,8 @@ TEST_F(frmMainLogos, APoolsLogosComeAndGoWithItAndBadOnesAreToldOnce) {
     std::vector<std::string> shown = messages;
     std::sort(shown.begin(), shown.end());
     std::vector<std::string> expected = {
-        "An error occurred while attempted to load a team image.  The logo of " + name(0) + " is not shown.",
+        "An error occurred while attempted to load a team image.  The logo of " + name(0) +
+            " is not shown; the stock helmet stands in for it.",
         "The logo of " + name(3) + " is 65 by 65 pixels: only its top-left 16 by 16 pixels are shown.",
         "The logo of " + name(4) + " is 1000 by 10 pixels: only its top-left 16 by 16 pixels are shown."};
     std::sort(expected.begin(), expected.end());
@@ -164,7 +175,7 @@ TEST_F(frmMainLogos, APoolsLogosComeAndGoWithItAndBadOnesAreToldOnce) {
     messages.clear();
     ASSERT_TRUE(m.OpenDB(path));
     EXPECT_TRUE(messages.empty()) << messages.front();
-    EXPECT_EQ(logoCount(*images), teams - 3);
+    EXPECT_EQ(logoCount(*images), teams);
 
     main->Unload();
     EXPECT_EQ(logoCount(*images), 0);

@@ -71,7 +71,13 @@ TEST_F(frmMainTest, StartsWithNoPoolThePoolCenterAndItsPanels) {
     expectNoPool(m);
     EXPECT_EQ(m.statusBar.PanelCount(), 5);
     EXPECT_EQ(m.statusBar.PanelText("keyVersion").substr(0, 1), "v");
-    EXPECT_EQ(m.Screens().size(), MenuScreens().size());
+    // Each menu entry has a screen of its own, made under the entry's name.
+    const auto& screens = m.Screens();
+    ASSERT_EQ(screens.size(), MenuScreens().size());
+    for (size_t i = 0; i < screens.size(); ++i) {
+        ASSERT_NE(screens[i], nullptr) << MenuScreens()[i].ScreenName;
+        EXPECT_EQ(screens[i]->Name(), MenuScreens()[i].ScreenName);
+    }
     // The Pool Center right of the menu, under the header, above the status bar.
     const ScreenControl* pool = m.ShownScreen();
     ASSERT_NE(pool, nullptr);

@@ -3,13 +3,18 @@
 // the current pool; a target that is open here or in another copy stays.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTimer>
+#include <QWidget>
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "mainwindow/PoolFileDialogs.h"
 #include "mainwindow/frmRestore.h"
 #include "tests/mainwindow/MainWindowHost.h"
 #include "tests/platform/dao/ChildProcess.h"
+#include "tests/support/FocusKeys.h"
 #include "tests/support/LinkSwapper.h"
 
 namespace {
@@ -241,6 +246,32 @@ TEST_F(frmRestoreTest, TheBrowseButtonsAskForABackupAndForAPoolName) {
         EXPECT_EQ(d.txtRestore.Text(), "");
     });
     EXPECT_EQ(dialogTitles, (std::vector<std::string>{"Backup File...", "Restore Database As..."}));
+}
+
+// Tab goes round the dialog's controls and never onto the page they sit
+// on, which would show no focus.
+TEST_F(frmRestoreTest, EveryTabStopIsAControlThatShowsTheFocus) {
+    std::vector<std::string> stops;
+    Run([&](frmRestore& d) {
+        const std::vector<std::pair<const char*, forms::Control*>> named = {
+            {"Tabs", &d.Tabs},       {"txtBackup", &d.txtBackup}, {"txtRestore", &d.txtRestore},
+            {"cmdSave", &d.cmdSave}, {"cmdCancel", &d.cmdCancel}, {"picFrame", &d.picFrame},
+            {"usrHelp", &d.Help}};
+        ASSERT_FALSE(d.cmdSave.Enabled()) << "Save waits for both files";
+        for (int i = 0; i < 4; ++i) {  // once round the four stops
+            focuskeys::Press(Qt::Key_Tab);
+            QWidget* focus = QApplication::focusWidget();
+            std::string name = focus ? "another" : "none";
+            for (const auto& [n, c] : named) {
+                QWidget* w = forms::WidgetOf(*c);
+                if (focus && w && (w == focus || w->isAncestorOf(focus))) name = n;
+            }
+            stops.push_back(name);
+        }
+    });
+    EXPECT_EQ(std::count(stops.begin(), stops.end(), "picFrame"), 0) << ::testing::PrintToString(stops);
+    for (const char* control : {"Tabs", "txtBackup", "txtRestore", "cmdCancel"})
+        EXPECT_EQ(std::count(stops.begin(), stops.end(), control), 1) << control << ::testing::PrintToString(stops);
 }
 
 }  // namespace

@@ -81,6 +81,7 @@ TEST_F(FtpPublish, TestPageArrivesAndTheTestShowsNothingItself) {
     EXPECT_EQ(Listing(root_.path() / "site"), std::vector<std::string>{"pkwTest.htm"});
 }
 
+// A refused login or a missing directory: one message, the server's own reply in it.
 TEST_F(FtpPublish, RefusedLoginAndMissingDirectoryStopBeforeAnythingIsWritten) {
     struct Case {
         const char* password;
@@ -88,12 +89,14 @@ TEST_F(FtpPublish, RefusedLoginAndMissingDirectoryStopBeforeAnythingIsWritten) {
         std::vector<std::string> shown;
     };
     const Case cases[] = {
-        {"wrong", "site", {"Pickwarden: Connection Failed"}},
+        {"wrong",
+         "site",
+         {"Pickwarden: Unable to connect to the FTP server.  Either the address is invalid, or the user name and "
+          "password are incorrect.\r\n\r\n530 Authentication failed."}},
         {kPassword,
          "nosuch",
-         {"Pickwarden: 550 No such file or directory.\r\n",
-          "Pickwarden: Unable to set the requested directory.  Please make sure the directory exists on the FTP "
-          "Server."}},
+         {"Pickwarden: Unable to set the requested directory.  Please make sure the directory exists on the FTP "
+          "Server.\r\n\r\n550 No such file or directory."}},
     };
     for (const auto& c : cases) {
         ClearMessages();
@@ -162,6 +165,54 @@ TEST_F(FtpPublish, DroppedUploadsKeepTheOldPagesAndEndInOneMessage) {
     EXPECT_EQ(readFile(site / week), oldWeek);
     EXPECT_NE(readFile(site / season).find("Another Title"), std::string::npos);
     EXPECT_EQ(Listing(site), (std::vector<std::string>{"pkwHome.htm", season, week}));
+}
+
+// A server that refuses to delete: the unfinished copies of the failed
+// uploads stay, and the one message says so and where they are.
+TEST_F(FtpPublish, UnfinishedCopiesTheServerKeepsAreNamedWithTheirFolder) {
+    server_.reset();
+    publishtest::FtpOptions options;
+    options.dropStore = "pkw[HW]*";  // the home page and the week's standings
+    options.allowDelete = false;
+    server_ = std::make_unique<FtpServer>(root_.path(), options);
+    {
+        clsWeb web;
+        ASSERT_TRUE(web.OpenFTP("127.0.0.1", kUser, kPassword, "site"));
+        web.WebHomePage(Week(1), false, false, false, true, true);
+    }
+    const std::string week = clsWeb::PageName("pkwWeek", Week(1));
+    const std::string season = clsWeb::PageName("pkwSeason", Week(1));
+    ASSERT_EQ(Messages().size(), 1U) << vb::Join(Messages(), " | ");
+    EXPECT_EQ(Messages()[0], "Pickwarden: Unable to FTP the " + week +
+                                 ", pkwHome.htm files to the FTP Server.\r\n\r\n426 Data connection dropped; "
+                                 "transfer aborted.\r\n\r\nThe server did not let the unfinished copies be removed: " +
+                                 week +
+                                 ".part, pkwHome.htm.part are left in /site on the FTP Server. Publishing the "
+                                 "pages again replaces them; they can also be deleted there by hand.");
+    std::vector<std::string> left = {season, week + ".part", "pkwHome.htm.part"};
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(Listing(root_.path() / "site"), left);
+}
+
+// A server that cannot store a page (a full disk) and cuts the first upload
+// off before its reply reaches the client: every failed page is still told
+// in the server's words, and nothing is left half-uploaded.
+TEST_F(FtpPublish, AFullDiskIsToldInTheServersWordsEvenWhenTheFirstUploadWasCutOff) {
+    server_.reset();
+    publishtest::FtpOptions options;
+    options.fullDisk = "*";
+    server_ = std::make_unique<FtpServer>(root_.path(), options);
+    {
+        clsWeb web;
+        ASSERT_TRUE(web.OpenFTP("127.0.0.1", kUser, kPassword, "site"));
+        web.WebHomePage(Week(1), false, false, false, true, false);
+    }
+    const std::string week = clsWeb::PageName("pkwWeek", Week(1));
+    ASSERT_EQ(Messages().size(), 1U) << vb::Join(Messages(), " | ");
+    EXPECT_EQ(Messages()[0], "Pickwarden: Unable to FTP the " + week +
+                                 ", pkwHome.htm files to the FTP Server.\r\n\r\n451 Failure writing to local file.");
+    EXPECT_TRUE(Listing(root_.path() / "site").empty());
+    EXPECT_TRUE(Listing(Staging()).empty());
 }
 
 // The client's own texts: the server's reply alone when it refused.

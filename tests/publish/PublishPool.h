@@ -20,6 +20,7 @@
 #include "tests/scoring/SeasonPool.h"
 #include "tests/platform/dao/ChildProcess.h"
 #include "tests/scoring/WeekLock.h"
+#include "tests/support/RefusedPort.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TestPaths.h"
 
@@ -31,6 +32,12 @@ using scoringtest::Pick;
 inline constexpr const char* kUser = "webmaster";
 inline constexpr const char* kPassword = "pa ss&word";
 inline constexpr int kStandardPort = 21;
+
+// Port 21 goes to a port held refused whenever no test server stands in for
+// it, so a client whose server went away never reaches an FTP server of this
+// machine.
+inline void RefuseStandardPort() { net::testhooks::MapPort(kStandardPort, tktest::ProcessRefusedPort()); }
+inline const bool kStandardPortRefused = (RefuseStandardPort(), true);
 
 inline std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -52,13 +59,19 @@ struct FtpOptions {
     // Uploads of files whose names match this pattern (fnmatch) lose their
     // data connection before the server stores a byte.
     std::string dropStore;
+    // Uploads of files whose names match this pattern fail as on a full disk
+    // ("451 Failure writing to local file."); the first one also loses the
+    // control connection before its reply.
+    std::string fullDisk;
+    // The account may delete files (DELE).
+    bool allowDelete = true;
 };
 
 // A server process that prints "PORT <n>" once it serves and stops when its
 // input closes; its port stands in for 21 while it lives.
 class ServerProcess {
 public:
-    ~ServerProcess() { net::testhooks::MapPort(kStandardPort, 0); }
+    ~ServerProcess() { RefuseStandardPort(); }
     int32_t port() const { return port_; }
 
 protected:
@@ -91,19 +104,22 @@ private:
         if (!options.log.empty()) a.insert(a.end(), {"--log", options.log});
         if (!options.machineListing) a.push_back("--no-mlsd");
         if (!options.dropStore.empty()) a.insert(a.end(), {"--drop-stor", options.dropStore});
+        if (!options.fullDisk.empty()) a.insert(a.end(), {"--full-disk", options.fullDisk});
+        if (!options.allowDelete) a.push_back("--no-delete");
         return a;
     }
 };
 
-// Debian's vsftpd serving `root` to its anonymous account (any password),
-// which may write there; TLS required with the options' certificate, each
-// data connection on the control connection's TLS session.
+// Debian's vsftpd, unpacked into the build folder by scripts/install-deps.sh
+// (never installed as a service), serving `root` to its anonymous account
+// (any password), which may write there; TLS required with the options'
+// certificate, each data connection on the control connection's TLS session.
 class Vsftpd : public ServerProcess {
 public:
     static constexpr const char* kUser = "anonymous";
     Vsftpd(const fs::path& root, const FtpOptions& options)
         : ServerProcess({"/usr/bin/python3", (tktest::sourceDir() / "tests/publish/vsftpd_server.py").string(),
-                         root.string(), options.cert, options.key},
+                         TK_VSFTPD, root.string(), options.cert, options.key},
                         options) {}
 };
 

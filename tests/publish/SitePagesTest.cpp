@@ -327,6 +327,37 @@ TEST_F(SitePages, EveryPageDeclaresTheCharacterSetItsBytesAreIn) {
     }
 }
 
+// Members' names in any script: what windows-1252 cannot hold goes into the
+// page as numeric character references, so the bytes stay in the declared
+// character set and a browser shows every name whole, never a "?".
+TEST_F(SitePages, NamesInAnyScriptArriveWholeInTheDeclaredCharacterSet) {
+    const std::vector<std::pair<std::string, std::string>> renamed = {
+        {"Alice",
+         "\xD0\x96\xD0\xB0\xD0\xBD\xD0\xBD\xD0\xB0 "
+         "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\xD0\xBE\xD0\xB2\xD0\xB0"},                      // Жанна Иванова
+        {"Carol", "\xCE\x93\xCE\xB9\xCF\x8E\xCF\x81\xCE\xB3\xCE\xBF\xCF\x82 Zo\xC3\xAB"},  // Γιώργος Zoë
+        {kOddMember, "\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E \xF0\x9F\x98\x80"},             // 王小明 😀
+    };
+    for (const auto& [from, to] : renamed) {
+        const std::string quoted = vb::Replace(from, "'", "''");
+        Run("UPDATE tblMembers SET Member='" + to + "' WHERE Member='" + quoted + "'");
+    }
+    Publish(1, false, true, false, true, true);
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
+    // The page and the column its members' names are in.
+    for (const auto& [prefix, column] :
+         {std::pair{"pkwWeek", 1}, std::pair{"pkwSeason", 2}, std::pair{"pkwPicks", 1}}) {
+        const Page page = SitePage(prefix, 1);
+        EXPECT_EQ(page.encoding, "windows-1252") << prefix;
+        for (const auto& [from, to] : renamed) EXPECT_EQ(page.RowsWith(column, to).size(), 1U) << prefix << " " << to;
+        // The bytes: references for what the code page lacks, its own byte for "ë".
+        EXPECT_NE(page.raw.find("&#1046;&#1072;&#1085;&#1085;&#1072;"), std::string::npos) << prefix;
+        EXPECT_NE(page.raw.find("&#29579;&#23567;&#26126; &#128512;"), std::string::npos) << prefix;
+        EXPECT_NE(page.raw.find("Zo\xEB"), std::string::npos) << prefix;
+        EXPECT_EQ(page.raw.find('?'), std::string::npos) << prefix;
+    }
+}
+
 // A week of no games and no standings still gives whole pages.
 TEST_F(SitePages, EmptyWeekGivesWholePages) {
     Run("DELETE FROM tblGames WHERE WeekID=" + std::to_string(Week(3)));

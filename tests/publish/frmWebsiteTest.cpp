@@ -1,11 +1,7 @@
 // The publishing dialog: the page boxes by the week's state, the home page's
 // address as typed, publishing into a folder and by FTP with what it keeps
 // in the pool settings file, and its picture.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QTimer>
@@ -35,6 +31,9 @@ using publishtest::kUser;
 constexpr const char* kCannotOpen =
     "Pickwarden: Unable to open the current directory path.  Make sure it is valid and accessible with read and "
     "write capabilities.";
+constexpr const char* kCannotConnect =
+    "Pickwarden: Unable to connect to the FTP server.  Either the address is invalid, or the user name and password "
+    "are incorrect.\r\n\r\n";
 
 class frmWebsiteTest : public publishtest::PublishPool {
 protected:
@@ -157,7 +156,8 @@ TEST_F(frmWebsiteTest, FtpModeKeepsTheDialogOpenOnARefusalAndSavesTheSettingsOnS
         d.txtPath.Text("site");
         d.cmdSave_Click();
         EXPECT_TRUE(d.Visible());
-        EXPECT_EQ(Messages(), (std::vector<std::string>{"Pickwarden: Connection Failed", kCannotOpen}));
+        // One message, holding the server's own refusal.
+        EXPECT_EQ(Messages(), std::vector<std::string>{std::string(kCannotConnect) + "530 Authentication failed."});
         EXPECT_EQ(Setting(Settings::FTP), "");
         EXPECT_EQ(Setting(Settings::AutoLaunchBrowser), "0");
         ClearMessages();
@@ -200,21 +200,15 @@ TEST_F(frmWebsiteTest, AnUntrustedServerIsOneMessagePerTryNamingTheHost) {
     EXPECT_TRUE(fs::is_empty(root.path() / "site"));
 }
 
-// A port on 127.0.0.1 with nothing listening on it, standing in for 21.
+// A port on 127.0.0.1 with nothing listening on it, held for as long as this
+// lives, standing in for 21.
 class NothingListening {
 public:
-    NothingListening() {
-        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
-            ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-        ::close(s);
-        net::testhooks::MapPort(publishtest::kStandardPort, ntohs(address.sin_port));
-    }
-    ~NothingListening() { net::testhooks::MapPort(publishtest::kStandardPort, 0); }
+    NothingListening() { net::testhooks::MapPort(publishtest::kStandardPort, refused_.port()); }
+    ~NothingListening() { publishtest::RefuseStandardPort(); }
+
+private:
+    tktest::RefusedPort refused_;
 };
 
 // The settings' test is one message whatever happens, the reason inside it
@@ -265,7 +259,7 @@ TEST_F(frmWebsiteTest, TheFtpTestIsOneMessageWithTheReasonInside) {
     EXPECT_TRUE(fs::exists(root.path() / "site" / "pkwTest.htm"));
 }
 
-// Publishing with nothing listening: the client's text and the dialog's, nothing more.
+// Publishing with nothing listening: one message with the client's account of it.
 TEST_F(frmWebsiteTest, PublishingWithNothingListeningShowsTheRefusalOnly) {
     const NothingListening nothing;
     Drive(1, [&](frmWebsite& d) {
@@ -276,7 +270,8 @@ TEST_F(frmWebsiteTest, PublishingWithNothingListeningShowsTheRefusalOnly) {
         d.cmdSave_Click();
     });
     EXPECT_TRUE(stayedOpen);
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"Pickwarden: Connection Failed", kCannotOpen}));
+    EXPECT_EQ(Messages(), std::vector<std::string>{std::string(kCannotConnect) +
+                                                   "A connection with the server could not be established"});
 }
 
 TEST_F(frmWebsiteTest, OnlyThePoolAdministratorMayPublish) {

@@ -3,13 +3,19 @@
 free port with one account that may write under ROOT. Prints "PORT <n>" when
 it serves and stops when its standard input closes.
 usage: ftp_server.py ROOT USER PASSWORD [--tls CERT KEY] [--log FILE] [--no-mlsd]
-                    [--drop-stor PATTERN]
+                    [--drop-stor PATTERN] [--full-disk PATTERN] [--no-delete]
   --tls   TLS required on the control and the data channels (explicit, AUTH TLS)
   --log   every command name the server receives, one a line
   --no-mlsd  a server of the older kind, without the machine listing
   --drop-stor  a STOR of a file whose name matches PATTERN (fnmatch) loses its
           data connection before the first byte is stored: the file is left
           as the server opened it (empty) and the reply is 426
+  --full-disk  an upload of a file whose name matches PATTERN fails as on a
+          full disk: the file is left as the server opened it and the reply is
+          451; the first such upload of the server's life also loses its
+          control connection before the reply, as when a server that stops
+          reading resets the connection of a client still sending
+  --no-delete  the account may not delete files (DELE is refused)
 """
 import argparse
 import fnmatch
@@ -39,6 +45,29 @@ def dropping(base, pattern):
     return Dropping
 
 
+def full_disk(base, pattern):
+    """A data channel on which uploads of a matching file fail as on a full disk."""
+    first = [True]
+
+    class FullDisk(base):
+        def handle_read(self):
+            stored = self.receive and self.file_obj is not None
+            if stored and fnmatch.fnmatch(self.file_obj.name.rsplit("/", 1)[-1], pattern):
+                if first[0]:
+                    first[0] = False
+                    self._resp = None
+                    self.cmd_channel.close()
+                    return
+                self._resp = ("451 Failure writing to local file.", logging.warning)
+                self.close()
+                return
+            super().handle_read()
+
+        handle_read_event = handle_read
+
+    return FullDisk
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("root")
@@ -48,10 +77,13 @@ def main():
     parser.add_argument("--log")
     parser.add_argument("--no-mlsd", action="store_true")
     parser.add_argument("--drop-stor")
+    parser.add_argument("--full-disk")
+    parser.add_argument("--no-delete", action="store_true")
     args = parser.parse_args()
 
     authorizer = DummyAuthorizer()
-    authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
+    perm = "elradfmwMT".replace("d", "") if args.no_delete else "elradfmwMT"
+    authorizer.add_user(args.user, args.password, args.root, perm=perm)
     if args.tls:
         from pyftpdlib.handlers import TLS_DTPHandler, TLS_FTPHandler
 
@@ -86,6 +118,8 @@ def main():
         Handler.proto_cmds = {k: v for k, v in Handler.proto_cmds.items() if k != "MLSD"}
     if args.drop_stor:
         Handler.dtp_handler = dropping(Handler.dtp_handler, args.drop_stor)
+    if args.full_disk:
+        Handler.dtp_handler = full_disk(Handler.dtp_handler, args.full_disk)
     Handler.authorizer = authorizer
     Handler.passive_ports = None
     server = FTPServer(("127.0.0.1", 0), Handler)

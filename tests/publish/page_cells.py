@@ -11,7 +11,9 @@ tab-separated:
                          page's bytes, as a browser looks for it; utf-8 (the
                          fallback given here, never the pages' own) when the
                          page declares none
-The page is read in the ANSI code page (cp1252) it is written in.
+The page's bytes go to html5lib as they are, so it reads them in the
+character set the page declares, as a browser does (character references
+included); what it prints is UTF-8.
 usage: page_cells.py FILE
 """
 import sys
@@ -41,8 +43,7 @@ def declared_encoding(raw):
 def main():
     with open(sys.argv[1], "rb") as f:
         raw = f.read()
-    text = raw.decode("cp1252")
-    root = html5lib.parse(text, treebuilder="etree", namespaceHTMLElements=False)
+    root = html5lib.parse(raw, treebuilder="etree", namespaceHTMLElements=False, useChardet=False)
     title = root.find(".//title")
     lines = ["TITLE\t" + ("".join(title.itertext()) if title is not None else ""),
              "ENCODING\t" + declared_encoding(raw)]
@@ -57,7 +58,7 @@ def main():
         if element.tag == "tr":
             cells = [c for c in element if c.tag in ("td", "th")]
             lines.append("ROW\t" + "\t".join(own_text(c).replace("\xa0", " ").strip() for c in cells))
-    sys.stdout.write("\n".join(lines + others) + "\n")
+    sys.stdout.buffer.write(("\n".join(lines + others) + "\n").encode("utf-8"))
 
 
 main()

@@ -1,11 +1,11 @@
 #!/usr/bin/python3
-"""Debian's vsftpd on 127.0.0.1 for the publishing tests, run as this test's
+"""Debian's vsftpd (the program unpacked from its package, no service) on 127.0.0.1 for the publishing tests, run as this test's
 own process: explicit TLS required on the control and the data connections,
 the data connection bound to the control connection's TLS session (the
 server's default), passive mode on 127.0.0.1, and one anonymous account that
 may write, rename and delete under ROOT. Prints "PORT <n>" when it serves and
 stops the server (and every session it forked) when its standard input closes.
-usage: vsftpd_server.py ROOT CERT KEY
+usage: vsftpd_server.py VSFTPD ROOT CERT KEY
 
 The server runs as whoever starts it (run_as_launching_user): the same
 configuration serves as root and as an unprivileged user, with no chroot, so
@@ -20,7 +20,6 @@ import sys
 import tempfile
 import time
 
-VSFTPD = "/usr/sbin/vsftpd"
 START_TRIES = 5
 START_SECONDS = 20
 
@@ -47,6 +46,7 @@ force_anon_logins_ssl=YES
 force_anon_data_ssl=YES
 rsa_cert_file={cert}
 rsa_private_key_file={key}
+secure_chroot_dir={empty}
 xferlog_enable=NO
 """
 
@@ -84,17 +84,23 @@ def stop(server):
 
 
 def main():
-    root, cert, key = (os.path.abspath(a) for a in sys.argv[1:4])
+    vsftpd, root, cert, key = (os.path.abspath(a) for a in sys.argv[1:5])
+    if not os.access(vsftpd, os.X_OK):
+        sys.exit("%s is missing: scripts/install-deps.sh test unpacks it" % vsftpd)
     folder = tempfile.mkdtemp(prefix="tk-vsftpd-")
     config = os.path.join(folder, "vsftpd.conf")
+    # The empty folder the server wants for its unprivileged parts; the
+    # package's own (/var/run/vsftpd/empty) exists only where it is installed.
+    empty = os.path.join(folder, "empty")
+    os.mkdir(empty, 0o755)
     # The port is free when chosen and may be taken before the server binds
     # it: then the server ends at once, and another port is tried.
     for _ in range(START_TRIES):
         port = free_port()
         with open(config, "w") as f:
-            f.write(CONFIG.format(port=port, root=root, cert=cert, key=key))
+            f.write(CONFIG.format(port=port, root=root, cert=cert, key=key, empty=empty))
         server = subprocess.Popen(
-            [VSFTPD, config], stdin=subprocess.DEVNULL, start_new_session=True, preexec_fn=die_with_parent
+            [vsftpd, config], stdin=subprocess.DEVNULL, start_new_session=True, preexec_fn=die_with_parent
         )
         if serving(port, server):
             break
@@ -110,6 +116,7 @@ def main():
     finally:
         stop(server)
         os.remove(config)
+        os.rmdir(empty)
         os.rmdir(folder)
 
 

@@ -67,6 +67,8 @@ protected:
         all << in.rdbuf();
         Lines lines;
         std::string text = all.str(), line;
+        // A report with letters beyond ASCII is UTF-8 behind a byte order mark.
+        if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
         for (size_t at = 0, next; at < text.size(); at = next + 2) {
             next = text.find("\r\n", at);
             if (next == std::string::npos) next = text.size();

@@ -3,6 +3,7 @@
 // failed write that leaves the old file alone.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -60,7 +61,9 @@ TEST_F(frmPage, GoldenFiles) {
         std::string expected;
     } cases[] = {
         {"no header: one separator before the closing lines", false, body + "\r\n" + closing},
-        {"a header's column-2 texts, then a separator", true, "Standings \xBD\r\n\r\n\r\n" + body + "\r\n" + closing},
+        // "½" is beyond ASCII: the file is UTF-8 behind its byte order mark.
+        {"a header's column-2 texts, then a separator", true,
+         "\xEF\xBB\xBFStandings \xC2\xBD\r\n\r\n\r\n" + body + "\r\n" + closing},
     };
     for (const Case& c : cases) {
         ExampleBody(page);
@@ -97,6 +100,40 @@ TEST_F(frmPage, CellsArePaddedByAlignment) {
     page.SetupInformation(1);
     const std::string content = page.TextFileContent(1);
     EXPECT_EQ(content.substr(0, content.find("\r\n")), "   ab ");
+}
+
+// Names in any script keep every letter, and columns are padded by
+// characters, so they line up as they do for plain ASCII; Python reads the
+// file back with the encoding the README names.
+TEST_F(frmPage, LettersOfAnyScriptAreKeptAndPaddedByCharacters) {
+    const char* left[] = {"\xD0\x96\xD0\xB0\xD0\xBD\xD0\xBD\xD0\xB0",               // Жанна
+                          "\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E \xF0\x9F\x98\x80",  // 王小明 😀
+                          "\xCE\x93\xCE\xB9\xCF\x8E"};                              // Γιώ
+    const char* right[] = {"1", "22", "3"};
+    page.CreateGrid(2, 3, 0, 0);
+    for (int16_t r = 1; r <= 3; ++r) {
+        page.AddText(1, r, left[r - 1], 0, 8);
+        page.AddText(2, r, right[r - 1], 2, 8);
+    }
+    page.SetupInformation(1);
+    // Column 1: five characters at most, so 9 wide; column 2: two, so 6.
+    const std::string expected = std::string("\xEF\xBB\xBF") + left[0] + "        1 \r\n" + left[1] + "       22 \r\n" +
+                                 left[2] + "          3 \r\n\r\nPickwarden\r\nBy Vantrel\r\n";
+    EXPECT_EQ(page.TextFileContent(1), expected);
+
+    const auto path = dir / "names.txt";
+    page.CreateTextFile(path.string());
+    const std::string cmd =
+        "/usr/bin/python3 -c 'import sys\n"
+        "sys.stdout.buffer.write(open(sys.argv[1], encoding=\"utf-8-sig\", newline=\"\").read()"
+        ".encode())' '" +
+        path.string() + "'";
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    std::string read;
+    char buffer[4096];
+    for (size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) read.append(buffer, n);
+    EXPECT_TRUE(pipe && ::pclose(pipe) == 0);
+    EXPECT_EQ(read, expected.substr(3));
 }
 
 TEST_F(frmPage, TheSaveDialogAsksBeforeReplacingAndRemembersTheFolder) {

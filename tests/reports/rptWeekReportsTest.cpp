@@ -58,7 +58,7 @@ TEST_F(WeekReports, TheEntryFormInAwayHomeAndInFavouriteOrder) {
         "    ",
         "                                                                                                              "
         "    ",
-        "  *2    Mon 09/18  08:15 pm  Cleveland Browns (CLE)             Pittsburgh Steelers (PIT)      CLE -2\xBD"
+        "  *2    Mon 09/18  08:15 pm  Cleveland Browns (CLE)             Pittsburgh Steelers (PIT)      CLE -2\xC2\xBD"
         "    ______  ",
         "                             1-1  0.500%  46-29                 1-1  0.500%  33-52                            "
         "    ",
@@ -92,7 +92,8 @@ TEST_F(WeekReports, TheEntryFormInAwayHomeAndInFavouriteOrder) {
             "______  ",
             "                                                                                                          "
             "        ",
-            "  *2    Mon 09/18  08:15 pm  Cleveland Browns (CLE)             PITTSBURGH STEELERS (PIT)      CLE -2\xBD"
+            "  *2    Mon 09/18  08:15 pm  Cleveland Browns (CLE)             PITTSBURGH STEELERS (PIT)      CLE "
+            "-2\xC2\xBD"
             "    ______  ",
             "                                                                                                          "
             "        ",
@@ -125,7 +126,7 @@ TEST_F(WeekReports, AllPicksByLastWeeksSeasonRank) {
                   "                    M     P     C     P                    ",
                   "                    I     H     L     I      Tie           ",
                   "  Rank    Member    N     I     E     T    Points          ",
-                  "                          -6 -2\xBD"
+                  "                          -6 -2\xC2\xBD"
                   "                           ",
                   "    1   Alice              5           2     48            ",
                   "    2   Bob       5          2               50            ",
@@ -171,7 +172,7 @@ TEST_F(WeekReports, TheAnalysisTakesWonAndLostFromTheScoredWeek) {
                   "  Loss  ",
                   "  1  Minnesota Vikings          Philadelphia Eagles  (-6)      28-34  Missing Pick                  "
                   "    1   ",
-                  "  2  Cleveland Browns  (-2\xBD"
+                  "  2  Cleveland Browns  (-2\xC2\xBD"
                   ")    Pittsburgh Steelers            22-26  Pittsburgh Steelers       2           ",
                   "                                                                                                    "
                   "        ",
@@ -192,7 +193,7 @@ TEST_F(WeekReports, TheAnalysisTakesWonAndLostFromTheScoredWeek) {
             "",
             "  #           Away Team                   Home Team            Score      Selection      Won    Loss  ",
             "  1  Minnesota Vikings          Philadelphia Eagles  (-6)      28-34                                  ",
-            "  2  Cleveland Browns  (-2\xBD"
+            "  2  Cleveland Browns  (-2\xC2\xBD"
             ")    Pittsburgh Steelers            22-26                                  ",
             "                                                                                                      ",
             "                                                                         Total Points:    0       0   ",
@@ -216,7 +217,7 @@ TEST_F(WeekReports, TheGameScheduleListsEveryGameAndTheTieBreakerTotal) {
               "    PHI -6   ");
     EXPECT_EQ(played[19],
               "  *16    Mon 09/18  08:15 pm  Cleveland Browns            22    Pittsburgh Steelers                 26  "
-              "    CLE -2\xBD"
+              "    CLE -2\xC2\xBD"
               "  ");
     EXPECT_EQ(played[20],
               "                                                                   *Tie Breaker Total Points: 48        "

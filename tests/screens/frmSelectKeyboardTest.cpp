@@ -5,15 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "core/clsData.h"
 #include "core/modBase.h"
+#include "core/modFile.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Globals.h"
 #include "platform/forms/Host.h"
+#include "platform/shell/Dialogs.h"
+#include "platform/win/TestHooks.h"
 #include "screens/frmSelect.h"
 #include "tests/screens/PickSheetPool.h"
 #include "tests/support/Screenshot.h"
@@ -115,6 +122,66 @@ TEST_F(frmSelectKeyboard, ArrowsWorkAfterTheRankEditorCloses) {
     EXPECT_FALSE(sheet->Grid.Editing());
     Press(Qt::Key_Down);
     EXPECT_EQ(sheet->Grid.RowSelected(), 4);
+}
+
+// Real message boxes while it lives, each answered by Enter where the
+// focus is once it is up, as a user answers it; their texts in order.
+class AnsweredBoxes {
+public:
+    AnsweredBoxes() {
+        shell::testhooks::ShowDialogsHeadless(true);
+        win::testhooks::AnswerMessageBoxes(0);
+        modFile::SetMessagePresenter({});
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || answered_.count(box)) return;
+            answered_.insert(box);
+            texts.push_back(box->text().toStdString());
+            box->activateWindow();
+            if (box->defaultButton()) box->defaultButton()->setFocus();
+            focuskeys::Enter();
+        });
+        timer_.start(20);
+    }
+    ~AnsweredBoxes() { shell::testhooks::ShowDialogsHeadless(false); }
+    AnsweredBoxes(const AnsweredBoxes&) = delete;
+    AnsweredBoxes& operator=(const AnsweredBoxes&) = delete;
+
+    std::vector<std::string> texts;
+
+private:
+    QTimer timer_;
+    std::set<QMessageBox*> answered_;
+};
+
+bool FocusIn(const forms::Control& control) {
+    QWidget* widget = forms::WidgetOf(control);
+    QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == widget || widget->isAncestorOf(focus));
+}
+
+// A rank beyond the games is refused with a message box; once it is
+// answered the grid (or its editor) has the focus again and the next keys
+// move on and pick there.
+TEST_F(frmSelectKeyboard, AfterARefusedRankTheKeysLandInTheGrid) {
+    Sheet::OpenSheet(kBob, week1_);
+    Settle();
+    Sheet* sheet = Sheet::FindSheet(kBob, week1_);
+    ASSERT_NE(sheet, nullptr);
+    AnsweredBoxes boxes;
+    Type("1");  // the away team; the rank editor opens
+    ASSERT_TRUE(sheet->Grid.Editing());
+    Type("9");
+    Type("9");  // 99 of 16 games: refused
+    for (int i = 0; i < 20 && boxes.texts.empty(); ++i) Settle();
+    ASSERT_EQ(boxes.texts, std::vector<std::string>{Sheet::RankRangeMessage(16)});
+    Settle();
+    EXPECT_EQ(sheet->Rows()[0].Rank, 9) << "the row keeps the rank it took";
+    EXPECT_TRUE(FocusIn(sheet->Grid)) << "the focus is not in the grid after the refusal";
+    Press(Qt::Key_Down);
+    Type("2");
+    EXPECT_EQ(sheet->Grid.RowSelected(), 2);
+    EXPECT_EQ(sheet->Rows()[1].Pick, 2) << "the keys after the refusal went astray";
 }
 
 // A second request for the member's sheet makes it the active window and

@@ -5,7 +5,10 @@
 // pictures of both layouts.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QRect>
 #include <QTimer>
+#include <QWidget>
 #include <functional>
 #include <string>
 #include <vector>
@@ -542,6 +545,28 @@ TEST_F(scrGamesTest, PicturesOfBothLayoutsWithWeekOnePlayed) {
         // The first card's header band sits at the list's corner; a card's white field below it.
         const int x = static_cast<int>(s.lstGames.Left()) + 4 + 8, y = static_cast<int>(s.lstGames.Top()) + 8 + 3;
         tktest::SaveScreenshot(shot, name, {{x, y + 30, 0xFFFFFF}});
+    }
+}
+
+// The card list shows where the focus is, with and without a current card:
+// Tab onto it changes what the first card looks like.
+TEST_F(scrGamesTest, TheFocusedCardListShowsItsFocus) {
+    scrGames& s = OpenSeason(Season::Played, 1, "0");
+    mwtest::Settle();
+    QWidget* list = forms::WidgetOf(s.lstGames);
+    const QRect firstCard(0, 0, 212, 68);
+    for (bool current : {false, true}) {
+        SCOPED_TRACE(current ? "a current card" : "no current card");
+        s.lstGames.SelectIcon(current ? vb::Variant(1) : vb::Variant(std::string()));
+        s.mnuAction.SetFocus();
+        mwtest::Settle();
+        const QImage unfocused = list->grab(firstCard).toImage();
+        s.lstGames.SetFocus();
+        mwtest::Settle();
+        const QImage focused = list->grab(firstCard).toImage();
+        EXPECT_NE(focused, unfocused) << "the focused card list looks unfocused";
+        tktest::SaveScreenshot(forms::WidgetOf(s)->grab().toImage(),
+                               std::string("scrGames-focused-") + (current ? "current" : "none") + ".png");
     }
 }
 

@@ -364,11 +364,12 @@ TEST_F(scrPicksExport, TheFileHoldsALinePerMemberAndEntryGameInTheFieldsTheOptio
          "1, Sun 09/10  01:00 pm, Anna, CAR, , ATL, , XXX\r\n"
          "1, Thu 09/07  08:20 pm, Ben, DET, 21, KC, 20, \r\n"
          "1, Sun 09/10  01:00 pm, Ben, CAR, , ATL, , ATL\r\n"},
+        // "½" is beyond ASCII: UTF-8 behind a byte order mark.
         {true, true,
-         "Week, Schedule, Member, AwayTeam, AwayScore, HomeTeam, HomeScore, Spread, Pick, Rank\r\n"
-         "1, Thu 09/07  08:20 pm, Anna, DET, 21, KC, 20, KC -3\xBD, DET, 3\r\n"
+         "\xEF\xBB\xBFWeek, Schedule, Member, AwayTeam, AwayScore, HomeTeam, HomeScore, Spread, Pick, Rank\r\n"
+         "1, Thu 09/07  08:20 pm, Anna, DET, 21, KC, 20, KC -3\xC2\xBD, DET, 3\r\n"
          "1, Sun 09/10  01:00 pm, Anna, CAR, , ATL, , ---, XXX, 0\r\n"
-         "1, Thu 09/07  08:20 pm, Ben, DET, 21, KC, 20, KC -3\xBD, , 0\r\n"
+         "1, Thu 09/07  08:20 pm, Ben, DET, 21, KC, 20, KC -3\xC2\xBD, , 0\r\n"
          "1, Sun 09/10  01:00 pm, Ben, CAR, , ATL, , ---, ATL, 2\r\n"},
     };
     dialogPath = Target();
@@ -385,14 +386,21 @@ TEST_F(scrPicksExport, TheFileHoldsALinePerMemberAndEntryGameInTheFieldsTheOptio
 
 using CsvRows = std::vector<std::vector<std::string>>;
 
-// What Python's csv module reads from the file with its defaults (the way
-// most programs read a comma-delimited file): rows of fields, in UTF-8.
-CsvRows ReadWithPythonCsv(const std::string& file) {
-    const std::string cmd =
-        "/usr/bin/python3 -c 'import csv, sys\n"
-        "rows = csv.reader(open(sys.argv[1], newline=\"\", encoding=\"cp1252\"))\n"
-        "sys.stdout.buffer.write(\"\\x1e\".join(\"\\x1f\".join(r) for r in rows).encode())' '" +
-        file + "'";
+// What Python reads from the file with the defaults of its readers apart
+// from the encoding the README names: rows of fields, in UTF-8. `How` is the
+// csv module (the way most programs read a comma-delimited file) or pandas
+// (whose first row is the header it takes the column names from).
+enum class PythonReader { Csv, Pandas };
+CsvRows ReadWithPython(const std::string& file, PythonReader How) {
+    const std::string read =
+        How == PythonReader::Csv
+            ? "rows = csv.reader(open(sys.argv[1], newline=\"\", encoding=\"utf-8-sig\"))\n"
+            : "import pandas\n"
+              "frame = pandas.read_csv(sys.argv[1], encoding=\"utf-8-sig\")\n"
+              "rows = [list(frame.columns)] + [[str(v) for v in r] for r in frame.values.tolist()]\n";
+    const std::string cmd = "/usr/bin/python3 -c 'import csv, sys\n" + read +
+                            "sys.stdout.buffer.write(\"\\x1e\".join(\"\\x1f\".join(r) for r in rows).encode())' '" +
+                            file + "'";
     FILE* pipe = ::popen(cmd.c_str(), "r");
     std::string out;
     char buffer[4096];
@@ -457,13 +465,13 @@ TEST_F(scrPicksExport, NamesWithCommasQuotesAndLineBreaksReadBackWholeInTheMembe
     Option("UseSpread", false);
     dialogPath = Target();
     Export();
-    const CsvRows python = ReadWithPythonCsv(Target());
+    const CsvRows python = ReadWithPython(Target(), PythonReader::Csv);
     const std::string bytes = mwtest::ReadBytes(Target());
-    const std::optional<CsvRows> strict = ReadAsRfc4180(bytes);
+    ASSERT_EQ(bytes.rfind("\xEF\xBB\xBF", 0), 0U) << "\"\xC3\xA9\" is beyond ASCII: UTF-8 behind a byte order mark";
+    const std::optional<CsvRows> strict = ReadAsRfc4180(bytes.substr(3));
     ASSERT_TRUE(strict.has_value()) << bytes;
     // A standard reader keeps the blank after the comma of an unquoted field;
     // a quoted field is the name alone.
-    using Row = std::vector<std::string>;
     const CsvRows table = {
         {"Week", " Schedule", " Member", " AwayTeam", " AwayScore", " HomeTeam", " HomeScore", " Pick", " Rank"},
         {"1", " Thu 09/07  08:20 pm", odd, " DET", " 21", " KC", " 20", " ", " 0"},
@@ -472,16 +480,81 @@ TEST_F(scrPicksExport, NamesWithCommasQuotesAndLineBreaksReadBackWholeInTheMembe
         {"1", " Sun 09/10  01:00 pm", "Smith, John", " CAR", " ", " ATL", " ", " XXX", " 0"},
     };
     EXPECT_EQ(python, table);
-    CsvRows strictUtf8;
-    for (const Row& row : *strict) {
-        Row converted;
-        for (const std::string& field : row) converted.push_back(vb::FromAnsi(field));
-        strictUtf8.push_back(converted);
-    }
-    EXPECT_EQ(strictUtf8, table);
+    EXPECT_EQ(*strict, table);
     // The quoted fields come straight after their comma; every other byte is as it always was.
     EXPECT_NE(bytes.find("1, Thu 09/07  08:20 pm,\"Smith, John\", DET, 21, KC, 20, DET, 3\r\n"), std::string::npos);
-    EXPECT_NE(bytes.find("pm,\"Ben \"\"Benny\"\"\r\nO'Neil \xE9\", CAR, , ATL, , ATL, 2\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("pm,\"Ben \"\"Benny\"\"\r\nO'Neil \xC3\xA9\", CAR, , ATL, , ATL, 2\r\n"), std::string::npos);
+}
+
+// Names in any script, and names a spreadsheet would take for formulas: Python's
+// csv module and pandas, with their defaults apart from the encoding, read
+// every name whole, and a formula arrives as text behind its apostrophe.
+TEST_F(scrPicksExport, NamesInAnyScriptReadBackWholeAndFormulasStayText) {
+    SmallWeek();
+    // Жанна Γιώργος 😀, a team's initials 王小明, and a link that would be live.
+    const std::string name =
+        "\xD0\x96\xD0\xB0\xD0\xBD\xD0\xBD\xD0\xB0 \xCE\x93\xCE\xB9\xCF\x8E\xCF\x81\xCE\xB3\xCE\xBF\xCF\x82 "
+        "\xF0\x9F\x98\x80";
+    const std::string initials = "\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E";
+    const std::string formula = "=HYPERLINK(\"http://x\",\"y\")";
+    Run("UPDATE tblMembers SET Member='" + name + "' WHERE Member='Anna'");
+    Run("UPDATE tblMembers SET Member='" + formula + "' WHERE Member='Ben'");
+    Run("UPDATE tblTeams SET Init='" + initials + "' WHERE Init='CAR'");
+    Option("UseRanking", false);
+    Option("UseSpread", true);
+    dialogPath = Target();
+    Export();
+    const std::string bytes = mwtest::ReadBytes(Target());
+    EXPECT_EQ(bytes.rfind("\xEF\xBB\xBF", 0), 0U);
+    EXPECT_NE(bytes.find("pm,\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\", DET,"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find(", ---, "), std::string::npos) << "the no-favourite mark stays as it is";
+    for (const PythonReader how : {PythonReader::Csv, PythonReader::Pandas}) {
+        SCOPED_TRACE(how == PythonReader::Csv ? "csv" : "pandas");
+        const CsvRows rows = ReadWithPython(Target(), how);
+        ASSERT_EQ(rows.size(), 5U);
+        // The header's names and the unquoted fields keep the blank after their comma.
+        EXPECT_EQ(rows[0], (std::vector<std::string>{"Week", " Schedule", " Member", " AwayTeam", " AwayScore",
+                                                     " HomeTeam", " HomeScore", " Spread", " Pick"}));
+        const std::vector<std::string> members = {rows[1][2], rows[2][2], rows[3][2], rows[4][2]};
+        EXPECT_EQ(members, (std::vector<std::string>{"'" + formula, "'" + formula, " " + name, " " + name}));
+        EXPECT_EQ(rows[2][3], " " + initials);
+        EXPECT_EQ(rows[2][7], " ---");
+        EXPECT_EQ(rows[3][7], " KC -3\xC2\xBD");
+    }
+}
+
+// Which fields are written so that a spreadsheet keeps them as text.
+TEST_F(scrPicksExport, FieldsThatStartLikeAFormulaAreQuotedBehindAnApostrophe) {
+    SmallWeek();
+    struct Case {
+        const char* name;
+        const char* field;  // as the line holds it after its comma
+    };
+    const Case cases[] = {
+        {"=1+1", "\"'=1+1\""},
+        {"+1+1", "\"'+1+1\""},
+        {"-1+1", "\"'-1+1\""},
+        {"@SUM(1)", "\"'@SUM(1)\""},
+        {"\tTab", "\"'\tTab\""},
+        {"\rReturn", "\"'\rReturn\""},
+        {"=\"quoted\", too", "\"'=\"\"quoted\"\", too\""},
+        {"-5", " -5"},
+        {"+7.5", " +7.5"},
+        {"---", " ---"},
+        {"Ann = Bob", " Ann = Bob"},
+    };
+    Option("UseRanking", false);
+    Option("UseSpread", false);
+    dialogPath = Target();
+    std::string current = "Anna";
+    for (const Case& c : cases) {
+        Run("UPDATE tblMembers SET Member='" + std::string(c.name) + "' WHERE Member='" + current + "'");
+        current = c.name;
+        answer = modFile::vbYes;
+        Export();
+        const std::string bytes = mwtest::ReadBytes(Target());
+        EXPECT_NE(bytes.find("pm," + std::string(c.field) + ", DET,"), std::string::npos) << c.name << "\n" << bytes;
+    }
 }
 
 TEST(CsvReaders, TheStrictReaderRefusesAQuoteThatDoesNotOpenItsField) {

@@ -242,6 +242,23 @@ TEST_F(scrPicks, TheListThatGetsTheFocusTakesBackItsCard) {
     EXPECT_EQ(Select(), "Anna");
 }
 
+// Tab onto a list that never had a card selected: its first card, the one
+// the focus marks, is selected, and Enter opens that member's sheet.
+TEST_F(scrPicks, AListFocusedWithNoCardTakesItsFirstOne) {
+    PicksScreen& s = Screen();
+    ASSERT_EQ(s.lstOpen.IconIndex(), 0);
+    ASSERT_TRUE(s.OpenListKey().empty());
+    const std::string first = s.lstOpen.IconKey(1);
+    ASSERT_FALSE(first.empty());
+    s.lstOpen.GotFocus();
+    EXPECT_EQ(s.lstOpen.IconIndex(), 1);
+    EXPECT_EQ(s.SelectedMemberKey(), first);
+    int16_t enter = 13;
+    s.lstOpen.KeyPress(enter);
+    EXPECT_EQ(opened, (std::vector<std::pair<int32_t, int32_t>>{{modBase::KeyToID(first), week}}));
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(scrPicks, LevelsTwoAndThreeOpenOnlyTheirOwnSheet) {
     struct Case {
         int16_t level;

@@ -4,6 +4,7 @@
 // checks and its one transaction.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -247,14 +248,26 @@ struct CheckCase {
     const char* week;
     const char* season;
     const char* message;
+    const char* page;  // the tab that holds the box at fault
+    forms::Control& (*atFault)(frmOptions&);
 };
+
+forms::Control& TitleBox(frmOptions& d) { return d.txtTitle; }
+forms::Control& WeekFeeBox(frmOptions& d) { return d.txtPayWeek; }
+forms::Control& SeasonFeeBox(frmOptions& d) { return d.txtPaySeason; }
+
+bool FocusIn(const forms::Control& control) {
+    QWidget* widget = forms::WidgetOf(control);
+    QWidget* focus = QApplication::focusWidget();
+    return widget && focus && (focus == widget || widget->isAncestorOf(focus));
+}
 
 TEST_F(frmOptionsTest, TheChecksStopTheSaveWithNothingOfThePoolWrittenButTheMailSettings) {
     const CheckCase cases[] = {
-        {"   ", "5.00", "20.00", frmOptions::kMissingTitle},
-        {"Pool", "abc", "20.00", frmOptions::kBadWeekFee},
-        {"Pool", "", "20.00", frmOptions::kBadWeekFee},
-        {"Pool", "5.00", "1,2x", frmOptions::kBadSeasonFee},
+        {"   ", "5.00", "20.00", frmOptions::kMissingTitle, "keyOptions", TitleBox},
+        {"Pool", "abc", "20.00", frmOptions::kBadWeekFee, "keyPayout", WeekFeeBox},
+        {"Pool", "", "20.00", frmOptions::kBadWeekFee, "keyPayout", WeekFeeBox},
+        {"Pool", "5.00", "1,2x", frmOptions::kBadSeasonFee, "keyPayout", SeasonFeeBox},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -264,8 +277,15 @@ TEST_F(frmOptionsTest, TheChecksStopTheSaveWithNothingOfThePoolWrittenButTheMail
             d.txtTitle.Text(c.title);
             d.txtPayWeek.Text(c.week);
             d.txtPaySeason.Text(c.season);
+            // Saved from the eMail page: the box at fault comes forward with the focus.
+            d.Tabs.SelectTab("keyMail");
+            d.cmdSave.SetFocus();
+            Settle();
             d.cmdSave_Click();
+            Settle();
             EXPECT_TRUE(d.Visible());
+            EXPECT_EQ(d.Tabs.TabSelected(), c.page);
+            EXPECT_TRUE(FocusIn(c.atFault(d))) << "the focus did not go back to the box at fault";
         });
         EXPECT_FALSE(saved);
         ASSERT_EQ(log.messages.size(), 1u);
@@ -526,6 +546,47 @@ TEST_F(frmOptionsTest, TheStandingsHelpFollowsTheCriterionAtTheSelectedPosition)
         d.wdStandings.SelectNode("sysSeason06");
         EXPECT_EQ(d.HelpTopics(), (std::vector<std::string>{"Overview", "Best Games Percentage"}));
     });
+}
+
+// Tab until the focus is in `target`; false when it never gets there.
+bool TabTo(const forms::Control& target) {
+    constexpr int kMostStops = 40;
+    for (int i = 0; i < kMostStops && !FocusIn(target); ++i) focuskeys::Press(Qt::Key_Tab);
+    return FocusIn(target);
+}
+
+// A keyboard-only administrator reaches the criteria tree by Tab, picks a
+// criterion with the arrows, ticks it with Space and moves it with the
+// buttons, and the save keeps the new order.
+TEST_F(frmOptionsTest, TheCriteriaTreeIsReachedAndReorderedByKeysAlone) {
+    pool->db().Execute("UPDATE tblVersion SET WeekStandings='1-Y,2-Y,3-Y,4-Y,5-Y,6-Y,7-Y,8-Y,9-Y';",
+                       dao::dbFailOnError);
+    EXPECT_TRUE(Run([](frmOptions& d) {
+        ASSERT_TRUE(TabTo(d.Tabs)) << "Tab never reaches the tab strip";
+        focuskeys::Press(Qt::Key_Right);
+        ASSERT_EQ(d.Tabs.TabSelected(), "keyStandings");
+        ASSERT_TRUE(TabTo(d.wdStandings)) << "Tab never reaches the criteria tree";
+        EXPECT_EQ(d.wdStandings.NodeSelected(), "keyWeek");
+        focuskeys::Press(Qt::Key_Down);
+        EXPECT_EQ(d.wdStandings.NodeSelected(), "sysWeek01");
+        focuskeys::Press(Qt::Key_Space, " ");
+        EXPECT_FALSE(d.wdStandings.NodeValue("sysWeek01"));
+        tktest::SaveScreenshot(forms::WidgetOf(d)->grab().toImage(), "frmOptions-Standings-keyboard.png",
+                               {{60, 300, 0xFFFFE0}});
+        ASSERT_TRUE(TabTo(d.cmdDown)) << "Tab never reaches Move Down";
+        focuskeys::Press(Qt::Key_Space, " ");
+        focuskeys::Press(Qt::Key_Space, " ");
+        EXPECT_EQ(d.WeekStandingsText(), "2-Y,3-Y,1-N,4-Y,5-Y,6-Y,7-Y,8-Y,9-Y");
+        // Round again: the tree still holds the moved criterion.
+        ASSERT_TRUE(TabTo(d.wdStandings));
+        EXPECT_EQ(d.wdStandings.NodeSelected(), "sysWeek03");
+        focuskeys::Press(Qt::Key_Up);
+        ASSERT_TRUE(TabTo(d.cmdUp));
+        focuskeys::Press(Qt::Key_Space, " ");
+        EXPECT_EQ(d.WeekStandingsText(), "3-Y,2-Y,1-N,4-Y,5-Y,6-Y,7-Y,8-Y,9-Y");
+        d.cmdSave_Click();
+    }));
+    EXPECT_EQ(Text("SELECT WeekStandings FROM tblVersion"), "3-Y,2-Y,1-N,4-Y,5-Y,6-Y,7-Y,8-Y,9-Y");
 }
 
 // ---- Accounting page --------------------------------------------------------------------

@@ -28,6 +28,7 @@
 #include "platform/net/Winsock.h"
 #include "platform/net/ZoneBias.h"
 #include "platform/vb/Error.h"
+#include "tests/support/RefusedPort.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -57,13 +58,6 @@ struct Recorded {
         s.SendProgress.Connect([this](int32_t sent, int32_t) { progressSent += sent; });
     }
 };
-
-// A port nobody listens on.
-int32_t closedPort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
 
 }  // namespace
 
@@ -113,7 +107,8 @@ TEST(Winsock, ARefusedConnectionRaisesErrorAndStateNine) {
     net::Winsock sock;
     Recorded events(sock);
     sock.RemoteHost("127.0.0.1");
-    sock.RemotePort(closedPort());
+    const tktest::RefusedPort refused;
+    sock.RemotePort(refused.port());
     sock.Connect();
     ASSERT_TRUE(waitFor([&] { return !events.errors.empty(); }));
     EXPECT_EQ(events.errors[0], net::sckConnectionRefused);
@@ -127,7 +122,8 @@ TEST(Winsock, ARefusedConnectionRaisesErrorAndStateNine) {
 TEST(Winsock, AMappedPortSendsTheConnectionElsewhere) {
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
-    const int32_t wellKnown = closedPort();
+    const tktest::RefusedPort refused;
+    const int32_t wellKnown = refused.port();
     net::testhooks::MapPort(wellKnown, server.serverPort());
     net::Winsock sock;
     Recorded events(sock);
