@@ -3,7 +3,6 @@
 // with no window for the user to close.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -46,8 +45,8 @@ TEST(StartWithoutRegistry, ShowsTheErrorAndEnds) {
     std::vector<std::string> messages;
     for (std::string line = child.ReadLine(kPatientMs); !line.empty(); line = child.ReadLine(kPatientMs))
         if (line.rfind(kMessage, 0) == 0) messages.push_back(line.substr(std::string(kMessage).size()));
-    // Its output closed: it ended, or it is stopped here and fails.
-    child.Kill(SIGKILL);
+    // Its output closed as it ended; a program still running fails here when
+    // CTest's time-out stops the suite.
     const int status = child.Finish();
 
     ASSERT_EQ(messages.size(), 1U);
