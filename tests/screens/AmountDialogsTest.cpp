@@ -62,9 +62,13 @@ Outcome SaveWinnings(const std::string& text, bool negatives, bool zero, poolfix
         *dlg,
         [text](frmWinnings& d) {
             d.txtMoney.Text(text);
+            d.cmdSave.SetFocus();
+            Settle();
             d.cmdSave_Click();
             if (d.Visible()) {
                 EXPECT_EQ(d.txtMoney.Text(), text) << "a refused Save leaves the text";
+                Settle();
+                EXPECT_TRUE(d.txtMoney.HasFocus()) << "the focus stayed on Save after the refusal";
             }
         },
         [](frmWinnings& d) { d.cmdCancel_Click(); });

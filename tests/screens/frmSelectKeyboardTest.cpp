@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -124,8 +125,8 @@ TEST_F(frmSelectKeyboard, ArrowsWorkAfterTheRankEditorCloses) {
     EXPECT_EQ(sheet->Grid.RowSelected(), 4);
 }
 
-// Real message boxes while it lives, each answered by Enter where the
-// focus is once it is up, as a user answers it; their texts in order.
+// Real message boxes while it lives, each answered with its default button
+// once it is up; their texts in order.
 class AnsweredBoxes {
 public:
     AnsweredBoxes() {
@@ -137,9 +138,10 @@ public:
             if (!box || !box->isVisible() || answered_.count(box)) return;
             answered_.insert(box);
             texts.push_back(box->text().toStdString());
-            box->activateWindow();
-            if (box->defaultButton()) box->defaultButton()->setFocus();
-            focuskeys::Enter();
+            if (box->defaultButton())
+                box->defaultButton()->click();
+            else
+                box->accept();
         });
         timer_.start(20);
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -562,6 +563,11 @@ TEST_F(frmOptionsTest, TheCriteriaTreeIsReachedAndReorderedByKeysAlone) {
     pool->db().Execute("UPDATE tblVersion SET WeekStandings='1-Y,2-Y,3-Y,4-Y,5-Y,6-Y,7-Y,8-Y,9-Y';",
                        dao::dbFailOnError);
     EXPECT_TRUE(Run([](frmOptions& d) {
+        // On a desktop the keys go nowhere until the window manager has activated the dialog.
+        for (int i = 0; i < 500 && !QApplication::focusWidget(); ++i) {
+            QApplication::processEvents();
+            QThread::msleep(10);
+        }
         ASSERT_TRUE(TabTo(d.Tabs)) << "Tab never reaches the tab strip";
         focuskeys::Press(Qt::Key_Right);
         ASSERT_EQ(d.Tabs.TabSelected(), "keyStandings");
