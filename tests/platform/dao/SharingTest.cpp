@@ -335,5 +335,19 @@ TEST_F(DaoOtherUser, NoLockFileNoOpen) {
     EXPECT_FALSE(fs::exists(path_ + ".lck"));
 }
 
+// A pipe at the lock file's name that another account may only read: that
+// account's open is refused at once instead of waiting on the pipe.
+TEST_F(DaoOtherUser, ALockFileThatIsAPipeRefusesAnAccountThatMayOnlyReadIt) {
+    const std::string lock = path_ + ".lck";
+    fs::remove(lock);
+    ASSERT_EQ(::mkfifo(lock.c_str(), 0644), 0);
+    fs::permissions(path_, static_cast<fs::perms>(0644));
+    auto nobody = RunAsNobody("ro");
+    std::string answer;
+    EXPECT_TRUE(ReturnsWithoutHanging(lock, [&] { answer = nobody->ReadLine(); }));
+    EXPECT_EQ(answer, "error " + std::to_string(dao::err::FileLocked));
+    nobody->Finish();
+}
+
 }  // namespace
 }  // namespace daotest
