@@ -117,13 +117,17 @@ protected:
         WidenToTitle();
         CenterOver(this, owner_);
         framed_ = false;
+        settled_ = 0;
         // The manager may tell of its frame without moving the box: asked
         // for now and then until it shows, for a while.
         auto* ask = new QTimer(this);
         ask->setInterval(kFrameAskMs);
         QObject::connect(ask, &QTimer::timeout, this, [this, ask] {
             NoteFrame();
-            if (framed_ || ++asked_ > kFrameAsks) ask->deleteLater();
+            // The manager may still place the framed box on its own for a
+            // moment: it is kept over its owner until that has passed.
+            if (framed_ && ++settled_ <= kSettleAsks) CenterOver(this, owner_);
+            if ((framed_ && settled_ > kSettleAsks) || ++asked_ > kFrameAsks) ask->deleteLater();
         });
         ask->start();
         QMetaObject::invokeMethod(
@@ -181,9 +185,11 @@ private:
 
     static constexpr int kFrameAskMs = 20;
     static constexpr int kFrameAsks = 250;
+    static constexpr int kSettleAsks = 25;
     HWND owner_;
     bool framed_ = true;
     int asked_ = 0;
+    int settled_ = 0;
 };
 
 }  // namespace

@@ -115,10 +115,10 @@ protected:
         const QRect frame = box.frameGeometry();
         EXPECT_LE((frame.topLeft() - CentredOver(owner, frame.size())).manhattanLength(), 2)
             << name << " opens at (" << frame.x() << ", " << frame.y() << ") " << frame.width() << " x "
-            << frame.height() << ", not over its owner at (" << owner.x() << ", " << owner.y() << ") "
-            << owner.width() << " x " << owner.height();
-        EXPECT_GE(box.width(), TitleNeed(&box)) << name << ": the title \"" << box.windowTitle().toStdString()
-                                                << "\" is cut";
+            << frame.height() << ", not over its owner at (" << owner.x() << ", " << owner.y() << ") " << owner.width()
+            << " x " << owner.height();
+        EXPECT_GE(box.width(), TitleNeed(&box))
+            << name << ": the title \"" << box.windowTitle().toStdString() << "\" is cut";
         EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(frame)) << name;
     }
 };
@@ -140,9 +140,9 @@ TEST_F(ScreenFit, At800x600EveryWindowLiesWholeOverTheWindowItCameFrom) {
     tktest::Pump(300);
     mwtest::SavePng(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "screenfit-main-800x600.png");
     const QRect mainFrame = top->frameGeometry();
-    EXPECT_TRUE(area.contains(mainFrame)) << "the main window's frame at (" << mainFrame.x() << ", " << mainFrame.y()
-                                          << ") " << mainFrame.width() << " x " << mainFrame.height()
-                                          << " leaves the screen";
+    EXPECT_TRUE(area.contains(mainFrame))
+        << "the main window's frame at (" << mainFrame.x() << ", " << mainFrame.y() << ") " << mainFrame.width()
+        << " x " << mainFrame.height() << " leaves the screen";
     EXPECT_GT(mainFrame.height(), top->height()) << "no title bar seen";
     const QWidget* status = forms::WidgetOf(m.statusBar);
     const QRect bar(status->mapToGlobal(QPoint(0, 0)), status->size());
