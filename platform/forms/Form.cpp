@@ -528,10 +528,13 @@ void Form::ApplyWindowFlags() {
     if (!w || w->isVisible()) return;  // styles take effect when shown
     Qt::WindowFlags f = Qt::Window | Qt::CustomizeWindowHint;
     const bool tool = borderStyle_ == vbFixedToolWindow || borderStyle_ == vbSizableToolWindow;
-    if (tool || !showInTaskbar_)
+    // A dialog of another window is kept off the task bar by that alone.
+    if (tool)
         f = (f & ~Qt::Window) | Qt::Tool;
     else if (impl_->asDialog)
         f = (f & ~Qt::Window) | Qt::Dialog;
+    else if (!showInTaskbar_)
+        f = (f & ~Qt::Window) | Qt::Tool;
     if (borderStyle_ == vbBSNone)
         f |= Qt::FramelessWindowHint;
     else
