@@ -211,7 +211,8 @@ void Form::Show(int16_t style, win::HWND owner) {
     if (style == vbModal) top->setWindowModality(Qt::ApplicationModal);
     // A dialog belongs to the window it came from before it is mapped, so
     // that the window manager treats it as that window's dialog from the start.
-    if (!wasVisible && impl_->asDialog) {
+    // (Only a window manager reads it; elsewhere the window is made as it shows.)
+    if (!wasVisible && impl_->asDialog && QGuiApplication::platformName() == "xcb") {
         const win::HWND from = owner ? owner : DefaultOwner(this);
         QWidget* ow = from ? win::WidgetOf(from) : nullptr;
         if (ow && ow->window() != top) {
@@ -740,9 +741,13 @@ void Form::Impl::NoteFrame(Form& form) {
 
 void Form::Impl::FitFrame(Form& form) {
     if (!top || !top->isVisible() || form.WindowState() != vbNormal) return;
+    // Centred with a frame that was guessed: again with the one drawn, when
+    // the guess was wrong.
     if (centredOver && win::IsWindow(centredOver) && win::WidgetOf(centredOver) &&
-        win::WidgetOf(centredOver)->window()->isVisible())
-        win::CenterOver(top, centredOver);
+        win::WidgetOf(centredOver)->window()->isVisible()) {
+        const QRect owner = win::WidgetOf(centredOver)->window()->frameGeometry();
+        if ((top->frameGeometry().center() - owner.center()).manhattanLength() > 2) win::CenterOver(top, centredOver);
+    }
     // The frame as drawn, not as guessed when the size was given, goes on
     // the screen; a window that fits keeps its size.
     const QRect frame = top->frameGeometry();
