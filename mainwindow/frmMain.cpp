@@ -273,8 +273,8 @@ void frmMain::RestorePlacement() {
     if (vb::Val(modBase::ReadIniValue(Settings::State, modBase::ProgramIniPath)) == forms::vbMaximized)
         WindowState(forms::vbMaximized);
     if (WindowState() != forms::vbNormal) return;
-    if (Left() < 0 || Left() > forms::Screen.Width()) placement_->left = 0;
-    if (Top() < 0 || Top() > forms::Screen.Height()) placement_->top = 0;
+    if (left < 0 || left > forms::Screen.Width()) placement_->left = 0;
+    if (top < 0 || top > forms::Screen.Height()) placement_->top = 0;
     MoveOnWorkArea(placement_->left, placement_->top, width, height);
     // A placement kept on a larger screen comes back whole on this one.
     FitWorkArea();

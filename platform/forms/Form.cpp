@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
@@ -77,6 +78,44 @@ bool PassesFocusOn(const QWidget* w) {
     });
 }
 
+// The window a form shown without an owner comes from: the program's active
+// window; when none is active yet (a dialog just closed, and no window
+// manager has handed the focus back), the last one still showing; at
+// start-up, before any shows, the last one loaded (the main window, placed
+// already, that is opening its pool).
+win::HWND DefaultOwner(const Form* form) {
+    if (Form* active = detail::ActiveFormSlot(); active && active != form && active->Visible()) return active->hWnd();
+    const std::vector<Form*> loaded = Forms();
+    for (auto it = loaded.rbegin(); it != loaded.rend(); ++it)
+        if (*it != form && (*it)->Visible()) return (*it)->hWnd();
+    for (auto it = loaded.rbegin(); it != loaded.rend(); ++it)
+        if (*it != form && WidgetOf(**it) && !WidgetOf(**it)->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            return (*it)->hWnd();
+    return 0;
+}
+
+// Brings a minimised window back at once while `modal` says it is shown modally.
+class MinimisedModalReturns : public QObject {
+public:
+    MinimisedModalReturns(QWidget* watched, std::function<bool()> modal)
+        : QObject(watched), watched_(watched), modal_(std::move(modal)) {}
+    bool eventFilter(QObject* obj, QEvent* event) override {
+        if (obj == watched_ && event->type() == QEvent::WindowStateChange &&
+            (watched_->windowState() & Qt::WindowMinimized) && modal_()) {
+            QTimer::singleShot(0, watched_, [w = watched_] {
+                w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+                w->show();
+                w->activateWindow();
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget* watched_;
+    std::function<bool()> modal_;
+};
+
 bool Usable(const CommandButton* b) {
     return b && b->Visible() && b->Enabled() && WidgetOf(*b) && WidgetOf(*b)->isVisible() && WidgetOf(*b)->isEnabled();
 }
@@ -110,6 +149,9 @@ Form::Form(std::string name) : ScaledContainer(vbTwips), name_(std::move(name)),
     // by a control, and the form has seen it through that control already.
     impl_->client->installEventFilter(new detail::KeyStop(impl_->client, detail::KeyStop::Always));
     top->resize(kDefaultClientWidth, kDefaultClientHeight);
+    // A modal dialog minimised all the same would leave the program waiting
+    // for a window no one sees: it comes back at once.
+    top->installEventFilter(new MinimisedModalReturns(top, [this] { return modalDepth_ > 0; }));
     procId_ = win::RegisterWindowProc([this](win::HWND, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) {
         if (impl_->dying) return win::DefWindowProcA(hWnd_, msg, wParam, lParam);
         return WindowProc(msg, wParam, lParam);
@@ -162,11 +204,30 @@ void Form::Show(int16_t style, win::HWND owner) {
     if (!top) return;
     if (style == vbModal && (modalDepth_ > 0 || top->isVisible()))
         vb::Raise(kErrCannotShowModal, name_, "Form already displayed; can't show modally");
+    const bool wasVisible = top->isVisible();
+    if (!wasVisible) impl_->asDialog = (style == vbModal || owner != 0) && !minButton_;
     ApplyWindowFlags();
     PlaceForShow(owner);
     if (style == vbModal) top->setWindowModality(Qt::ApplicationModal);
+    // A dialog belongs to the window it came from before it is mapped, so
+    // that the window manager treats it as that window's dialog from the start.
+    // (Only a window manager reads it; elsewhere the window is made as it shows.)
+    if (!wasVisible && impl_->asDialog && QGuiApplication::platformName() == "xcb") {
+        const win::HWND from = owner ? owner : DefaultOwner(this);
+        QWidget* ow = from ? win::WidgetOf(from) : nullptr;
+        if (ow && ow->window() != top) {
+            top->winId();
+            ow->window()->winId();
+            if (top->windowHandle() && ow->window()->windowHandle())
+                top->windowHandle()->setTransientParent(ow->window()->windowHandle());
+        }
+        // Qt names the functions but not every manager reads them without
+        // the decorations beside them: both are written out.
+        if (controlBox_ && borderStyle_ != vbBSNone) detail::AskForDialogFrame(top, !impl_->fixedSize);
+    }
     // The frame goes where the form was placed, whatever was set since.
     if (!top->isVisible()) win::MoveFrame(top, top->frameGeometry().topLeft());
+    if (!wasVisible) impl_->awaitingFrame = true;
     top->show();
     FocusFirstField();
     if (owner) {
@@ -468,7 +529,13 @@ void Form::ApplyWindowFlags() {
     if (!w || w->isVisible()) return;  // styles take effect when shown
     Qt::WindowFlags f = Qt::Window | Qt::CustomizeWindowHint;
     const bool tool = borderStyle_ == vbFixedToolWindow || borderStyle_ == vbSizableToolWindow;
-    if (tool || !showInTaskbar_) f = (f & ~Qt::Window) | Qt::Tool;
+    // A dialog of another window is kept off the task bar by that alone.
+    if (tool)
+        f = (f & ~Qt::Window) | Qt::Tool;
+    else if (impl_->asDialog)
+        f = (f & ~Qt::Window) | Qt::Dialog;
+    else if (!showInTaskbar_)
+        f = (f & ~Qt::Window) | Qt::Tool;
     if (borderStyle_ == vbBSNone)
         f |= Qt::FramelessWindowHint;
     else
@@ -496,21 +563,15 @@ void Form::PlaceForShow(win::HWND owner) {
     // A window placed in code (a placement kept in the settings) shows where
     // it was put, as far as the screen it now opens on has room for it.
     if (impl_->placed) {
+        impl_->centredOver = 0;
         FitWorkArea();
         return;
     }
     impl_->placed = true;
+    impl_->centredOver = 0;
     if (startUp_ == vbStartUpOwner) {
-        // Without an owner the dialog belongs over the program's active window;
-        // when none is active yet (a dialog just closed, and no window manager
-        // has handed the focus back), over the last window still showing.
-        if (!owner && detail::ActiveFormSlot() && detail::ActiveFormSlot() != this)
-            owner = detail::ActiveFormSlot()->hWnd();
-        if (!owner) {
-            const std::vector<Form*> loaded = Forms();
-            for (auto it = loaded.rbegin(); it != loaded.rend() && !owner; ++it)
-                if (*it != this && (*it)->Visible()) owner = (*it)->hWnd();
-        }
+        if (!owner) owner = DefaultOwner(this);
+        impl_->centredOver = owner;
         win::CenterOver(w, owner);
     } else if (startUp_ == vbStartUpScreen) {
         if (QScreen* s = QGuiApplication::primaryScreen()) {
@@ -667,6 +728,55 @@ void Form::NoteActivated() {
     Form_Activate();
 }
 
+// ---- the window manager's frame ------------------------------------------------------------------------
+
+// The frame round a shown window is known only once the window manager has
+// drawn it, after the window was placed: the window goes over its owner
+// again and on the screen with that frame, once per show.
+void Form::Impl::NoteFrame(Form& form) {
+    if (!awaitingFrame || !top || !top->isVisible() || top->frameGeometry() == top->geometry()) return;
+    awaitingFrame = false;
+    QTimer::singleShot(0, top, [this, &form] { FitFrame(form); });
+}
+
+void Form::Impl::FitFrame(Form& form) {
+    if (!top || !top->isVisible() || form.WindowState() != vbNormal) return;
+    // Centred with a frame that was guessed: again with the one drawn, when
+    // the guess was wrong.
+    if (centredOver && win::IsWindow(centredOver) && win::WidgetOf(centredOver) &&
+        win::WidgetOf(centredOver)->window()->isVisible()) {
+        const QRect owner = win::WidgetOf(centredOver)->window()->frameGeometry();
+        if ((top->frameGeometry().center() - owner.center()).manhattanLength() > 2) win::CenterOver(top, centredOver);
+    }
+    // The frame as drawn, not as guessed when the size was given, goes on
+    // the screen; a window that fits keeps its size.
+    const QRect frame = top->frameGeometry();
+    const QRect fitted = FittedToWorkArea(frame);
+    if (fitted == frame) return;
+    const bool wasPlaced = placed;
+    if (fitted.size() == frame.size())
+        form.Move(Twips(fitted.left()), Twips(fitted.top()));
+    else
+        form.Move(Twips(fitted.left()), Twips(fitted.top()), Twips(fitted.width()), Twips(fitted.height()));
+    placed = wasPlaced;
+}
+
+// A dialog minimised all the same comes back when the window it belongs to
+// is activated: it is what that window waits for.
+void Form::Impl::BringBackMinimisedDialogs() {
+    QWindow* mine = top ? top->windowHandle() : nullptr;
+    if (!mine) return;
+    for (Form* f : Forms()) {
+        QWidget* w = f->impl_.get() == this ? nullptr : f->impl_->top.data();
+        if (!w || !w->isVisible() || !(w->windowState() & Qt::WindowMinimized)) continue;
+        if (!w->windowHandle() || w->windowHandle()->transientParent() != mine) continue;
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        w->show();
+        if (QGuiApplication::platformName() != "offscreen") w->raise();
+        w->activateWindow();
+    }
+}
+
 // ---- the window procedure -----------------------------------------------------------------------------
 
 void Form::PaintBackground() {
@@ -683,9 +793,14 @@ win::LRESULT Form::WindowProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lPa
         case win::WM_SIZE:
             impl_->Layout();
             if (loaded_) Form_Resize();
+            impl_->NoteFrame(*this);
             break;
+        case win::WM_MOVE: impl_->NoteFrame(*this); break;
         case win::WM_ACTIVATE:
-            if (win::LOWORD(wParam) != win::WA_INACTIVE) NoteActivated();
+            if (win::LOWORD(wParam) != win::WA_INACTIVE) {
+                impl_->BringBackMinimisedDialogs();
+                NoteActivated();
+            }
             break;
         case win::WM_KEYDOWN:
         case win::WM_SYSKEYDOWN: {

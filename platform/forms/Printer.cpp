@@ -17,6 +17,8 @@
 #include <string>
 
 #include "platform/forms/Constants.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/detail/Internal.h"
 #include "platform/forms/Host.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Host.h"
@@ -297,6 +299,8 @@ bool PrinterObject::BeginDocument() {
         ofn.lpstrTitle = kPdfDialogTitle;
         ofn.lpstrDefExt = "pdf";
         ofn.Flags = shell::OFN_OVERWRITEPROMPT | shell::OFN_PATHMUSTEXIST | shell::OFN_HIDEREADONLY;
+        // The file dialog opens over the window that is printing.
+        if (Form* active = detail::ActiveFormSlot(); active && active->Visible()) ofn.hwndOwner = active->hWnd();
         if (!shell::GetSaveFileNameA(&ofn)) return false;
         impl_->printer->setOutputFileName(QString::fromStdString(ofn.lpstrFile));
     }

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QWheelEvent>
 #include <algorithm>
 #include <map>
@@ -251,7 +252,17 @@ void EventBridge::applyTrackLimits() {
         widget_->setMaximumSize(std::max(1, info.ptMaxTrackSize.x), std::max(1, info.ptMaxTrackSize.y));
 }
 
+namespace {
+QPointer<QWidget>& LastActive() {
+    static QPointer<QWidget> last;
+    return last;
+}
+}  // namespace
+
+QWidget* LastActiveWindow() { return LastActive().data(); }
+
 void EventBridge::onActivation(bool active) {
+    if (active) LastActive() = widget_;
     dispatch(WM_NCACTIVATE, active ? TRUE : FALSE, 0);
     if (Find(hWnd_)) dispatch(WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE, 0);
 }

@@ -3,9 +3,11 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QShowEvent>
 #include <QWindow>
 #include <algorithm>
@@ -23,8 +25,13 @@ constexpr UINT kIconMask = 0xF0;
 constexpr UINT kDefaultButtonMask = 0xF00;
 constexpr UINT kDefaultButtonShift = 8;
 // Beside its text a title bar holds the window's icon, the close button and
-// the frame's edges; a box at least this much wider than its title shows it whole.
+// the frame's edges; before the window manager's frame is known, a box at
+// least this much wider than its title shows it whole.
 constexpr int kTitleBarAllowance = 96;
+// Once the frame is known: the title bar's own height stands for each of
+// the square parts beside the title (the icon, the close button, the spaces
+// between them and round the text).
+constexpr int kTitleBarSquares = 3;
 
 int gAnswer = 0;
 testhooks::LastMessageBox gLast;
@@ -66,12 +73,35 @@ int AnswerOf(QMessageBox::StandardButton b) {
     }
 }
 
-// The window a box or dialog belongs over: its owner's window; without one,
-// the program's modal dialog, else its active window.
+// Whether a window was shown and hidden again (a dialog that has closed);
+// one not shown yet (the main window opening its pool at start-up) is placed
+// already and stands where it will show.
+bool ClosedAgain(const QWidget* w) { return !w->isVisible() && w->testAttribute(Qt::WA_WState_ExplicitShowHide); }
+
+// The window of our own whose QWindow this is.
+QWidget* WidgetOfWindow(const QWindow* window) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == window) return w;
+    return nullptr;
+}
+
+// The window a box or dialog belongs over: its owner's window, or when that
+// has closed, the window that one came from; without an owner the program's
+// modal dialog, else its active window, else the window the program last
+// activated that still shows.
 QWidget* OwnerWindow(HWND owner) {
-    if (QWidget* w = owner ? WidgetOf(owner) : nullptr) return w->window();
+    if (QWidget* w = owner ? WidgetOf(owner) : nullptr) {
+        QWidget* top = w->window();
+        while (top && ClosedAgain(top)) {
+            const QWindow* handle = top->windowHandle();
+            top = handle && handle->transientParent() ? WidgetOfWindow(handle->transientParent()) : nullptr;
+        }
+        if (top) return top;
+    }
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-    return QApplication::activeWindow();
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    QWidget* last = detail::LastActiveWindow();
+    return last && last->isVisible() ? last : nullptr;
 }
 
 // A message box that is centred over its owner once its size is final (the
@@ -86,6 +116,20 @@ protected:
         QMessageBox::showEvent(event);
         WidenToTitle();
         CenterOver(this, owner_);
+        framed_ = false;
+        settled_ = 0;
+        // The manager may tell of its frame without moving the box: asked
+        // for now and then until it shows, for a while.
+        auto* ask = new QTimer(this);
+        ask->setInterval(kFrameAskMs);
+        QObject::connect(ask, &QTimer::timeout, this, [this, ask] {
+            NoteFrame();
+            // The manager may still place the framed box on its own for a
+            // moment: it is kept over its owner until that has passed.
+            if (framed_ && ++settled_ <= kSettleAsks) CenterOver(this, owner_);
+            if ((framed_ && settled_ > kSettleAsks) || ++asked_ > kFrameAsks) ask->deleteLater();
+        });
+        ask->start();
         QMetaObject::invokeMethod(
             this, [this] { TakeKeyboard(); }, Qt::QueuedConnection);
     }
@@ -96,13 +140,40 @@ protected:
     void resizeEvent(QResizeEvent* event) override {
         QMessageBox::resizeEvent(event);
         WidenToTitle();
+        NoteFrame();
+    }
+    void moveEvent(QMoveEvent* event) override {
+        QMessageBox::moveEvent(event);
+        NoteFrame();
+    }
+    // The window manager's frame, once drawn, may want a wider box and moves
+    // its centre: the box goes over its owner again, once.
+    void NoteFrame() {
+        if (framed_ || !isVisible() || frameGeometry() == geometry()) return;
+        framed_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                WidenToTitle();
+                CenterOver(this, owner_);
+            },
+            Qt::QueuedConnection);
     }
 
 private:
+    // Window managers draw titles in a bold face; the frame they draw is
+    // known once the box shows (the edges, and the title bar's height that
+    // its buttons and icon are as wide as).
     void WidenToTitle() {
-        const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
-        int need = title.horizontalAdvance(windowTitle()) + kTitleBarAllowance;
-        if (const QScreen* s = screen()) need = std::min(need, s->availableGeometry().width());
+        QFont face = QApplication::font("QMdiSubWindowTitleBar");
+        face.setBold(true);
+        const int text = QFontMetrics(face).horizontalAdvance(windowTitle());
+        const QRect frame = frameGeometry();
+        const int edges = frame.width() - width();
+        const int bar = frame.height() - height() - edges / 2;
+        int need = frame == geometry() || bar <= 0 ? text + kTitleBarAllowance : text + kTitleBarSquares * bar - edges;
+        need = std::max({need, text + kTitleBarAllowance, minimumSizeHint().width()});
+        if (const QScreen* s = screen()) need = std::min(need, s->availableGeometry().width() - std::max(0, edges));
         if (width() < need) setFixedWidth(need);
     }
     void TakeKeyboard() {
@@ -112,7 +183,13 @@ private:
         if (QPushButton* b = defaultButton()) b->setFocus(Qt::ActiveWindowFocusReason);
     }
 
+    static constexpr int kFrameAskMs = 20;
+    static constexpr int kFrameAsks = 250;
+    static constexpr int kSettleAsks = 25;
     HWND owner_;
+    bool framed_ = true;
+    int asked_ = 0;
+    int settled_ = 0;
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "mainwindow/Screens.h"
 #include "platform/shell/Launcher.h"
+#include "platform/win/Window.h"
 #include "tests/support/FocusKeys.h"
 #include "tests/mainwindow/MainWindowHost.h"
 #include "tests/platform/dao/ChildProcess.h"
@@ -168,6 +169,45 @@ TEST_F(frmMainTest, APlacementFromALargerScreenComesBackWhole) {
     EXPECT_GT(bar.height(), 0);
     // Closing keeps the placement the window had here.
     ASSERT_TRUE(m.Unload());
+    forms::Release(main);
+    EXPECT_LE(std::stoi(modBase::ReadIniValue(S::Width, modBase::ProgramIniPath)), area.width() * kTwips);
+}
+
+// A settings file with a size far beyond any screen: the window is fitted to
+// the screen before it is sized, so it never takes that size, not even while
+// it is being placed (a huge window grows every picture on it).
+TEST_F(frmMainTest, AHugeStoredSizeNeverSizesTheWindowBeyondTheScreen) {
+    namespace S = modBase::ProgramIni::Settings;
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    constexpr int kTwips = forms::kTwipsPerPixel;
+    // Large enough to be no screen's, small enough that the old way of sizing
+    // first still ends here.
+    modBase::WriteIniValue(S::Left, "0", modBase::ProgramIniPath);
+    modBase::WriteIniValue(S::Top, "0", modBase::ProgramIniPath);
+    modBase::WriteIniValue(S::Width, std::to_string(4 * area.width() * kTwips), modBase::ProgramIniPath);
+    modBase::WriteIniValue(S::Height, std::to_string(4 * area.height() * kTwips), modBase::ProgramIniPath);
+    if (!modBase::ImageLibrary) {
+        modBase::ImageLibrary = std::make_shared<clsImages>();
+        ASSERT_TRUE(modBase::ImageLibrary->OpenFile((tktest::binDir() / "pkwTools.img").string()));
+    }
+    main = std::make_unique<frmMain>();
+    // Every size the window is given, as its procedure hears it.
+    QSize largest;
+    const win::HWND h = main->hWnd();
+    win::LONG previous = 0;
+    const win::LONG watch = win::RegisterWindowProc([&](win::HWND hw, win::UINT msg, win::WPARAM wp, win::LPARAM lp) {
+        if (msg == win::WM_SIZE) largest = largest.expandedTo(QSize(win::LOWORD(lp), win::HIWORD(lp)));
+        return win::CallWindowProcA(previous, hw, msg, wp, lp);
+    });
+    previous = win::SetWindowLongA(h, win::GWL_WNDPROC, watch);
+    main->Show(forms::vbModeless);
+    Settle();
+    win::SetWindowLongA(h, win::GWL_WNDPROC, previous);
+    win::ReleaseWindowProc(watch);
+    EXPECT_LE(largest.width(), area.width()) << "sized " << largest.width() << " px wide on the way";
+    EXPECT_LE(largest.height(), area.height()) << "sized " << largest.height() << " px high on the way";
+    EXPECT_TRUE(area.contains(forms::WidgetOf(*main)->frameGeometry()));
+    ASSERT_TRUE(main->Unload());
     forms::Release(main);
     EXPECT_LE(std::stoi(modBase::ReadIniValue(S::Width, modBase::ProgramIniPath)), area.width() * kTwips);
 }

@@ -18,6 +18,7 @@
 #include "platform/shell/Launcher.h"
 #include "publish/frmWebsite.h"
 #include "tests/publish/PublishPool.h"
+#include "tests/support/FocusKeys.h"
 #include "tests/support/Screenshot.h"
 
 namespace {
@@ -140,6 +141,25 @@ TEST_F(frmWebsiteTest, HomePageAddressFollowsTheModeAndTheTexts) {
             EXPECT_EQ(Setting(Settings::PublishWebMode), c.ftp ? "1" : "0");
             EXPECT_EQ(d.txtUser.Enabled(), c.ftp);
         }
+    });
+}
+
+// Enter in the FTP boxes moves to the next box; it publishes nothing. Enter
+// on the Save button (the last box's next stop) is what publishes.
+TEST_F(frmWebsiteTest, EnterInTheFtpBoxesMovesToTheNextBox) {
+    Drive(1, [&](frmWebsite& d) {
+        d.optMode_Click(1);
+        d.txtAddress.SetFocus();
+        QApplication::processEvents();
+        const std::vector<const forms::Control*> stops = {&d.txtUser, &d.txtPass, &d.txtPath, &d.cmdSave};
+        for (const forms::Control* next : stops) {
+            focuskeys::Enter();
+            ASSERT_TRUE(d.Visible()) << "Enter published and closed the dialog";
+            const forms::Control* focus = d.ActiveControl();
+            EXPECT_EQ(focus ? focus->Name() : "nothing", next->Name());
+        }
+        EXPECT_TRUE(Messages().empty()) << Messages().front();
+        EXPECT_EQ(Setting(Settings::FTP), "");
     });
 }
 

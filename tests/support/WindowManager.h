@@ -21,9 +21,11 @@ inline bool OnWindowManagerDisplay() {
     return qEnvironmentVariableIsSet(kWindowManagerChild) && QGuiApplication::platformName() == "xcb";
 }
 
-// Runs the tests matching `filter` of this binary on a 1280x1024 virtual
-// display with openbox. Returns the child's exit code; `output` gets what it wrote.
-inline int RunUnderWindowManager(const std::string& filter, std::string& output) {
+// Runs the tests matching `filter` of this binary on a virtual display of
+// `screen` (1280x1024 unless given) with openbox. Returns the child's exit
+// code; `output` gets what it wrote.
+inline int RunUnderWindowManager(const std::string& filter, std::string& output,
+                                 const std::string& screen = "1280x1024") {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(kWindowManagerChild, "1");
@@ -33,7 +35,7 @@ inline int RunUnderWindowManager(const std::string& filter, std::string& output)
     // Displays are searched from a number of this process's own, so that test
     // processes started together do not race for the same one.
     const QString first = QString::number(kFirstDisplay + QCoreApplication::applicationPid() % kDisplaySpread);
-    child.start("xvfb-run", {"-a", "-n", first, "-s", "-screen 0 1280x1024x24", "sh", "-c",
+    child.start("xvfb-run", {"-a", "-n", first, "-s", QString::fromStdString("-screen 0 " + screen + "x24"), "sh", "-c",
                              "openbox >/dev/null 2>&1 & exec \"$0\" --gtest_filter=\"$1\"",
                              QCoreApplication::applicationFilePath(), QString::fromStdString(filter)});
     const bool ended = child.waitForFinished(120000);

@@ -27,8 +27,18 @@ struct Form::Impl {
     // as given (a saved placement does not grow by a frame at each start).
     std::optional<QSize> frameExtra;
     bool dying = false;
+    // Shown modally or over an owner, without a minimise button: a dialog
+    // to the window manager, kept over the window it came from.
+    bool asDialog = false;
+    win::HWND centredOver = 0;   // the owner the form was centred over when shown
+    bool awaitingFrame = false;  // shown, and the window manager's frame not yet seen
     QMenuBar* MenuBar();
     void Layout();
+    // The window manager's frame, once seen, places the window again.
+    void NoteFrame(Form& form);
+    void FitFrame(Form& form);
+    // Dialogs of this window that were minimised come back.
+    void BringBackMinimisedDialogs();
 };
 
 }  // namespace forms

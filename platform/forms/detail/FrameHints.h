@@ -19,8 +19,13 @@ using FrameHints = std::array<uint32_t, 5>;
 // moving; no menu, close, minimise or maximise.
 FrameHints HintsWithoutControlBox(bool sizable);
 
+// A dialog's frame: a title with its menu and a close button, moving (and
+// sizing when sizable); no minimise or maximise function.
+FrameHints HintsForDialog(bool sizable);
+
 // Writes those hints on the form's native window, before it is mapped; does
 // nothing away from an X11 display.
 void AskForFrameWithoutButtons(QWidget* top, bool sizable);
+void AskForDialogFrame(QWidget* top, bool sizable);
 
 }  // namespace forms::detail

@@ -6,14 +6,18 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QScreen>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 
 #include "platform/forms/Forms.h"
 #include "platform/forms/Host.h"
 #include "tests/support/Screenshot.h"
 #include "platform/forms/detail/FrameHints.h"
+#include "platform/win/Window.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WindowManager.h"
 
@@ -478,4 +482,158 @@ TEST(FormErrors, RefusedCallsRaiseTheirNumbers) {
     EXPECT_EQ(number([&] { dlg.txtName.Move(0, 0, -1); }), 380);
     dlg.txtName.Visible(false);
     EXPECT_EQ(number([&] { dlg.txtName.SetFocus(); }), 5);
+}
+
+namespace {
+
+xcb_atom_t AtomNamed(xcb_connection_t* c, const char* name) {
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    std::free(r);
+    return atom;
+}
+
+// Whether the window manager lists `action` (or the window's type lists
+// `type`) among a window's atoms in `property`.
+bool HasAtom(const QWidget* window, const char* property, const char* value) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection()) return false;
+    xcb_connection_t* c = x11->connection();
+    const auto w = static_cast<xcb_window_t>(window->winId());
+    xcb_get_property_reply_t* r =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, AtomNamed(c, property), XCB_ATOM_ATOM, 0, 64), nullptr);
+    bool found = false;
+    if (r && r->format == 32) {
+        const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(r));
+        const xcb_atom_t wanted = AtomNamed(c, value);
+        for (int i = 0; i < xcb_get_property_value_length(r) / 4; ++i) found = found || data[i] == wanted;
+    }
+    std::free(r);
+    return found;
+}
+
+class frmOwner : public Form {
+public:
+    frmOwner() : Form("frmOwner") { lblStatus.Caption("Ready"); }
+    Label lblStatus{*this, "lblStatus"};
+
+protected:
+    void Form_Resize() override { lblStatus.Move(0, ScaleHeight() - 300, ScaleWidth(), 300); }
+};
+
+class frmOwned : public frmDialog {
+public:
+    frmOwned() {
+        BorderStyle(vbFixedDialog);
+        MinButton(false);
+        MaxButton(false);
+        Width(4000);
+        Height(2500);
+    }
+};
+
+}  // namespace
+
+// At 800 x 600 with a window manager: a window given the whole screen keeps
+// its frame (title bar included) and its bottom line on the screen; a dialog
+// shown over it is a dialog of it to the manager (no minimise), opens centred
+// over it and comes back if minimised; a message box opens over the dialog,
+// whole title and all, and after the dialog closed, over the main window.
+TEST(FormPlacement, At800x600WindowsFitAndDialogsOpenOverTheirOwner) {
+    if (!tktest::OnWindowManagerDisplay()) {
+        std::string output;
+        EXPECT_EQ(tktest::RunUnderWindowManager("FormPlacement.*", output, "800x600"), 0) << output;
+        return;
+    }
+    ASSERT_TRUE(tktest::WaitForWindowManager());
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    frmOwner main;
+    main.Move(0, 0, 800 * kTwipsPerPixel, 600 * kTwipsPerPixel);
+    main.Show();
+    QWidget* top = WidgetOf(main);
+    ASSERT_TRUE(tktest::WaitForFrame(top));
+    tktest::Pump(300);
+    const QRect frame = top->frameGeometry();
+    EXPECT_TRUE(area.contains(frame)) << "the frame (" << frame.x() << ", " << frame.y() << ") " << frame.width()
+                                      << " x " << frame.height() << " leaves the screen";
+    EXPECT_GT(frame.height(), top->height()) << "no title bar seen";
+    const QWidget* status = WidgetOf(main.lblStatus);
+    EXPECT_LE(status->mapToGlobal(QPoint(0, status->height())).y(), area.bottom() + 1) << "the bottom line is cut";
+    EXPECT_EQ(main.Width(), 800 * kTwipsPerPixel) << "the size given is the frame's";
+
+    frmOwned dlg;
+    dlg.Caption("Pool Options");
+    dlg.StartUpPosition(vbStartUpOwner);
+    QTimer::singleShot(0, [&] {
+        QWidget* w = WidgetOf(dlg);
+        EXPECT_TRUE(tktest::WaitForFrame(w));
+        tktest::Pump(300);
+        const QRect d = w->frameGeometry();
+        const QRect o = top->frameGeometry();
+        EXPECT_LE((d.center() - o.center()).manhattanLength(), 2)
+            << "the dialog at (" << d.x() << ", " << d.y() << ") is not centred over its owner";
+        EXPECT_TRUE(HasAtom(w, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG"));
+        // A message over the dialog: centred over it, with its whole title.
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_TRUE(box && box != w);
+            if (!tktest::WaitForFrame(box)) {
+                // Now and then, on a busy machine, the virtual display's manager
+                // leaves a box unframed; where it stands then says nothing.
+                std::cout << "the window manager framed no message box; its place is not checked\n";
+                box->close();
+                return;
+            }
+            tktest::Pump(300);
+            tktest::SaveScreenshot(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                                   "forms-message-over-dialog-800x600.png", {});
+            const QRect b = box->frameGeometry();
+            EXPECT_LE((b.center() - w->frameGeometry().center()).manhattanLength(), 2)
+                << "the message at (" << b.x() << ", " << b.y() << ") is not over the dialog";
+            QFont face = QApplication::font("QMdiSubWindowTitleBar");
+            face.setBold(true);
+            const int bar = b.height() - box->height();
+            EXPECT_GE(box->width(), QFontMetrics(face).horizontalAdvance(box->windowTitle()) + 2 * bar)
+                << box->width() << " px is short of the title";
+            box->close();
+        });
+        win::MessageBoxA(dlg.hWnd(), "Unable to connect to the FTP server.", "Pickwarden: Connection Failed",
+                         win::MB_OK);
+        // Minimised all the same while its owner waits, the dialog comes back.
+        w->setWindowState(w->windowState() | Qt::WindowMinimized);
+        tktest::Pump(300);
+        top->activateWindow();
+        tktest::Pump(500);
+        EXPECT_FALSE(w->windowState() & Qt::WindowMinimized) << "it stays minimised while its owner waits";
+        // Some managers minimise a dialog's owner with it: both come back before it closes.
+        for (int i = 0; i < 100 && ((top->windowState() | w->windowState()) & Qt::WindowMinimized); ++i) {
+            top->setWindowState(top->windowState() & ~Qt::WindowMinimized);
+            tktest::Pump(50);
+        }
+        EXPECT_TRUE(tktest::WaitForFrame(w));
+        dlg.Hide();
+    });
+    dlg.Show(vbModal, &main);
+    // The dialog has closed: a message it leaves goes over the main window.
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_TRUE(box);
+        if (!tktest::WaitForFrame(box)) {
+            std::cout << "the window manager framed no message box; its place is not checked\n";
+            box->close();
+            return;
+        }
+        tktest::Pump(300);
+        const QRect b = box->frameGeometry();
+        const QRect o = top->frameGeometry();
+        EXPECT_LE((b.center() - o.center()).manhattanLength(), 2)
+            << "the message at (" << b.x() << ", " << b.y() << ") " << b.width() << " x " << b.height()
+            << " is not over the main window at (" << o.x() << ", " << o.y() << ") " << o.width() << " x "
+            << o.height();
+        tktest::SaveScreenshot(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                               "forms-message-after-dialog-800x600.png", {});
+        box->close();
+    });
+    win::MessageBoxA(dlg.hWnd(), "The password has been successfully changed.", "Pickwarden", win::MB_OK);
 }

@@ -1,0 +1,202 @@
+// On an 800 x 600 desktop with a window manager: the main window's frame,
+// with the manager's title bar, lies whole on the screen with its status bar;
+// each dialog opens centred over the window it came from, as a dialog of
+// that window, and comes back at once if minimised while its owner waits;
+// a message box opens over its owner (over the window its owner came from
+// when the owner has closed) and is wide enough for its whole title.
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "mainwindow/frmAbout.h"
+#include "mainwindow/frmLayout.h"
+#include "platform/forms/Host.h"
+#include "platform/win/Window.h"
+#include "tests/mainwindow/MainWindowHost.h"
+#include "tests/support/WindowManager.h"
+
+namespace {
+
+// The window manager's word on a window: its type and the actions it offers.
+struct WmWord {
+    bool dialogType = false;
+    bool transient = false;
+    bool canMinimise = false;
+};
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    std::free(r);
+    return atom;
+}
+
+std::vector<uint32_t> Property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom_t type) {
+    xcb_get_property_reply_t* r = xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, type, 0, 64), nullptr);
+    std::vector<uint32_t> values;
+    if (r && r->format == 32) {
+        const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(r));
+        values.assign(data, data + xcb_get_property_value_length(r) / 4);
+    }
+    std::free(r);
+    return values;
+}
+
+WmWord WordOn(const QWidget* window) {
+    WmWord word;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection()) return word;
+    xcb_connection_t* c = x11->connection();
+    const auto w = static_cast<xcb_window_t>(window->winId());
+    const std::vector<uint32_t> types = Property(c, w, Atom(c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM);
+    word.dialogType = std::find(types.begin(), types.end(), Atom(c, "_NET_WM_WINDOW_TYPE_DIALOG")) != types.end();
+    word.transient = !Property(c, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW).empty();
+    const std::vector<uint32_t> actions = Property(c, w, Atom(c, "_NET_WM_ALLOWED_ACTIONS"), XCB_ATOM_ATOM);
+    word.canMinimise = std::find(actions.begin(), actions.end(), Atom(c, "_NET_WM_ACTION_MINIMIZE")) != actions.end();
+    return word;
+}
+
+// Where a window centred over `owner` and then held on the work area goes.
+QPoint CentredOver(const QRect& owner, const QSize& size) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QRect r(QPoint(0, 0), size);
+    r.moveCenter(owner.center());
+    r.moveLeft(std::clamp(r.left(), area.left(), area.right() + 1 - size.width()));
+    r.moveTop(std::clamp(r.top(), area.top(), area.bottom() + 1 - size.height()));
+    return r.topLeft();
+}
+
+// The width a title needs in the bold face window managers draw it in, with
+// an icon and a close button as wide as the title bar is high.
+int TitleNeed(const QWidget* box) {
+    QFont face = QApplication::font("QMdiSubWindowTitleBar");
+    face.setBold(true);
+    const QRect frame = box->frameGeometry();
+    const int edges = frame.width() - box->width();
+    const int bar = frame.height() - box->height() - edges / 2;
+    return QFontMetrics(face).horizontalAdvance(box->windowTitle()) + 2 * bar;
+}
+
+class ScreenFit : public mwtest::frmMainTest {
+protected:
+    // Shows a message box owned by `owner`; `check` sees it once framed.
+    void Message(win::HWND owner, const std::string& text, const std::string& title,
+                 const std::function<void(QMessageBox&)>& check) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                ADD_FAILURE() << "no message box for \"" << text << "\"";
+                return;
+            }
+            EXPECT_TRUE(tktest::WaitForFrame(box)) << title;
+            tktest::Pump(200);
+            seen = true;
+            check(*box);
+            box->done(QMessageBox::Ok);
+        });
+        win::MessageBoxA(owner, text, title, win::MB_OK | win::MB_ICONEXCLAMATION);
+        EXPECT_TRUE(seen) << title;
+    }
+    void CheckBox(QMessageBox& box, const QRect& owner, const std::string& name) {
+        const QRect frame = box.frameGeometry();
+        EXPECT_LE((frame.topLeft() - CentredOver(owner, frame.size())).manhattanLength(), 2)
+            << name << " opens at (" << frame.x() << ", " << frame.y() << ") " << frame.width() << " x "
+            << frame.height() << ", not over its owner at (" << owner.x() << ", " << owner.y() << ") " << owner.width()
+            << " x " << owner.height();
+        EXPECT_GE(box.width(), TitleNeed(&box))
+            << name << ": the title \"" << box.windowTitle().toStdString() << "\" is cut";
+        EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(frame)) << name;
+    }
+};
+
+TEST_F(ScreenFit, At800x600EveryWindowLiesWholeOverTheWindowItCameFrom) {
+    if (!tktest::OnWindowManagerDisplay()) {
+        std::string output;
+        EXPECT_EQ(tktest::RunUnderWindowManager("ScreenFit.*", output, "800x600"), 0) << output;
+        return;
+    }
+    ASSERT_TRUE(tktest::WaitForWindowManager());
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(area.width(), 800);
+
+    // The main window at its default size: its frame on the screen.
+    frmMain& m = Show();
+    QWidget* top = forms::WidgetOf(m);
+    ASSERT_TRUE(tktest::WaitForFrame(top));
+    tktest::Pump(300);
+    mwtest::SavePng(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "screenfit-main-800x600.png");
+    const QRect mainFrame = top->frameGeometry();
+    EXPECT_TRUE(area.contains(mainFrame))
+        << "the main window's frame at (" << mainFrame.x() << ", " << mainFrame.y() << ") " << mainFrame.width()
+        << " x " << mainFrame.height() << " leaves the screen";
+    EXPECT_GT(mainFrame.height(), top->height()) << "no title bar seen";
+    const QWidget* status = forms::WidgetOf(m.statusBar);
+    const QRect bar(status->mapToGlobal(QPoint(0, 0)), status->size());
+    EXPECT_TRUE(area.contains(bar)) << "the status bar at y " << bar.y() << " is off the screen";
+
+    // Dialogs opened from the main window, a message box from each, and a
+    // message after the dialog has closed.
+    struct Opening {
+        std::string name;
+        std::function<std::unique_ptr<forms::Form>()> make;
+    };
+    const std::vector<Opening> dialogs = {
+        {"frmAbout", [] { return std::make_unique<frmAbout>(); }},
+        {"frmLayout", [] { return std::make_unique<frmLayout>(); }},
+    };
+    for (const Opening& d : dialogs) {
+        SCOPED_TRACE(d.name);
+        std::unique_ptr<forms::Form> dialog = d.make();
+        forms::Form* f = dialog.get();
+        QTimer::singleShot(0, [&, f] {
+            QWidget* w = forms::WidgetOf(*f);
+            EXPECT_TRUE(tktest::WaitForFrame(w));
+            tktest::Pump(300);
+            mwtest::SavePng(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                            "screenfit-" + d.name + "-800x600.png");
+            const QRect frame = w->frameGeometry();
+            EXPECT_LE((frame.topLeft() - CentredOver(top->frameGeometry(), frame.size())).manhattanLength(), 2)
+                << d.name << " opens at (" << frame.x() << ", " << frame.y() << "), not over the main window";
+            const WmWord word = WordOn(w);
+            EXPECT_TRUE(word.dialogType) << d.name << " is no dialog to the window manager";
+            EXPECT_TRUE(word.transient) << d.name << " belongs to no window";
+            // Minimised all the same, it comes back when its owner is activated.
+            w->setWindowState(w->windowState() | Qt::WindowMinimized);
+            tktest::Pump(300);
+            top->activateWindow();
+            tktest::Pump(500);
+            EXPECT_TRUE(w->isVisible() && !(w->windowState() & Qt::WindowMinimized))
+                << d.name << " stays minimised while its owner waits for it";
+            tktest::WaitForFrame(w);
+            Message(f->hWnd(), "Unable to connect to the FTP server.", "Pickwarden: Connection Failed",
+                    [&](QMessageBox& box) {
+                        mwtest::SavePng(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                                        "screenfit-message-over-" + d.name + "-800x600.png");
+                        CheckBox(box, w->frameGeometry(), "the message over " + d.name);
+                    });
+            f->Hide();
+        });
+        f->Show(forms::vbModal, &m);
+        // Its owner has closed: the message goes over the window it came from.
+        Message(f->hWnd(), "The password has been successfully changed.", "Pickwarden", [&](QMessageBox& box) {
+            CheckBox(box, top->frameGeometry(), "the message after " + d.name + " closed");
+        });
+        forms::Release(dialog);
+    }
+}
+
+}  // namespace
