@@ -16,7 +16,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "platform/shell/Dialogs.h"
 #include "platform/shell/Launcher.h"
@@ -535,8 +537,10 @@ TEST(Launcher, TheNotifyingOpenerReportsItsVerdictWheneverItEnds) {
     // Events until every opener has spoken (a bound far above any wait, for a
     // machine twenty times busier, so a lost verdict fails instead of hanging).
     auto settle = [] {
-        for (int spin = 0; spin < 6000 && testhooks::PendingOpeners() > 0; ++spin)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        for (int spin = 0; spin < 6000 && testhooks::PendingOpeners() > 0; ++spin) {
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
     };
     for (const int status : {3, 0}) {
         SCOPED_TRACE(status);
