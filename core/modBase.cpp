@@ -7,6 +7,7 @@
 #include <charconv>
 #include <ctime>
 #include <iostream>
+#include <set>
 
 #include "platform/ini/Profile.h"
 #include "platform/vb/Conversion.h"
@@ -131,6 +132,49 @@ std::string ReadIniValue(const IniKey& Key, std::string_view Default, const std:
 
 void WriteIniValue(const IniKey& Key, std::string_view Value, const std::string& FilePath) {
     WriteIniValue(SectionName(Key), Key.Key, Value, FilePath);
+}
+
+namespace {
+
+// The settings already reported this run, by file, section and key.
+std::set<std::string>& reportedSettings() {
+    static std::set<std::string> reported;
+    return reported;
+}
+
+// The value of Key converted by Convert, or the key's default (reported once)
+// when the value is not what Convert takes.
+template <typename T, typename Convert>
+T settingOrDefault(const IniKey& Key, const std::string& FilePath, Convert convert) {
+    const std::string value = ReadIniValue(Key, FilePath);
+    if (!value.empty()) {
+        try {
+            return convert(value);
+        } catch (const vb::Error&) {
+            // A word where a number belongs: the default below.
+        }
+        const std::string id = FilePath + '\n' + SectionName(Key) + '\n' + std::string(Key.Key);
+        if (reportedSettings().insert(id).second)
+            modFile::ShowMessage(BadSettingMessage(Key, FilePath), modFile::vbExclamation, modFile::ProductTitle);
+    }
+    return convert(DefaultValue(Key));
+}
+
+}  // namespace
+
+double ReadIniNumber(const IniKey& Key, const std::string& FilePath) {
+    return settingOrDefault<double>(Key, FilePath, [](const std::string& v) { return vb::CDbl(v); });
+}
+
+bool ReadIniFlag(const IniKey& Key, const std::string& FilePath) {
+    return settingOrDefault<bool>(Key, FilePath, [](const std::string& v) { return vb::CBool(v); });
+}
+
+std::string BadSettingMessage(const IniKey& Key, const std::string& FilePath) {
+    const size_t slash = FilePath.find_last_of('/');
+    const std::string file = slash == std::string::npos ? FilePath : FilePath.substr(slash + 1);
+    return "The setting " + std::string(Key.Key) + " in [" + SectionName(Key) + "] of " + file +
+           " is not understood, so its default (" + DefaultValue(Key) + ") is used.";
 }
 
 std::string ProgramIni::FileList::FileKey(int32_t n) { return "File" + std::to_string(n); }

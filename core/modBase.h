@@ -150,6 +150,16 @@ std::string ReadIniValue(const IniKey& Key, const std::string& FilePath);
 std::string ReadIniValue(const IniKey& Key, std::string_view Default, const std::string& FilePath);
 void WriteIniValue(const IniKey& Key, std::string_view Value, const std::string& FilePath);
 
+// A number or a switch kept in a settings file. A value that is not one (a
+// word typed in by hand) reads as the key's default, and the user is told
+// once per run and key which setting was passed over; an empty value is the
+// default without a word. A switch is a number (0 off, anything else on) or
+// True/False in any case.
+double ReadIniNumber(const IniKey& Key, const std::string& FilePath);
+bool ReadIniFlag(const IniKey& Key, const std::string& FilePath);
+// The message a passed-over setting gives.
+std::string BadSettingMessage(const IniKey& Key, const std::string& FilePath);
+
 // Keys of the program settings file (ProgramIniPath).
 namespace ProgramIni {
 namespace Settings {

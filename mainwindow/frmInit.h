@@ -31,6 +31,11 @@ public:
     // year (not the season) and ".fdb".
     static std::string DefaultPoolPath();
 
+    // The chosen pool file, whole. The box shows it whole when it fits, else
+    // with its middle left out ("..."), the whole path as the box's tooltip.
+    const std::string& PoolPath() const { return poolPath_; }
+    void ShowPoolPath(const std::string& path);
+
     forms::Label lblTitle{*this, "lblTitle"};
     forms::Label lblWelcome{*this, "lblWelcome"};
     forms::PictureBox picFrame{*this, "picFrame"};
@@ -64,4 +69,5 @@ private:
     void chkFile_Click();
 
     bool Confirmed_ = false;
+    std::string poolPath_;
 };

@@ -38,11 +38,9 @@ struct Options {
 };
 
 // The program settings' favourite-first switch. The program never writes the
-// key, so an emptied value means the default order rather than an error.
+// key: an emptied value, or a word typed in by hand, is the default order.
 bool FavoritesFirst() {
-    std::string value = modBase::ReadIniValue(modBase::ProgramIni::Settings::FavoritesFirst, modBase::ProgramIniPath);
-    if (value.empty()) value = "0";
-    return vb::Variant(value).ToBool();
+    return modBase::ReadIniFlag(modBase::ProgramIni::Settings::FavoritesFirst, modBase::ProgramIniPath);
 }
 
 // Each team's record so far: wins-losses[-ties], the winning fraction and the points.

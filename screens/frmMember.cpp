@@ -262,7 +262,38 @@ bool frmMember::LoadMember(int32_t MemID) {
         chkActive.Enabled(false);
     }
     rs->Close();
+    loaded_ = Entered();
     return true;
+}
+
+frmMember::Fields frmMember::Entered() const {
+    Fields f;
+    f.Member = vb::Trim(txtName.Text());
+    f.Mail = vb::Trim(txtMail.Text());
+    f.Password = vb::Trim(txtPassword.Text());
+    f.Notes = vb::Trim(txtNotes.Text());
+    f.Security = lstLevels.ListIndex();
+    f.Active = chkActive.Value() == forms::vbChecked;
+    f.Season = chkSeason.Value() == forms::vbChecked;
+    f.Free = chkFree.Value() == forms::vbChecked;
+    return f;
+}
+
+// A new member (no row read) gets every field; an edited one only those that
+// differ from what was read.
+void frmMember::StoreChanged(dao::Recordset& rs, const Fields& now) const {
+    const bool adding = editedMemID_ == 0;
+    auto put = [&](const char* column, auto value, auto was) {
+        if (adding || value != was) rs.Fields(column) = vb::Variant(value);
+    };
+    put("Member", now.Member, loaded_.Member);
+    put("Mail", now.Mail, loaded_.Mail);
+    put("Security", static_cast<int16_t>(now.Security), static_cast<int16_t>(loaded_.Security));
+    put("Active", now.Active, loaded_.Active);
+    put("SeasonPlayer", now.Season, loaded_.Season);
+    put("PlaysFree", now.Free, loaded_.Free);
+    put("Password", now.Password, loaded_.Password);
+    put("Notes", now.Notes, loaded_.Notes);
 }
 
 bool frmMember::ShowAndRead(int32_t& MemID, std::string& Member, std::string& ImageKey) {
@@ -271,8 +302,8 @@ bool frmMember::ShowAndRead(int32_t& MemID, std::string& Member, std::string& Im
     const bool saved = confirmed_;
     if (saved) {
         MemID = modBase::KeyToID(savedKey_);
-        Member = vb::Trim(txtName.Text());
-        ImageKey = CardImageKey();
+        Member = savedName_;
+        ImageKey = savedImageKey_;
     }
     if (Loaded()) Unload();
     return saved;
@@ -339,19 +370,21 @@ bool frmMember::SaveMember() {
 }
 
 bool frmMember::StoreMember(bool& RowGone) {
-    const bool active = chkActive.Value() == forms::vbChecked;
-    const bool season = chkSeason.Value() == forms::vbChecked;
-    const bool free = chkFree.Value() == forms::vbChecked;
+    const Fields now = Entered();
     const auto fill = [&](dao::Recordset& rs) {
-        rs.Fields("Member") = vb::Variant(vb::Trim(txtName.Text()));
-        rs.Fields("Mail") = vb::Variant(vb::Trim(txtMail.Text()));
-        rs.Fields("Security") = vb::Variant(static_cast<int16_t>(lstLevels.ListIndex()));
-        rs.Fields("Active") = vb::Variant(active);
-        rs.Fields("SeasonPlayer") = vb::Variant(season);
-        rs.Fields("PlaysFree") = vb::Variant(free);
-        rs.Fields("Password") = vb::Variant(vb::Trim(txtPassword.Text()));
-        rs.Fields("Notes") = vb::Variant(vb::Trim(txtNotes.Text()));
+        StoreChanged(rs, now);
         savedKey_ = kMemberPrefix + vb::Trim(rs.Fields("MemID").Value().Text());
+        // The card shows the row as stored, with what another copy changed
+        // (a missing flag or level reads as the dialog shows it).
+        const auto value = [&](const char* column) { return rs.Fields(column).Value(); };
+        const auto missing = [](const vb::Variant& v) { return v.IsNull() || v.IsEmpty(); };
+        const vb::Variant name = value("Member");
+        const vb::Variant active = value("Active");
+        const vb::Variant level = value("Security");
+        savedName_ = missing(name) ? std::string() : vb::Trim(name.Text());
+        const bool isActive = missing(active) || active.ToBool();
+        savedImageKey_ =
+            isActive ? modBase::SecurityImageKey(missing(level) ? kGenericMember : level.ToLong()) : "sysBlocked";
     };
     // A new member's per-week rows go in with the member: a failure there
     // leaves no member behind, so the next OK is not refused as a duplicate.

@@ -4,6 +4,9 @@
 // flags, notes). A new member gets a row in every per-week table for every
 // existing week. Enter anywhere presses OK; Ctrl+Enter moves to the next field.
 //
+// An edit writes only the fields the user changed: what another copy of the
+// program stored in the member's row meanwhile stays.
+//
 // A caller makes a fresh dialog for every use, calls one entry method (which
 // loads the dialog, shows it modally over the main window and unloads it)
 // and releases it.
@@ -20,6 +23,10 @@
 #include "platform/forms/ListControls.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/TextBox.h"
+
+namespace dao {
+class Recordset;
+}  // namespace dao
 
 class frmMember : public forms::Form {
 public:
@@ -85,7 +92,22 @@ private:
     void SeedWeeks(int32_t MemID);
     void RefocusName();
 
+    // What the dialog's fields hold: as loaded, and as the user left them.
+    struct Fields {
+        std::string Member, Mail, Password, Notes;
+        int32_t Security = 0;
+        bool Active = true, Season = true, Free = false;
+    };
+    Fields Entered() const;
+    void StoreChanged(dao::Recordset& rs, const Fields& now) const;
+
     int32_t editedMemID_ = 0;
+    // The fields as they were read: an edit writes only what the user changed
+    // from these, so a change another copy made meanwhile (a member's new
+    // password) is not put back by an OK pressed over the old values.
+    Fields loaded_;
     std::string savedKey_;
+    std::string savedName_;
+    std::string savedImageKey_;
     bool confirmed_ = false;
 };

@@ -18,15 +18,12 @@ BUILD_DIR=${BUILD_DIR:-build-fuzz}
 JOBS=${JOBS:-$(nproc)}
 
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-fi
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTK_BUILD_FUZZ=ON \
+source scripts/configure-once.sh
+configure_once "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER="$(real_compiler clang)" -DCMAKE_CXX_COMPILER="$(real_compiler clang++)" -DTK_BUILD_FUZZ=ON \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-  -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+  -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined"
 cmake --build "$BUILD_DIR" -j "$JOBS" --target fuzz_targets
 
 targets=("$@")
@@ -57,7 +54,14 @@ for t in "${targets[@]}"; do
     failed+=("$t")
   fi
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
-  echo "   $result: ${execs:-?} runs, corpus $(find "$corpus" -type f | wc -l) files"
+  # libFuzzer ends early on anything it stops for; a run that ends "ok" but
+  # short of its time did not test what it was asked to.
+  ran=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log" | tail -n 1)
+  if [ "$result" = "ok" ] && [ "${ran:-0}" -lt "$SECONDS_EACH" ]; then
+    result="FAILED (stopped after ${ran:-?} s, see $log)"
+    failed+=("$t")
+  fi
+  echo "   $result: ${execs:-?} runs in ${ran:-?} s, corpus $(find "$corpus" -type f | wc -l) files"
 done
 
 if [ ${#failed[@]} -gt 0 ]; then

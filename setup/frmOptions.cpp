@@ -421,12 +421,18 @@ void frmOptions::AddStandingsHelp() {
 void frmOptions::cmdINI_Click() {
     // The settings file opens in the desktop's editor for text files; the
     // path goes over whole, never through a command line.
-    const std::string& path = modBase::ProgramIniPath;
-    const int32_t result = shell::ShellExecuteA(hWnd(), "", path, "", "", shell::SW_SHOWNORMAL);
-    if (result == shell::SE_ERR_NOASSOC)
-        modFile::ShowMessage(kNoEditor + path, modFile::vbExclamation, modFile::ProductTitle);
-    else if (result <= kLastLaunchFailure)
-        modFile::ShowMessage(kIniNotOpened + path, modFile::vbExclamation, modFile::ProductTitle);
+    // The opener is not waited for: it may take long to find (or fail to
+    // find) an editor, and its verdict is told whenever it comes, the dialog
+    // working meanwhile and perhaps closed by then (so nothing of it is used).
+    const std::string path = modBase::ProgramIniPath;
+    const auto report = [path](int32_t result) {
+        if (result == shell::SE_ERR_NOASSOC)
+            modFile::ShowMessage(kNoEditor + path, modFile::vbExclamation, modFile::ProductTitle);
+        else if (result <= kLastLaunchFailure)
+            modFile::ShowMessage(kIniNotOpened + path, modFile::vbExclamation, modFile::ProductTitle);
+    };
+    const int32_t result = shell::ShellExecuteNotify(path, "", report);
+    if (result <= kLastLaunchFailure) report(result);
 }
 
 // ---- save -----------------------------------------------------------------------

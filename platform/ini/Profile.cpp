@@ -108,6 +108,14 @@ std::string_view withoutQuotes(std::string_view value) {
     return value;
 }
 
+// What the writer puts after "=" so that the reader gives the value back: a
+// value that is itself in double quotes gets one more pair, which the reader
+// takes off again.
+std::string storedValue(std::string_view value) {
+    if (withoutQuotes(trimBlanks(value)).size() == trimBlanks(value).size()) return std::string(value);
+    return '"' + std::string(trimBlanks(value)) + '"';
+}
+
 // The lines [first, last) that belong to the first section named `section`.
 struct SectionRange {
     size_t header;
@@ -312,7 +320,7 @@ int32_t WritePrivateProfileStringA(std::string_view section, std::string_view ke
         if (!content) return 0;
         lines = splitLines(*content);
     }
-    setOrInsertKey(lines, trimBlanks(section), trimBlanks(key), value);
+    setOrInsertKey(lines, trimBlanks(section), trimBlanks(key), storedValue(value));
     return replaceFile(target, join(lines)) ? 1 : 0;
 }
 

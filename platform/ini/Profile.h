@@ -22,7 +22,9 @@ int32_t GetPrivateProfileStringA(std::string_view section, std::string_view key,
 
 // Writes "key=value" into `section` of `file`, creating the file, the
 // section or the key when missing; every other line stays as it was. An
-// empty value is kept as an empty value. A new file is readable by its owner
+// empty value is kept as an empty value; a value in double quotes is stored
+// in one more pair (the reader takes one pair off), so every value written
+// reads back as written, trimmed. A new file is readable by its owner
 // only. The file is replaced in one step, so a failed write leaves the old
 // file intact, and the whole read-change-replace runs under an advisory lock
 // on "<file>.lock", so writers in several processes never lose each other's

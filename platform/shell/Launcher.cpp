@@ -21,6 +21,7 @@ namespace {
 struct LaunchRecord {
     bool record = false;
     std::vector<std::string> launched;
+    int pending = 0;  // openers started without waiting, verdict still to come
 };
 
 LaunchRecord& Records() {
@@ -51,6 +52,9 @@ constexpr const char* kOpener = "xdg-open";
 // still running after this long has started the program (or become it).
 constexpr int kOpenerGraceMs = 5000;
 
+// The verdict of an opener that has ended.
+int32_t OpenerVerdict(bool crashed, int status) { return !crashed && status == 0 ? kLaunchSucceeded : SE_ERR_NOASSOC; }
+
 // Hands the URL to the desktop's opener and takes its verdict: it exits with
 // a failure status when no program for the type could be started, which
 // would otherwise pass unnoticed. Without the opener, the desktop's own URL
@@ -61,10 +65,39 @@ int32_t OpenWithDesktop(const QUrl& url) {
     const QString target = url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded);
     const HelperRun run = RunHelper(opener.toStdString(), {target.toStdString()}, kOpenerGraceMs, false);
     if (!run.started) return SE_ERR_NOASSOC;
-    return run.running || (!run.crashed && run.status == 0) ? kLaunchSucceeded : SE_ERR_NOASSOC;
+    return run.running ? kLaunchSucceeded : OpenerVerdict(run.crashed, run.status);
 }
 
 constexpr int kHelperPollMs = 20;
+
+// Starts the opener on the URL and leaves it running: the process object
+// owns itself from here and is deleted by the event loop after its end has
+// been reported, so nothing reads it once it is gone.
+void OpenWithDesktopLater(const QUrl& url, const std::function<void(int32_t)>& finished) {
+    const QString opener = QStandardPaths::findExecutable(QString::fromLatin1(kOpener));
+    if (opener.isEmpty()) {
+        finished(QDesktopServices::openUrl(url) ? kLaunchSucceeded : SE_ERR_NOASSOC);
+        return;
+    }
+    const QString target = url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded);
+    auto* helper = new QProcess();
+    helper->setStandardOutputFile(QProcess::nullDevice());
+    helper->setStandardErrorFile(QProcess::nullDevice());
+    ++Records().pending;
+    const auto report = [helper, finished](int32_t result) {
+        helper->deleteLater();
+        --Records().pending;
+        finished(result);
+    };
+    QObject::connect(helper, &QProcess::finished, helper, [report](int exitCode, QProcess::ExitStatus exitStatus) {
+        report(OpenerVerdict(exitStatus != QProcess::NormalExit, exitCode));
+    });
+    QObject::connect(helper, &QProcess::errorOccurred, helper, [report](QProcess::ProcessError error) {
+        // A started opener's end, however it ends, comes as finished.
+        if (error == QProcess::FailedToStart) report(SE_ERR_NOASSOC);
+    });
+    helper->start(opener, {target});
+}
 
 }  // namespace
 
@@ -116,10 +149,24 @@ int32_t ShellExecuteA(win::HWND, const std::string& operation, const std::string
     return OpenWithDesktop(url);
 }
 
+int32_t ShellExecuteNotify(const std::string& file, const std::string& directory,
+                           std::function<void(int32_t result)> finished) {
+    const QUrl url = TargetUrl(file, directory);
+    if (!url.isValid()) return SE_ERR_FNF;
+    if (Records().record) {
+        Records().launched.push_back(url.toString().toStdString());
+        finished(kLaunchSucceeded);
+        return kLaunchSucceeded;
+    }
+    OpenWithDesktopLater(url, finished);
+    return kLaunchSucceeded;
+}
+
 namespace testhooks {
 void RecordLaunches(bool record) { Records().record = record; }
 const std::vector<std::string>& Launched() { return Records().launched; }
 void ClearLaunched() { Records().launched.clear(); }
+int PendingOpeners() { return Records().pending; }
 }  // namespace testhooks
 
 }  // namespace shell

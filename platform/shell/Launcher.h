@@ -4,6 +4,7 @@
 // is handed over whole as a URL, so spaces, quotes or ";" in a typed address
 // or a path are never read as commands.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,17 @@ inline constexpr int32_t kLaunchSucceeded = 42;  // any value above 32
 int32_t ShellExecuteA(win::HWND hwnd, const std::string& operation, const std::string& file,
                       const std::string& parameters, const std::string& directory, int showCmd);
 
+// Opens `file` as ShellExecuteA does, without waiting for the desktop's
+// opener: the call returns at once, and `finished` is called later from the
+// event loop with the opener's verdict (a result as ShellExecuteA gives),
+// however long the opener takes, while the windows go on working. A target
+// that names nothing gives SE_ERR_FNF at once and `finished` is not called;
+// where nothing has to be waited for (no opener, launches recorded),
+// `finished` is called before the return. `finished` may be called after its
+// window has gone: it must own what it uses.
+int32_t ShellExecuteNotify(const std::string& file, const std::string& directory,
+                           std::function<void(int32_t result)> finished);
+
 // A desktop helper program (an opener, a mail launcher) started and waited
 // for: it hands its work over and ends, and its status says whether that
 // worked. One still running after the grace period has become the program it
@@ -52,6 +64,8 @@ namespace testhooks {
 void RecordLaunches(bool record);
 const std::vector<std::string>& Launched();
 void ClearLaunched();
+// Openers started by ShellExecuteNotify whose verdict has not been given yet.
+int PendingOpeners();
 }  // namespace testhooks
 
 }  // namespace shell

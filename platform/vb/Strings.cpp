@@ -65,12 +65,17 @@ int32_t InStr(int32_t start, std::string_view s, std::string_view find) {
     return hit == std::string_view::npos ? 0 : CharAtByte(s, hit);
 }
 
-// Case folding keeps every character's byte length (the Windows-1252 letters
-// fold to letters of the same UTF-8 length), so positions found in the folded
-// texts are positions in the originals.
+// The texts are compared as upper-case characters, one per character of the
+// original, so a position found there is the character position in the
+// original even where a letter's case takes a different number of bytes.
 int32_t InStr(int32_t start, std::string_view s, std::string_view find, CompareMethod method) {
     if (method == CompareMethod::Binary) return InStr(start, s, find);
-    return InStr(start, UCase(s), UCase(find));
+    if (start < 1) throw Error(err::InvalidCall);
+    const std::u32string text = detail::UpperChars(s);
+    if (text.empty() || start > static_cast<int32_t>(text.size())) return 0;
+    if (find.empty()) return start;
+    const size_t hit = text.find(detail::UpperChars(find), static_cast<size_t>(start - 1));
+    return hit == std::u32string::npos ? 0 : static_cast<int32_t>(hit) + 1;
 }
 
 int32_t InStrRev(std::string_view s, std::string_view find, int32_t start) {
@@ -127,14 +132,22 @@ std::vector<std::string> Split(std::string_view s, std::string_view sep) {
 }
 
 std::vector<std::string> Split(std::string_view s, std::string_view sep, CompareMethod method) {
-    if (method == CompareMethod::Binary) return Split(s, sep);
-    const std::string folded = UCase(s);
+    if (method == CompareMethod::Binary || sep.empty()) return Split(s, sep);
     std::vector<std::string> items;
-    size_t from = 0;
-    for (const auto& piece : Split(folded, UCase(sep))) {
-        items.emplace_back(s.substr(from, piece.size()));
-        from += piece.size() + sep.size();
+    if (s.empty()) return items;
+    const std::u32string text = detail::UpperChars(s);
+    const std::u32string folded = detail::UpperChars(sep);
+    // Items are cut from the original at character positions found in the
+    // upper-case characters.
+    size_t fromChar = 0;
+    size_t fromByte = 0;
+    for (size_t hit; (hit = text.find(folded, fromChar)) != std::u32string::npos;) {
+        const size_t hitByte = fromByte + ByteOffsetOf(s.substr(fromByte), static_cast<int32_t>(hit - fromChar));
+        items.emplace_back(s.substr(fromByte, hitByte - fromByte));
+        fromChar = hit + folded.size();
+        fromByte = hitByte + ByteOffsetOf(s.substr(hitByte), static_cast<int32_t>(folded.size()));
     }
+    items.emplace_back(s.substr(fromByte));
     return items;
 }
 
@@ -166,7 +179,7 @@ int StrComp(std::string_view a, std::string_view b, bool textCompare) {
     // Byte order of UTF-8 is the order of the character codes.
     int c = 0;
     if (textCompare)
-        c = UCase(a).compare(UCase(b));
+        c = detail::UpperChars(a).compare(detail::UpperChars(b));
     else
         c = a.compare(b);
     return (c > 0) - (c < 0);

@@ -17,7 +17,7 @@ std::string Mid(std::string_view s, int32_t start, int32_t length);
 int32_t InStr(std::string_view s, std::string_view find);
 int32_t InStr(int32_t start, std::string_view s, std::string_view find);
 int32_t InStrRev(std::string_view s, std::string_view find, int32_t start = -1);
-// Text comparison ignores letter case (ASCII and the Windows-1252 letters).
+// Text comparison ignores the case of every letter, in any script.
 enum class CompareMethod { Binary, Text };
 int32_t InStr(int32_t start, std::string_view s, std::string_view find, CompareMethod method);
 std::string UCase(std::string_view s);

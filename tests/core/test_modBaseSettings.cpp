@@ -1,6 +1,7 @@
 // Settings files, the recent-file list and the text scrambler.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -74,6 +75,48 @@ TEST_F(ModBaseSettings, ReadsDefaultsEmptyValuesAndTrimmedValues) {
     WriteIniValue(PoolIni::PoolSection::LastUserID, "4", ini());
     EXPECT_NE(readFile(ini()).find("[20230907123000ABCDEFGHIJKL]\nLastUserID=4\n"), std::string::npos);
     EXPECT_EQ(ReadIniValue(PoolIni::PoolSection::LastUserID, ini()), "4");
+}
+
+// A word where a number or a switch belongs reads as the key's default, and
+// the user hears of it once per key however often it is read.
+TEST_F(ModBaseSettings, AWordWhereANumberBelongsIsTheDefaultWithOneMessage) {
+    std::vector<std::string> shown;
+    modFile::SetMessagePresenter([&](const std::string& text, int32_t, const std::string&, int32_t) {
+        shown.push_back(text);
+        return 1;
+    });
+    constexpr modBase::IniKey kCount{"Settings", "Count", "7"};
+    constexpr modBase::IniKey kSwitch{"Settings", "Switch", "0"};
+    struct Case {
+        const char* value;
+        double number;
+        bool flag;
+        bool told;
+    };
+    const Case cases[] = {
+        {"12", 12, true, false}, {" 0 ", 0, false, false}, {"-1", -1, true, false},        {"2.5", 2.5, true, false},
+        {"", 7, false, false},   {"True", 7, true, true},  {"yes please", 7, false, true}, {"12abc", 7, false, true},
+    };
+    int fileNumber = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        // A file of its own: a key already reported is not reported again.
+        const std::string file = (dir_ / ("case" + std::to_string(++fileNumber) + ".ini")).string();
+        writeFile(file, std::string("[Settings]\nCount=") + c.value + "\nSwitch=" + c.value + "\n");
+        shown.clear();
+        for (int read = 0; read < 3; ++read) {
+            EXPECT_EQ(modBase::ReadIniNumber(kCount, file), c.number);
+            EXPECT_EQ(modBase::ReadIniFlag(kSwitch, file), c.flag);
+        }
+        const bool numberTold = std::any_of(shown.begin(), shown.end(),
+                                            [](const std::string& m) { return m.find("Count") != std::string::npos; });
+        EXPECT_EQ(numberTold, c.told);
+        EXPECT_LE(shown.size(), 2U) << "at most one message per key";
+    }
+    // Each key is named, with its section, its file and the default used.
+    EXPECT_EQ(modBase::BadSettingMessage(kCount, ini()),
+              "The setting Count in [Settings] of pkw.ini is not understood, so its default (7) is used.");
+    modFile::SetMessagePresenter(nullptr);
 }
 
 TEST_F(ModBaseSettings, TodayDefaultIsMonthFirst) {

@@ -3,9 +3,14 @@
 // changes only through the button, and Alt+F4 refused.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QWidget>
 #include <ctime>
 
 #include "mainwindow/frmInit.h"
+#include "platform/forms/Host.h"
 #include "tests/mainwindow/PoolCenterHost.h"
 
 namespace {
@@ -133,6 +138,59 @@ TEST_F(frmInitTest, APathThatExistsIsRefusedUntilTheButtonGivesAnother) {
     });
     EXPECT_TRUE(client.ok);
     EXPECT_TRUE(messages.empty());
+}
+
+// The width the path box gives its text: its contents less its margins (as
+// the window-fit check measures it).
+int TextRoom(const QLineEdit& edit) {
+    QStyleOptionFrame opt;
+    opt.initFrom(&edit);
+    opt.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+    const QMargins m = edit.textMargins();
+    constexpr int kCursorRoom = 4;
+    return edit.style()->subElementRect(QStyle::SE_LineEditContents, &opt, &edit).width() - m.left() - m.right() -
+           kCursorRoom;
+}
+
+// A pool folder of any length (a long temporary or home folder): the box
+// shows the path's start and its file name with the middle left out, every
+// character of what it shows in sight, the whole path as its tooltip, and
+// the whole path is what the wizard gives back.
+TEST_F(frmInitTest, ALongPoolPathShowsItsStartAndEndAndGivesBackTheWholePath) {
+    const std::string saved = modBase::DataFolder;
+    for (const int depth : {0, 3, 12}) {
+        SCOPED_TRACE(depth);
+        modBase::DataFolder = saved;
+        for (int level = 0; level < depth; ++level)
+            modBase::DataFolder += "a-rather-long-folder-name-" + std::to_string(level) + "/";
+        const std::string whole = frmInit::DefaultPoolPath();
+        std::string shown, tip;
+        int need = 0, room = 0;
+        const Result r = Run([&](frmInit& d) {
+            Settle();
+            shown = d.txtFile.Text();
+            tip = d.txtFile.ToolTipText();
+            const auto* edit = forms::WidgetOf(d.txtFile)->findChild<QLineEdit*>();
+            ASSERT_NE(edit, nullptr);
+            need = edit->fontMetrics().horizontalAdvance(edit->text());
+            room = TextRoom(*edit);
+            d.cmdOK_Click();
+        });
+        EXPECT_LE(need, room) << shown;
+        EXPECT_EQ(tip, whole);
+        EXPECT_EQ(r.file, whole);
+        if (depth == 0) {
+            EXPECT_EQ(shown, whole);
+            continue;
+        }
+        ASSERT_NE(shown.find("..."), std::string::npos) << shown;
+        EXPECT_EQ(whole.rfind(shown.substr(0, shown.find("...")), 0), 0U) << shown;
+        const std::string end = shown.substr(shown.find("...") + 3);
+        EXPECT_TRUE(whole.size() >= end.size() && whole.compare(whole.size() - end.size(), end.size(), end) == 0)
+            << shown;
+        EXPECT_NE(end.find("pool"), std::string::npos) << "the file's name stays in sight: " << shown;
+    }
+    modBase::DataFolder = saved;
 }
 
 TEST_F(frmInitTest, AltF4IsRefused) {

@@ -111,6 +111,13 @@ TEST_F(WeekReports, TheEntryFormInAwayHomeAndInFavouriteOrder) {
     FavoritesFirst("");
     EXPECT_EQ(TextOf(entry), awayHome);
     EXPECT_TRUE(Messages().empty());
+    // A word typed in by hand is the default order too: the sheet is built
+    // every time, and one message names the key however often it is built.
+    FavoritesFirst("often");
+    for (int build = 0; build < 3; ++build) EXPECT_EQ(TextOf(entry), awayHome) << build;
+    ASSERT_EQ(Messages().size(), 1U);
+    EXPECT_NE(Messages()[0].find("FavoritesFirst"), std::string::npos) << Messages()[0];
+    EXPECT_EQ(Messages()[0].find("Error #"), std::string::npos) << Messages()[0];
 }
 
 TEST_F(WeekReports, AllPicksByLastWeeksSeasonRank) {

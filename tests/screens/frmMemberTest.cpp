@@ -177,6 +177,53 @@ TEST_F(frmMemberTest, EditingPadsThePasswordAndKeepsItWhenUntouched) {
     EXPECT_EQ(Count("SELECT Count(*) FROM tblWeek WHERE MemID=" + std::to_string(bob)), 18) << "no new rows";
 }
 
+// Another copy of the program changes Bob's row through its own connection
+// while the administrator has Bob's card open; OK writes only what the
+// administrator changed, so the other copy's change stays.
+TEST_F(frmMemberTest, OkKeepsWhatAnotherCopyChangedMeanwhile) {
+    const std::string pool = modBase::Pool().Name();
+    const std::string id = std::to_string(bob);
+    struct Case {
+        const char* label;
+        const char* otherCopy;                 // run on a second connection while the card is open
+        std::function<void(frmMember&)> edit;  // the administrator's change
+        const char* stored;                    // Member|Password|Mail|Security afterwards
+        const char* returnedName;
+    };
+    const Case cases[] = {
+        {"NothingChanged", "UPDATE tblMembers SET Password='Neu' WHERE MemID=", [](frmMember&) {},
+         "Bob|Neu|bob@example.org|2", "Bob"},
+        {"MailChanged", "UPDATE tblMembers SET Password='Neu' WHERE MemID=",
+         [](frmMember& d) { d.txtMail.Text("bob@example.com"); }, "Bob|Neu|bob@example.com|2", "Bob"},
+        {"BothChangedThePassword", "UPDATE tblMembers SET Password='Neu' WHERE MemID=",
+         [](frmMember& d) {
+             d.txtPassword.Text("Admin");
+             d.txtConfirm.Text("admin");
+         },
+         "Bob|Admin|bob@example.org|2", "Bob"},
+        {"RenamedElsewhere", "UPDATE tblMembers SET Member='Robert', Security=1 WHERE MemID=",
+         [](frmMember& d) { d.txtNotes.Text("note"); }, "Robert|Secret|bob@example.org|1", "Robert"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        SeasonTest::Run(
+            "UPDATE tblMembers SET Member='Bob', Password='Secret', Mail='bob@example.org', Security=2 "
+            "WHERE MemID=" +
+            id);
+        const Result r = Run(bob, [&](frmMember& d) {
+            mwtest::RawSql(pool, c.otherCopy + id + ";");
+            c.edit(d);
+        });
+        ASSERT_TRUE(r.saved);
+        EXPECT_TRUE(r.messages.empty());
+        EXPECT_EQ(r.name, c.returnedName);
+        EXPECT_EQ(
+            ValueOf("SELECT Member & '|' & Password & '|' & Mail & '|' & Security FROM tblMembers WHERE MemID=" + id)
+                .Text(),
+            c.stored);
+    }
+}
+
 TEST_F(frmMemberTest, RenamingToAnotherMembersNameChangesNeitherRow) {
     const Result r = Run(bob, [](frmMember& d) { d.txtName.Text("Pool Administrator"); });
     EXPECT_FALSE(r.saved);

@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <filesystem>
 #include <cstdlib>
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -197,14 +200,16 @@ TEST_F(frmOptionsTest, IniFileOpensTheSettingsFileThroughTheLauncher) {
     EXPECT_NE(shell::testhooks::Launched()[0].find("pkw.ini"), std::string::npos);
 }
 
-// A desktop opener on PATH that writes what it was given and ends with
-// `status` (3: no program for the type could be found), put back afterwards.
+// A desktop opener on PATH that writes what it was given, waits for the
+// test's word (Release) and ends with `status` (3: no program for the type
+// could be found); PATH is put back afterwards.
 class FakeOpener {
 public:
     explicit FakeOpener(int status) {
         if (const char* path = std::getenv("PATH")) savedPath_ = path;
         const auto script = dir_.path() / "xdg-open";
-        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" << Args().string() << "\"\nexit " << status
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" << Args().string() << "\"\n"
+                              << "while [ ! -e \"" << Gate().string() << "\" ]; do sleep 0.05; done\nexit " << status
                               << "\n";
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
         ::setenv("PATH", (dir_.path().string() + ":" + savedPath_).c_str(), 1);
@@ -213,12 +218,16 @@ public:
     FakeOpener(const FakeOpener&) = delete;
     FakeOpener& operator=(const FakeOpener&) = delete;
     std::filesystem::path Args() const { return dir_.path() / "args"; }
+    void Release() const { std::ofstream(Gate()) << "go\n"; }
 
 private:
+    std::filesystem::path Gate() const { return dir_.path() / "go"; }
     tktest::ScratchDir dir_{"tk-opener"};
     std::string savedPath_;
 };
 
+// The opener is not waited for: the dialog works on while it runs, and what
+// it finally says is told whenever it ends, however long it takes.
 TEST_F(frmOptionsTest, IniFileSaysWhenNoEditorCouldBeStarted) {
     modBase::AdminSwitch = true;
     modBase::WriteIniValue("Mail", "Setting", "0", modBase::ProgramIniPath);
@@ -226,10 +235,22 @@ TEST_F(frmOptionsTest, IniFileSaysWhenNoEditorCouldBeStarted) {
         SCOPED_TRACE(status);
         log.messages.clear();
         const FakeOpener opener(status);
-        Run([](frmOptions& d) {
+        std::vector<std::string> whileRunning;
+        Run([&](frmOptions& d) {
             d.cmdINI_Click();
             EXPECT_TRUE(d.Visible()) << "the dialog stays open";
+            EXPECT_EQ(shell::testhooks::PendingOpeners(), 1) << "the click returned with the opener still running";
+            QCoreApplication::processEvents();
+            whileRunning = log.messages;
+            opener.Release();
+            // A bound far above any wait, so a lost verdict fails instead of hanging.
+            for (int spin = 0; spin < 6000 && shell::testhooks::PendingOpeners() > 0; ++spin) {
+                QCoreApplication::processEvents();
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
         });
+        EXPECT_TRUE(whileRunning.empty());
+        EXPECT_EQ(shell::testhooks::PendingOpeners(), 0);
         std::ifstream args(opener.Args());
         std::string given;
         std::getline(args, given);

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include <QChar>
+
 namespace vb::detail {
 
 namespace {
@@ -25,21 +27,6 @@ constexpr std::array<char32_t, 32> kAnsiHigh = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
-
-// Case pairs outside the Latin-1 block that the code page holds.
-struct CasePair {
-    char32_t upper;
-    char32_t lower;
-};
-constexpr std::array<CasePair, 4> kExtraPairs = {{
-    {0x0160, 0x0161},
-    {0x0152, 0x0153},
-    {0x017D, 0x017E},
-    {0x0178, 0x00FF},
-}};
-
-constexpr bool IsLatin1Upper(char32_t cp) { return cp >= 0xC0 && cp <= 0xDE && cp != 0xD7; }
-constexpr bool IsLatin1Lower(char32_t cp) { return cp >= 0xE0 && cp <= 0xFE && cp != 0xF7; }
 
 }  // namespace
 
@@ -103,20 +90,18 @@ size_t ByteOffsetOf(std::string_view s, int32_t chars) {
     return i;
 }
 
+// Every letter the character database knows has its case, not only the
+// code page's: a password typed in Cyrillic or Greek must match whatever case
+// it was typed in. The simple (one character to one character) mappings are
+// used, so a text keeps its number of characters.
 char32_t UpperOf(char32_t cp) {
-    if (cp >= 'a' && cp <= 'z') return cp - ('a' - 'A');
-    if (IsLatin1Lower(cp)) return cp - 0x20;
-    for (const auto& p : kExtraPairs)
-        if (p.lower == cp) return p.upper;
-    return cp;
+    if (cp < 0x80) return (cp >= 'a' && cp <= 'z') ? cp - ('a' - 'A') : cp;
+    return QChar::toUpper(cp);
 }
 
 char32_t LowerOf(char32_t cp) {
-    if (cp >= 'A' && cp <= 'Z') return cp + ('a' - 'A');
-    if (IsLatin1Upper(cp)) return cp + 0x20;
-    for (const auto& p : kExtraPairs)
-        if (p.upper == cp) return p.lower;
-    return cp;
+    if (cp < 0x80) return (cp >= 'A' && cp <= 'Z') ? cp + ('a' - 'A') : cp;
+    return QChar::toLower(cp);
 }
 
 std::string MapCase(std::string_view s, char32_t (*map)(char32_t)) {
@@ -136,6 +121,21 @@ std::string MapCase(std::string_view s, char32_t (*map)(char32_t)) {
             out += s[start];
         else
             AppendUtf8(out, map(cp));
+    }
+    return out;
+}
+
+std::u32string UpperChars(std::string_view s) {
+    constexpr char32_t kStrayBase = 0x110000;
+    std::u32string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        const size_t start = i;
+        const char32_t cp = DecodeNext(s, i);
+        if (cp == kReplacementChar && i - start == 1)
+            out += kStrayBase + static_cast<unsigned char>(s[start]);
+        else
+            out += UpperOf(cp);
     }
     return out;
 }

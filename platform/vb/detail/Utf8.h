@@ -22,10 +22,16 @@ int32_t CharCount(std::string_view s);
 // Byte offset just after the first `chars` characters (the text's size when shorter).
 size_t ByteOffsetOf(std::string_view s, int32_t chars);
 
-// Letter case over ASCII and the letters of the Windows-1252 code page.
+// Letter case over every letter (simple one-to-one mappings). A mapped
+// character may take more or fewer UTF-8 bytes than the original (dotless i,
+// long s), so positions in a mapped text are counted in characters.
 char32_t UpperOf(char32_t cp);
 char32_t LowerOf(char32_t cp);
 std::string MapCase(std::string_view s, char32_t (*map)(char32_t));
+// The text as upper-case characters, one per character of the original (a
+// stray byte keeps a value of its own above the code range, so two different
+// stray bytes never compare equal).
+std::u32string UpperChars(std::string_view s);
 
 // Windows-1252: code of a character (-1 when the code page has none) and back.
 int AnsiCodeOf(char32_t cp);

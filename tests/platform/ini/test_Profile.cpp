@@ -136,6 +136,33 @@ TEST(IniWrite, CreatesAPrivateFileAndReadsBack) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// The reader takes one pair of double quotes off a value, so a value that is
+// itself in quotes (or made of quotes) must still read back as written.
+TEST(IniWrite, AValueInQuotesReadsBackAsWritten) {
+    ScratchDir dir("ini");
+    const std::string file = (dir / "quotes.ini").string();
+    struct Case {
+        const char* value;
+        const char* read;  // what the reader gives back (trimmed)
+        const char* line;  // as stored
+    };
+    const Case cases[] = {
+        {"\"", "\"", "Key=\""},
+        {"\"\"", "\"\"", "Key=\"\"\"\""},
+        {"\"\"\"", "\"\"\"", "Key=\"\"\"\"\""},
+        {"\"C:/a b/pool.fdb\"", "\"C:/a b/pool.fdb\"", "Key=\"\"C:/a b/pool.fdb\"\""},
+        {"  \"x\"  ", "\"x\"", "Key=\"\"x\"\""},
+        {"a \"b\"", "a \"b\"", "Key=a \"b\""},
+        {"\"a\" b", "\"a\" b", "Key=\"a\" b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        ASSERT_NE(ini::WritePrivateProfileStringA("S", "Key", c.value, file), 0);
+        EXPECT_EQ(get("S", "Key", "dflt", file), c.read);
+        EXPECT_EQ(readFile(file), std::string("[S]\n") + c.line + "\n");
+    }
+}
+
 TEST(IniWrite, ChangesOnlyTheLineItWrites) {
     ScratchDir dir("ini");
     const std::string file = (dir / "pkw.ini").string();

@@ -16,7 +16,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "platform/shell/Dialogs.h"
 #include "platform/shell/Launcher.h"
@@ -510,6 +512,60 @@ TEST(Launcher, AnOpenerThatEndsAtOnceIsReadSafelyEveryTime) {
     ::setenv("PATH", (dir.path().string() + ":" + savedPath).c_str(), 1);
     for (int round = 0; round < 100; ++round)
         ASSERT_EQ(ShellExecuteA(0, "", document.string(), "", "", SW_SHOWNORMAL), SE_ERR_NOASSOC) << round;
+    ::setenv("PATH", savedPath.c_str(), 1);
+}
+
+// The opener is not waited for: the call returns while it still runs (it
+// waits here for the test's word), the window's events go on, and its
+// verdict arrives whenever it ends. Openers that end at once are read safely
+// every time.
+TEST(Launcher, TheNotifyingOpenerReportsItsVerdictWheneverItEnds) {
+    ScratchDir dir("tk-opener");
+    const auto document = dir / "pkw settings; $(x).ini";
+    Touch(document);
+    const auto gate = dir / "go";
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (dir.path().string() + ":" + savedPath).c_str(), 1);
+    auto writeOpener = [&](int status, bool gated) {
+        std::ofstream script(dir / "xdg-open");
+        script << "#!/bin/sh\n";
+        if (gated) script << "while [ ! -e '" << gate.string() << "' ]; do sleep 0.05; done\n";
+        script << "exit " << status << "\n";
+        script.close();
+        std::filesystem::permissions(dir / "xdg-open", std::filesystem::perms::owner_all);
+    };
+    // Events until every opener has spoken (a bound far above any wait, for a
+    // machine twenty times busier, so a lost verdict fails instead of hanging).
+    auto settle = [] {
+        for (int spin = 0; spin < 6000 && testhooks::PendingOpeners() > 0; ++spin) {
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    };
+    for (const int status : {3, 0}) {
+        SCOPED_TRACE(status);
+        std::filesystem::remove(gate);
+        writeOpener(status, true);
+        std::vector<int32_t> verdicts;
+        EXPECT_GT(ShellExecuteNotify(document.string(), "", [&](int32_t r) { verdicts.push_back(r); }), 32);
+        EXPECT_EQ(testhooks::PendingOpeners(), 1);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(verdicts.empty()) << "nothing is said before the opener ends";
+        Touch(gate);
+        settle();
+        ASSERT_EQ(verdicts.size(), 1U);
+        if (status == 0)
+            EXPECT_GT(verdicts[0], 32);
+        else
+            EXPECT_EQ(verdicts[0], SE_ERR_NOASSOC);
+    }
+    writeOpener(3, false);
+    int failures = 0;
+    for (int round = 0; round < 50; ++round)
+        ShellExecuteNotify(document.string(), "", [&](int32_t r) { failures += r == SE_ERR_NOASSOC ? 1 : 0; });
+    settle();
+    EXPECT_EQ(failures, 50);
+    EXPECT_EQ(ShellExecuteNotify((dir / "missing.ini").string(), "", [](int32_t) { ADD_FAILURE(); }), SE_ERR_FNF);
     ::setenv("PATH", savedPath.c_str(), 1);
 }
 

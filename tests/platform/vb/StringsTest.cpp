@@ -119,6 +119,45 @@ TEST(VbStrings, CaseAndComparison) {
     EXPECT_EQ(vb::StrComp(kHalf, "z"), 1);
 }
 
+// Letters of every script fold, not only the code page's: a password typed
+// as "Пароль" matches "пароль". Dotless i and long s take fewer bytes in
+// upper case than in lower, so positions must still count characters.
+TEST(VbStrings, TextCompareFoldsEveryScript) {
+    const std::string upperRu = "\xD0\x9F\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C";  // Пароль
+    const std::string lowerRu = "\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C";  // пароль
+    const std::string greekUpper = "\xCE\xA3\xCE\x9F\xCE\xA6\xCE\x99\xCE\x91";       // ΣΟΦΙΑ
+    const std::string greekLower = "\xCF\x83\xCE\xBF\xCF\x86\xCE\xB9\xCE\xB1";       // σοφια
+    const std::string dotlessI = "\xC4\xB1";                                         // ı -> I
+    const std::string longS = "\xC5\xBF";                                            // ſ -> S
+    struct Case {
+        std::string a;
+        std::string b;
+        int expected;
+    };
+    const Case cases[] = {
+        {upperRu, lowerRu, 0},
+        {greekUpper, greekLower, 0},
+        {"\xC3\x89t\xC3\xA9", "\xC3\xA9T\xC3\x89", 0},  // Été / éTÉ
+        {upperRu, lowerRu + "x", -1},
+        {"\xD0\xB1", "\xD0\x90", 1},  // б after А
+        {"\xFE", "\xFF", -1},         // two different stray bytes stay different
+    };
+    for (const auto& c : cases) EXPECT_EQ(vb::StrComp(c.a, c.b, true), c.expected) << c.a << " " << c.b;
+    EXPECT_EQ(vb::UCase(lowerRu), vb::UCase(upperRu));
+    EXPECT_EQ(vb::LCase(upperRu), lowerRu);
+    EXPECT_EQ(vb::UCase(greekLower), greekUpper);
+
+    EXPECT_EQ(vb::InStr(1, dotlessI + "abc", "B", vb::CompareMethod::Text), 3);
+    EXPECT_EQ(vb::InStr(1, longS + longS + "x", "sX", vb::CompareMethod::Text), 2);
+    EXPECT_EQ(vb::InStr(3, "a" + lowerRu, upperRu.substr(2), vb::CompareMethod::Text), 3);
+    EXPECT_EQ(vb::InStr(1, "abc", "", vb::CompareMethod::Text), 1);
+    EXPECT_EQ(vb::InStr(4, "abc", "c", vb::CompareMethod::Text), 0);
+    using V = std::vector<std::string>;
+    EXPECT_EQ(vb::Split(dotlessI + "a" + longS + "b" + dotlessI, "S", vb::CompareMethod::Text),
+              (V{dotlessI + "a", "b" + dotlessI}));
+    EXPECT_EQ(vb::Split("x" + lowerRu + "y", upperRu, vb::CompareMethod::Text), (V{"x", "y"}));
+}
+
 TEST(VbStrings, AnsiCodePage) {
     EXPECT_EQ(vb::Chr(189), kHalf);
     EXPECT_EQ(vb::Chr(128), kEuro);
