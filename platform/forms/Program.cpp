@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <string>
+#include <string_view>
 
 #include <QApplication>
 
@@ -21,6 +24,19 @@ namespace {
 // held where the compiler must assume it is used, so the allocation stays.
 void* volatile setAside = nullptr;
 
+// TK_HEAP_STEP=off in the environment leaves the allocator as it is (to
+// weigh the step). Without transparent huge pages ("never") the step could
+// only cost: thousands of small pages faulted in for nothing, so it is left.
+bool HeapStepWanted() {
+    if (const char* wanted = std::getenv("TK_HEAP_STEP"); wanted && std::string_view(wanted) == "off") return false;
+    std::ifstream mode("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string modes;
+    std::getline(mode, modes);
+    // The mode in force is the one in brackets; a kernel without the file
+    // has no such pages either.
+    return !modes.empty() && modes.find("[never]") == std::string::npos;
+}
+
 // Drawing surfaces and window images of a few hundred kilobytes come and go
 // with every paint. Left to its defaults the allocator maps each afresh and
 // hands it back when freed, so every paint touches new pages; kept in the
@@ -31,6 +47,7 @@ void* volatile setAside = nullptr;
 // by one large step at once and the kernel is asked to back it with 2 MB
 // pages where it can (it may not; then nothing changes).
 void KeepDrawingMemory() {
+    if (!HeapStepWanted()) return;
     constexpr int kMapAbove = 32 << 20;
     constexpr int kTrimAbove = 64 << 20;
     constexpr int kHeapStep = 32 << 20;
