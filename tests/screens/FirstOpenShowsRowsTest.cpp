@@ -150,7 +150,9 @@ protected:
         QWidget* window = forms::WidgetOf(*main);
         QWidget* screenWidget = forms::WidgetOf(*screen);
         const QImage whole = screenWidget->grab().toImage();
-        const char* making = GetParam() == Making::AtFirstUse ? "firstuse" : GetParam() == Making::AtIdle ? "idle" : "window";
+        const char* making = GetParam() == Making::AtFirstUse ? "firstuse"
+                             : GetParam() == Making::AtIdle   ? "idle"
+                                                              : "window";
         tktest::SaveScreenshot(whole, std::string("first-open-") + making + "-" + key + ".png");
         int shown = 0;
         for (const Holder& h : RowHolders(*screen)) {
@@ -197,9 +199,9 @@ TEST_P(FirstOpenShowsRows, EveryScreenShowsItsRowsTheFirstTimeItOpens) {
         int week;  // 1 completed, 2 open with its picks locked
     };
     const Case cases[] = {
-        {"keyStandings", 1}, {"keyForecast", 2},   {"keyPredict", 2}, {"keyMembers", 2},   {"keyPicks", 2},
-        {"keyGames", 2},     {"keyEntry", 2},      {"keyAccounting", 1}, {"keyAnalysis", 1}, {"keyStatistics", 1},
-        {"keyFinances", 1},  {"keyTeams", 1},      {"keyDivisions", 1}, {"keySchedule", 1}, {"keyPool", 1},
+        {"keyStandings", 1}, {"keyForecast", 2}, {"keyPredict", 2},    {"keyMembers", 2},  {"keyPicks", 2},
+        {"keyGames", 2},     {"keyEntry", 2},    {"keyAccounting", 1}, {"keyAnalysis", 1}, {"keyStatistics", 1},
+        {"keyFinances", 1},  {"keyTeams", 1},    {"keyDivisions", 1},  {"keySchedule", 1}, {"keyPool", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
