@@ -20,8 +20,8 @@
 // click is the first of the process, as after a restart), beside the median
 // of the same click repeated. Timed from the click to its paint, for each
 // way the window may make its screens: when first asked for ("first use"),
-// one by one at idle once the window has painted ("idle", the program's), or
-// all with the window ("window"); with each, the window's own open until
+// one by one at idle once the window has painted ("idle"), or all with the
+// window ("window", the program's); with each, the window's own open until
 // painted. The program's way is judged: every first click within 50 ms at
 // 1,000 members and 100 ms at 5,000.
 //
@@ -56,6 +56,7 @@
 #include "platform/forms/Constants.h"
 #include "platform/forms/Form.h"
 #include "platform/shell/Dialogs.h"
+#include "screens/RegisterScreens.h"
 #include "screens/scrAccounting.h"
 #include "screens/scrAnalysis.h"
 #include "screens/scrFinances.h"
@@ -92,7 +93,7 @@ const std::vector<std::pair<std::string, frmMain::ScreenMaking>> kMakings = {
     {"firstuse", frmMain::ScreenMaking::AtFirstUse},
     {"window", frmMain::ScreenMaking::WithWindow},
 };
-constexpr const char* kProgramsMaking = "idle";
+constexpr const char* kProgramsMaking = "window";
 
 using tkbench::BenchPool;
 using Clock = std::chrono::steady_clock;
@@ -208,6 +209,7 @@ int FirstOpen(int argc, char** argv, const std::string& path, const std::string&
               int32_t week) {
     QApplication app(argc, argv);
     tkbench::PrepareScreens();
+    screens::RegisterScreens();
     frmMain::SetupPool = [](frmMain&, int32_t) { return false; };
     for (const auto& [n, m] : kMakings)
         if (n == making) frmMain::MakeScreens = m;

@@ -38,7 +38,8 @@ protected:
         p.drawText(8, 28, "Pool 2023");
         for (int i = 0; i < kLines; ++i) {
             p.setFont(i % 2 ? wrap : chrome);
-            const std::string& text = lines_.empty() ? std::string("-") : lines_[static_cast<size_t>(i) % lines_.size()];
+            const std::string& text =
+                lines_.empty() ? std::string("-") : lines_[static_cast<size_t>(i) % lines_.size()];
             p.drawText(8, 48 + i * kLineHeight, QString::fromStdString(std::to_string(i + 1) + "  " + text));
         }
         quiet_.Painted();
@@ -58,7 +59,8 @@ int main(int argc, char** argv) {
         modBase::PoolWorkspace = dao::DBEngine::Workspaces(0);
         auto db = modBase::PoolWorkspace->OpenDatabase(argv[1], false, false, ";pwd=" + modBase::DatabasePassword);
         auto rs = db->OpenRecordset("SELECT City, Name FROM tblTeams ORDER BY City, Name", dao::dbOpenSnapshot);
-        for (; !rs->Eof(); rs->MoveNext()) lines.push_back(rs->Fields(0).Value().ToString() + " " + rs->Fields(1).Value().ToString());
+        for (; !rs->Eof(); rs->MoveNext())
+            lines.push_back(rs->Fields(0).Value().ToString() + " " + rs->Fields(1).Value().ToString());
         rs->Close();
         db->Close();
     }

@@ -61,10 +61,12 @@ public:
 
     // When the screens are made: each when it is first asked for, all of them
     // one by one while the program is idle once the window has shown, or all
-    // with the window. The program makes them at idle; the others are kept
-    // for the benchmark that weighs the three.
+    // with the window. The program makes them with the window: made before
+    // the window loads, a screen costs a few milliseconds at no size, while
+    // one made later, beside an open pool, costs its first click ten times
+    // that. The other two ways are kept for the benchmark that weighs them.
     enum class ScreenMaking { AtFirstUse, AtIdle, WithWindow };
-    static inline ScreenMaking MakeScreens = ScreenMaking::AtIdle;
+    static inline ScreenMaking MakeScreens = ScreenMaking::WithWindow;
     // True once every screen is made.
     bool AllScreensMade() const;
 
