@@ -7,10 +7,6 @@
 // at most 1.3 times the yardstick. A bare Qt window and one keyed open in
 // this process are printed beside them for reference, without a verdict.
 //
-// The program's heap step (platform/forms/Program.cpp) is weighed in the same
-// rounds: the program is run with it and without it (TK_HEAP_STEP=off), the
-// two in turn, each with its processor time and its page faults.
-//
 // Each figure is processor time (the process's, from exec; the keyed open's
 // thread), the median of the rounds.
 #include <sys/resource.h>
@@ -75,13 +71,6 @@ double ChildMs(const std::string& environment, const std::string& program, const
     return ChildRun(environment, program, arguments).ms;
 }
 
-// The spread of a set of timings: from its lower to its upper quartile.
-double Spread(std::vector<double> v) {
-    if (v.size() < 4) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() * 3 / 4] - v[v.size() / 4];
-}
-
 double MedianFaults(const std::vector<Run>& runs) {
     std::vector<double> v;
     for (const Run& r : runs) v.push_back(static_cast<double>(r.minorFaults));
@@ -129,30 +118,16 @@ int main(int argc, char** argv) {
     }
     const std::string yardstick = std::string(TK_BENCH_BIN_DIR) + "/tk_bench_yardstick";
     const std::string poolArgument = "'" + path + "'";
-    const std::string stepOff = environment + " TK_HEAP_STEP=off";
-    std::string thp;
-    {
-        std::ifstream mode("/sys/kernel/mm/transparent_hugepage/enabled");
-        std::getline(mode, thp);
-    }
     ChildMs("", yardstick, poolArgument);
-    std::vector<Run> starts, offs;
+    std::vector<Run> starts;
     std::vector<double> yards, bares, opens;
     for (int i = 0; i < kRounds; ++i) {
         yards.push_back(ChildMs("", yardstick, poolArgument));
         bares.push_back(ChildMs("", bare));
         opens.push_back(KeyedOpenMs(path));
-        // With and without the heap step, in turn, so that neither always runs first.
-        if (i % 2 == 0) {
-            starts.push_back(ChildRun(environment, program));
-            offs.push_back(ChildRun(stepOff, program));
-        } else {
-            offs.push_back(ChildRun(stepOff, program));
-            starts.push_back(ChildRun(environment, program));
-        }
+        starts.push_back(ChildRun(environment, program));
     }
     const double start = tkbench::Median(Times(starts));
-    const double off = tkbench::Median(Times(offs));
     const double yard = tkbench::Median(yards);
     const double window = tkbench::Median(bares);
     const double open = tkbench::Median(opens);
@@ -163,16 +138,10 @@ int main(int argc, char** argv) {
     std::printf("for reference: bare Qt window painted               %8.1f ms\n", window);
     std::printf("for reference: one keyed open                       %8.1f ms\n", open);
     std::printf("for reference: start-up / (bare window + keyed open) %7.2f\n", start / (window + open));
-    std::printf("heap step (transparent huge pages: %s)\n", thp.c_str());
-    std::printf("  with the step     %8.1f ms (spread %.1f ms), %.0f page faults\n", start, Spread(Times(starts)),
-                MedianFaults(starts));
-    std::printf("  without the step  %8.1f ms (spread %.1f ms), %.0f page faults\n", off, Spread(Times(offs)),
-                MedianFaults(offs));
-    std::printf("  the step saves    %8.1f ms\n", off - start);
     const auto painted = [](const std::vector<Run>& runs) {
         return std::none_of(runs.begin(), runs.end(), [](const Run& r) { return r.ms <= 0; });
     };
-    tkbench::Require("every start-up painted its main window", painted(starts) && painted(offs));
+    tkbench::Require("every start-up painted its main window", painted(starts));
     tkbench::Require("every yardstick painted its window",
                      std::none_of(yards.begin(), yards.end(), [](double v) { return v <= 0; }));
     tkbench::Check("start-up against the yardstick", start / yard, kLimitRatio, "x");
