@@ -1,11 +1,17 @@
 // The main window on a full pool of 1,000 members and the season's weeks:
 // opening the pool until its screen shows, and stepping through the weeks.
-// The keyed opens of the file that an open makes are timed alone as well, so
+// The keyed open of the file that an open makes is timed alone as well, so
 // that the window's own work can be told from the database's.
 //
 //   keyed open   one open of the file with its key and the close, alone
 //   OpenDB       the whole open (checks, loading, toolbar, menu, logos,
 //                weeks, the screen), less its keyed open = the window's work
+//
+// Each round times a keyed open and then an OpenDB, one after the other, so
+// that both meet the machine in the same state; the window's own work is
+// judged as the median over the rounds of OpenDB / keyed open, and printed
+// as the median of the rounds' differences. A difference of two means moved
+// by a few slow opens could pass below zero or fail on nothing.
 //   week change  one step to the next or previous week (toggles read from
 //                the week's flags, the shown screen reloaded)
 //
@@ -32,27 +38,24 @@
 namespace {
 
 constexpr int kMembers = 1000;
-constexpr int kKeyedOpens = 20;
-constexpr int kPoolOpens = 10;
+constexpr int kRounds = 15;
 constexpr int kWeekChanges = 100;
 // The checks key the file; the open database shares their connection (no login).
 constexpr int kKeyedOpensPerOpenDB = 1;
-constexpr double kWindowBudgetMs = 50;
+// An open may cost its keyed open and at most one and a half times that
+// again for the window's own work (about 50 ms on a 33 ms keyed open).
+constexpr double kOpenRatioBudget = 2.5;
 constexpr double kWeekChangeBudgetMs = 16;
 
 double mean(const std::vector<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0) / v.size(); }
 
 double keyedOpenMs(const std::string& path) {
-    std::vector<double> times;
-    for (int i = 0; i < kKeyedOpens; ++i) {
-        times.push_back(tkbench::ThreadMsOf([&] {
-            auto db = modBase::PoolWorkspace->OpenDatabase(path, false, false, ";pwd=" + modBase::DatabasePassword);
-            auto rs = db->OpenRecordset("tblVersion", dao::dbOpenTable, dao::dbReadOnly);
-            rs->Close();
-            db->Close();
-        }));
-    }
-    return mean(times);
+    return tkbench::ThreadMsOf([&] {
+        auto db = modBase::PoolWorkspace->OpenDatabase(path, false, false, ";pwd=" + modBase::DatabasePassword);
+        auto rs = db->OpenRecordset("tblVersion", dao::dbOpenTable, dao::dbReadOnly);
+        rs->Close();
+        db->Close();
+    });
 }
 
 }  // namespace
@@ -79,8 +82,6 @@ int main(int argc, char** argv) {
     if (!modBase::ImageLibrary->OpenFile(std::string(TK_BENCH_BIN_DIR) + "/pkwTools.img"))
         std::fprintf(stderr, "no image pack in %s\n", TK_BENCH_BIN_DIR);
 
-    // Timed while nothing else has the file open, so each one keys it afresh.
-    const double keyed = keyedOpenMs(path);
     auto main = std::make_unique<frmMain>();
     main->Show(forms::vbModeless);
     QApplication::processEvents();
@@ -88,15 +89,24 @@ int main(int argc, char** argv) {
     main->OpenDB(path);
     main->RefreshScreen("keyStandings");
 
-    std::vector<double> opens;
-    for (int i = 0; i < kPoolOpens; ++i) {
-        opens.push_back(tkbench::ThreadMsOf([&] {
+    std::vector<double> keyeds, opens, owns, ratios;
+    for (int i = 0; i < kRounds; ++i) {
+        // Keyed alone while the window's pool is closed, so it keys the file afresh.
+        main->ClosePool();
+        const double keyed = keyedOpenMs(path);
+        const double open = tkbench::ThreadMsOf([&] {
             main->OpenDB(path);
             QApplication::processEvents();
-        }));
+        });
+        keyeds.push_back(keyed);
+        opens.push_back(open);
+        owns.push_back(open - kKeyedOpensPerOpenDB * keyed);
+        ratios.push_back(open / keyed);
     }
-    const double open = mean(opens);
-    const double own = open - kKeyedOpensPerOpenDB * keyed;
+    const double keyed = tkbench::Median(keyeds);
+    const double open = tkbench::Median(opens);
+    const double own = tkbench::Median(owns);
+    const double ratio = tkbench::Median(ratios);
 
     std::vector<double> changes;
     for (int i = 0; i < kWeekChanges; ++i) {
@@ -112,15 +122,16 @@ int main(int argc, char** argv) {
     const double worst = *std::max_element(changes.begin(), changes.end());
 
     std::printf("pool: %d members, %d weeks\n", kMembers, pool.Weeks());
-    std::printf("keyed open alone        %8.2f ms (mean of %d)\n", keyed, kKeyedOpens);
-    std::printf("OpenDB until shown      %8.2f ms (mean of %d, %d keyed opens each)\n", open, kPoolOpens,
+    std::printf("keyed open alone        %8.2f ms (median of %d rounds)\n", keyed, kRounds);
+    std::printf("OpenDB until shown      %8.2f ms (median of %d rounds, %d keyed open each)\n", open, kRounds,
                 kKeyedOpensPerOpenDB);
-    std::printf("window's own work       %8.2f ms\n", own);
+    std::printf("window's own work       %8.2f ms (median of the rounds' differences)\n", own);
+    std::printf("OpenDB / keyed open     %8.2f (median of the rounds' ratios)\n", ratio);
     std::printf("week change             %8.2f ms mean, %.2f ms worst of %d\n", change, worst, kWeekChanges);
     main->Unload();
     forms::Release(main);
     modBase::ImageLibrary.reset();
-    tkbench::Check("window's own work in an open", own, kWindowBudgetMs);
+    tkbench::Check("an open against its keyed open", ratio, kOpenRatioBudget, "x");
     tkbench::Check("week change", change, kWeekChangeBudgetMs);
     return tkbench::Finish();
 }

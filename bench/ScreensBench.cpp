@@ -12,7 +12,18 @@
 // process of its own, so that the first loads are first loads) and judges:
 // at 1,000 members every screen within one 16 ms frame, and from 1,000 to
 // 5,000 members no screen growing faster than the members (ratio 6 at most).
-// "--members N --only <screen>" measures one screen alone, for a profiler.
+// "--members N --only <screen>" measures one screen alone, for a profiler;
+// "--members N --only copy-to=<file>" leaves a copy of the compiled pool.
+//
+// First opens: the screens a pool lives on opened from the menu of a fresh
+// main window, each in a process of its own on the same pool (so that the
+// click is the first of the process, as after a restart), beside the median
+// of the same click repeated. Timed from the click to its paint, for each
+// way the window may make its screens: when first asked for ("first use"),
+// one by one at idle once the window has painted ("idle"), or all with the
+// window ("window", the program's); with each, the window's own open until
+// painted. The program's way is judged: every first click within 50 ms at
+// 1,000 members and 100 ms at 5,000.
 //
 //   standings  Pool Standings        forecast   Forecast Winners
 //   predict    Possible Winners (load; "predict tick": one assumed result
@@ -39,9 +50,13 @@
 #include "bench/BenchPool.h"
 #include "bench/CompiledSeason.h"
 #include "bench/Verdict.h"
+#include "core/clsImages.h"
 #include "core/modBase.h"
+#include "mainwindow/frmMain.h"
+#include "platform/forms/Constants.h"
 #include "platform/forms/Form.h"
 #include "platform/shell/Dialogs.h"
+#include "screens/RegisterScreens.h"
 #include "screens/scrAccounting.h"
 #include "screens/scrAnalysis.h"
 #include "screens/scrFinances.h"
@@ -62,6 +77,23 @@ constexpr int kLoads = 9;
 constexpr float kWidth = 1000;
 constexpr float kHeight = 700;
 constexpr int32_t kChosenMember = 2;
+
+constexpr double kFirstOpenSmallMs = 50;
+constexpr double kFirstOpenLargeMs = 100;
+constexpr int kRepeatClicks = 5;
+
+// The screens opened first from the menu, with their menu keys.
+const std::vector<std::pair<std::string, std::string>> kFirstOpens = {
+    {"standings", "keyStandings"}, {"forecast", "keyForecast"}, {"predict", "keyPredict"},
+    {"members", "keyMembers"},     {"picks", "keyPicks"},
+};
+// The ways of making the screens, by the name the figures carry.
+const std::vector<std::pair<std::string, frmMain::ScreenMaking>> kMakings = {
+    {"idle", frmMain::ScreenMaking::AtIdle},
+    {"firstuse", frmMain::ScreenMaking::AtFirstUse},
+    {"window", frmMain::ScreenMaking::WithWindow},
+};
+constexpr const char* kProgramsMaking = "window";
 
 using tkbench::BenchPool;
 using Clock = std::chrono::steady_clock;
@@ -170,6 +202,77 @@ void Export(BenchPool& pool) {
     Report("export", first, rest);
 }
 
+// One first click in a fresh main window on the pool at `path`, its week
+// `week`: prints "figure first-<making>-<screen> <first> <median of repeats>"
+// and "figure open-<making> <window's open until painted> 0".
+int FirstOpen(int argc, char** argv, const std::string& path, const std::string& making, const std::string& name,
+              int32_t week) {
+    QApplication app(argc, argv);
+    tkbench::PrepareScreens();
+    screens::RegisterScreens();
+    frmMain::SetupPool = [](frmMain&, int32_t) { return false; };
+    for (const auto& [n, m] : kMakings)
+        if (n == making) frmMain::MakeScreens = m;
+    std::string key;
+    for (const auto& [n, k] : kFirstOpens)
+        if (n == name) key = k;
+    const auto data = std::filesystem::path(path).parent_path() / ("data-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(data);
+    modBase::DataFolder = data.string() + "/";
+    modBase::ProgramIniPath = modBase::DataFolder + "pkw.ini";
+    modBase::PoolWorkspace = dao::DBEngine::Workspaces(0);
+
+    auto main = std::make_unique<frmMain>();
+    const double open = Timed([&] {
+        main->Show(forms::vbModeless);
+        main->OpenDB(path);
+        tkbench::Settle();
+    });
+    // What the window does once it has shown, before the user gets to it:
+    // the week chosen and, made at idle, the screens.
+    main->weekSelector.UpdateWeek(week);
+    main->RefreshScreen("keyPool");
+    if (frmMain::MakeScreens == frmMain::ScreenMaking::AtIdle) {
+        const double idle = tkbench::ThreadMs();
+        for (int i = 0; i < 1000 && !main->AllScreensMade(); ++i) QApplication::processEvents();
+        if (!main->AllScreensMade()) std::fprintf(stderr, "the screens were not made at idle\n");
+        std::printf("figure idle-%s %.3f 0\n", name.c_str(), tkbench::ThreadMs() - idle);
+    }
+    tkbench::Settle();
+    const double first = Timed([&] { main->RefreshScreen(key); });
+    std::vector<double> rest;
+    for (int i = 0; i < kRepeatClicks; ++i) {
+        main->RefreshScreen("keyPool");
+        QApplication::processEvents();
+        rest.push_back(Timed([&] { main->RefreshScreen(key); }));
+    }
+    if (!main->ShownScreen() || main->actionMenu.MenuSelected() != key)
+        std::fprintf(stderr, "the menu did not show %s\n", key.c_str());
+    Report("first-" + making + "-" + name, first, rest);
+    std::printf("figure open-%s-%s %.3f 0\n", making.c_str(), name.c_str(), open);
+    std::fflush(stdout);
+    main->Unload();
+    forms::Release(main);
+    modBase::ImageLibrary.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(data, ignored);
+    return 0;
+}
+
+// Runs one first click in a process of its own and passes its lines on.
+void FirstOpenChild(const char* self, const std::string& path, const std::string& making, const std::string& name,
+                    int32_t week) {
+    const std::string command =
+        std::string("'") + self + "' --first-open '" + path + "' " + making + " " + name + " " + std::to_string(week);
+    FILE* out = ::popen(command.c_str(), "r");
+    if (!out) return;
+    char line[512];
+    while (std::fgets(line, sizeof line, out)) std::fputs(line, stdout);
+    std::fflush(stdout);
+    if (const int status = ::pclose(out); status != 0)
+        std::fprintf(stderr, "the first open of %s (%s) ended with status %d\n", name.c_str(), making.c_str(), status);
+}
+
 // One pool size in this process: prints a figure line per screen.
 // Only: one screen's name to measure it alone (for a profiler), or empty for all.
 int RunSize(int argc, char** argv, int members, const std::string& only) {
@@ -202,8 +305,27 @@ int RunSize(int argc, char** argv, int members, const std::string& only) {
         {"allpicks", [&] { AllPicks(pool); }},
         {"export", [&] { Export(pool); }},
     };
+    if (only.rfind("copy-to=", 0) == 0) {
+        // A compiled pool for a person to open in the program.
+        modBase::PoolDatabase->Close();
+        modBase::PoolDatabase.reset();
+        std::filesystem::copy_file(pool.Path(), only.substr(8), std::filesystem::copy_options::overwrite_existing);
+        return 0;
+    }
     for (const auto& [name, measure] : screens)
         if (only.empty() || only == name) measure();
+    if (only.empty()) {
+        // The pool is left to the first-open processes, one click each; the
+        // ways of making the screens take turns, so that a machine's slower
+        // moments fall on each of them alike.
+        const int32_t week = pool.Week(pool.Weeks());
+        modBase::PoolDatabase->Close();
+        modBase::PoolDatabase.reset();
+        modBase::PoolOpen = false;
+        FirstOpenChild(argv[0], pool.Path(), kProgramsMaking, "standings", week);  // the pool's first open, untimed
+        for (const auto& [name, key] : kFirstOpens)
+            for (const auto& [making, how] : kMakings) FirstOpenChild(argv[0], pool.Path(), making, name, week);
+    }
     modBase::ImageLibrary.reset();
     return 0;
 }
@@ -235,13 +357,65 @@ std::map<std::string, Figure> Child(const char* self, int members) {
 
 }  // namespace
 
+bool IsFirstOpen(const std::string& name) {
+    return name.rfind("first-", 0) == 0 || name.rfind("open-", 0) == 0 || name.rfind("idle-", 0) == 0;
+}
+
+// The first opens of one pool size: a line per screen and way of making, and
+// the verdicts of the program's way.
+void FirstOpens(const std::map<std::string, Figure>& figures, int members, double budget) {
+    std::printf("first opens in a fresh main window, %d members (click to paint; repeat: median of %d)\n", members,
+                kRepeatClicks);
+    std::printf("%-12s", "screen");
+    for (const auto& [making, how] : kMakings) std::printf(" %9s first %9s then", making.c_str(), "");
+    std::printf("\n");
+    for (const auto& [name, key] : kFirstOpens) {
+        std::printf("%-12s", name.c_str());
+        for (const auto& [making, how] : kMakings) {
+            const auto f = figures.find("first-" + making + "-" + name);
+            if (f == figures.end())
+                std::printf(" %15s %14s", "-", "-");
+            else
+                std::printf(" %12.2f ms %11.2f ms", f->second.first, f->second.median);
+        }
+        std::printf("\n");
+    }
+    std::printf("%-12s", "window open");
+    for (const auto& [making, how] : kMakings) {
+        std::vector<double> opens;
+        for (const auto& [name, key] : kFirstOpens)
+            if (const auto f = figures.find("open-" + making + "-" + name); f != figures.end())
+                opens.push_back(f->second.first);
+        std::printf(" %12.2f ms %14s", tkbench::Median(opens), "");
+    }
+    std::printf("\n");
+    std::vector<double> idle;
+    for (const auto& [name, key] : kFirstOpens)
+        if (const auto f = figures.find("idle-" + name); f != figures.end()) idle.push_back(f->second.first);
+    std::printf("screens made at idle after the window painted: %.2f ms in all (median)\n", tkbench::Median(idle));
+    for (const auto& [name, key] : kFirstOpens) {
+        const auto f = figures.find(std::string("first-") + kProgramsMaking + "-" + name);
+        const std::string what = name + " first open, " + std::to_string(members) + " members";
+        if (f == figures.end())
+            tkbench::Require(what + " measured", false);
+        else
+            tkbench::Check(what, f->second.first, budget);
+    }
+}
+
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
     if (argc >= 3 && std::string(argv[1]) == "--members")
         return RunSize(1, argv, std::atoi(argv[2]), argc == 5 && std::string(argv[3]) == "--only" ? argv[4] : "");
+    if (argc == 6 && std::string(argv[1]) == "--first-open")
+        return FirstOpen(1, argv, argv[2], argv[3], argv[4], std::atoi(argv[5]));
 
-    const auto small = Child(argv[0], kSmall);
-    const auto large = Child(argv[0], kLarge);
+    auto small = Child(argv[0], kSmall);
+    auto large = Child(argv[0], kLarge);
+    FirstOpens(small, kSmall, kFirstOpenSmallMs);
+    FirstOpens(large, kLarge, kFirstOpenLargeMs);
+    std::erase_if(small, [](const auto& f) { return IsFirstOpen(f.first); });
+    std::erase_if(large, [](const auto& f) { return IsFirstOpen(f.first); });
     std::printf("%-14s %12s %12s %12s %12s %8s\n", "screen", "first 1,000", "then 1,000", "first 5,000", "then 5,000",
                 "ratio");
     for (const auto& [name, s] : small) {

@@ -1,11 +1,16 @@
 // Start-up: from exec to the main window painted with a 1,000-member season
 // pool opened automatically (the program's own start-up, run as a process of
-// its own under the offscreen platform), beside a bare Qt window shown and
-// painted the same way and one keyed open of the same pool, all in this run.
+// its own under the offscreen platform), judged against a yardstick run the
+// same way in the same rounds: a window linked with the program's Qt modules
+// that opens the same pool with its key, reads one table and paints 40 lines
+// of text in the program's fonts (tk_bench_yardstick). The start-up may take
+// at most 1.3 times the yardstick. A bare Qt window and one keyed open in
+// this process are printed beside them for reference, without a verdict.
+//
 // Each figure is processor time (the process's, from exec; the keyed open's
-// thread), the median of several rounds with the three interleaved. The
-// start-up may take at most 1.6 times the bare window and the keyed open
-// together.
+// thread), the median of the rounds.
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <algorithm>
 #include <cstdio>
@@ -25,7 +30,7 @@ namespace {
 constexpr int kMembers = 1000;
 // Enough rounds that the median holds on a machine others are loading too.
 constexpr int kRounds = 9;
-constexpr double kLimitRatio = 1.6;
+constexpr double kLimitRatio = 1.3;
 
 // One open of the file with its key, a read and the close: thread time.
 double KeyedOpenMs(const std::string& path) {
@@ -37,19 +42,45 @@ double KeyedOpenMs(const std::string& path) {
     return tkbench::ThreadMs() - start;
 }
 
-// Runs a program with the environment given and reads its processor time; 0
-// when it printed none.
-double ChildMs(const std::string& environment, const std::string& program) {
-    const std::string command = "env " + environment + " QT_QPA_PLATFORM=offscreen '" + program + "'";
+struct Run {
+    double ms = 0;         // processor time from exec to the quiet after the paint; 0 when none was printed
+    long minorFaults = 0;  // the page faults the kernel served without the disk
+};
+
+// Runs a program with the environment and arguments given and reads its
+// processor time; its page faults are the children's count before and after.
+Run ChildRun(const std::string& environment, const std::string& program, const std::string& arguments = "") {
+    Run run;
+    rusage before{};
+    getrusage(RUSAGE_CHILDREN, &before);
+    const std::string command = "env " + environment + " QT_QPA_PLATFORM=offscreen '" + program + "' " + arguments;
     FILE* out = ::popen(command.c_str(), "r");
-    if (!out) return 0;
-    double ms = 0;
+    if (!out) return run;
     char line[512];
     while (std::fgets(line, sizeof line, out)) {
-        if (std::sscanf(line, "startup-cpu-ms %lf", &ms) != 1) std::fputs(line, stdout);
+        if (std::sscanf(line, "startup-cpu-ms %lf", &run.ms) != 1) std::fputs(line, stdout);
     }
     ::pclose(out);
-    return ms;
+    rusage after{};
+    getrusage(RUSAGE_CHILDREN, &after);
+    run.minorFaults = after.ru_minflt - before.ru_minflt;
+    return run;
+}
+
+double ChildMs(const std::string& environment, const std::string& program, const std::string& arguments = "") {
+    return ChildRun(environment, program, arguments).ms;
+}
+
+double MedianFaults(const std::vector<Run>& runs) {
+    std::vector<double> v;
+    for (const Run& r : runs) v.push_back(static_cast<double>(r.minorFaults));
+    return tkbench::Median(v);
+}
+
+std::vector<double> Times(const std::vector<Run>& runs) {
+    std::vector<double> v;
+    for (const Run& r : runs) v.push_back(r.ms);
+    return v;
 }
 
 }  // namespace
@@ -85,21 +116,34 @@ int main(int argc, char** argv) {
         std::getchar();
         return 0;
     }
-    std::vector<double> starts, bares, opens;
+    const std::string yardstick = std::string(TK_BENCH_BIN_DIR) + "/tk_bench_yardstick";
+    const std::string poolArgument = "'" + path + "'";
+    ChildMs("", yardstick, poolArgument);
+    std::vector<Run> starts;
+    std::vector<double> yards, bares, opens;
     for (int i = 0; i < kRounds; ++i) {
+        yards.push_back(ChildMs("", yardstick, poolArgument));
         bares.push_back(ChildMs("", bare));
         opens.push_back(KeyedOpenMs(path));
-        starts.push_back(ChildMs(environment, program));
+        starts.push_back(ChildRun(environment, program));
     }
-    const double start = tkbench::Median(starts);
+    const double start = tkbench::Median(Times(starts));
+    const double yard = tkbench::Median(yards);
     const double window = tkbench::Median(bares);
     const double open = tkbench::Median(opens);
-    std::printf("start-up to the painted main window, pool opened: %8.1f ms\n", start);
-    std::printf("bare Qt window painted:                            %8.1f ms\n", window);
-    std::printf("one keyed open:                                    %8.1f ms\n", open);
-    std::printf("ratio start-up / (bare window + keyed open):       %8.2f\n", start / (window + open));
-    tkbench::Require("every start-up painted its main window",
-                     std::none_of(starts.begin(), starts.end(), [](double v) { return v <= 0; }));
-    tkbench::Check("start-up against a bare window and a keyed open", start / (window + open), kLimitRatio, "x");
+    std::printf("start-up to the painted main window, pool opened: %8.1f ms (%.0f page faults)\n", start,
+                MedianFaults(starts));
+    std::printf("yardstick: keyed open, one table, 40 lines painted: %7.1f ms\n", yard);
+    std::printf("ratio start-up / yardstick:                         %8.2f\n", start / yard);
+    std::printf("for reference: bare Qt window painted               %8.1f ms\n", window);
+    std::printf("for reference: one keyed open                       %8.1f ms\n", open);
+    std::printf("for reference: start-up / (bare window + keyed open) %7.2f\n", start / (window + open));
+    const auto painted = [](const std::vector<Run>& runs) {
+        return std::none_of(runs.begin(), runs.end(), [](const Run& r) { return r.ms <= 0; });
+    };
+    tkbench::Require("every start-up painted its main window", painted(starts));
+    tkbench::Require("every yardstick painted its window",
+                     std::none_of(yards.begin(), yards.end(), [](double v) { return v <= 0; }));
+    tkbench::Check("start-up against the yardstick", start / yard, kLimitRatio, "x");
     return tkbench::Finish();
 }

@@ -113,9 +113,13 @@ void writeNumber(const modBase::IniKey& key, float value) {
 
 std::function<bool(frmMain& Main, int32_t WeekID)> frmMain::SetupPool;
 
-frmMain::frmMain() : forms::Form("frmMain"), screens_(MenuScreens().size()) { ConnectEvents(); }
+frmMain::frmMain() : forms::Form("frmMain"), screens_(MenuScreens().size()) {
+    if (MakeScreens == ScreenMaking::WithWindow) Screens();
+    ConnectEvents();
+}
 
 frmMain::~frmMain() {
+    if (idleTimer_) win::KillTimer(0, idleTimer_);
     // Never left pointing at a window that is gone.
     if (modBase::Progress) modBase::Progress = nullptr;
 }
@@ -168,6 +172,33 @@ const std::vector<std::unique_ptr<ScreenControl>>& frmMain::Screens() {
     return screens_;
 }
 
+bool frmMain::AllScreensMade() const {
+    return std::all_of(screens_.begin(), screens_.end(), [](const auto& s) { return s != nullptr; });
+}
+
+// A screen made when first asked for costs its first click the making of all
+// its windows. Started as the window loads, the timer's first turn comes once
+// the window is shown; from then on one screen is made a turn, between the
+// user's events, so each is ready before the user gets to it.
+void frmMain::StartMakingScreens() {
+    if (MakeScreens != ScreenMaking::AtIdle || idleTimer_ || AllScreensMade()) return;
+    idleTimer_ = win::SetTimer(0, 0, 0, [this](win::HWND, win::UINT, int32_t, uint32_t) { MakeScreenAtIdle(); });
+}
+
+void frmMain::MakeScreenAtIdle() {
+    const auto& table = MenuScreens();
+    // A window unloaded meanwhile makes no more.
+    for (size_t i = 0; i < table.size() && Loaded(); ++i) {
+        if (screens_[i]) continue;
+        ignoringErrors([&] { Screen(table[i].ScreenName); });
+        // One a turn, so that a click waits for one screen at most.
+        if (!AllScreensMade()) return;
+        break;
+    }
+    win::KillTimer(0, idleTimer_);
+    idleTimer_ = 0;
+}
+
 ScreenControl* frmMain::ShownScreen() const {
     for (const auto& s : screens_)
         if (s && s->Visible()) return s.get();
@@ -195,6 +226,7 @@ void frmMain::Form_Load() {
     });
     ignoringErrors([this] { ClosePool(); });
     ignoringErrors([this] { AutoOpen(); });
+    StartMakingScreens();
 }
 
 void frmMain::SetUpControls() {

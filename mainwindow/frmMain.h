@@ -59,6 +59,17 @@ public:
     // inch-scaled container, so its width is a report column's width.
     forms::TextBox txtWrap{TextBox, "txtWrap", -1, forms::TextBox::Lines::Multi};
 
+    // When the screens are made: each when it is first asked for, all of them
+    // one by one while the program is idle once the window has shown, or all
+    // with the window. The program makes them with the window: made before
+    // the window loads, a screen costs a few milliseconds at no size, while
+    // one made later, beside an open pool, costs its first click ten times
+    // that. The other two ways are kept for the benchmark that weighs them.
+    enum class ScreenMaking { AtFirstUse, AtIdle, WithWindow };
+    static inline ScreenMaking MakeScreens = ScreenMaking::WithWindow;
+    // True once every screen is made.
+    bool AllScreensMade() const;
+
     // Every screen, in the order of the key table (all of them made now).
     const std::vector<std::unique_ptr<ScreenControl>>& Screens();
     // The screen of a name, made when first asked for; nullptr when no key shows it.
@@ -71,6 +82,8 @@ public:
     void RefreshScreen(const std::string& SelectMenu);
     // Opens a pool file (empty: ask for one); true when it was opened and loaded.
     bool OpenDB(std::string FileName);
+    // Closes the pool and puts the window into its no-pool state.
+    void ClosePool();
     // Makes or replaces the image "dbT" & TeamID from a logo's bitmap bytes.
     bool AddTeamLogo(int32_t TeamID, const std::string& Logo);
     // Lays the header out (also after a pool is loaded).
@@ -142,7 +155,6 @@ private:
     void BuildToolbar();
     void SetTogglesFromFlags(int32_t WeekID);
     void SelectLastMenu();
-    void ClosePool();
     void RunSetupForNewPool();
     template <class Step>
     void ReportedStep(Step&& step);
@@ -166,10 +178,15 @@ private:
     // frmMainArt.cpp
     void SetUpArt();
 
+    // Makes the next screen not made yet, one per idle turn of the events.
+    void StartMakingScreens();
+    void MakeScreenAtIdle();
+
     // One slot for each entry of the key table, empty until that screen is
-    // first asked for: most sessions use a few screens, and every screen's
-    // windows made at start-up would cost each start.
+    // made (see MakeScreens).
     std::vector<std::unique_ptr<ScreenControl>> screens_;
+    // The thread timer that makes the screens at idle; 0 when none runs.
+    int32_t idleTimer_ = 0;
     // The restored placement, applied again once the window has its frame
     // (before it is shown the frame's size is not known).
     struct Placement {

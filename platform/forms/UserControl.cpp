@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QShortcut>
 #include <cctype>
+#include <functional>
 
 #include "platform/forms/Form.h"
 #include "platform/forms/detail/Internal.h"
@@ -60,6 +61,23 @@ UserControl::UserControl(ControlContainer& container, std::string name, int16_t 
     });
 }
 
+namespace {
+
+// The user controls inside this one, also those held by a picture box or a
+// frame on it: a control made after its form loaded is sited (and ended)
+// through its own control alone, and one missed here would never paint or
+// follow its size. Each found control takes care of those inside it.
+void ForEachConstituent(const ControlContainer& container, const std::function<void(UserControl&)>& act) {
+    for (Control* c : container.Children()) {
+        if (auto* inner = dynamic_cast<UserControl*>(c))
+            act(*inner);
+        else if (auto* holder = dynamic_cast<const ControlContainer*>(c))
+            ForEachConstituent(*holder, act);
+    }
+}
+
+}  // namespace
+
 UserControl::~UserControl() {
     QObject::disconnect(watch_->focus);
     for (auto& s : watch_->shortcuts) delete s.data();
@@ -79,9 +97,7 @@ void UserControl::CanGetFocus(bool on) {
 void UserControl::Site(const PropertyBag* saved) {
     if (sited_) return;
     sited_ = true;
-    for (Control* c : Children()) {
-        if (auto* inner = dynamic_cast<UserControl*>(c)) inner->Site();
-    }
+    ForEachConstituent(*this, [](UserControl& inner) { inner.Site(); });
     UserControl_Initialize();
     if (saved)
         UserControl_ReadProperties(*saved);
@@ -93,9 +109,7 @@ void UserControl::Site(const PropertyBag* saved) {
 void UserControl::Terminate() {
     if (terminated_) return;
     terminated_ = true;
-    for (Control* c : Children()) {
-        if (auto* inner = dynamic_cast<UserControl*>(c)) inner->Terminate();
-    }
+    ForEachConstituent(*this, [](UserControl& inner) { inner.Terminate(); });
     UserControl_Terminate();
 }
 
