@@ -16,6 +16,7 @@
 #include "core/modFile.h"
 #include "mainwindow/DialogFrame.h"
 #include "mainwindow/PoolFileDialogs.h"
+#include "mainwindow/modPathBox.h"
 #include "platform/dao/Dao.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Globals.h"
@@ -147,7 +148,10 @@ void frmBackup::Form_Load() {
         if (!last.IsNull() && !last.IsEmpty() && !last.Text().empty())
             lblDate.Caption(vb::Format(last.ToDate(), kDateFormat));
     });
-    step([&] { txtFile.Text(modBase::PoolDatabase ? modBase::PoolDatabase->Name() : std::string()); });
+    step([&] {
+        poolFile_ = modBase::PoolDatabase ? modBase::PoolDatabase->Name() : std::string();
+        modPathBox::ShowPath(txtFile, picFrame, poolFile_, modPathBox::kPlainAllowance);
+    });
     step([&] { FillFromSettings(); });
 }
 
@@ -206,8 +210,8 @@ void frmBackup::txtBack_ButtonClicked() {
 
 bool frmBackup::NamesThePool(const std::string& Backup) const {
     std::error_code ec;
-    if (fs::equivalent(Backup, txtFile.Text(), ec)) return true;
-    return fs::absolute(Backup, ec).lexically_normal() == fs::absolute(txtFile.Text(), ec).lexically_normal();
+    if (fs::equivalent(Backup, poolFile_, ec)) return true;
+    return fs::absolute(Backup, ec).lexically_normal() == fs::absolute(poolFile_, ec).lexically_normal();
 }
 
 void frmBackup::cmdSave_Click() {
@@ -261,8 +265,7 @@ void frmBackup::cmdSave_Click() {
 void frmBackup::cmdCancel_Click() { Unload(); }
 
 void frmBackup::ReopenPool() {
-    modBase::PoolDatabase =
-        modBase::ProgramWorkspace().OpenDatabase(txtFile.Text(), false, false, modBase::PoolConnect());
+    modBase::PoolDatabase = modBase::ProgramWorkspace().OpenDatabase(poolFile_, false, false, modBase::PoolConnect());
 }
 
 void frmBackup::StampLastBackup() {
@@ -287,7 +290,7 @@ void frmBackup::Compact(const std::string& Backup) {
     Renumbered([&] { build = std::make_unique<dao::FileBuild>(Backup, dao::FileBuild::Replace::Allowed); },
                dao::err::InvalidPath, vb::err::PathNotFound);
     const std::string connect = std::string(kLocale) + modBase::PoolConnect();
-    dao::DBEngine::CompactDatabase(txtFile.Text(), build->Path(), connect, 0, connect);
+    dao::DBEngine::CompactDatabase(poolFile_, build->Path(), connect, 0, connect);
     Renumbered([&] { build->Commit(); }, dao::err::AlreadyOpened, vb::err::PermissionDenied);
 }
 

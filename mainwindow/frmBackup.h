@@ -40,7 +40,7 @@ public:
     void cmdCancel_Click();
     void txtBack_ButtonClicked();
 
-    // Compacts the pool file named in txtFile into the backup file named in
+    // Compacts the open pool file (poolFile_, which txtFile names) into the backup file named in
     // txtBack, built beside it and put in place only when whole; a failure
     // shows its message and leaves an earlier backup as it was.
     bool CompactToBackup();
@@ -67,4 +67,7 @@ private:
     void ReopenPool();
     void StampLastBackup();
     void Compact(const std::string& Backup);
+
+    // The open pool's file, whole: txtFile may show it shortened.
+    std::string poolFile_;
 };

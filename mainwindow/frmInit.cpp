@@ -6,9 +6,9 @@
 
 #include "core/modBase.h"
 #include "core/modFile.h"
+#include "mainwindow/modPathBox.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Globals.h"
-#include "platform/vb/Strings.h"
 
 namespace {
 
@@ -62,13 +62,6 @@ constexpr const char* kSaveTitle = "Save Database Location";
 constexpr const char* kFilterName = "Football Pool Database";
 constexpr const char* kFilterExtension = "fdb";
 constexpr int kYearBase = 1900;
-// What the path box keeps from its width for its border, its text margins
-// and its button: the text shown must fit the rest.
-constexpr int kPathBoxAllowance = 32;
-constexpr const char* kLeftOut = "...";
-// Of the characters kept of a long path, the end (the file's own name and
-// its folder) gets this share.
-constexpr float kTailShare = 0.6F;
 
 float twips(int pixels) { return static_cast<float>(pixels * forms::kTwipsPerPixel); }
 
@@ -212,38 +205,9 @@ void frmInit::txtFile_ButtonClicked() {
     if (!path.empty()) ShowPoolPath(path);
 }
 
-// A pool folder deep in a home or a network share is longer than the box:
-// the start and the end are what tell paths apart, so the middle goes.
 void frmInit::ShowPoolPath(const std::string& path) {
     poolPath_ = path;
-    txtFile.ToolTipText(path);
-    // Measured in the box's font on the panel, whose own font is put back.
-    const forms::Font panelFont = picFrame.Font();
-    picFrame.Font(txtFile.Font());
-    // The panel's scale is pixels, the box's width in it too.
-    const float room = txtFile.Width() - kPathBoxAllowance;
-    auto fits = [&](const std::string& text) { return picFrame.TextWidth(text) <= room; };
-    std::string shown = path;
-    if (!fits(path)) {
-        const int32_t length = vb::Len(path);
-        // The most characters kept that still fit, found by halving.
-        auto elided = [&](int32_t kept) {
-            const auto tail = static_cast<int32_t>(static_cast<float>(kept) * kTailShare);
-            return vb::Left(path, kept - tail) + kLeftOut + vb::Right(path, tail);
-        };
-        int32_t low = 0;
-        int32_t high = length;
-        while (low < high) {
-            const int32_t mid = (low + high + 1) / 2;
-            if (fits(elided(mid)))
-                low = mid;
-            else
-                high = mid - 1;
-        }
-        shown = elided(low);
-    }
-    picFrame.Font(panelFont);
-    txtFile.Text(shown);
+    modPathBox::ShowPath(txtFile, picFrame, path, modPathBox::kButtonAllowance);
 }
 
 void frmInit::cmdOK_Click() {

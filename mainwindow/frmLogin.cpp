@@ -8,6 +8,7 @@
 #include "core/modBaseControls.h"
 #include "core/modFile.h"
 #include "mainwindow/DialogFrame.h"
+#include "mainwindow/modPathBox.h"
 #include "platform/dao/Dao.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Globals.h"
@@ -111,7 +112,7 @@ bool frmLogin::LoginOK(const std::string& FileName) {
 }
 
 void frmLogin::Fill(const std::string& FileName) {
-    txtFile.Text(FileName);
+    modPathBox::ShowPath(txtFile, picFrame, FileName, modPathBox::kPlainAllowance);
     LoadMembers(FileName);
     SelectRemembered();
 }

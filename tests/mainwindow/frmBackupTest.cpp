@@ -95,7 +95,7 @@ TEST_F(frmBackupTest, ABackupIsAWholePoolAndTheDialogRemembersItAndStampsThePool
     Run([&](frmBackup& d) {
         EXPECT_EQ(d.Caption(), "Backup Database...");
         EXPECT_TRUE(d.cmdSave.Enabled());
-        EXPECT_EQ(d.txtFile.Text(), fs::absolute(pool_).string());
+        EXPECT_EQ(d.txtFile.ToolTipText(), fs::absolute(pool_).string());
         EXPECT_EQ(d.lblDate.Caption(), "");  // never backed up
         d.txtBack.Text(backup);
         Settle();

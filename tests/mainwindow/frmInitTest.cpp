@@ -160,7 +160,9 @@ TEST_F(frmInitTest, ALongPoolPathShowsItsStartAndEndAndGivesBackTheWholePath) {
     const std::string saved = modBase::DataFolder;
     for (const int depth : {0, 3, 12}) {
         SCOPED_TRACE(depth);
-        modBase::DataFolder = saved;
+        // A short folder of its own for the path that fits, whatever the
+        // temporary folder's length; nothing is written there.
+        modBase::DataFolder = depth == 0 ? std::string("/srv/pool/") : saved;
         for (int level = 0; level < depth; ++level)
             modBase::DataFolder += "a-rather-long-folder-name-" + std::to_string(level) + "/";
         const std::string whole = frmInit::DefaultPoolPath();

@@ -51,7 +51,7 @@ TEST_F(frmLoginTest, ListsActiveMembersBelowLevelThreeByName) {
     std::vector<std::string> listed;
     Run([&](frmLogin& d) {
         for (int32_t i = 0; i < d.lstUsers.ListCount(); ++i) listed.push_back(d.lstUsers.List(i));
-        EXPECT_EQ(d.txtFile.Text(), path);
+        EXPECT_EQ(d.txtFile.ToolTipText(), path);
         EXPECT_EQ(d.Caption(), "Database Login");
         Settle();
         const QImage shot = Grab(d);
