@@ -10,6 +10,7 @@
 #include <functional>
 #include <future>
 #include <thread>
+#include <vector>
 
 #include "tests/platform/dao/ChildProcess.h"
 #include "tests/platform/dao/DaoTestUtil.h"
@@ -19,7 +20,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using DaoSharing = PoolFixture;
+class DaoSharing : public PoolFixture {
+protected:
+    struct PoolUse {
+        const char* what;
+        std::function<void()> use;
+    };
+    // Every use of the pool that takes its lock file: an open, a compaction
+    // and a build that replaces the pool.
+    std::vector<PoolUse> UsesThatNeedTheLock() {
+        return {
+            {"an open", [this] { Open(); }},
+            {"a compaction",
+             [this] { dao::DBEngine::CompactDatabase(path_, (dir_ / "copy.tkp").string(), kLocale, 0, kLocale); }},
+            {"a build replacing the pool",
+             [this] {
+                 dao::FileBuild build(path_, dao::FileBuild::Replace::Allowed);
+                 ws().CreateDatabase(build.Path(), kLocale, dao::dbEncrypt)->Close();
+                 build.Commit();
+             }},
+        };
+    }
+};
 
 constexpr auto kHold = std::chrono::milliseconds(300);
 
@@ -135,20 +157,7 @@ TEST_F(DaoSharing, ALockFileThatIsALinkIsRefusedByName) {
     const std::string lock = path_ + ".lck";
     const std::string elsewhere = (dir_ / "elsewhere").string();
     const std::string pool = ReadBytes(path_);
-    const struct {
-        const char* what;
-        std::function<void()> use;
-    } uses[] = {
-        {"an open", [&] { Open(); }},
-        {"a compaction",
-         [&] { dao::DBEngine::CompactDatabase(path_, (dir_ / "copy.tkp").string(), kLocale, 0, kLocale); }},
-        {"a build replacing the pool",
-         [&] {
-             dao::FileBuild build(path_, dao::FileBuild::Replace::Allowed);
-             ws().CreateDatabase(build.Path(), kLocale, dao::dbEncrypt)->Close();
-             build.Commit();
-         }},
-    };
+    const std::vector<PoolUse> uses = UsesThatNeedTheLock();
     for (const bool pointsAtAFile : {true, false}) {
         fs::remove(lock);
         fs::remove(elsewhere);
@@ -202,20 +211,7 @@ TEST_F(DaoSharing, ALockFileThatIsNoRegularFileIsRefusedWithoutWaiting) {
     bool opened = true;
     EXPECT_TRUE(ReturnsWithoutHanging(lock, [&] { opened = dao::IsOpenedByAnotherProcess(path_); }));
     EXPECT_FALSE(opened) << "a pipe says nothing about other copies";
-    const struct {
-        const char* what;
-        std::function<void()> use;
-    } uses[] = {
-        {"an open", [&] { Open(); }},
-        {"a compaction",
-         [&] { dao::DBEngine::CompactDatabase(path_, (dir_ / "copy.tkp").string(), kLocale, 0, kLocale); }},
-        {"a build replacing the pool",
-         [&] {
-             dao::FileBuild build(path_, dao::FileBuild::Replace::Allowed);
-             ws().CreateDatabase(build.Path(), kLocale, dao::dbEncrypt)->Close();
-             build.Commit();
-         }},
-    };
+    const std::vector<PoolUse> uses = UsesThatNeedTheLock();
     for (const auto& u : uses) {
         SCOPED_TRACE(u.what);
         int32_t number = 0;
