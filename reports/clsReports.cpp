@@ -3,6 +3,7 @@
 #include "reports/clsReports.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "core/modBase.h"
 #include "mail/frmMail.h"
@@ -76,11 +77,12 @@ int32_t clsReports::CountWrappedLines(double Width, const std::string& Text, dou
 
 std::string clsReports::GetWrappedLine(int32_t LineNumber, double Width, const std::string& Text, double FontSize) {
     PrepareWrapBox(Width, Text, FontSize);
-    std::string buffer(static_cast<size_t>(kLineBuffer), ' ');
-    buffer[0] = static_cast<char>(kLineBuffer);
-    buffer[1] = 0;
-    const int32_t n = win::SendMessageA(reports::txtWrap().hWnd(), win::EM_GETLINE, LineNumber - 1, &buffer);
-    return vb::FromAnsi(buffer.substr(0, static_cast<size_t>(std::max(0, n))));
+    // Read from the box as it holds the text: the code-page line message
+    // would turn a member's letters outside the code page into "?". A line
+    // keeps at most the line buffer's characters, as it always has.
+    const std::vector<std::string> lines = reports::txtWrap().DisplayLines();
+    if (LineNumber < 1 || static_cast<size_t>(LineNumber) > lines.size()) return std::string();
+    return vb::Left(lines[static_cast<size_t>(LineNumber - 1)], kLineBuffer);
 }
 
 void clsReports::CreateReportHeader(const std::string& Title, const std::string& Comment, double Width1, double Width2,

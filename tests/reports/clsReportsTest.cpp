@@ -73,6 +73,14 @@ TEST_F(clsReports, LongCommentsWrapAtColumnTwoAndLinesAreCutAt128) {
 
     const std::string unbroken(200, 'i');
     EXPECT_EQ(report.GetWrappedLine(1, 40.0, unbroken, 8), std::string(128, 'i'));
+
+    // Members' names in any script come back whole, line by line.
+    const std::string names = "Привет Ζωή 山田太郎 José 🏈 Ærø Zoë and the rest of the pool";
+    std::string back;
+    const int32_t lines = report.CountWrappedLines(1.0, names, 8);
+    ASSERT_GT(lines, 1);
+    for (int32_t i = 1; i <= lines; ++i) back += report.GetWrappedLine(i, 1.0, names, 8);
+    EXPECT_EQ(back, names);
 }
 
 TEST_F(clsReports, TheFooterCarriesVersionPageAndDate) {
