@@ -33,6 +33,8 @@ configure_once "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined"
 cmake --build "$BUILD_DIR" -j "$JOBS"
+# The publishing tests' FTP server, unpacked into this build folder too.
+BUILD_DIR="$BUILD_DIR" bash scripts/install-deps.sh test
 
 reports="$(pwd)/$BUILD_DIR/sanitizer-reports"
 rm -rf "$reports"
