@@ -374,10 +374,7 @@ wdList::wdList(forms::ControlContainer& container, std::string name, int16_t ind
     picList.DblClick.Connect([this] { List_DblClick(); });
 }
 
-wdList::~wdList() {
-    ending_ = true;
-    UserControl_Terminate();
-}
+wdList::~wdList() { UserControl_Terminate(); }
 
 void wdList::UserControl_Initialize() {
     lstScroll = New<_clsScrollbar>();
@@ -422,16 +419,12 @@ void wdList::UserControl_WriteProperties(forms::PropertyBag& PropBag) {
 // or a list opened and focused by its host would not hear a key.
 void wdList::UserControl_EnterFocus() {
     hasFocus_ = true;
-    if (ending_) return;
     PaintRows();
     listscroll::PassOver([&] { picList.SetFocus(); });
 }
 
 void wdList::UserControl_ExitFocus() {
     hasFocus_ = false;
-    // The list's own picture box, going first as the list ends, hands the
-    // focus away: there is nothing left to paint on.
-    if (ending_) return;
     PaintRows();
 }
 

@@ -218,8 +218,6 @@ private:
     mutable bool indexStale_ = false;
     int32_t current_ = 0;
     bool hasFocus_ = false;
-    // Set as the list ends, before its parts go: focus moves then paint nothing.
-    bool ending_ = false;
     float lastX_ = 0;
     float lastY_ = 0;
     int16_t lastButton_ = 0;

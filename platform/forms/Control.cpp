@@ -39,6 +39,14 @@ void ControlContainer::RemoveChild(Control* c) { std::erase(children_, c); }
 
 // ---- life ----------------------------------------------------------------------------------
 
+namespace {
+int windowsEnding = 0;  // the user interface runs on one thread
+}
+
+detail::WindowEnding::WindowEnding() { ++windowsEnding; }
+detail::WindowEnding::~WindowEnding() { --windowsEnding; }
+bool detail::WindowEnding::Active() { return windowsEnding > 0; }
+
 struct Control::Impl {
     QPointer<QWidget> outer;   // what is placed on the container
     QPointer<QWidget> window;  // what holds the handle
@@ -61,6 +69,7 @@ Control::~Control() {
     if (container_) container_->RemoveChild(this);
     detail::UnregisterControl(hWnd_);
     QWidget* outer = impl_->outer.data();
+    const detail::WindowEnding ending;
     delete outer;  // sends WM_DESTROY through the chain, which now ends in DefWindowProcA
     if (procId_) win::ReleaseWindowProc(procId_);
 }

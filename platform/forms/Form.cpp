@@ -173,6 +173,7 @@ Form::~Form() {
     font_.OnChange(nullptr);
     for (QEventLoop* loop : impl_->loops) loop->quit();
     detail::NoteUnloaded(this);
+    const detail::WindowEnding ending;
     delete impl_->top.data();
     if (procId_) win::ReleaseWindowProc(procId_);
 }

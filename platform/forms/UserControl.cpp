@@ -57,6 +57,10 @@ UserControl::UserControl(ControlContainer& container, std::string name, int16_t 
     ForeColor(vbButtonText);
     watch_->focus = QObject::connect(qApp, &QApplication::focusChanged, [this](QWidget*, QWidget* now) {
         QWidget* w = Widget();
+        if (!now && detail::WindowEnding::Active()) {
+            focusInside_ = false;
+            return;
+        }
         detail::Guarded("focus", [&] { FocusMoved(w && now && (now == w || w->isAncestorOf(now))); });
     });
 }

@@ -26,6 +26,20 @@ void Guarded(const char* what, F&& work) {
     }
 }
 
+// Held while a control's or form's window is taken down. The focus a
+// dying window held goes nowhere, and the controls around it are not told
+// it left: they may be half taken down themselves (their members go before
+// the base that watches the focus), and a control being unloaded never
+// fires its leaving events anyway.
+class WindowEnding {
+public:
+    WindowEnding();
+    ~WindowEnding();
+    WindowEnding(const WindowEnding&) = delete;
+    WindowEnding& operator=(const WindowEnding&) = delete;
+    static bool Active();
+};
+
 // The widget's texts in the system's grey-text colour while it is
 // disabled, as the system's controls draw a disabled caption or text.
 void GreyWhenDisabled(QWidget* w);

@@ -311,3 +311,32 @@ TEST(UserControls, FocusAndKeysOfAConstituent) {
     txtOther.SetFocus();
     EXPECT_EQ(left, 1);
 }
+
+// A control unloaded while its inner box holds the focus is half taken down
+// when that box goes: nobody is told the focus left, and the next control
+// to take the focus is told it arrived as usual.
+TEST(UserControls, AControlTakenDownWhileItHoldsTheFocusTellsNoOneItLeft) {
+    frmHost f;
+    TextBox txtOther(f, "txtOther");
+    txtOther.Move(0, 40, 100, 20);
+    f.Show();
+    DoEvents();
+    int left = 0;
+    {
+        usrField fld(f);
+        fld.LostFocus.Connect([&] { ++left; });
+        fld.Move(0, 0, 100, 30);
+        fld.txtInfo.Move(2, 2, 90, 20);
+        fld.txtInfo.SetFocus();
+        if (QApplication::focusWidget() != WidgetOf(fld.txtInfo)) GTEST_SKIP() << "no keyboard focus on this platform";
+    }
+    EXPECT_EQ(left, 0);
+
+    usrField next(f);
+    int entered = 0;
+    next.GotFocus.Connect([&] { ++entered; });
+    next.Move(0, 0, 100, 30);
+    next.txtInfo.Move(2, 2, 90, 20);
+    next.txtInfo.SetFocus();
+    EXPECT_EQ(entered, 1);
+}
