@@ -132,12 +132,7 @@ protected:
 };
 
 TEST_F(ScreenFit, At800x600EveryWindowLiesWholeOverTheWindowItCameFrom) {
-    if (!tktest::OnWindowManagerDisplay()) {
-        std::string output;
-        EXPECT_EQ(tktest::RunUnderWindowManager("ScreenFit.*", output, "800x600"), 0) << output;
-        return;
-    }
-    ASSERT_TRUE(tktest::WaitForWindowManager());
+    if (!tktest::RunsUnderWindowManager("800x600")) return;
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     ASSERT_EQ(area.width(), 800);
 

@@ -2,6 +2,8 @@
 // A test that needs a real window manager (frames, title bars, placement as
 // a desktop does it) runs itself again in a child process on a virtual X
 // display with openbox; the offscreen platform has no frames to get wrong.
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -93,6 +95,25 @@ inline bool WaitForWindowManager() {
         if (framed) return true;
     }
     return false;
+}
+
+// The start of a test that needs the window manager:
+//     if (!tktest::RunsUnderWindowManager()) return;
+// In the test's own process it runs this very test again in a child under
+// the manager on a display of `screen`, reports the child's failures as its
+// own and returns false. In that child it returns true once the manager
+// frames windows (a failure, and false, when it never does).
+inline bool RunsUnderWindowManager(const std::string& screen = "1280x1024") {
+    if (!OnWindowManagerDisplay()) {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string output;
+        EXPECT_EQ(RunUnderWindowManager(std::string(test->test_suite_name()) + "." + test->name(), output, screen), 0)
+            << output;
+        return false;
+    }
+    const bool managed = WaitForWindowManager();
+    EXPECT_TRUE(managed) << "the window manager never framed a window";
+    return managed;
 }
 
 }  // namespace tktest

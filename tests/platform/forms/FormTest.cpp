@@ -435,13 +435,7 @@ TEST(FormLook, WithoutAControlBoxTheFrameHasNoButtons) {
     EXPECT_EQ(detail::HintsWithoutControlBox(true),
               (FrameHints{kFunctionsAndDecorations, kMove | kResize, kBorder | kTitle | kResizeEdges, 0, 0}));
 
-    if (!tktest::OnWindowManagerDisplay()) {
-        std::string output;
-        EXPECT_EQ(tktest::RunUnderWindowManager("FormLook.WithoutAControlBoxTheFrameHasNoButtons", output), 0)
-            << output;
-        return;
-    }
-    ASSERT_TRUE(tktest::WaitForWindowManager());
+    if (!tktest::RunsUnderWindowManager()) return;
     frmDialog dlg;
     dlg.BorderStyle(vbFixedSingle);
     dlg.ControlBox(false);
@@ -541,12 +535,7 @@ public:
 // over it and comes back if minimised; a message box opens over the dialog,
 // whole title and all, and after the dialog closed, over the main window.
 TEST(FormPlacement, At800x600WindowsFitAndDialogsOpenOverTheirOwner) {
-    if (!tktest::OnWindowManagerDisplay()) {
-        std::string output;
-        EXPECT_EQ(tktest::RunUnderWindowManager("FormPlacement.*", output, "800x600"), 0) << output;
-        return;
-    }
-    ASSERT_TRUE(tktest::WaitForWindowManager());
+    if (!tktest::RunsUnderWindowManager("800x600")) return;
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     frmOwner main;
     main.Move(0, 0, 800 * kTwipsPerPixel, 600 * kTwipsPerPixel);
