@@ -278,12 +278,6 @@ forms::Control& TitleBox(frmOptions& d) { return d.txtTitle; }
 forms::Control& WeekFeeBox(frmOptions& d) { return d.txtPayWeek; }
 forms::Control& SeasonFeeBox(frmOptions& d) { return d.txtPaySeason; }
 
-bool FocusIn(const forms::Control& control) {
-    QWidget* widget = forms::WidgetOf(control);
-    QWidget* focus = QApplication::focusWidget();
-    return widget && focus && (focus == widget || widget->isAncestorOf(focus));
-}
-
 TEST_F(frmOptionsTest, TheChecksStopTheSaveWithNothingOfThePoolWrittenButTheMailSettings) {
     const CheckCase cases[] = {
         {"   ", "5.00", "20.00", frmOptions::kMissingTitle, "keyOptions", TitleBox},
@@ -307,7 +301,7 @@ TEST_F(frmOptionsTest, TheChecksStopTheSaveWithNothingOfThePoolWrittenButTheMail
             Settle();
             EXPECT_TRUE(d.Visible());
             EXPECT_EQ(d.Tabs.TabSelected(), c.page);
-            EXPECT_TRUE(FocusIn(c.atFault(d))) << "the focus did not go back to the box at fault";
+            EXPECT_TRUE(focuskeys::FocusIn(c.atFault(d))) << "the focus did not go back to the box at fault";
         });
         EXPECT_FALSE(saved);
         ASSERT_EQ(log.messages.size(), 1u);
@@ -573,8 +567,8 @@ TEST_F(frmOptionsTest, TheStandingsHelpFollowsTheCriterionAtTheSelectedPosition)
 // Tab until the focus is in `target`; false when it never gets there.
 bool TabTo(const forms::Control& target) {
     constexpr int kMostStops = 40;
-    for (int i = 0; i < kMostStops && !FocusIn(target); ++i) focuskeys::Press(Qt::Key_Tab);
-    return FocusIn(target);
+    for (int i = 0; i < kMostStops && !focuskeys::FocusIn(target); ++i) focuskeys::Press(Qt::Key_Tab);
+    return focuskeys::FocusIn(target);
 }
 
 // A keyboard-only administrator reaches the criteria tree by Tab, picks a

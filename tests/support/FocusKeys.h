@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <string>
 
+#include "platform/forms/Host.h"
+
 namespace focuskeys {
 
 // One key, down and up, to the focused control (the release goes to where
@@ -42,5 +44,13 @@ inline void Type(const std::string& text) {
 }
 
 inline void Enter() { Press(Qt::Key_Return, "\r"); }
+
+// True when the focus is on `control` or on a widget inside it (a page holds
+// its boxes, a grid its editor): where the next key goes.
+inline bool FocusIn(const forms::Control& control) {
+    QWidget* widget = forms::WidgetOf(control);
+    QWidget* focus = QApplication::focusWidget();
+    return widget && focus && (focus == widget || widget->isAncestorOf(focus));
+}
 
 }  // namespace focuskeys
