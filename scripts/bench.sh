@@ -34,12 +34,7 @@ benches=(
 )
 
 set -e
-bash "$root/scripts/install-deps.sh"
-# The benchmark library is needed here only, so CI never installs it.
-if ! dpkg-query -W -f='${Status}' libbenchmark-dev 2>/dev/null | grep -q "install ok installed"; then
-  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get update -q && DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q libbenchmark-dev
-fi
+bash "$root/scripts/install-deps.sh" bench
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTK_BUILD_BENCH=ON
 cmake --build "$build" --target "${benches[@]/#/tk_bench_}" ${JOBS:+-j "$JOBS"}
 set +e

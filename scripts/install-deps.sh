@@ -4,6 +4,8 @@
 #   run       what building and running the program needs (scripts/run.sh)
 #   headless  a virtual display for the program on a machine without one
 #   test      everything: the above and what the tests and tools need (default)
+#   bench     the test set and the benchmark library (scripts/bench.sh; CI never
+#             installs it)
 # Nothing it installs runs as a service: the FTP server the publishing tests
 # start themselves (vsftpd) is unpacked from its package into the build
 # folder (BUILD_DIR, default build/) rather than installed, since installing
@@ -54,8 +56,9 @@ case "${1:-test}" in
   run) PACKAGES=("${RUN[@]}") ;;
   headless) PACKAGES=("${HEADLESS[@]}") ;;
   test) PACKAGES=("${TEST[@]}") ;;
+  bench) PACKAGES=("${TEST[@]}" libbenchmark-dev) ;;
   *)
-    echo "usage: $0 [run|headless|test]" >&2
+    echo "usage: $0 [run|headless|test|bench]" >&2
     exit 2
     ;;
 esac
@@ -96,6 +99,6 @@ unpack_vsftpd() {
   echo "Unpacked vsftpd into $into (for the publishing tests; no service installed)"
 }
 
-if [ "${1:-test}" = test ]; then
-  unpack_vsftpd
-fi
+case "${1:-test}" in
+  test | bench) unpack_vsftpd ;;
+esac
