@@ -41,7 +41,7 @@ private:
 };
 
 // One refused port held for the test process's whole run: where a well-known
-// port (21, 25, 465) goes whenever no test server stands in for it, so no
+// port (21, 25, 465, 587) goes whenever no test server stands in for it, so no
 // test ever dials the real service of this machine.
 inline int32_t ProcessRefusedPort() {
     static const RefusedPort port;
