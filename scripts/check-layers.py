@@ -87,11 +87,10 @@ def owner(header, folders):
 
 
 def main():
-    folders = [f for f in cmake_folders() if os.path.isfile(os.path.join(ROOT, f, "CMakeLists.txt"))]
-    # tools/images is its own library folder below tools/.
-    folders += [f for f in ("tools/images",) if os.path.isfile(os.path.join(ROOT, f, "CMakeLists.txt"))]
-    where = library_folders(folders)
     order = cmake_folders()
+    # tools/images is its own library folder below tools/.
+    folders = [f for f in order + ["tools/images"] if os.path.isfile(os.path.join(ROOT, f, "CMakeLists.txt"))]
+    where = library_folders(folders)
     rank = {f: i for i, f in enumerate(order)}
     rank["tools/images"] = rank.get("tools", len(order))
     problems = []
