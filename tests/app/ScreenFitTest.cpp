@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <xcb/xcb.h>
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -16,8 +15,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,58 +25,9 @@
 #include "platform/win/Window.h"
 #include "tests/mainwindow/MainWindowHost.h"
 #include "tests/support/WindowManager.h"
+#include "tests/support/X11Properties.h"
 
 namespace {
-
-// The window manager's word on a window: its type and the actions it offers.
-struct WmWord {
-    bool dialogType = false;
-    bool transient = false;
-    bool canMinimise = false;
-};
-
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* r =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-    std::free(r);
-    return atom;
-}
-
-std::vector<uint32_t> Property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom_t type) {
-    xcb_get_property_reply_t* r = xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, type, 0, 64), nullptr);
-    std::vector<uint32_t> values;
-    if (r && r->format == 32) {
-        const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(r));
-        values.assign(data, data + xcb_get_property_value_length(r) / 4);
-    }
-    std::free(r);
-    return values;
-}
-
-WmWord WordOn(const QWidget* window) {
-    WmWord word;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection()) return word;
-    xcb_connection_t* c = x11->connection();
-    const auto w = static_cast<xcb_window_t>(window->winId());
-    const std::vector<uint32_t> types = Property(c, w, Atom(c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM);
-    word.dialogType = std::find(types.begin(), types.end(), Atom(c, "_NET_WM_WINDOW_TYPE_DIALOG")) != types.end();
-    word.transient = !Property(c, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW).empty();
-    const std::vector<uint32_t> actions = Property(c, w, Atom(c, "_NET_WM_ALLOWED_ACTIONS"), XCB_ATOM_ATOM);
-    word.canMinimise = std::find(actions.begin(), actions.end(), Atom(c, "_NET_WM_ACTION_MINIMIZE")) != actions.end();
-    return word;
-}
-
-// Where a window centred over `owner` and then held on the work area goes.
-QPoint CentredOver(const QRect& owner, const QSize& size) {
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    QRect r(QPoint(0, 0), size);
-    r.moveCenter(owner.center());
-    r.moveLeft(std::clamp(r.left(), area.left(), area.right() + 1 - size.width()));
-    r.moveTop(std::clamp(r.top(), area.top(), area.bottom() + 1 - size.height()));
-    return r.topLeft();
-}
 
 // The width a title needs in the bold face window managers draw it in, with
 // an icon and a close button as wide as the title bar is high.
@@ -121,7 +69,7 @@ protected:
     }
     void CheckBox(QMessageBox& box, const QRect& owner, const std::string& name) {
         const QRect frame = box.frameGeometry();
-        EXPECT_LE((frame.topLeft() - CentredOver(owner, frame.size())).manhattanLength(), 2)
+        EXPECT_LE((frame.topLeft() - tktest::CentredOver(owner, frame.size())).manhattanLength(), 2)
             << name << " opens at (" << frame.x() << ", " << frame.y() << ") " << frame.width() << " x "
             << frame.height() << ", not over its owner at (" << owner.x() << ", " << owner.y() << ") " << owner.width()
             << " x " << owner.height();
@@ -172,11 +120,11 @@ TEST_F(ScreenFit, At800x600EveryWindowLiesWholeOverTheWindowItCameFrom) {
             mwtest::SavePng(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
                             "screenfit-" + d.name + "-800x600.png");
             const QRect frame = w->frameGeometry();
-            EXPECT_LE((frame.topLeft() - CentredOver(top->frameGeometry(), frame.size())).manhattanLength(), 2)
+            EXPECT_LE((frame.topLeft() - tktest::CentredOver(top->frameGeometry(), frame.size())).manhattanLength(), 2)
                 << d.name << " opens at (" << frame.x() << ", " << frame.y() << "), not over the main window";
-            const WmWord word = WordOn(w);
-            EXPECT_TRUE(word.dialogType) << d.name << " is no dialog to the window manager";
-            EXPECT_TRUE(word.transient) << d.name << " belongs to no window";
+            EXPECT_TRUE(tktest::HasAtom(w, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG"))
+                << d.name << " is no dialog to the window manager";
+            EXPECT_TRUE(tktest::IsTransient(w)) << d.name << " belongs to no window";
             // Minimised all the same, it comes back when its owner is activated.
             w->setWindowState(w->windowState() | Qt::WindowMinimized);
             tktest::Pump(300);

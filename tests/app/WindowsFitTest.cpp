@@ -67,6 +67,7 @@
 #include "setup/frmOptions.h"
 #include "tests/mainwindow/MainWindowHost.h"
 #include "tests/screens/SeasonScreens.h"
+#include "tests/support/WindowManager.h"
 
 namespace {
 
@@ -399,13 +400,9 @@ protected:
         if (PlacesItself(dialog.Name())) return;
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         EXPECT_TRUE(area.contains(d)) << name << " leaves the work area";
-        const QRect o = forms::WidgetOf(owner)->frameGeometry();
         // Centred over the owner, then held inside the work area.
-        QRect expected(QPoint(0, 0), d.size());
-        expected.moveCenter(o.center());
-        expected.moveLeft(std::clamp(expected.left(), area.left(), area.right() - d.width() + 1));
-        expected.moveTop(std::clamp(expected.top(), area.top(), area.bottom() - d.height() + 1));
-        EXPECT_LE((d.topLeft() - expected.topLeft()).manhattanLength(), 2)
+        const QPoint expected = tktest::CentredOver(forms::WidgetOf(owner)->frameGeometry(), d.size());
+        EXPECT_LE((d.topLeft() - expected).manhattanLength(), 2)
             << name << " opens at (" << d.x() << ", " << d.y() << "), not centred over its owner at (" << expected.x()
             << ", " << expected.y() << ")";
     }

@@ -8,8 +8,10 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QScreen>
 #include <QThread>
 #include <QWidget>
+#include <algorithm>
 #include <string>
 
 namespace tktest {
@@ -48,6 +50,17 @@ inline int RunUnderWindowManager(const std::string& filter, std::string& output,
         return -1;
     }
     return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+}
+
+// Where a window of `size` centred over `owner` and then held on the work
+// area goes: the place the forms layer gives a dialog over its owner.
+inline QPoint CentredOver(const QRect& owner, const QSize& size) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QRect r(QPoint(0, 0), size);
+    r.moveCenter(owner.center());
+    r.moveLeft(std::clamp(r.left(), area.left(), area.right() + 1 - size.width()));
+    r.moveTop(std::clamp(r.top(), area.top(), area.bottom() + 1 - size.height()));
+    return r.topLeft();
 }
 
 // Lets the event loop run for `ms`.

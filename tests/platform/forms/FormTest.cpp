@@ -20,6 +20,7 @@
 #include "platform/win/Window.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WindowManager.h"
+#include "tests/support/X11Properties.h"
 
 using namespace forms;
 
@@ -480,32 +481,7 @@ TEST(FormErrors, RefusedCallsRaiseTheirNumbers) {
 
 namespace {
 
-xcb_atom_t AtomNamed(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* r =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-    std::free(r);
-    return atom;
-}
-
-// Whether the window manager lists `action` (or the window's type lists
-// `type`) among a window's atoms in `property`.
-bool HasAtom(const QWidget* window, const char* property, const char* value) {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection()) return false;
-    xcb_connection_t* c = x11->connection();
-    const auto w = static_cast<xcb_window_t>(window->winId());
-    xcb_get_property_reply_t* r =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, w, AtomNamed(c, property), XCB_ATOM_ATOM, 0, 64), nullptr);
-    bool found = false;
-    if (r && r->format == 32) {
-        const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(r));
-        const xcb_atom_t wanted = AtomNamed(c, value);
-        for (int i = 0; i < xcb_get_property_value_length(r) / 4; ++i) found = found || data[i] == wanted;
-    }
-    std::free(r);
-    return found;
-}
+using tktest::HasAtom;
 
 class frmOwner : public Form {
 public:
