@@ -12,7 +12,6 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Globals.h"
 #include "platform/forms/Host.h"
-#include "platform/forms/PictureBox.h"
 #include "platform/forms/detail/Internal.h"
 #include "platform/vb/Error.h"
 #include "platform/win/Host.h"
@@ -28,11 +27,7 @@ ControlContainer::~ControlContainer() {
 
 void ControlContainer::AddChild(Control* c) {
     if (std::find(children_.begin(), children_.end(), c) == children_.end()) children_.push_back(c);
-    // A picture box that controls are placed on is their page, not a field:
-    // Tab passes it by for the controls on it, since the page itself shows
-    // no focus. A click still gives it the focus (a grid drawn on it).
-    if (dynamic_cast<PictureBox*>(this))
-        if (QWidget* page = Surface()) page->setFocusPolicy(Qt::ClickFocus);
+    ChildPlaced();
 }
 
 void ControlContainer::RemoveChild(Control* c) { std::erase(children_, c); }

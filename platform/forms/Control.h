@@ -129,6 +129,8 @@ public:
 
 protected:
     ControlContainer() = default;
+    // Called each time a control is placed on this surface.
+    virtual void ChildPlaced() {}
 
 private:
     std::vector<Control*> children_;

@@ -456,14 +456,17 @@ void Form::FitWorkArea() {
     QWidget* w = impl_->top;
     if (!w || WindowState() != vbNormal) return;
     const QRect frame(Pixels(Left()), Pixels(Top()), Pixels(Width()), Pixels(Height()));
-    const QRect fitted = FittedToWorkArea(frame);
+    impl_->Refit(*this, frame, FittedToWorkArea(frame));
+}
+
+void Form::Impl::Refit(Form& form, const QRect& frame, const QRect& fitted) {
     if (fitted == frame) return;
-    const bool placed = impl_->placed;
+    const bool wasPlaced = placed;
     if (fitted.size() == frame.size())
-        Move(Twips(fitted.left()), Twips(fitted.top()));
+        form.Move(Twips(fitted.left()), Twips(fitted.top()));
     else
-        Move(Twips(fitted.left()), Twips(fitted.top()), Twips(fitted.width()), Twips(fitted.height()));
-    impl_->placed = placed;
+        form.Move(Twips(fitted.left()), Twips(fitted.top()), Twips(fitted.width()), Twips(fitted.height()));
+    placed = wasPlaced;
 }
 
 int16_t Form::WindowState() const {
@@ -752,14 +755,7 @@ void Form::Impl::FitFrame(Form& form) {
     // The frame as drawn, not as guessed when the size was given, goes on
     // the screen; a window that fits keeps its size.
     const QRect frame = top->frameGeometry();
-    const QRect fitted = FittedToWorkArea(frame);
-    if (fitted == frame) return;
-    const bool wasPlaced = placed;
-    if (fitted.size() == frame.size())
-        form.Move(Twips(fitted.left()), Twips(fitted.top()));
-    else
-        form.Move(Twips(fitted.left()), Twips(fitted.top()), Twips(fitted.width()), Twips(fitted.height()));
-    placed = wasPlaced;
+    Refit(form, frame, FittedToWorkArea(frame));
 }
 
 // A dialog minimised all the same comes back when the window it belongs to

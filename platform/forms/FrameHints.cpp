@@ -22,28 +22,6 @@ constexpr uint32_t kDecorTitle = 1u << 3;
 constexpr const char* kHintsAtom = "_MOTIF_WM_HINTS";
 constexpr uint8_t kFormat32 = 32;
 
-}  // namespace
-
-FrameHints HintsWithoutControlBox(bool sizable) {
-    const uint32_t functions = kFunctionMove | (sizable ? kFunctionResize : 0);
-    const uint32_t decorations = kDecorBorder | kDecorTitle | (sizable ? kDecorResizeEdges : 0);
-    return {kHintsFunctions | kHintsDecorations, functions, decorations, 0, 0};
-}
-
-FrameHints HintsForDialog(bool sizable) {
-    const uint32_t functions = kFunctionMove | kFunctionClose | (sizable ? kFunctionResize : 0);
-    const uint32_t decorations = kDecorBorder | kDecorTitle | kDecorMenu | (sizable ? kDecorResizeEdges : 0);
-    return {kHintsFunctions | kHintsDecorations, functions, decorations, 0, 0};
-}
-
-namespace {
-void WriteHints(QWidget* top, const FrameHints& hints);
-}  // namespace
-
-void AskForFrameWithoutButtons(QWidget* top, bool sizable) { WriteHints(top, HintsWithoutControlBox(sizable)); }
-void AskForDialogFrame(QWidget* top, bool sizable) { WriteHints(top, HintsForDialog(sizable)); }
-
-namespace {
 void WriteHints(QWidget* top, const FrameHints& hints) {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!top || !x11 || !x11->connection()) return;
@@ -61,5 +39,20 @@ void WriteHints(QWidget* top, const FrameHints& hints) {
 }
 
 }  // namespace
+
+FrameHints HintsWithoutControlBox(bool sizable) {
+    const uint32_t functions = kFunctionMove | (sizable ? kFunctionResize : 0);
+    const uint32_t decorations = kDecorBorder | kDecorTitle | (sizable ? kDecorResizeEdges : 0);
+    return {kHintsFunctions | kHintsDecorations, functions, decorations, 0, 0};
+}
+
+FrameHints HintsForDialog(bool sizable) {
+    const uint32_t functions = kFunctionMove | kFunctionClose | (sizable ? kFunctionResize : 0);
+    const uint32_t decorations = kDecorBorder | kDecorTitle | kDecorMenu | (sizable ? kDecorResizeEdges : 0);
+    return {kHintsFunctions | kHintsDecorations, functions, decorations, 0, 0};
+}
+
+void AskForFrameWithoutButtons(QWidget* top, bool sizable) { WriteHints(top, HintsWithoutControlBox(sizable)); }
+void AskForDialogFrame(QWidget* top, bool sizable) { WriteHints(top, HintsForDialog(sizable)); }
 
 }  // namespace forms::detail

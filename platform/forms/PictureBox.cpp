@@ -75,6 +75,13 @@ PictureBox::~PictureBox() {
 
 QWidget* PictureBox::Surface() const { return WindowWidget(); }
 
+// A picture box that controls are placed on is their page, not a field: Tab
+// passes it by for the controls on it, since the page itself shows no focus.
+// A click still gives it the focus (a grid drawn on it).
+void PictureBox::ChildPlaced() {
+    if (QWidget* page = Surface()) page->setFocusPolicy(Qt::ClickFocus);
+}
+
 // The client area, as the window layer reports it: without the frame
 // scroll bars the window shows.
 int PictureBox::ClientPixelWidth() const {

@@ -88,6 +88,7 @@ public:
     QWidget* Surface() const override;
 
 protected:
+    void ChildPlaced() override;
     void OnPaint() override;
     void OnResize() override;
     bool ClickFromMouse() const override { return true; }

@@ -12,7 +12,7 @@ namespace {
 // The exit status of a start that ended with forms loaded and none shown.
 constexpr int kStartFailed = 1;
 
-bool anyFormShown() {
+bool AnyFormShown() {
     for (const Form* form : Forms())
         if (form->Visible()) return true;
     return false;
@@ -29,7 +29,7 @@ int RunProgram(int argc, char** argv, const std::function<void()>& start, const 
     start();
 
     int status = 0;
-    if (anyFormShown()) {
+    if (AnyFormShown()) {
         WhenAllFormsUnloaded([] { QCoreApplication::quit(); });
         status = QApplication::exec();
     } else if (!Forms().empty()) {

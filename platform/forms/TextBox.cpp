@@ -22,6 +22,21 @@ namespace forms {
 
 namespace {
 
+// Where an edit turned `before` into `after`: the lengths of the head and the
+// tail it left as they were. What it put in lies between them.
+struct KeptEnds {
+    qsizetype head;
+    qsizetype tail;
+};
+KeptEnds KeptEndsOf(const QString& before, const QString& after) {
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype head = 0;
+    while (head < shorter && before[head] == after[head]) ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail]) ++tail;
+    return {head, tail};
+}
+
 // A one-line box takes what a user puts in (typed, pasted, dropped) only as
 // far as its limit, and never a line break: one shows as a blank in the box,
 // so it is stored as one. Text set in code is kept as it is given.
@@ -35,14 +50,7 @@ public:
 
     State validate(QString& input, int& pos) const override {
         if (fromCode_) return Acceptable;
-        // What the edit put in: the text between the parts before and after
-        // it that it left as they were.
-        const QString& before = accepted_;
-        const qsizetype shorter = std::min(before.size(), input.size());
-        qsizetype head = 0;
-        while (head < shorter && before[head] == input[head]) ++head;
-        qsizetype tail = 0;
-        while (tail < shorter - head && before[before.size() - 1 - tail] == input[input.size() - 1 - tail]) ++tail;
+        const auto [head, tail] = KeptEndsOf(accepted_, input);
         const QString added = input.mid(head, input.size() - head - tail);
         QString kept = added;
         kept.replace(QLatin1String("\r\n"), QLatin1String(" "));
@@ -175,15 +183,9 @@ void TextBox::TrimToMaxLength() {
     const QString all = impl_->multi->toPlainText();
     int32_t excess = static_cast<int32_t>(all.size() + all.count('\n')) - maxLength_;
     if (excess <= 0) return;
-    // What the edit put in: between the parts before and after it that it
-    // left as they were.
-    const QString& before = impl_->shown;
-    const int shorter = static_cast<int>(std::min(before.size(), all.size()));
-    int first = 0;
-    while (first < shorter && before[first] == all[first]) ++first;
-    int tail = 0;
-    while (tail < shorter - first && before[before.size() - 1 - tail] == all[all.size() - 1 - tail]) ++tail;
-    const int end = static_cast<int>(all.size()) - tail;
+    const auto [head, tail] = KeptEndsOf(impl_->shown, all);
+    const int first = static_cast<int>(head);
+    const int end = static_cast<int>(all.size() - tail);
     int cut = end;
     while (cut > first && excess > 0) {
         --cut;

@@ -112,8 +112,9 @@ std::string_view withoutQuotes(std::string_view value) {
 // value that is itself in double quotes gets one more pair, which the reader
 // takes off again.
 std::string storedValue(std::string_view value) {
-    if (withoutQuotes(trimBlanks(value)).size() == trimBlanks(value).size()) return std::string(value);
-    return '"' + std::string(trimBlanks(value)) + '"';
+    const std::string_view trimmed = trimBlanks(value);
+    if (withoutQuotes(trimmed).size() == trimmed.size()) return std::string(value);
+    return '"' + std::string(trimmed) + '"';
 }
 
 // The lines [first, last) that belong to the first section named `section`.

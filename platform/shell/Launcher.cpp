@@ -52,6 +52,11 @@ constexpr const char* kOpener = "xdg-open";
 // still running after this long has started the program (or become it).
 constexpr int kOpenerGraceMs = 5000;
 
+// The opener's one argument: a local file's path, any other target's whole URL.
+QString OpenerArgument(const QUrl& url) {
+    return url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded);
+}
+
 // The verdict of an opener that has ended.
 int32_t OpenerVerdict(bool crashed, int status) { return !crashed && status == 0 ? kLaunchSucceeded : SE_ERR_NOASSOC; }
 
@@ -62,8 +67,7 @@ int32_t OpenerVerdict(bool crashed, int status) { return !crashed && status == 0
 int32_t OpenWithDesktop(const QUrl& url) {
     const QString opener = QStandardPaths::findExecutable(QString::fromLatin1(kOpener));
     if (opener.isEmpty()) return QDesktopServices::openUrl(url) ? kLaunchSucceeded : SE_ERR_NOASSOC;
-    const QString target = url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded);
-    const HelperRun run = RunHelper(opener.toStdString(), {target.toStdString()}, kOpenerGraceMs, false);
+    const HelperRun run = RunHelper(opener.toStdString(), {OpenerArgument(url).toStdString()}, kOpenerGraceMs, false);
     if (!run.started) return SE_ERR_NOASSOC;
     return run.running ? kLaunchSucceeded : OpenerVerdict(run.crashed, run.status);
 }
@@ -79,7 +83,6 @@ void OpenWithDesktopLater(const QUrl& url, const std::function<void(int32_t)>& f
         finished(QDesktopServices::openUrl(url) ? kLaunchSucceeded : SE_ERR_NOASSOC);
         return;
     }
-    const QString target = url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded);
     auto* helper = new QProcess();
     helper->setStandardOutputFile(QProcess::nullDevice());
     helper->setStandardErrorFile(QProcess::nullDevice());
@@ -96,7 +99,7 @@ void OpenWithDesktopLater(const QUrl& url, const std::function<void(int32_t)>& f
         // A started opener's end, however it ends, comes as finished.
         if (error == QProcess::FailedToStart) report(SE_ERR_NOASSOC);
     });
-    helper->start(opener, {target});
+    helper->start(opener, {OpenerArgument(url)});
 }
 
 }  // namespace

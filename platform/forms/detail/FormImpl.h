@@ -2,6 +2,7 @@
 // Internal: what a form keeps of its Qt side.
 #include <QMenuBar>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QWidget>
 #include <optional>
@@ -34,6 +35,9 @@ struct Form::Impl {
     bool awaitingFrame = false;  // shown, and the window manager's frame not yet seen
     QMenuBar* MenuBar();
     void Layout();
+    // The frame moved (and sized, when that differs) to `fitted`, which is
+    // no placement in code: StartUpPosition still applies if it had not yet.
+    void Refit(Form& form, const QRect& frame, const QRect& fitted);
     // The window manager's frame, once seen, places the window again.
     void NoteFrame(Form& form);
     void FitFrame(Form& form);

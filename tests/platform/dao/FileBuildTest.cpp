@@ -23,7 +23,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using DaoFileBuild = PoolFixture;
+// A test sets the umask it means; the run's own comes back after it, also
+// when the test stops at a failed assertion.
+class DaoFileBuild : public PoolFixture {
+protected:
+    ~DaoFileBuild() override { ::umask(runUmask_); }
+
+private:
+    const mode_t runUmask_ = [] {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        return mask;
+    }();
+};
 
 mode_t PermissionBits(const std::string& path) {
     struct stat st {};
@@ -121,7 +133,7 @@ TEST_F(DaoFileBuild, AFailedOrUnfinishedBuildKeepsTheOldFileByteForByte) {
 }
 
 TEST_F(DaoFileBuild, ReplacingGivesANewPoolsBitsAndRefusesAFileInUse) {
-    const mode_t saved = ::umask(022);
+    ::umask(022);
     fs::permissions(path_, static_cast<fs::perms>(0600));
     const std::string old = ReadBytes(path_);
     {
@@ -150,7 +162,6 @@ TEST_F(DaoFileBuild, ReplacingGivesANewPoolsBitsAndRefusesAFileInUse) {
     build.Commit();
     EXPECT_EQ(FirstMember(path_), "Cy");
     EXPECT_EQ(PermissionBits(path_), 0640u) << "the bits of a new pool, not those of the file it replaced";
-    ::umask(saved);
 }
 
 TEST_F(DaoFileBuild, CompactionGoesThroughATemporaryFileOrTheCallersBuild) {
@@ -277,7 +288,7 @@ TEST_F(DaoFileBuild, BuildsRacedByAnAccountSwappingLinksLeaveTheLinksTargetUntou
 // owner's and the group's (0660 less the umask): no other account can copy
 // the members' passwords.
 TEST_F(DaoFileBuild, ANewPoolAndItsCompanionsAreNotReadableByOthers) {
-    const mode_t saved = ::umask(022);
+    ::umask(022);
     const std::string built = (dir_ / "built.tkp").string();
     {
         dao::FileBuild build(built, dao::FileBuild::Replace::Never);
@@ -317,7 +328,6 @@ TEST_F(DaoFileBuild, ANewPoolAndItsCompanionsAreNotReadableByOthers) {
         build.Commit();
     }
     EXPECT_EQ(PermissionBits(strict), 0600u);
-    ::umask(saved);
 }
 
 // A document (an export, a page, a report) is written through the very file
@@ -329,7 +339,7 @@ TEST_F(DaoFileBuild, DocumentsAreWrittenOnlyThroughTheirOwnNewFile) {
     const std::string target = (dir_ / "export.csv").string();
     std::ofstream(target) << "old";
     ::chmod(target.c_str(), 0600);
-    const mode_t saved = ::umask(022);
+    ::umask(022);
     {
         dao::FileBuild build(target, dao::FileBuild::Replace::Allowed, dao::FileBuild::Content::Document);
         fs::remove(build.Path());
@@ -346,7 +356,6 @@ TEST_F(DaoFileBuild, DocumentsAreWrittenOnlyThroughTheirOwnNewFile) {
     EXPECT_EQ(ReadBytes(target), "new");
     EXPECT_EQ(PermissionBits(target), 0644u) << "the bits of a new document, not those of the file it replaced";
     EXPECT_FALSE(fs::exists(target + ".lck"));
-    ::umask(saved);
 }
 
 // Another account that may write the shared folder puts, at the target's
@@ -355,7 +364,7 @@ TEST_F(DaoFileBuild, DocumentsAreWrittenOnlyThroughTheirOwnNewFile) {
 // it found there. First put there once the build has begun, then swapped in
 // all the while the builds commit, so that the rename meets it.
 TEST_F(DaoFileBuild, WhatIsAtTheTargetsNameGivesTheBuiltFileNoneOfItsBits) {
-    const mode_t saved = ::umask(022);
+    ::umask(022);
     const fs::path open = dir_ / "open.txt";
     std::ofstream(open) << "anyone's";
     ::chmod(open.c_str(), 0666);
@@ -449,13 +458,12 @@ TEST_F(DaoFileBuild, WhatIsAtTheTargetsNameGivesTheBuiltFileNoneOfItsBits) {
     EXPECT_EQ(committed, 2 * kRuns);
     EXPECT_EQ(ReadBytes(open), "anyone's");
     EXPECT_EQ(PermissionBits(open.string()), 0666u);
-    ::umask(saved);
 }
 
 // A file that ships beside the program is read by every account: its bits
 // are set whatever the umask.
 TEST_F(DaoFileBuild, AGivenModeHoldsWhateverTheUmask) {
-    const mode_t saved = ::umask(077);
+    ::umask(077);
     const std::string target = (dir_ / "shipped.dat").string();
     {
         dao::FileBuild build(target, dao::FileBuild::Replace::Never);
@@ -464,7 +472,6 @@ TEST_F(DaoFileBuild, AGivenModeHoldsWhateverTheUmask) {
         build.Commit();
     }
     EXPECT_EQ(PermissionBits(target), 0644u);
-    ::umask(saved);
 }
 
 // A build killed part-way leaves its temporary file or build folder; the

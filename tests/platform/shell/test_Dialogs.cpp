@@ -23,6 +23,7 @@
 #include "platform/shell/Dialogs.h"
 #include "platform/shell/Launcher.h"
 #include "platform/win/Host.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -53,6 +54,18 @@ DialogReply ChoseColor(COLORREF color, std::optional<CustomColors> custom = std:
 }
 
 void Touch(const std::filesystem::path& p) { std::ofstream(p) << "x"; }
+
+// The tests' own desktop opener: a shell script named as the desktop's, in
+// `dir`, which OpenerFolderFirst puts first on PATH for as long as it lives.
+void WriteOpener(const ScratchDir& dir, const std::string& body) {
+    std::ofstream(dir / "xdg-open") << "#!/bin/sh\n" << body;
+    std::filesystem::permissions(dir / "xdg-open", std::filesystem::perms::owner_all);
+}
+
+tktest::ScopedEnv OpenerFolderFirst(const ScratchDir& dir) {
+    const char* path = std::getenv("PATH");
+    return tktest::ScopedEnv("PATH", dir.path().string() + ":" + (path ? path : ""));
+}
 
 // Answers every dialog with `reply` and keeps the last request.
 class Answering {
@@ -461,8 +474,7 @@ TEST(Launcher, TheOpenersVerdictIsTheResult) {
     ScratchDir dir("tk-opener");
     const auto document = dir / "pkw settings; $(x).ini";
     Touch(document);
-    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    ::setenv("PATH", (dir.path().string() + ":" + savedPath).c_str(), 1);
+    const tktest::ScopedEnv path = OpenerFolderFirst(dir);
     struct Case {
         int status;
         std::string target;
@@ -478,11 +490,7 @@ TEST(Launcher, TheOpenersVerdictIsTheResult) {
         SCOPED_TRACE(std::to_string(c.status) + " " + c.target);
         const auto args = dir / "args";
         std::filesystem::remove(args);
-        {
-            std::ofstream script(dir / "xdg-open");
-            script << "#!/bin/sh\nprintf '%s|' \"$@\" > '" << args.string() << "'\nexit " << c.status << "\n";
-        }
-        std::filesystem::permissions(dir / "xdg-open", std::filesystem::perms::owner_all);
+        WriteOpener(dir, "printf '%s|' \"$@\" > '" + args.string() + "'\nexit " + std::to_string(c.status) + "\n");
         const int32_t result = ShellExecuteA(0, "", c.target, "", "", SW_SHOWNORMAL);
         if (c.result == 0) {
             EXPECT_GT(result, 32);
@@ -494,7 +502,6 @@ TEST(Launcher, TheOpenersVerdictIsTheResult) {
         std::getline(in, given);
         EXPECT_EQ(given, c.target + "|");
     }
-    ::setenv("PATH", savedPath.c_str(), 1);
 }
 
 // An opener that ends at once ends inside the wait's own event processing;
@@ -503,16 +510,10 @@ TEST(Launcher, AnOpenerThatEndsAtOnceIsReadSafelyEveryTime) {
     ScratchDir dir("tk-opener");
     const auto document = dir / "pkw.ini";
     Touch(document);
-    {
-        std::ofstream script(dir / "xdg-open");
-        script << "#!/bin/sh\nexit 3\n";
-    }
-    std::filesystem::permissions(dir / "xdg-open", std::filesystem::perms::owner_all);
-    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    ::setenv("PATH", (dir.path().string() + ":" + savedPath).c_str(), 1);
+    WriteOpener(dir, "exit 3\n");
+    const tktest::ScopedEnv path = OpenerFolderFirst(dir);
     for (int round = 0; round < 100; ++round)
         ASSERT_EQ(ShellExecuteA(0, "", document.string(), "", "", SW_SHOWNORMAL), SE_ERR_NOASSOC) << round;
-    ::setenv("PATH", savedPath.c_str(), 1);
 }
 
 // The opener is not waited for: the call returns while it still runs (it
@@ -524,15 +525,10 @@ TEST(Launcher, TheNotifyingOpenerReportsItsVerdictWheneverItEnds) {
     const auto document = dir / "pkw settings; $(x).ini";
     Touch(document);
     const auto gate = dir / "go";
-    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    ::setenv("PATH", (dir.path().string() + ":" + savedPath).c_str(), 1);
+    const tktest::ScopedEnv path = OpenerFolderFirst(dir);
     auto writeOpener = [&](int status, bool gated) {
-        std::ofstream script(dir / "xdg-open");
-        script << "#!/bin/sh\n";
-        if (gated) script << "while [ ! -e '" << gate.string() << "' ]; do sleep 0.05; done\n";
-        script << "exit " << status << "\n";
-        script.close();
-        std::filesystem::permissions(dir / "xdg-open", std::filesystem::perms::owner_all);
+        const std::string wait = "while [ ! -e '" + gate.string() + "' ]; do sleep 0.05; done\n";
+        WriteOpener(dir, (gated ? wait : "") + "exit " + std::to_string(status) + "\n");
     };
     // Events until every opener has spoken (a bound far above any wait, for a
     // machine twenty times busier, so a lost verdict fails instead of hanging).
@@ -566,7 +562,6 @@ TEST(Launcher, TheNotifyingOpenerReportsItsVerdictWheneverItEnds) {
     settle();
     EXPECT_EQ(failures, 50);
     EXPECT_EQ(ShellExecuteNotify((dir / "missing.ini").string(), "", [](int32_t) { ADD_FAILURE(); }), SE_ERR_FNF);
-    ::setenv("PATH", savedPath.c_str(), 1);
 }
 
 }  // namespace
