@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string_view>
 
+#include "core/TextFile.h"
 #include "mail/clsMail.h"
 #include "platform/forms/Globals.h"
 #include "platform/net/ContentTypes.h"
@@ -370,15 +371,16 @@ public:
         for (size_t i = 0; i < size; ++i) Take(data[i]);
     }
     std::string Result() const {
-        if (bom_ == kBom.size()) return kUtf8Charset;
+        if (bom_ == textfile::kByteOrderMark.size()) return kUtf8Charset;
         if (ascii_) return {};
         return utf8_ && pending_ == 0 ? kUtf8Charset : kAnsiCharset;
     }
 
 private:
-    static constexpr std::string_view kBom = "\xEF\xBB\xBF";
     void Take(uint8_t c) {
-        if (seen_ < kBom.size() && bom_ == seen_ && c == static_cast<uint8_t>(kBom[seen_])) ++bom_;
+        if (seen_ < textfile::kByteOrderMark.size() && bom_ == seen_ &&
+            c == static_cast<uint8_t>(textfile::kByteOrderMark[seen_]))
+            ++bom_;
         ++seen_;
         if (c >= kFirstNonAscii) ascii_ = false;
         if (!utf8_) return;
