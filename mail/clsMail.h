@@ -89,7 +89,8 @@ public:
     void ClearTextLogin(bool v) { ClearTextLogin_ = v; }
 
     int32_t AttachmentCount() const { return AttachmentCount_; }
-    bool EightBit() const { return EightBit_; }
+    // True when the body holds a letter beyond ASCII.
+    bool EightBit() const;
 
     // ---- methods ----
     bool Connect();
@@ -217,7 +218,6 @@ private:
     std::string PriorityText_ = "Normal";
     std::string TimeZoneText_;
     std::vector<std::string> ErrorList_;
-    bool EightBit_ = false;
     // The charset the body is written in: "iso-8859-1" for plain ASCII (the
     // label it has always had), "windows-1252" when that holds every letter,
     // else "utf-8".

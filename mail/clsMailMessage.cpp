@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string_view>
 
+#include "core/TextFile.h"
 #include "mail/clsMail.h"
 #include "platform/forms/Globals.h"
 #include "platform/net/ContentTypes.h"
@@ -370,15 +371,16 @@ public:
         for (size_t i = 0; i < size; ++i) Take(data[i]);
     }
     std::string Result() const {
-        if (bom_ == kBom.size()) return kUtf8Charset;
+        if (bom_ == textfile::kByteOrderMark.size()) return kUtf8Charset;
         if (ascii_) return {};
         return utf8_ && pending_ == 0 ? kUtf8Charset : kAnsiCharset;
     }
 
 private:
-    static constexpr std::string_view kBom = "\xEF\xBB\xBF";
     void Take(uint8_t c) {
-        if (seen_ < kBom.size() && bom_ == seen_ && c == static_cast<uint8_t>(kBom[seen_])) ++bom_;
+        if (seen_ < textfile::kByteOrderMark.size() && bom_ == seen_ &&
+            c == static_cast<uint8_t>(textfile::kByteOrderMark[seen_]))
+            ++bom_;
         ++seen_;
         if (c >= kFirstNonAscii) ascii_ = false;
         if (!utf8_) return;
@@ -646,7 +648,7 @@ void clsMail::SendHeaders(bool multipart) {
         }
         SendLine(std::string("Content-Type: ") + (AsHTML_ ? "text/html;" : "text/plain;"));
         SendLine(std::string("\tcharset=") + kQuote + BodyCharset_ + kQuote);
-        const char* transfer = !EightBit_ ? "7bit" : SendsEightBit() ? "8bit" : "quoted-printable";
+        const char* transfer = !EightBit() ? "7bit" : SendsEightBit() ? "8bit" : "quoted-printable";
         SendLine(std::string("Content-Transfer-Encoding: ") + transfer);
         if (AsHTML_ && !ContentBase_.empty()) SendHeaderLine("Content-Base: " + quotedValue(ContentBase_));
     }
@@ -660,7 +662,7 @@ void clsMail::SendHeaders(bool multipart) {
 // is. The bytes are those of the charset the headers declared.
 void clsMail::SendBody() {
     const bool utf8 = BodyIsUtf8();
-    if (EncodeType_ == kEncodeMIME && EightBit_ && !SendsEightBit())
+    if (EncodeType_ == kEncodeMIME && EightBit() && !SendsEightBit())
         sckMail.SendData(rawBytes(quotedPrintable(utf8 ? MessageText_ : vb::ToAnsi(MessageText_)) + kCRLF + kCRLF));
     else
         sckMail.SendData(rawBytes((utf8 ? Message_ : vb::ToAnsi(Message_)) + kCRLF + kCRLF));
@@ -669,9 +671,11 @@ void clsMail::SendBody() {
 // A UTF-8 line of 998 characters may be longer than 998 bytes, which no
 // server takes as it is.
 bool clsMail::SendsEightBit() const {
-    if (!EightBit_ || !EightBitMimeOffered_) return false;
+    if (!EightBit() || !EightBitMimeOffered_) return false;
     return !BodyIsUtf8() || longestLine(Message_) <= static_cast<size_t>(kMaxLineLength);
 }
+
+bool clsMail::EightBit() const { return BodyCharset_ != kAsciiCharset; }
 
 bool clsMail::BodyIsUtf8() const { return BodyCharset_ == kUtf8Charset; }
 
@@ -754,8 +758,7 @@ void clsMail::SendLine(const std::string& line) { sckMail.SendData(line + kCRLF)
 void clsMail::Message(const std::string& v) {
     MessageText_ = withCRLF(v);
     Message_ = PrepareMessage(MessageText_);
-    EightBit_ = !isAscii(Message_);
-    if (!EightBit_)
+    if (isAscii(Message_))
         BodyCharset_ = kAsciiCharset;
     else
         BodyCharset_ = vb::FromAnsi(vb::ToAnsi(Message_)) == Message_ ? kAnsiCharset : kUtf8Charset;

@@ -31,11 +31,6 @@ public:
     // year (not the season) and ".fdb".
     static std::string DefaultPoolPath();
 
-    // The chosen pool file, whole. The box shows it whole when it fits, else
-    // with its middle left out ("..."), the whole path as the box's tooltip.
-    const std::string& PoolPath() const { return poolPath_; }
-    void ShowPoolPath(const std::string& path);
-
     forms::Label lblTitle{*this, "lblTitle"};
     forms::Label lblWelcome{*this, "lblWelcome"};
     forms::PictureBox picFrame{*this, "picFrame"};
@@ -67,6 +62,10 @@ private:
     void optManager_Click();
     void optNetwork_Click();
     void chkFile_Click();
+    // Keeps the chosen pool file whole and shows it in the box: whole when it
+    // fits, else with its middle left out ("..."), the whole path as the
+    // box's tooltip.
+    void ShowPoolPath(const std::string& path);
 
     bool Confirmed_ = false;
     std::string poolPath_;

@@ -186,14 +186,13 @@ void frmMain::StartMakingScreens() {
 }
 
 void frmMain::MakeScreenAtIdle() {
-    const auto& table = MenuScreens();
-    // A window unloaded meanwhile makes no more.
-    for (size_t i = 0; i < table.size() && Loaded(); ++i) {
-        if (screens_[i]) continue;
-        ignoringErrors([&] { Screen(table[i].ScreenName); });
-        // One a turn, so that a click waits for one screen at most.
+    // One a turn, so that a click waits for one screen at most; a window
+    // unloaded meanwhile makes no more.
+    const auto next = std::find(screens_.begin(), screens_.end(), nullptr);
+    if (Loaded() && next != screens_.end()) {
+        const auto index = static_cast<size_t>(next - screens_.begin());
+        ignoringErrors([&] { Screen(MenuScreens()[index].ScreenName); });
         if (!AllScreensMade()) return;
-        break;
     }
     win::KillTimer(0, idleTimer_);
     idleTimer_ = 0;

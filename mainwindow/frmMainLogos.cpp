@@ -90,6 +90,11 @@ bool firstTimeFor(int32_t TeamID, const std::string& Logo) {
         .second;
 }
 
+// The image under Key, in place of one already there; false when not stored.
+bool putImage(clsImages& images, const std::string& Key, gdi::HDC ImageDC, gdi::HDC MaskDC) {
+    return images.KeyExist(Key) ? images.UpdateImage(Key, ImageDC, MaskDC) : images.AddImage(Key, ImageDC, MaskDC);
+}
+
 // The stock helmet under the team's key: the team editor starts such a
 // team from it, and every list and card then shows a helmet in line with the
 // others instead of a gap.
@@ -99,11 +104,7 @@ void storeStockHelmet(int32_t TeamID) {
     const int32_t stock = images.ReturnIndex(kStockHelmet);
     if (stock == 0) return;
     const clsBitmap& helmet = images.Item(stock);
-    const std::string key = logoKey(TeamID);
-    if (images.KeyExist(key))
-        images.UpdateImage(key, helmet.ImageDC(), helmet.MaskDC());
-    else
-        images.AddImage(key, helmet.ImageDC(), helmet.MaskDC());
+    putImage(images, logoKey(TeamID), helmet.ImageDC(), helmet.MaskDC());
 }
 
 }  // namespace
@@ -126,10 +127,8 @@ void frmMain::StoreTeamLogo(int32_t TeamID, const forms::PicturePtr& Picture) {
     picDraw.Cls();
     picDraw.PaintPicture(picMask.Image(), 0, 0, kSide, kSide, 0, 0, kSide, kSide, gdi::SRCPAINT);
     picDraw.PaintPicture(picLoad.Picture(), 0, 0, kSide, kSide, 0, 0, kSide, kSide, gdi::SRCAND);
-    auto& images = *modBase::ImageLibrary;
-    const bool stored = images.KeyExist(key) ? images.UpdateImage(key, picDraw.hDC(), picMask.hDC())
-                                             : images.AddImage(key, picDraw.hDC(), picMask.hDC());
-    if (!stored) throw vb::Error(vb::err::InvalidCall, "frmMain.AddTeamLogo", "The team logo was not stored.");
+    if (!putImage(*modBase::ImageLibrary, key, picDraw.hDC(), picMask.hDC()))
+        throw vb::Error(vb::err::InvalidCall, "frmMain.AddTeamLogo", "The team logo was not stored.");
 }
 
 bool frmMain::AddTeamLogo(int32_t TeamID, const std::string& Logo) {

@@ -19,8 +19,7 @@ std::string ShownPath(forms::PictureBox& Panel, const forms::Font& Font, float R
     // Measured in the box's font on the panel, whose own font is put back.
     const forms::Font panelFont = Panel.Font();
     Panel.Font(Font);
-    const float room = Room;
-    auto fits = [&](const std::string& text) { return Panel.TextWidth(text) <= room; };
+    auto fits = [&](const std::string& text) { return Panel.TextWidth(text) <= Room; };
     std::string shown = Path;
     if (!fits(Path)) {
         auto elided = [&](int32_t kept) {

@@ -145,27 +145,12 @@ bool clsWeb::OpenFTP(const std::string& Address, const std::string& User, const 
         failureExplained_ = false;
         // One message for a failed opening, with the server's own reply (a
         // "530 Login incorrect.") in it, as the settings' test shows it.
-        bool connected = false;
-        HoldingErrors([&] { connected = FTP->Connect(Address, User, Password); });
-        if (!connected) {
-            failureExplained_ = FTP->ConnectFailureExplained();
-            const std::string text = failureExplained_ ? FTP->ConnectFailureReason()
-                                                       : withReason(kNoConnection, FTP->ConnectFailureReason());
+        std::string failure;
+        HoldingErrors([&] { failure = LogIn(Address, User, Password, Directory); });
+        if (!failure.empty()) {
             FTP.reset();
             forms::Screen.MousePointer(forms::vbDefault);
-            warn(text);
-            return false;
-        }
-        // Pages sent to the login directory after a mistyped one would
-        // overwrite whatever of the same names is there: stop instead.
-        const std::string directory = remoteDirectory(Directory);
-        bool changed = true;
-        if (!directory.empty()) HoldingErrors([&] { changed = FTP->SetDirectory(directory); });
-        if (!changed) {
-            const std::string text = withReason(kNoDirectory, heldError_);
-            FTP.reset();
-            forms::Screen.MousePointer(forms::vbDefault);
-            warn(text);
+            warn(failure);
             return false;
         }
         const std::string staging = StagingFolder();
@@ -210,19 +195,23 @@ bool clsWeb::TestFTP(const std::string& Address, const std::string& User, const 
     return result;
 }
 
-bool clsWeb::SendTestPage(const std::string& Address, const std::string& User, const std::string& Password,
-                          const std::string& Directory, const std::string& LocalFile) {
+std::string clsWeb::LogIn(const std::string& Address, const std::string& User, const std::string& Password,
+                          const std::string& Directory) {
     if (!FTP->Connect(Address, User, Password)) {
         failureExplained_ = FTP->ConnectFailureExplained();
-        testFailure_ =
-            failureExplained_ ? FTP->ConnectFailureReason() : withReason(kNoConnection, FTP->ConnectFailureReason());
-        return false;
+        return failureExplained_ ? FTP->ConnectFailureReason() : withReason(kNoConnection, FTP->ConnectFailureReason());
     }
+    // Pages sent to the login directory after a mistyped one would
+    // overwrite whatever of the same names is there: stop instead.
     const std::string directory = remoteDirectory(Directory);
-    if (!directory.empty() && !FTP->SetDirectory(directory)) {
-        testFailure_ = withReason(kNoDirectory, heldError_);
-        return false;
-    }
+    if (!directory.empty() && !FTP->SetDirectory(directory)) return withReason(kNoDirectory, heldError_);
+    return {};
+}
+
+bool clsWeb::SendTestPage(const std::string& Address, const std::string& User, const std::string& Password,
+                          const std::string& Directory, const std::string& LocalFile) {
+    testFailure_ = LogIn(Address, User, Password, Directory);
+    if (!testFailure_.empty()) return false;
     if (!FTP->SimpleFTPPutFile(LocalFile, kTestPage)) {
         testFailure_ = withReason(kTestNotUploaded, heldError_);
         return false;

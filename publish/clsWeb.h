@@ -85,6 +85,10 @@ private:
     // Uploads a written page, keeping the client's error text for the one
     // message at the end of the run instead of showing it.
     bool Upload(const std::string& LocalFile, const std::string& FileName);
+    // Logs in and changes to the directory, to be run while the client's
+    // errors are held; "" when both went, else the one message saying why.
+    std::string LogIn(const std::string& Address, const std::string& User, const std::string& Password,
+                      const std::string& Directory);
     // Logs in, changes to the directory and uploads the test page, keeping
     // the reason of a failure in testFailure_.
     bool SendTestPage(const std::string& Address, const std::string& User, const std::string& Password,

@@ -1,64 +1,60 @@
 #include "reports/RegisterReports.h"
 
+#include <cstdint>
+#include <string>
+
 #include "reports/ReportBuilders.h"
 #include "reports/rptBuilders.h"
 
 namespace reports {
 
+namespace {
+
+// Most builders take the week and its description, two take a member and
+// the member's name; each adapter hands them those from the request.
+using TextBuilder = bool (*)(clsReports& report, int32_t ID, const std::string& Description,
+                             const std::string& Comment);
+
+template <TextBuilder Create>
+bool WeekReport(clsReports& report, const BuildRequest& r) {
+    return Create(report, r.WeekID, r.WeekString, r.Comment);
+}
+
+template <TextBuilder Create>
+bool MemberReport(clsReports& report, const BuildRequest& r) {
+    return Create(report, r.MemID, r.ItemString, r.Comment);
+}
+
+}  // namespace
+
 const std::vector<ReportEntry>& ReportTable() {
     static const std::vector<ReportEntry> table = {
         {"vwAllPicks", nullptr, "Report: All-Selections", CaptionInsert::Nothing, "", ReportCheck::PicksLocked,
-         "CreateAllSelections",
-         [](clsReports& report, const BuildRequest& r) {
-             return CreateAllSelections(report, r.WeekID, r.WeekString, r.Comment);
-         }},
+         "CreateAllSelections", WeekReport<CreateAllSelections>},
         {"vwDivisions", nullptr, "Report: Divisional Standings", CaptionInsert::Nothing, "", ReportCheck::None,
-         "CreateDivisions",
-         [](clsReports& report, const BuildRequest& r) {
-             return CreateDivisions(report, r.WeekID, r.WeekString, r.Comment);
-         }},
+         "CreateDivisions", WeekReport<CreateDivisions>},
         {"vwEntry", nullptr, "Report: ", CaptionInsert::WeekString, " Entry Form", ReportCheck::None, "CreatePickSheet",
-         [](clsReports& report, const BuildRequest& r) {
-             return CreatePickSheet(report, r.WeekID, r.WeekString, r.Comment);
-         }},
+         WeekReport<CreatePickSheet>},
         {"vwGames", nullptr, "Report: Game Schedule", CaptionInsert::Nothing, "", ReportCheck::None, "CreateGames",
-         [](clsReports& report, const BuildRequest& r) {
-             return CreateGames(report, r.WeekID, r.WeekString, r.Comment);
-         }},
+         WeekReport<CreateGames>},
         {"vwMembers", "keyAnalysis", "Report: Member Analysis - ", CaptionInsert::ItemString, "",
          ReportCheck::WeekLocked, "CreateAnalysis",
          [](clsReports& report, const BuildRequest& r) {
              return CreateAnalysis(report, r.WeekID, r.WeekString, r.MemID, r.ItemString, r.Comment);
          }},
         {"vwMembers", "keyStatistics", "Report: Member Statistics - ", CaptionInsert::ItemString, "", ReportCheck::None,
-         "CreateStatistics",
-         [](clsReports& report, const BuildRequest& r) {
-             return CreateStatistics(report, r.MemID, r.ItemString, r.Comment);
-         }},
+         "CreateStatistics", MemberReport<CreateStatistics>},
         {"vwMembers", "keyFinances", "Report: Member Finances - ", CaptionInsert::ItemString, "", ReportCheck::None,
-         "CreateFinances",
-         [](clsReports& report, const BuildRequest& r) {
-             return CreateFinances(report, r.MemID, r.ItemString, r.Comment);
-         }},
+         "CreateFinances", MemberReport<CreateFinances>},
         {"vwMembers", nullptr, "Report:", CaptionInsert::Nothing, "", ReportCheck::None, "", nullptr},
         {"vwRunning", nullptr, "Report: Forecast Winners", CaptionInsert::Nothing, "", ReportCheck::Forecast,
-         "CreateRunning",
-         [](clsReports& report, const BuildRequest& r) {
-             return CreateRunning(report, r.WeekID, r.WeekString, r.Comment);
-         }},
+         "CreateRunning", WeekReport<CreateRunning>},
         {"vwStandings", nullptr, "Report: Standings", CaptionInsert::Nothing, "", ReportCheck::WeekLocked,
-         "CreateStandings",
-         [](clsReports& report, const BuildRequest& r) {
-             return CreateStandings(report, r.WeekID, r.WeekString, r.Comment);
-         }},
+         "CreateStandings", WeekReport<CreateStandings>},
         {"vwAllMembers", nullptr, "Report: All Members", CaptionInsert::Nothing, "", ReportCheck::None, "CreateMembers",
-         [](clsReports& report, const BuildRequest& r) {
-             return CreateMembers(report, r.WeekID, r.WeekString, r.Comment);
-         }},
+         WeekReport<CreateMembers>},
         {"vwAllTeams", nullptr, "Report: All Teams", CaptionInsert::Nothing, "", ReportCheck::None, "CreateTeams",
-         [](clsReports& report, const BuildRequest& r) {
-             return CreateTeams(report, r.WeekID, r.WeekString, r.Comment);
-         }},
+         WeekReport<CreateTeams>},
         {"vwTeams", nullptr, "Report: Team Schedule - ", CaptionInsert::ItemString, "", ReportCheck::None,
          "CreateTeamSchedule",
          [](clsReports& report, const BuildRequest& r) {

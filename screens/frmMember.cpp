@@ -198,11 +198,6 @@ void frmMember::picImage_Paint(int16_t Index) {
     }
 }
 
-std::string frmMember::CardImageKey() const {
-    if (chkActive.Value() != forms::vbChecked) return "sysBlocked";
-    return modBase::SecurityImageKey(lstLevels.ListIndex());
-}
-
 // ---- entry methods ------------------------------------------------------------
 
 bool frmMember::AddMember(int32_t& MemID, std::string& Member, std::string& ImageKey) {

@@ -73,8 +73,6 @@ public:
     void cmdSave_Click();
     void cmdCancel_Click();
     void picImage_Paint(int16_t Index);
-    // The card image key of what the dialog shows.
-    std::string CardImageKey() const;
 
 protected:
     void Form_Load() override;

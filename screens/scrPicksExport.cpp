@@ -112,9 +112,6 @@ std::string HeaderLine(bool UseRanking, bool UseSpread) {
     return Line(fields);
 }
 
-// A field as the file's text holds it: quoted where it must be.
-std::string FileField(const std::string& Text) { return Field(Text); }
-
 // A team's score once the game is played, as stored.
 std::string Score(dao::Recordset& Game, const char* Column) {
     const vb::Variant played = Game.Fields("IsPlayed").Value();
@@ -133,18 +130,18 @@ struct ExportGame {
 
 std::vector<ExportGame> ReadExportGames(dao::Recordset& Games, const std::string& Week, bool UseSpread) {
     std::vector<ExportGame> games;
-    const std::string week = FileField(Week);
+    const std::string week = Field(Week);
     for (; !Games.Eof(); Games.MoveNext()) {
         ExportGame g;
         g.GameID = Games.Fields("GameID").Value().ToLong();
         g.Head = week;
-        AddField(g.Head, FileField(TextOf(Games.Fields("DateInfo").Value())));
-        g.AwayPick = FileField(TextOf(Games.Fields("AwayInit").Value()));
-        g.HomePick = FileField(TextOf(Games.Fields("HomeInit").Value()));
+        AddField(g.Head, Field(TextOf(Games.Fields("DateInfo").Value())));
+        g.AwayPick = Field(TextOf(Games.Fields("AwayInit").Value()));
+        g.HomePick = Field(TextOf(Games.Fields("HomeInit").Value()));
         for (const std::string& field :
-             {g.AwayPick, FileField(Score(Games, "AwayScore")), g.HomePick, FileField(Score(Games, "HomeScore"))})
+             {g.AwayPick, Field(Score(Games, "AwayScore")), g.HomePick, Field(Score(Games, "HomeScore"))})
             AddField(g.Tail, field);
-        if (UseSpread) AddField(g.Tail, FileField(TextOf(Games.Fields("Latest Line").Value())));
+        if (UseSpread) AddField(g.Tail, Field(TextOf(Games.Fields("Latest Line").Value())));
         games.push_back(std::move(g));
     }
     return games;
@@ -219,7 +216,7 @@ std::string scrPicks::ExportText(bool UseRanking, bool UseSpread) const {
     std::vector<ExportGame> weekGames;
     bool gamesRead = false;
     for (; !picks->Eof(); picks->MoveNext()) {
-        const std::string member = FileField(TextOf(picks->Fields("Member").Value()));
+        const std::string member = Field(TextOf(picks->Fields("Member").Value()));
         const std::string selections = TextOf(picks->Fields("Selections").Value());
         if (!gamesRead) {
             weekGames = ReadExportGames(*games, week, UseSpread);
