@@ -23,13 +23,7 @@ constexpr int kOpenings = 6;
 class frmStatusPlacement : public mailtest::WindowTest {};
 
 TEST_F(frmStatusPlacement, SixOpeningsLeaveTheWindowWhereItWas) {
-    if (!tktest::OnWindowManagerDisplay()) {
-        std::string output;
-        EXPECT_EQ(tktest::RunUnderWindowManager("frmStatusPlacement.SixOpeningsLeaveTheWindowWhereItWas", output), 0)
-            << output;
-        return;
-    }
-    ASSERT_TRUE(tktest::WaitForWindowManager());
+    if (!tktest::RunsUnderWindowManager()) return;
     Program(SMTP::Name, "FormLeft", "720");
     Program(SMTP::Name, "FormTop", "720");
     for (int opening = 1; opening <= kOpenings; ++opening) {

@@ -34,6 +34,7 @@ using picktest::kBob;
 using picktest::Settle;
 
 using focuskeys::Enter;
+using focuskeys::FocusIn;
 using focuskeys::Press;
 using focuskeys::Type;
 
@@ -155,12 +156,6 @@ private:
     QTimer timer_;
     std::set<QMessageBox*> answered_;
 };
-
-bool FocusIn(const forms::Control& control) {
-    QWidget* widget = forms::WidgetOf(control);
-    QWidget* focus = QApplication::focusWidget();
-    return focus && (focus == widget || widget->isAncestorOf(focus));
-}
 
 // A rank beyond the games is refused with a message box; once it is
 // answered the grid (or its editor) has the focus again and the next keys

@@ -31,8 +31,7 @@ inline xcb_atom_t AtomNamed(xcb_connection_t* c, const char* name) {
 
 // The 32-bit values of a property of `window` (at most 64); none when it has
 // no such property.
-inline std::vector<uint32_t> Values(xcb_connection_t* c, const QWidget* window, xcb_atom_t property,
-                                    xcb_atom_t type) {
+inline std::vector<uint32_t> Values(xcb_connection_t* c, const QWidget* window, xcb_atom_t property, xcb_atom_t type) {
     const auto w = static_cast<xcb_window_t>(window->winId());
     xcb_get_property_reply_t* r = xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, type, 0, 64), nullptr);
     std::vector<uint32_t> values;
