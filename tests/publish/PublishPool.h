@@ -78,7 +78,7 @@ protected:
     ServerProcess(const std::vector<std::string>& args, const FtpOptions& options) : child_(args) {
         const std::string line = child_.ReadLine(30000);
         if (line.rfind("PORT ", 0) == 0) port_ = std::stoi(line.substr(5));
-        EXPECT_GT(port_, 0) << "the FTP server did not start";
+        EXPECT_GT(port_, 0) << "the FTP server did not start: " << (line.empty() ? "no word from it" : line);
         net::testhooks::MapPort(kStandardPort, port_);
         const bool clearText = options.cert.empty() && options.allowClearText;
         modBase::WriteIniValue(modBase::ProgramIni::FTP::ClearTextLogin, clearText ? "1" : "0",

@@ -10,6 +10,9 @@ usage: vsftpd_server.py VSFTPD ROOT CERT KEY
 The server runs as whoever starts it (run_as_launching_user): the same
 configuration serves as root and as an unprivileged user, with no chroot, so
 the account's directory is ROOT itself and its absolute paths are the real ones.
+The accounts the server looks up by name are ones every Debian system has
+(the package's install scripts would make an `ftp` account, and they never run
+here), and every folder it needs is made by this script.
 """
 import ctypes
 import os
@@ -23,11 +26,17 @@ import time
 START_TRIES = 5
 START_SECONDS = 20
 
+# Looked up by name when a session starts, even though the server never
+# switches to them when run as the launching user.
+ACCOUNT = "nobody"
+
 CONFIG = """listen=YES
 listen_address=127.0.0.1
 listen_port={port}
 background=NO
 run_as_launching_user=YES
+ftp_username={account}
+nopriv_user={account}
 seccomp_sandbox=NO
 local_enable=NO
 anonymous_enable=YES
@@ -51,21 +60,38 @@ xferlog_enable=NO
 """
 
 
+def fail(words):
+    # On the output too, where the test reads it into its own failure.
+    print(words, flush=True)
+    sys.exit(words)
+
+
 def free_port():
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
         return s.getsockname()[1]
 
 
-def serving(port, server):
+def greeting(port, server):
+    """The server's first reply, or "" when it ended or never answered."""
     deadline = time.monotonic() + START_SECONDS
     while time.monotonic() < deadline and server.poll() is None:
         try:
-            with socket.create_connection(("127.0.0.1", port), timeout=1) as s:
-                return s.recv(4).startswith(b"220")
+            with socket.create_connection(("127.0.0.1", port), timeout=2) as s:
+                reply = b""
+                while not reply.endswith(b"\n"):
+                    part = s.recv(512)
+                    if not part:
+                        break
+                    reply += part
+                return reply.decode("latin-1").strip()
         except OSError:
             time.sleep(0.1)
-    return False
+    return ""
+
+
+def config_text(port, root, cert, key, empty):
+    return CONFIG.format(port=port, root=root, cert=cert, key=key, empty=empty, account=ACCOUNT)
 
 
 def die_with_parent():
@@ -86,27 +112,40 @@ def stop(server):
 def main():
     vsftpd, root, cert, key = (os.path.abspath(a) for a in sys.argv[1:5])
     if not os.access(vsftpd, os.X_OK):
-        sys.exit("%s is missing: scripts/install-deps.sh test unpacks it" % vsftpd)
+        fail("%s is missing: scripts/install-deps.sh test unpacks it" % vsftpd)
     folder = tempfile.mkdtemp(prefix="tk-vsftpd-")
     config = os.path.join(folder, "vsftpd.conf")
     # The empty folder the server wants for its unprivileged parts; the
     # package's own (/var/run/vsftpd/empty) exists only where it is installed.
     empty = os.path.join(folder, "empty")
     os.mkdir(empty, 0o755)
+    errors = os.path.join(folder, "errors")
     # The port is free when chosen and may be taken before the server binds
-    # it: then the server ends at once, and another port is tried.
+    # it: then the server ends at once, and another port is tried. A server
+    # that answers, but not with its greeting, will not serve on any port.
     for _ in range(START_TRIES):
         port = free_port()
         with open(config, "w") as f:
-            f.write(CONFIG.format(port=port, root=root, cert=cert, key=key, empty=empty))
-        server = subprocess.Popen(
-            [vsftpd, config], stdin=subprocess.DEVNULL, start_new_session=True, preexec_fn=die_with_parent
-        )
-        if serving(port, server):
+            f.write(config_text(port, root, cert, key, empty))
+        with open(errors, "wb") as err:
+            server = subprocess.Popen(
+                [vsftpd, config],
+                stdin=subprocess.DEVNULL,
+                stderr=err,
+                start_new_session=True,
+                preexec_fn=die_with_parent,
+            )
+        reply = greeting(port, server)
+        if reply.startswith("220"):
             break
         stop(server)
-    else:
-        sys.exit("vsftpd did not start")
+        if reply:
+            break
+    if not reply.startswith("220"):
+        with open(errors, encoding="latin-1") as f:
+            said = " ".join(f.read().split())
+        fail("vsftpd did not start: %s" % (reply or said or "it ended without a word"))
+    os.remove(errors)
     # Ended by a signal instead of a closed input: the server goes all the same.
     for ending in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         signal.signal(ending, lambda *_: sys.exit(1))
@@ -120,4 +159,5 @@ def main():
         os.rmdir(folder)
 
 
-main()
+if __name__ == "__main__":
+    main()
