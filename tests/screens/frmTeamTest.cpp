@@ -22,7 +22,9 @@
 #include "tests/mainwindow/MainWindowHost.h"
 #include "tests/screens/DialogTestSupport.h"
 #include "tests/screens/SeasonScreens.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
@@ -335,6 +337,10 @@ TEST_F(frmTeamTest, PainterClicksAndDrags) {
 }
 
 TEST_F(frmTeamTest, TheStoredLogoIsASixteenBitmapWhiteOutsideTheHelmet) {
+    // A temporary folder of the test's own, so that the other tests' files in
+    // the shared one are not taken for a copy left behind.
+    const tktest::ScratchDir temp{"tk-logo-temp"};
+    const tktest::ScopedEnv tmpdir{"TMPDIR", temp.path().string()};
     auto dlg = Painter();
     frmTeam& d = *dlg;
     d.picPalette_MouseDown(kLeft, 0, 13 * 2 + 3, 14 + 3);  // red
@@ -352,8 +358,7 @@ TEST_F(frmTeamTest, TheStoredLogoIsASixteenBitmapWhiteOutsideTheHelmet) {
             EXPECT_EQ(rgb, d.IsHelmet(x, y) ? 0xFF0000u : 0xFFFFFFu) << x << "," << y;
         }
     // No temporary copy is left behind.
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
-        EXPECT_NE(entry.path().filename().string().rfind("pkw", 0), 0u) << entry.path();
+    for (const auto& entry : std::filesystem::directory_iterator(temp.path())) ADD_FAILURE() << entry.path();
     d.Unload();
     forms::Release(dlg);
 }
