@@ -6,6 +6,44 @@ function(tk_warnings target)
     -Wno-unused-parameter)
 endfunction()
 
+# Precompiled headers. Most of a translation unit's parse time goes to the
+# standard library, Qt and GoogleTest headers, the same in every unit; each
+# target parses them once into a precompiled header instead. A target gets
+# Qt's headers only where it links Qt itself (the platform layers that do, and
+# the test suites), so the folders above platform/ still cannot see Qt.
+# -DTK_PCH=OFF builds without them (a unit that forgets an include of the
+# standard library then fails to compile, as it would with another compiler).
+option(TK_PCH "Precompile the standard, Qt and GoogleTest headers each target shares" ON)
+set(TK_PCH_STD
+  <algorithm> <array> <chrono> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <exception> <filesystem>
+  <fstream> <functional> <iomanip> <limits> <locale> <map> <memory> <optional> <set> <sstream> <stdexcept>
+  <string> <string_view> <system_error> <unordered_map> <utility> <variant> <vector>)
+set(TK_PCH_QT <QApplication> <QGuiApplication> <QImage> <QPainter> <QPointer> <QTimer> <QWidget>)
+set(TK_PCH_TEST <gtest/gtest.h> <gmock/gmock.h>)
+
+# tk_precompile(<target> [QT] [TEST]): the target's precompiled header.
+function(tk_precompile target)
+  cmake_parse_arguments(A "QT;TEST" "" "" ${ARGN})
+  if(NOT TK_PCH)
+    return()
+  endif()
+  set(headers ${TK_PCH_STD})
+  if(A_QT)
+    list(APPEND headers ${TK_PCH_QT})
+  endif()
+  if(A_TEST)
+    list(APPEND headers ${TK_PCH_TEST})
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
+  # GCC 12 loses the system-header mark of the string headers when they come
+  # from a precompiled header, and then reports its own known false positive
+  # on inlined std::string concatenation (bounds and overflow of a temporary) in
+  # our code. The sanitizer and fuzz builds (clang) keep the bounds checks.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
+  endif()
+endfunction()
+
 # tk_library(NAME <target> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...] [SHARED])
 # One static library per folder; the folder's parent is the include root, so
 # code includes "platform/vb/Variant.h", "core/modBase.h" and so on.
@@ -19,6 +57,11 @@ function(tk_library)
   target_include_directories(${A_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${A_NAME} PUBLIC ${A_PUBLIC_LIBS} PRIVATE ${A_PRIVATE_LIBS})
   tk_warnings(${A_NAME})
+  set(qt)
+  if(A_PRIVATE_LIBS MATCHES "Qt6::(Widgets|Gui)")
+    set(qt QT)
+  endif()
+  tk_precompile(${A_NAME} ${qt})
 endfunction()
 
 # tk_require_targets(<who> <targets>...): stops the configuration when one of
@@ -70,6 +113,7 @@ function(tk_test)
   target_link_libraries(${A_NAME} PRIVATE Qt6::Widgets Qt6::PrintSupport PkgConfig::SQLCIPHER)
   set_target_properties(${A_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   tk_warnings(${A_NAME})
+  tk_precompile(${A_NAME} QT TEST)
   # The folders a test needs are compiled in (the environment may still
   # override them), so a suite finds them however it is started.
   target_compile_definitions(${A_NAME} PRIVATE
@@ -83,21 +127,20 @@ function(tk_test)
 endfunction()
 
 # tk_folder_sources(<out-sources> <out-libs> LIBS...): every .cpp of the
-# current folder, and those of LIBS that exist as targets (or are not ours).
-# A folder that several engineers add files to links whatever has landed.
+# current folder, and LIBS as given. A library of ours that the build does not
+# define stops the configuration, naming the folder and the library, rather
+# than leaving the link to fail later or a folder's code quietly unlinked.
 function(tk_folder_sources out_srcs out_libs)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  set(libs)
-  foreach(l IN LISTS ARGN)
-    if(TARGET ${l} OR NOT l MATCHES "^tk_")
-      list(APPEND libs ${l})
-    endif()
-  endforeach()
+  tk_target_names(ours ${ARGN})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  tk_require_targets("${folder}" ${ours})
   set(${out_srcs} ${srcs} PARENT_SCOPE)
-  set(${out_libs} ${libs} PARENT_SCOPE)
+  set(${out_libs} ${ARGN} PARENT_SCOPE)
 endfunction()
 
-# tk_glob_library(NAME <target> [SHARED] LIBS <targets that may not exist yet>)
+# tk_glob_library(NAME <target> [SHARED] LIBS <targets>): one library from
+# every .cpp of the folder; every library of ours it names must exist.
 function(tk_glob_library)
   cmake_parse_arguments(A "SHARED" "NAME" "LIBS" ${ARGN})
   tk_folder_sources(srcs libs ${A_LIBS})
@@ -115,8 +158,6 @@ endfunction()
 # folder; every library it names must exist.
 function(tk_glob_test)
   cmake_parse_arguments(A "QT" "NAME" "LIBS" ${ARGN})
-  tk_target_names(required ${A_LIBS})
-  tk_require_targets("test suite ${A_NAME}" ${required})
   tk_folder_sources(srcs libs ${A_LIBS})
   if(NOT srcs)
     return()
