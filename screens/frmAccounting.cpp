@@ -24,7 +24,7 @@
 #include "screens/DialogSupport.h"
 #include "screens/frmFee.h"
 #include "screens/frmFinances.h"
-#include "screens/scrFinancesMoney.h"
+#include "screens/FinancesMoney.h"
 #include "winsupport/Pewterkit.h"
 
 using financemoney::MoneyText;
