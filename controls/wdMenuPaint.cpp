@@ -76,7 +76,7 @@ void wdMenu::PaintVertical(Pewterkit::_clsDC& dc, int32_t W) {
     if (!headerText_.empty()) {
         dc.DrawFill(0, 0, W, kHeaderHeight, headerBackColor_);
         dc.TextColor(headerForeColor_);
-        modChrome::Select(dc, modChrome::FontSpec{base.Name, base.Size, true, false, false, false});
+        modChrome::Select(dc, modChrome::FontSpec{.Name = base.Name, .Size = base.Size, .Bold = true});
         dc.DrawParagraph(0, kHeaderTextTop, W, kHeaderTextHeight, headerText_, Pewterkit::DT_CENTER);
         y = kHeaderHeight;
     }
@@ -142,7 +142,7 @@ void wdMenu::PaintHorizontal(Pewterkit::_clsDC& dc, int32_t W, int32_t H) {
 
     int32_t x = 0;
     if (!headerText_.empty()) {
-        modChrome::Select(dc, modChrome::FontSpec{base.Name, base.Size, true, false, false, false});
+        modChrome::Select(dc, modChrome::FontSpec{.Name = base.Name, .Size = base.Size, .Bold = true});
         const int32_t hw = dc.TextWidth(headerText_) + kHeaderPadding;
         dc.DrawFill(0, 0, hw, H, headerBackColor_);
         dc.TextColor(headerForeColor_);

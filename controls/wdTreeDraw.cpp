@@ -104,21 +104,33 @@ void wdTree::BuildGlyphStrip() {
     const gdi::RECT all{0, 0, kStripWidth, kRowHeight};
     gdi::FillRect(strip_.dc, &all, back);
 
+    // What a tile draws beside its vertical lines: nothing, the arm to a
+    // leaf, or the arm and the box of a branch, open (minus) or closed (plus).
+    enum class Mark { Nothing, Arm, OpenBox, ClosedBox };
     struct Spec {
         Tile x;
         Lines lines;
-        bool arm, box, plus;
+        Mark mark;
     };
     constexpr Spec kTiles[] = {
-        {kPassBy, kFull, false, false, false},       {kLeafMiddle, kFull, true, false, false},
-        {kLeafLast, kUpperHalf, true, false, false}, {kLeafFirst, kLowerHalf, true, false, false},
-        {kLeafAlone, kNone, true, false, false},     {kClosedMiddle, kFull, true, true, true},
-        {kClosedLast, kUpperHalf, true, true, true}, {kClosedFirst, kLowerHalf, true, true, true},
-        {kClosedAlone, kNone, true, true, true},     {kOpenMiddle, kFull, true, true, false},
-        {kOpenLast, kUpperHalf, true, true, false},  {kOpenFirst, kLowerHalf, true, true, false},
-        {kOpenAlone, kNone, true, true, false},
+        {kPassBy, kFull, Mark::Nothing},
+        {kLeafMiddle, kFull, Mark::Arm},
+        {kLeafLast, kUpperHalf, Mark::Arm},
+        {kLeafFirst, kLowerHalf, Mark::Arm},
+        {kLeafAlone, kNone, Mark::Arm},
+        {kClosedMiddle, kFull, Mark::ClosedBox},
+        {kClosedLast, kUpperHalf, Mark::ClosedBox},
+        {kClosedFirst, kLowerHalf, Mark::ClosedBox},
+        {kClosedAlone, kNone, Mark::ClosedBox},
+        {kOpenMiddle, kFull, Mark::OpenBox},
+        {kOpenLast, kUpperHalf, Mark::OpenBox},
+        {kOpenFirst, kLowerHalf, Mark::OpenBox},
+        {kOpenAlone, kNone, Mark::OpenBox},
     };
-    for (const auto& t : kTiles) DrawTile(strip_.dc, t.x, t.lines, t.arm, t.box, t.plus, shadow, dark, back);
+    for (const auto& t : kTiles) {
+        const bool box = t.mark == Mark::OpenBox || t.mark == Mark::ClosedBox;
+        DrawTile(strip_.dc, t.x, t.lines, t.mark != Mark::Nothing, box, t.mark == Mark::ClosedBox, shadow, dark, back);
+    }
 
     gdi::DeleteObject(back);
     gdi::SelectObject(strip_.dc, oldPen);

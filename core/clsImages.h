@@ -9,9 +9,9 @@
 // where it is transparent.
 //
 // Sections:
-//   1. clsBitmap: one image and its mask in two memory device contexts
-//   2. clsImages: the keyed library and its four draw methods
-//   3. ImagePack: the pack file's format, read by clsImages::OpenFile and
+//   1. clsImages: the keyed library and its four draw methods (each image a
+//      clsBitmap, core/clsBitmap.h)
+//   2. ImagePack: the pack file's format, read by clsImages::OpenFile and
 //      written by the build's pack builder
 #include <cstdint>
 #include <memory>
@@ -20,47 +20,13 @@
 #include <string_view>
 #include <vector>
 
+#include "core/clsBitmap.h"
 #include "platform/gdi/Types.h"
 #include "platform/vb/Collection.h"
 #include "platform/vb/Event.h"
 #include "platform/vb/Variant.h"
 
-// ---- 1. clsBitmap -------------------------------------------------------------
-
-class clsBitmap {
-public:
-    clsBitmap() = default;
-    ~clsBitmap();
-    clsBitmap(const clsBitmap&) = delete;
-    clsBitmap& operator=(const clsBitmap&) = delete;
-
-    // The key in the letter case of the last store.
-    const std::string& Key() const { return key_; }
-    gdi::HDC ImageDC() const { return image_.dc; }
-    gdi::HDC MaskDC() const { return mask_.dc; }
-
-    // Keeps Key and private copies of the 16×16 pixels at (0, 0) of ImageDC
-    // and MaskDC; the sources may be released afterwards. Error 7 when the
-    // platform gives no surface for the copy; the old copies then stay.
-    void SetBitmap(std::string_view Key, gdi::HDC ImageDC, gdi::HDC MaskDC);
-
-private:
-    // A memory DC with its own bitmap selected; the DC's first bitmap is put
-    // back before both are deleted.
-    struct Surface {
-        gdi::HDC dc = 0;
-        gdi::HBITMAP bitmap = 0;
-        gdi::HGDIOBJ original = 0;
-    };
-    static Surface CopyOf(gdi::HDC source);
-    static void Release(Surface& surface);
-
-    std::string key_;
-    Surface image_;
-    Surface mask_;
-};
-
-// ---- 2. clsImages ---------------------------------------------------------------
+// ---- 1. clsImages ---------------------------------------------------------------
 
 class clsImages {
 public:
@@ -132,7 +98,7 @@ private:
     gdi::HGDIOBJ scratchOriginal_ = 0;
 };
 
-// ---- 3. ImagePack -----------------------------------------------------------------
+// ---- 2. ImagePack -----------------------------------------------------------------
 //
 // pkwTools.img, little-endian:
 //   0  Count          signed 32-bit number of images

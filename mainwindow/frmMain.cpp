@@ -1,3 +1,7 @@
+// The main window. Sections: its events and the screens, made one at idle;
+// loading (controls, placement, status panels, the pool opened at start);
+// layout; menu clicks; week changes; the weeks' drop-down list; the logo;
+// closing and unloading.
 #include "mainwindow/frmMain.h"
 
 #include <algorithm>

@@ -38,15 +38,6 @@ constexpr const char* kRepaired =
     "Pickwarden has successfully repaired this corrupted database.  Corruption can occur from not properly exiting "
     "the program.";
 
-// Database engine conditions the open maps to its messages.
-constexpr int32_t kErrNoObject = 3011;
-constexpr int32_t kErrNoItem = 3265;
-constexpr int32_t kErrFileNotFound = 3024;
-constexpr int32_t kErrBadPath = 3044;
-constexpr int32_t kErrDamaged = 3049;
-constexpr int32_t kErrNotDatabase = 3343;
-constexpr int32_t kErrLocked = 3051;
-
 constexpr int kPoolIDLetters = 6;
 constexpr int kPoolIDDigits = 14;
 constexpr int kLetters = 26;
@@ -121,11 +112,11 @@ bool frmMain::OpenChecked(const std::string& FileName) {
             // A file the database password does not open at all is not a
             // damaged pool: a repair could not read it either. It is left
             // untouched, with no copy made.
-            if (e.Number() == kErrNotDatabase && !keyAccepted) {
+            if (e.Number() == dao::err::UnrecognizedFormat && !keyAccepted) {
                 showError(modBase::UnopenedPoolMessage(FileName), modFile::vbCritical);
                 return false;
             }
-            const bool damaged = e.Number() == kErrDamaged || e.Number() == kErrNotDatabase;
+            const bool damaged = e.Number() == dao::err::DatabaseCorrupt || e.Number() == dao::err::UnrecognizedFormat;
             // One repair per open: a file still damaged after it is refused.
             if (!damaged || repaired) return HandleOpenError(e, FileName, false);
             repaired = true;
@@ -166,17 +157,14 @@ std::string LockedMessage(const vb::Error& e) {
 bool frmMain::HandleOpenError(const vb::Error& e, const std::string& FileName, bool Result) {
     switch (e.Number()) {
         case vb::err::DeviceUnavailable:
-        case kErrFileNotFound:
-        case kErrBadPath: showError(FileName + kNotValidPath, modFile::vbCritical); return false;
-        case kErrNoObject:
-        case kErrNoItem:
-        case kErrDamaged:
-        case kErrNotDatabase: showError(kNotPoolFormat, modFile::vbCritical); return false;
-        case kErrLocked: showError(LockedMessage(e), modFile::vbCritical); return false;
-        default:
-            showError("Error #" + std::to_string(e.Number()) + " occurred.  " + vb::ErrorText(e.Number()),
-                      modFile::vbCritical);
-            return Result;
+        case dao::err::FileNotFound:
+        case dao::err::InvalidPath: showError(FileName + kNotValidPath, modFile::vbCritical); return false;
+        case dao::err::ObjectNotFound:
+        case dao::err::ItemNotFound:
+        case dao::err::DatabaseCorrupt:
+        case dao::err::UnrecognizedFormat: showError(kNotPoolFormat, modFile::vbCritical); return false;
+        case dao::err::FileLocked: showError(LockedMessage(e), modFile::vbCritical); return false;
+        default: showError(vb::ErrorOccurredMessage(e.Number()), modFile::vbCritical); return Result;
     }
 }
 

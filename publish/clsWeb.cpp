@@ -370,9 +370,9 @@ std::string clsWeb::Subtitle(std::string_view Kind, int16_t WeekNumber, const st
 
 // ---- the home page ---------------------------------------------------------------------
 
-void clsWeb::WebHomePage(int32_t WeekID, bool Entry, bool Selections, bool Forecast, bool WeekStandings,
-                         bool SeasonStandings) {
-    const bool switches[kPageColumns] = {Entry, Selections, Forecast, WeekStandings, SeasonStandings};
+void clsWeb::WebHomePage(int32_t WeekID, const HomePages& Pages) {
+    const bool switches[kPageColumns] = {Pages.Entry, Pages.Selections, Pages.Forecast, Pages.WeekStandings,
+                                         Pages.SeasonStandings};
     failedUploads_.clear();
     using Writer = bool (clsWeb::*)(int32_t, int16_t, const std::string&);
     constexpr Writer writers[kPageColumns] = {&clsWeb::WebEntry, &clsWeb::WebPicks, &clsWeb::WebRunning,

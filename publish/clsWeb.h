@@ -53,8 +53,10 @@ public:
     // end in one message, each with the reason the server or the client gave,
     // and with the unfinished ".part" copies the server refused to remove and
     // the folder they are in.
-    void WebHomePage(int32_t WeekID, bool Entry, bool Selections, bool Forecast, bool WeekStandings,
-                     bool SeasonStandings);
+    struct HomePages {
+        bool Entry = false, Selections = false, Forecast = false, WeekStandings = false, SeasonStandings = false;
+    };
+    void WebHomePage(int32_t WeekID, const HomePages& Pages);
 
     // Where pages are written: ends with "/" once an output is open.
     const std::string& OutputFolder() const { return outputFolder_; }

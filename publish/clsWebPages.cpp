@@ -20,7 +20,6 @@ namespace {
 using publish::Html;
 using publish::PageFile;
 
-constexpr int32_t kNoCurrentRecord = 3021;
 constexpr int32_t kNoRank = 99999;
 constexpr int16_t kPlain = 0;
 constexpr int16_t kRight = 1;
@@ -288,7 +287,7 @@ namespace {
 // The game the forecast is about, by the forecast screen's rule.
 void headingTeams(int32_t WeekID, std::string& away, std::string& home) {
     auto rs = modBase::OpenQuery(modBase::ForecastGameSql(WeekID));
-    if (rs->Eof()) vb::Raise(kNoCurrentRecord);
+    if (rs->Eof()) vb::Raise(dao::err::NoCurrentRecord);
     away = modBase::GetTeamName(number(*rs, "AwayID"), false);
     home = modBase::GetTeamName(number(*rs, "HomeID"), false);
     rs->Close();

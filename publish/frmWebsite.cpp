@@ -368,8 +368,11 @@ void frmWebsite::cmdSave_Click() {
             modBase::WriteIniValue(Settings::FTPPass, modBase::EncodeText(password), ini);
             modBase::WriteIniValue(Settings::FTPPath, directory, ini);
         }
-        web->WebHomePage(WeekID, ticked(chkEntry), ticked(chkPicks), ticked(chkRunning), ticked(chkWeek),
-                         ticked(chkSeason));
+        web->WebHomePage(WeekID, {.Entry = ticked(chkEntry),
+                                  .Selections = ticked(chkPicks),
+                                  .Forecast = ticked(chkRunning),
+                                  .WeekStandings = ticked(chkWeek),
+                                  .SeasonStandings = ticked(chkSeason)});
         web.reset();
         const std::string address = txtPage.Text();
         const bool launch = ticked(chkLaunch);

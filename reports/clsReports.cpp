@@ -31,6 +31,9 @@ constexpr int32_t kBottomLeft = 6;
 constexpr int32_t kBottomCentre = 7;
 constexpr int32_t kBottomRight = 8;
 constexpr int32_t kDoubleLine = 4;
+// The page model's font switches, named where the frame's cells pass them
+// all to reach the borders after them.
+constexpr bool kBold = true, kNotBold = false, kNotItalic = false, kNotUnderlined = false, kNotStruck = false;
 constexpr int kLineBuffer = 128;
 constexpr const char* kCommentLabel = "Comment:  ";
 constexpr const char* kMailFile = "report.txt";
@@ -93,8 +96,8 @@ void clsReports::CreateReportHeader(const std::string& Title, const std::string&
     const double widths[] = {Width1, Width2, Width3};
     for (int16_t c = 1; c <= 3; ++c) {
         page_->HeaderColumnWidth(c, widths[c - 1]);
-        page_->AddHeaderText(c, 1, c == 2 ? Title : "", kMiddleCentre, kTitleSize, true, false, false, false, 0,
-                             kDoubleLine, 0, 0);
+        page_->AddHeaderText(c, 1, c == 2 ? Title : "", kMiddleCentre, kTitleSize, kBold, kNotItalic, kNotUnderlined,
+                             kNotStruck, 0, kDoubleLine, 0, 0);
     }
     page_->HeaderRowHeight(1, kTitleRow);
     page_->HeaderRowHeight(2, kBlankRow);
@@ -113,9 +116,12 @@ void clsReports::CreateReportFooter(double Width1, double Width2, double Width3)
     const double widths[] = {Width1, Width2, Width3};
     for (int16_t c = 1; c <= 3; ++c) page_->FooterColumnWidth(c, widths[c - 1]);
     page_->FooterRowHeight(1, kFooterRow);
-    page_->AddFooterText(1, 1, VersionTitle(), kBottomLeft, kFooterSize, false, false, false, false, 0, kDoubleLine);
-    page_->AddFooterText(2, 1, "Page # of ?", kBottomCentre, kFooterSize, false, false, false, false, 0, kDoubleLine);
-    page_->AddFooterText(3, 1, "Printed D T", kBottomRight, kFooterSize, false, false, false, false, 0, kDoubleLine);
+    page_->AddFooterText(1, 1, VersionTitle(), kBottomLeft, kFooterSize, kNotBold, kNotItalic, kNotUnderlined,
+                         kNotStruck, 0, kDoubleLine);
+    page_->AddFooterText(2, 1, "Page # of ?", kBottomCentre, kFooterSize, kNotBold, kNotItalic, kNotUnderlined,
+                         kNotStruck, 0, kDoubleLine);
+    page_->AddFooterText(3, 1, "Printed D T", kBottomRight, kFooterSize, kNotBold, kNotItalic, kNotUnderlined,
+                         kNotStruck, 0, kDoubleLine);
 }
 
 void clsReports::PrintReport(int32_t NumCopies) {

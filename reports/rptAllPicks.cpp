@@ -33,18 +33,18 @@ void PutFixedCaptions(frmPage& page, int16_t tieColumn) {
     page.ColumnWidth(1, kRankWidth);
     page.ColumnWidth(2, kMemberWidth);
     const CellStyle plain{TopLeft};
-    Put(page, 1, 1, "", {TopLeft, kBodyFont, false, false, false, {kR, kR, kR, 0}});
-    Put(page, 2, 1, "", {TopLeft, kBodyFont, false, false, false, {0, kR, kR, 0}});
-    Put(page, tieColumn, 1, "", {TopLeft, kBodyFont, false, false, false, {kR, kR, kR, 0}});
+    Put(page, 1, 1, "", {.alignment = TopLeft, .fontSize = kBodyFont, .borders = {kR, kR, kR, 0}});
+    Put(page, 2, 1, "", {.alignment = TopLeft, .fontSize = kBodyFont, .borders = {0, kR, kR, 0}});
+    Put(page, tieColumn, 1, "", {.alignment = TopLeft, .fontSize = kBodyFont, .borders = {kR, kR, kR, 0}});
     const Borders sides{kR, 0, kR, 0};
-    Put(page, 1, 2, "", {TopLeft, kBodyFont, false, false, false, sides});
-    Put(page, 2, 2, "", {TopLeft, kBodyFont, false, false, false, sides});
-    Put(page, tieColumn, 2, "Tie", {MiddleCentre, kBodyFont, false, false, false, sides});
-    Put(page, 1, 3, "Rank", {MiddleCentre, kBodyFont, false, false, false, sides});
-    Put(page, 2, 3, "Member", {MiddleCentre, kBodyFont, false, false, false, sides});
-    Put(page, tieColumn, 3, "Points", {MiddleCentre, kBodyFont, false, false, false, sides});
+    Put(page, 1, 2, "", {.alignment = TopLeft, .fontSize = kBodyFont, .borders = sides});
+    Put(page, 2, 2, "", {.alignment = TopLeft, .fontSize = kBodyFont, .borders = sides});
+    Put(page, tieColumn, 2, "Tie", {.alignment = MiddleCentre, .fontSize = kBodyFont, .borders = sides});
+    Put(page, 1, 3, "Rank", {.alignment = MiddleCentre, .fontSize = kBodyFont, .borders = sides});
+    Put(page, 2, 3, "Member", {.alignment = MiddleCentre, .fontSize = kBodyFont, .borders = sides});
+    Put(page, tieColumn, 3, "Points", {.alignment = MiddleCentre, .fontSize = kBodyFont, .borders = sides});
     for (int16_t c : {int16_t{1}, int16_t{2}, tieColumn})
-        Put(page, c, 4, "", {plain.alignment, kBodyFont, false, false, false, {kR, 0, kR, kR}});
+        Put(page, c, 4, "", {.alignment = plain.alignment, .fontSize = kBodyFont, .borders = {kR, 0, kR, kR}});
 }
 
 std::string Letter(const std::string& initials, size_t i) { return i < initials.size() ? initials.substr(i, 1) : ""; }
@@ -57,14 +57,16 @@ void PutGameCaptions(frmPage& page, int16_t away, const RowReader& game, bool sh
     const std::string homeInit = game.Value("HomeInit").Text();
     for (int16_t r = 1; r <= 3; ++r) {
         const int32_t top = r == 1 ? kR : 0;
-        Put(page, away, r, Letter(awayInit, r - 1), {MiddleCentre, kBodyFont, false, false, false, {kR, top, 0, 0}});
-        Put(page, home, r, Letter(homeInit, r - 1), {MiddleCentre, kBodyFont, false, false, false, {0, top, kR, 0}});
+        Put(page, away, r, Letter(awayInit, r - 1),
+            {.alignment = MiddleCentre, .fontSize = kBodyFont, .borders = {kR, top, 0, 0}});
+        Put(page, home, r, Letter(homeInit, r - 1),
+            {.alignment = MiddleCentre, .fontSize = kBodyFont, .borders = {0, top, kR, 0}});
     }
     const int32_t favourite = game.Whole("FavID");
     const int32_t spread = game.Whole("Spread");
     const std::string line = modBase::FormatSpread(spread, false);
-    CellStyle awayLine{TopLeft, kBodyFont, false, false, false, {kR, 0, 0, kR}};
-    CellStyle homeLine{TopLeft, kBodyFont, false, false, false, {0, 0, kR, kR}};
+    CellStyle awayLine{.alignment = TopLeft, .fontSize = kBodyFont, .borders = {kR, 0, 0, kR}};
+    CellStyle homeLine{.alignment = TopLeft, .fontSize = kBodyFont, .borders = {0, 0, kR, kR}};
     std::string awayText, homeText;
     if (favourite == 1) {
         awayLine.alignment = MiddleLeft;
@@ -87,8 +89,8 @@ void PutMember(frmPage& page, int16_t row, const RowReader& member, const std::v
     const Borders box{kR, kR, kR, kR};
     const int32_t rank = member.Whole("MemRank");
     Put(page, 1, row, rank == kNoRank ? "---" : std::to_string(rank),
-        {MiddleCentre, kBodyFont, false, false, false, box});
-    Put(page, 2, row, member.Text("Member"), {MiddleLeft, kBodyFont, false, false, false, box});
+        {.alignment = MiddleCentre, .fontSize = kBodyFont, .borders = box});
+    Put(page, 2, row, member.Text("Member"), {.alignment = MiddleLeft, .fontSize = kBodyFont, .borders = box});
     const std::string selections = member.Value("Selections").Text();
     for (size_t i = 0; i < games.size(); ++i) {
         const auto away = static_cast<int16_t>(2 * (i + 1) + 1);
@@ -97,13 +99,14 @@ void PutMember(frmPage& page, int16_t row, const RowReader& member, const std::v
         std::string mark;
         if (pick == 1 || pick == 2)
             mark = useRanking ? std::to_string(modBase::GetSelectionRank(games[i], selections)) : "x";
-        Put(page, away, row, pick == 1 ? mark : "", {MiddleLeft, kBodyFont, false, false, false, {kR, kR, 0, kR}});
+        Put(page, away, row, pick == 1 ? mark : "",
+            {.alignment = MiddleLeft, .fontSize = kBodyFont, .borders = {kR, kR, 0, kR}});
         Put(page, static_cast<int16_t>(away + 1), row, pick == 2 ? mark : "",
-            {MiddleRight, kBodyFont, false, false, false, {0, kR, kR, kR}});
+            {.alignment = MiddleRight, .fontSize = kBodyFont, .borders = {0, kR, kR, kR}});
     }
     const vb::Variant tie = member.Value("TiePoints");
     Put(page, static_cast<int16_t>(2 * games.size() + 3), row, tie.IsNull() ? std::string() : tie.ToString(),
-        {MiddleCentre, kBodyFont, false, false, false, box});
+        {.alignment = MiddleCentre, .fontSize = kBodyFont, .borders = box});
 }
 
 }  // namespace

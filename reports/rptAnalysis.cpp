@@ -50,7 +50,8 @@ void PutCaptions(frmPage& page) {
                            {"Selection", 1.5}, {"Won", 0.75},       {"Loss", 0.75}};
     for (int16_t c = 1; c <= kColumns; ++c) {
         page.ColumnWidth(c, columns[c - 1].width);
-        Put(page, c, 1, columns[c - 1].caption, {MiddleCentre, kBodyFont, true, false, false, {0, kRule, 0, kRule}});
+        Put(page, c, 1, columns[c - 1].caption,
+            {.alignment = MiddleCentre, .fontSize = kBodyFont, .bold = true, .borders = {0, kRule, 0, kRule}});
     }
 }
 

@@ -13,7 +13,8 @@ void PutColumns(frmPage& page, const std::vector<Column>& columns, double captio
     for (const Column& column : columns) {
         ++c;
         page.ColumnWidth(c, column.width);
-        Put(page, c, 1, column.caption, {MiddleCentre, captionFont, true, false, false, {0, kRule, 0, kRule}});
+        Put(page, c, 1, column.caption,
+            {.alignment = MiddleCentre, .fontSize = captionFont, .bold = true, .borders = {0, kRule, 0, kRule}});
     }
 }
 

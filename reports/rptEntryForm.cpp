@@ -65,7 +65,8 @@ void PutCaptions(frmPage& page, const Options& o) {
                                       o.useRanking ? "Rank" : ""};
     for (int16_t c = 1; c <= kColumns; ++c) {
         page.ColumnWidth(c, widths[c - 1]);
-        Put(page, c, 3, captions[c - 1], {MiddleCentre, kBodyFont, true, false, false, {0, kRule, 0, kRule}});
+        Put(page, c, 3, captions[c - 1],
+            {.alignment = MiddleCentre, .fontSize = kBodyFont, .bold = true, .borders = {0, kRule, 0, kRule}});
     }
 }
 

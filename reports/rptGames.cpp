@@ -29,7 +29,8 @@ void PutCaptions(frmPage& page, bool showSpread) {
     const int16_t count = showSpread ? 7 : 6;
     for (int16_t c = 1; c <= count; ++c) {
         page.ColumnWidth(c, columns[c - 1].width);
-        Put(page, c, 1, columns[c - 1].caption, {MiddleCentre, kCaptionFont, true, false, false, {0, kRule, 0, kRule}});
+        Put(page, c, 1, columns[c - 1].caption,
+            {.alignment = MiddleCentre, .fontSize = kCaptionFont, .bold = true, .borders = {0, kRule, 0, kRule}});
     }
 }
 

@@ -20,7 +20,8 @@ void PutCaptions(frmPage& page, bool useRanking) {
         {"#", 0.5}, {"Away Team", 2.25}, {"Home Team", 2.25}, {"Selection", 2.0}, {useRanking ? "Rank" : "", 0.5}};
     for (int16_t c = 1; c <= kColumns; ++c) {
         page.ColumnWidth(c, columns[c - 1].width);
-        Put(page, c, 1, columns[c - 1].caption, {MiddleCentre, kBodyFont, true, false, false, {0, kRule, 0, kRule}});
+        Put(page, c, 1, columns[c - 1].caption,
+            {.alignment = MiddleCentre, .fontSize = kBodyFont, .bold = true, .borders = {0, kRule, 0, kRule}});
     }
 }
 

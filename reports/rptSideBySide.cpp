@@ -95,11 +95,19 @@ void PutCaptions(frmPage& page, const SideBySide& layout) {
         std::string title;
         if (c == 1) title = layout.firstTitle;
         if (c == layout.secondTitleColumn) title = layout.secondTitle;
-        Put(page, c, 1, title, {MiddleLeft, kCaptionFont, true, true, false, {rules.left, kRule, rules.right, 0}});
+        Put(page, c, 1, title,
+            {.alignment = MiddleLeft,
+             .fontSize = kCaptionFont,
+             .bold = true,
+             .italic = true,
+             .borders = {rules.left, kRule, rules.right, 0}});
         // The group titles stand over the columns after them.
         if (!title.empty()) page.LetTextRunOn(c, 1);
         Put(page, c, 2, column.caption,
-            {MiddleCentre, kBodyFont, true, false, false, {rules.left, 0, rules.right, kRule}});
+            {.alignment = MiddleCentre,
+             .fontSize = kBodyFont,
+             .bold = true,
+             .borders = {rules.left, 0, rules.right, kRule}});
     }
 }
 

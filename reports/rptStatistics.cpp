@@ -37,8 +37,14 @@ void PutCaptions(frmPage& page) {
     for (int16_t c = 1; c <= kColumns; ++c) {
         const StatColumn& column = kStatColumns[c - 1];
         page.ColumnWidth(c, column.width);
-        Put(page, c, 1, column.group, {MiddleRight, kCaptionFont, true, true, false, {0, kRule, 0, 0}});
-        Put(page, c, 2, column.caption, {MiddleCentre, kBodyFont, true, false, false, {0, kRule, 0, kRule}});
+        Put(page, c, 1, column.group,
+            {.alignment = MiddleRight,
+             .fontSize = kCaptionFont,
+             .bold = true,
+             .italic = true,
+             .borders = {0, kRule, 0, 0}});
+        Put(page, c, 2, column.caption,
+            {.alignment = MiddleCentre, .fontSize = kBodyFont, .bold = true, .borders = {0, kRule, 0, kRule}});
     }
 }
 
@@ -61,8 +67,8 @@ void PutWeek(frmPage& page, int16_t row, const RowReader& stats) {
     Put(page, 1, row, "Week #" + vb::Format(static_cast<double>(row - kFirstWeekRow + 1), "00"), {MiddleLeft});
     PutGroup(page, row, kWeekGroup, stats, "Week");
     // The vertical rule between the week and the season group.
-    Put(page, 6, row, "", {TopLeft, kBodyFont, false, false, false, {0, 0, kRule, 0}});
-    Put(page, 7, row, "", {TopLeft, kBodyFont, false, false, false, {kRule, 0, 0, 0}});
+    Put(page, 6, row, "", {.alignment = TopLeft, .fontSize = kBodyFont, .borders = {0, 0, kRule, 0}});
+    Put(page, 7, row, "", {.alignment = TopLeft, .fontSize = kBodyFont, .borders = {kRule, 0, 0, 0}});
     PutGroup(page, row, kSeasonGroup, stats, "Season");
 }
 

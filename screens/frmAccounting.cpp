@@ -1,3 +1,7 @@
+// The accounting dialog of one ledger row. Sections: loading, the buttons
+// and the action menu; the shared frame (title strip, menu, showing); a
+// week's or the season's members, their fees and payouts and their write;
+// the miscellaneous fees, added, edited, deleted and written.
 #include "screens/frmAccounting.h"
 
 #include <exception>
@@ -20,7 +24,7 @@
 #include "screens/DialogSupport.h"
 #include "screens/frmFee.h"
 #include "screens/frmFinances.h"
-#include "screens/scrFinancesMoney.h"
+#include "screens/FinancesMoney.h"
 #include "winsupport/Pewterkit.h"
 
 using financemoney::MoneyText;

@@ -50,10 +50,6 @@ constexpr int32_t kGreyedTeam = Rgb(128, 128, 128);
 constexpr const char* kNoTieGame = "---";
 constexpr const char* kTagPrefix = "dbM";
 
-// The errors a load passes over: an object not set, no current record.
-constexpr int32_t kObjectNotSet = 91;
-constexpr int32_t kNoCurrentRecord = 3021;
-
 bool Flag(const vb::Variant& v) { return !v.IsNull() && !v.IsEmpty() && v.ToBool(); }
 int32_t Whole(const vb::Variant& v) { return v.IsNull() || v.IsEmpty() ? 0 : v.ToLong(); }
 
@@ -388,7 +384,7 @@ bool frmSelect::EditSelections(int32_t MemberID, int32_t WeekID) {
         try {
             body();
         } catch (const vb::Error& e) {
-            if (e.Number() != kObjectNotSet && e.Number() != kNoCurrentRecord) throw;
+            if (e.Number() != vb::err::ObjectVariableNotSet && e.Number() != dao::err::NoCurrentRecord) throw;
         }
     };
     try {

@@ -12,7 +12,7 @@
 #include "platform/forms/Constants.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
-#include "screens/scrFinancesMoney.h"
+#include "screens/FinancesMoney.h"
 
 using financemoney::kLossText;
 using financemoney::MoneyText;

@@ -21,7 +21,7 @@
 #include "platform/vb/Strings.h"
 #include "screens/DialogSupport.h"
 #include "screens/frmFinances.h"
-#include "screens/scrFinancesMoney.h"
+#include "screens/FinancesMoney.h"
 #include "winsupport/Pewterkit.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/vb/Error.h"
 #include "screens/DialogSupport.h"
 #include "screens/scrFinances.h"
-#include "screens/scrFinancesMoney.h"
+#include "screens/FinancesMoney.h"
 
 namespace {
 

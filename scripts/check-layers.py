@@ -1,15 +1,27 @@
 #!/usr/bin/python3
 """Fails, naming each include, when the program's code reaches across a layer.
 
-The rules (ARCHITECTURE.md, "Layers"):
+The build itself keeps the libraries to the platform: the folders above do
+not link Qt, SQLCipher or libcurl, and the platform headers that carry them
+(or a POSIX header) live under platform/private/, which only the platform
+layers and the tests have on their include path. This script checks what the
+compiler cannot (ARCHITECTURE.md, "Layers"):
+  * above platform/, and in the platform's public headers, a header that is
+    not a file of the tree is a C or C++ standard header: POSIX and system
+    headers sit on every include path, in angle brackets or in quotes;
+  * no file above platform/ reaches platform/private/ by another spelling
+    (through "../" or the tree's root), and no public platform header
+    includes a private one;
   * a folder includes only its own headers and those of the libraries its
     CMakeLists.txt links (of ours: tk_* and Pewterkit);
   * a folder links only folders listed before it in TK_FOLDERS (top
-    CMakeLists.txt), so dependencies point down;
-  * only platform/ includes Qt, SQLCipher, libcurl or POSIX headers, and the
-    folders above include no platform header that carries them.
+    CMakeLists.txt), so dependencies point down.
+An include is resolved as the compiler resolves it: from the including
+file's folder first, then from the tree's root (and, for the platform, from
+platform/private/). A CMakeLists.txt is read with its comments stripped, so a
+library it only mentions is no link.
 
-The tests are not checked: a suite drives the windows through Qt itself.
+The tests are not checked: a suite looks beneath our API where it checks it.
 Usage: check-layers.py [source root] (the default is this script's tree).
 """
 import os
@@ -17,6 +29,7 @@ import re
 import sys
 
 ROOT = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
+PRIVATE = "platform/private"
 
 # Where each library of ours is built; winsupport's library is Pewterkit.
 TARGET_RE = re.compile(r"\b(tk_[a-z_]+|Pewterkit)\b")
@@ -28,12 +41,23 @@ INCLUDE_RE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 # nothing of the layer's library.
 BELOW_ITS_LAYER = {"platform/dao/jet": {"platform/dao/Errors.h", "platform/dao/SqlLiteral.h"}}
 
-# Library headers only platform/ may include: Qt, SQLCipher, libcurl and the
-# POSIX and Linux system headers (the C and C++ standard headers are fine).
-LIBRARY_HEADER_RE = re.compile(
-    r"^(Q[A-Za-z]*(/.*)?|Qt[A-Za-z]*/.*|q[a-z_]+\.h|sqlcipher/.*|sqlite3\.h|curl/.*|"
-    r"unistd\.h|fcntl\.h|dlfcn\.h|poll\.h|pthread\.h|dirent\.h|pwd\.h|termios\.h|spawn\.h|"
-    r"sys/.*|netinet/.*|arpa/.*|netdb\.h|linux/.*|xcb/.*|X11/.*)$")
+# The headers of the C and C++ standard libraries: the only headers from
+# outside the tree that the folders above platform/ and the platform's public
+# headers include.
+STANDARD_HEADERS = set("""
+algorithm any array atomic barrier bit bitset charconv chrono compare complex concepts condition_variable
+coroutine deque exception execution expected filesystem format forward_list fstream functional future
+generator initializer_list iomanip ios iosfwd iostream istream iterator latch limits list locale map mdspan
+memory memory_resource mutex new numbers numeric optional ostream print queue random ranges ratio regex
+scoped_allocator semaphore set shared_mutex source_location span spanstream sstream stack stacktrace stdexcept
+stdfloat stop_token streambuf string string_view syncstream system_error thread tuple type_traits typeindex
+typeinfo unordered_map unordered_set utility valarray variant vector version
+cassert cctype cerrno cfenv cfloat cinttypes climits clocale cmath csetjmp csignal cstdarg cstddef cstdint
+cstdio cstdlib cstring ctime cuchar cwchar cwctype
+assert.h complex.h ctype.h errno.h fenv.h float.h inttypes.h iso646.h limits.h locale.h math.h setjmp.h
+signal.h stdalign.h stdarg.h stdatomic.h stdbool.h stddef.h stdint.h stdio.h stdlib.h stdnoreturn.h string.h
+tgmath.h threads.h time.h uchar.h wchar.h wctype.h
+""".split())
 
 
 def read(path):
@@ -41,8 +65,29 @@ def read(path):
         return f.read()
 
 
+def cmake_code(path):
+    """A CMakeLists.txt without its comments: bracket comments, then each
+    line from a '#' that stands outside a quoted argument."""
+    text = re.sub(r"#\[(=*)\[.*?\]\1\]", " ", read(path), flags=re.S)
+    lines = []
+    for line in text.splitlines():
+        quoted, escaped = False, False
+        for i, c in enumerate(line):
+            if escaped:
+                escaped = False
+            elif c == "\\":
+                escaped = True
+            elif c == '"':
+                quoted = not quoted
+            elif c == "#" and not quoted:
+                line = line[:i]
+                break
+        lines.append(line)
+    return "\n".join(lines)
+
+
 def cmake_folders():
-    text = read(os.path.join(ROOT, "CMakeLists.txt"))
+    text = cmake_code(os.path.join(ROOT, "CMakeLists.txt"))
     m = re.search(r"set\(TK_FOLDERS(.*?)\)", text, re.S)
     if not m:
         sys.exit("check-layers: TK_FOLDERS was not found in the top CMakeLists.txt")
@@ -56,7 +101,7 @@ def library_folders(folders):
         for dirpath, _, files in os.walk(os.path.join(ROOT, folder)):
             if "CMakeLists.txt" not in files:
                 continue
-            text = read(os.path.join(dirpath, "CMakeLists.txt"))
+            text = cmake_code(os.path.join(dirpath, "CMakeLists.txt"))
             for m in re.finditer(r"(?:tk_library|tk_glob_library)\(\s*NAME\s+(\w+)", text):
                 where[m.group(1)] = os.path.relpath(dirpath, ROOT)
             for m in re.finditer(r"add_library\(\s*(\w+)", text):
@@ -65,25 +110,46 @@ def library_folders(folders):
 
 
 def sources(folder):
-    """The C++ files of one folder, without those of its own sub-folders that
-    build their own library (platform/dao/jet, tools/images)."""
+    """The C++ files of one folder (for a platform folder, with its private
+    headers), without those of its own sub-folders that build their own
+    library (platform/dao/jet, tools/images)."""
     out = []
-    base = os.path.join(ROOT, folder)
-    for dirpath, dirs, files in os.walk(base):
-        if dirpath != base and "CMakeLists.txt" in files:
-            dirs[:] = []
-            continue
-        out += [os.path.join(dirpath, f) for f in sorted(files) if f.endswith((".cpp", ".h"))]
+    for base in (folder, os.path.join(PRIVATE, folder)):
+        top = os.path.join(ROOT, base)
+        for dirpath, dirs, files in os.walk(top):
+            logical = os.path.join(folder, os.path.relpath(dirpath, top))
+            if dirpath != top and os.path.isfile(os.path.join(ROOT, logical, "CMakeLists.txt")):
+                dirs[:] = []
+                continue
+            if os.path.relpath(dirpath, ROOT) == PRIVATE:
+                dirs[:] = []
+            out += [os.path.join(dirpath, f) for f in sorted(files) if f.endswith((".cpp", ".h"))]
     return out
 
 
 def owner(header, folders):
-    """The folder of TK_FOLDERS a quoted include belongs to, longest match first."""
+    """The folder of TK_FOLDERS a header of the tree belongs to, longest match first."""
     best = None
     for folder in folders:
         if header.startswith(folder + "/") and (best is None or len(folder) > len(best)):
             best = folder
     return best
+
+
+def resolve(kind, name, including, platform):
+    """The file of the tree an include names, relative to the root, or None
+    for a header from outside the tree. Quotes look beside the including file
+    first; both forms then search the root, and the platform's private folder
+    where the including file is the platform's."""
+    bases = [os.path.dirname(including)] if kind == '"' else []
+    bases.append(ROOT)
+    if platform:
+        bases.append(os.path.join(ROOT, PRIVATE))
+    for base in bases:
+        path = os.path.normpath(os.path.join(base, name))
+        if os.path.isfile(path):
+            return os.path.relpath(path, ROOT)
+    return None
 
 
 def main():
@@ -95,36 +161,8 @@ def main():
     rank["tools/images"] = rank.get("tools", len(order))
     problems = []
 
-    # Platform headers that carry a library header, directly or through
-    # another platform header.
-    carries = {}
-    platform_headers = {}
     for folder in folders:
-        if not folder.startswith("platform/"):
-            continue
-        for path in sources(folder):
-            if path.endswith(".h"):
-                platform_headers[os.path.relpath(path, ROOT)] = [
-                    (kind, name) for kind, name in INCLUDE_RE.findall(read(path))]
-
-    def carried(header, seen=()):
-        if header in carries:
-            return carries[header]
-        result = None
-        for kind, name in platform_headers.get(header, []):
-            if kind == "<" and LIBRARY_HEADER_RE.match(name):
-                result = "<%s>" % name
-            elif kind == '"' and name in platform_headers and name not in seen:
-                inner = carried(name, seen + (header,))
-                if inner:
-                    result = "%s (through %s)" % (inner, name)
-            if result:
-                break
-        carries[header] = result
-        return result
-
-    for folder in folders:
-        cmake = read(os.path.join(ROOT, folder, "CMakeLists.txt"))
+        cmake = cmake_code(os.path.join(ROOT, folder, "CMakeLists.txt"))
         own = {t for t, f in where.items() if f == folder}
         linked = {t for t in TARGET_RE.findall(cmake) if t in where and t not in own}
         # A host of libPewterkit.so is linked whole with the layers it exports.
@@ -135,27 +173,37 @@ def main():
             if rank.get(where[t], -1) >= rank.get(folder, len(order)):
                 problems.append("%s/CMakeLists.txt links %s (%s), which is not listed before it in TK_FOLDERS"
                                 % (folder, t, where[t]))
-        above_platform = not folder.startswith("platform/")
+        platform = folder.startswith("platform/")
         for path in sources(folder):
             rel = os.path.relpath(path, ROOT)
+            # Only the platform's sources and private headers may carry a library header.
+            public = not platform or (rel.endswith(".h") and not rel.startswith(PRIVATE + "/"))
             text = read(path)
             for m in INCLUDE_RE.finditer(text):
                 kind, name = m.group(1), m.group(2)
-                line = text.count("\n", 0, m.start()) + 1
-                at = "%s:%d" % (rel, line)
-                if kind == "<":
-                    if above_platform and LIBRARY_HEADER_RE.match(name):
-                        problems.append("%s includes <%s>; only platform/ includes library headers" % (at, name))
+                at = "%s:%d" % (rel, text.count("\n", 0, m.start()) + 1)
+                spelled = "<%s>" % name if kind == "<" else '"%s"' % name
+                found = resolve(kind, name, path, platform)
+                if found is None:
+                    if public and name not in STANDARD_HEADERS:
+                        problems.append("%s includes %s, which is neither a header of the tree it sees nor a C or "
+                                        "C++ standard header; other libraries' headers are for the platform's "
+                                        "sources and %s/ only" % (at, spelled, PRIVATE))
                     continue
-                target = owner(name, folders)
-                if target is None:
+                if found.startswith(PRIVATE + "/"):
+                    if public:
+                        problems.append("%s includes %s (%s), a private header of the platform"
+                                        % (at, spelled, found))
+                        continue
+                    found = found[len(PRIVATE) + 1:]
+                elif found.startswith("../"):
+                    problems.append("%s includes %s, which lies outside the tree" % (at, spelled))
                     continue
-                if target not in allowed and name not in BELOW_ITS_LAYER.get(folder, ()):
-                    problems.append("%s includes \"%s\", but %s/CMakeLists.txt does not link %s"
-                                    % (at, name, folder, target))
-                elif above_platform and target.startswith("platform/") and carried(name):
-                    problems.append("%s includes \"%s\", which carries %s into the folders above platform/"
-                                    % (at, name, carried(name)))
+                target = owner(found, folders)
+                if target is None or target in allowed or found in BELOW_ITS_LAYER.get(folder, ()):
+                    continue
+                problems.append("%s includes %s (%s), but %s/CMakeLists.txt does not link %s"
+                                % (at, spelled, found, folder, target))
 
     if problems:
         print("These includes cross a layer (ARCHITECTURE.md, \"Layers\"):")

@@ -66,7 +66,7 @@ std::shared_ptr<Database> Workspace::OpenDatabase(const std::string& name, bool 
             return std::make_shared<Database>(conn);
         }
     }
-    auto conn = detail::OpenConnection({path, key, readOnly, false, true});
+    auto conn = detail::OpenConnection({.path = path, .key = key, .readOnly = readOnly});
     conn->workspaceTxn = s_->txn;
     s_->open[ShareKey(path, readOnly)] = conn;
     return std::make_shared<Database>(conn);
@@ -75,7 +75,7 @@ std::shared_ptr<Database> Workspace::OpenDatabase(const std::string& name, bool 
 std::shared_ptr<Database> Workspace::CreateDatabase(const std::string& name, std::string_view locale, int32_t options) {
     RegisterErrorTexts();
     std::string key = (options & dbDecrypt) ? std::string() : detail::PasswordOf(locale);
-    auto conn = detail::OpenConnection({name, key, false, true, true});
+    auto conn = detail::OpenConnection({.path = name, .key = key, .create = true});
     conn->workspaceTxn = s_->txn;
     s_->open[ShareKey(conn->path, false)] = conn;
     return std::make_shared<Database>(conn);
@@ -166,7 +166,7 @@ void DBEngine::CompactDatabase(const std::string& source, const std::string& des
     std::string srcKey = detail::PasswordOf(srcLocale);
     std::string dstKey = PasswordIfGiven(dstLocale).value_or(srcKey);  // encryption follows the source
     if (options & dbDecrypt) dstKey.clear();
-    auto conn = detail::OpenConnection({srcPath, srcKey, false, false, false});
+    auto conn = detail::OpenConnection({.path = srcPath, .key = srcKey, .presenceLock = false});
     // The copy is made whole under a private temporary name (which exists,
     // empty: the source connection may not create files, and an attached
     // file opens with its flags) and only then takes the destination's name.

@@ -102,6 +102,10 @@ std::string ErrorMessage(int32_t number, std::string_view description) {
 
 std::string ErrorMessage(const Error& e) { return ErrorMessage(e.Number(), e.Description()); }
 
+std::string ErrorOccurredMessage(int32_t number) {
+    return "Error #" + std::to_string(number) + " occurred.  " + ErrorText(number);
+}
+
 void Raise(int32_t number, std::string source, std::string description) {
     throw Error(number, std::move(source), std::move(description));
 }

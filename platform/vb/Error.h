@@ -37,6 +37,9 @@ void RegisterErrorText(int32_t number, std::string text);
 // The one place the system's error message is built: "Error #", number, ": ", description.
 std::string ErrorMessage(int32_t number, std::string_view description);
 std::string ErrorMessage(const Error& e);
+// Its other form, where an open names no description of its own: "Error #",
+// number, " occurred.  " and the number's standard text.
+std::string ErrorOccurredMessage(int32_t number);
 
 [[noreturn]] void Raise(int32_t number, std::string source = {}, std::string description = {});
 

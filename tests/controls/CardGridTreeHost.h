@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QWidget>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -58,12 +59,16 @@ inline uint32_t PixelOf(gdi::HDC dc, int x, int y) { return gdi::GetPixel(dc, x,
 
 inline uint32_t Sys(int32_t oleColor) { return static_cast<uint32_t>(gdi::TranslateColorOrMinusOne(oleColor)); }
 
-// Saves what the control shows, doubled in size, as <name>.png.
-inline void SaveGrab(const forms::Control& c, const std::string& name) {
+// Saves what the control shows, doubled in size, as <name>.png; `pixels`
+// are known pixels of the control at its own size.
+inline void SaveGrab(const forms::Control& c, const std::string& name,
+                     std::initializer_list<tktest::KnownPixel> pixels = {}) {
     Settle();
     QWidget* w = forms::WidgetOf(c);
     if (!w) return;
-    tktest::SaveScreenshot(w->grab().toImage().scaled(w->width() * 2, w->height() * 2), name + ".png");
+    const QImage shot = w->grab().toImage();
+    tktest::CheckPicture(shot, name, pixels);
+    tktest::SaveScreenshot(shot.scaled(w->width() * 2, w->height() * 2), name + ".png");
 }
 
 // Adds a 16x16 image from 0x00RRGGBB pixels; white counts as transparent.

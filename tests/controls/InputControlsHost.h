@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -68,9 +69,10 @@ inline QImage Grab(const forms::Control& c) {
     return w ? w->grab().toImage() : QImage();
 }
 
-// Several grabs side by side, saved under the test output folder for a
-// person to look at.
-inline void SaveSheet(const std::string& name, const std::vector<QImage>& shots) {
+// Several grabs side by side, 8 pixels apart, saved under the test output
+// folder for a person to look at; `pixels` are known pixels of the sheet.
+inline void SaveSheet(const std::string& name, const std::vector<QImage>& shots,
+                      std::initializer_list<tktest::KnownPixel> pixels = {}) {
     int width = 0, height = 0;
     for (const auto& s : shots) {
         width += s.width() + 8;
@@ -85,7 +87,7 @@ inline void SaveSheet(const std::string& name, const std::vector<QImage>& shots)
             for (int xx = 0; xx < s.width(); ++xx) sheet.setPixel(x + xx, yy, s.pixel(xx, yy));
         x += s.width() + 8;
     }
-    tktest::SaveScreenshot(sheet, name + ".png");
+    tktest::SaveScreenshot(sheet, name + ".png", pixels);
 }
 
 // The RGB value of a system colour as a Qt pixel.

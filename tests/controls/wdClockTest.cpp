@@ -235,7 +235,11 @@ TEST(wdClock, SheetOfLooks) {
     c.ctl.Border(false);
     c.ctl.value("03:00 pm");
     const QImage flat = Grab(c.ctl);
-    c2test::SaveSheet("wdClock", {half, focused, flat});
+    // The raised border's light and dark edges, the focused minute box's
+    // selection, the flat look's bare corner, and the minute hand of 3 o'clock.
+    c2test::SaveSheet(
+        "wdClock", {half, focused, flat},
+        {{0, 0, 0xE3E3E3}, {119, 149, 0x696969}, {168, 132, 0x308CC6}, {256, 0, 0xF0F0F0}, {316, 40, 0x3399FF}});
 }
 
 }  // namespace

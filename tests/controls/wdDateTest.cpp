@@ -200,7 +200,15 @@ TEST(wdDate, SheetOfLooks) {
     p.ctl.value("09/05/2023");
     p.ctl.Border(false);
     const QImage borderless = Grab(p.ctl);
-    c2test::SaveSheet("wdDate", {unfocused, focused, borderless});
+    // The chosen day grey without the focus and in the highlight with it; the
+    // raised border, gone in the borderless look.
+    c2test::SaveSheet("wdDate", {unfocused, focused, borderless},
+                      {{62, 45, 0xA0A0A0},
+                       {270, 45, 0x3399FF},
+                       {0, 0, 0xE3E3E3},
+                       {199, 159, 0x696969},
+                       {416, 0, 0xF0F0F0},
+                       {478, 45, 0x3399FF}});
 }
 
 }  // namespace

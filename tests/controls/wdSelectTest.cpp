@@ -377,7 +377,8 @@ TEST(PickGridSheet, FirstWeekPicks) {
     l2test::Settle();
     grid.Refresh();
     EXPECT_EQ(grid.CellImage(1, 2), "dbT" + std::to_string(season.firstWeek[0].away));
-    l2test::SaveGrab(grid, "wdSelect-picks");
+    // The selected row's highlight, the first row's away pick and its logo.
+    l2test::SaveGrab(grid, "wdSelect-picks", {{300, 62, 0x3399FF}, {31, 26, 0x000000}, {50, 26, 0x0076B6}});
 }
 
 }  // namespace

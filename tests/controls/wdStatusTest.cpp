@@ -166,7 +166,15 @@ TEST(wdStatus, SheetOfLooks) {
     bar.ctl.PanelText("keyInfo", "A text far wider than its little panel runs on");
     bar.ctl.ShowGrip(false);
     const QImage overflow = Grab(bar.ctl);
-    c2test::SaveSheet("wdStatus", {empty, full, overflow});
+    // The grip's ridge; the first panel sunk (shadow above, light at its right
+    // end); the long text kept inside its panel, the gap after it bare.
+    c2test::SaveSheet("wdStatus", {empty, full, overflow},
+                      {{475, 5, 0xFFFFFF},
+                       {476, 5, 0xA0A0A0},
+                       {489, 2, 0xA0A0A0},
+                       {572, 2, 0xFFFFFF},
+                       {1366, 8, 0xFFFFFF},
+                       {1369, 8, 0xF0F0F0}});
 }
 
 }  // namespace

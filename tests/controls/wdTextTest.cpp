@@ -249,7 +249,16 @@ TEST(wdText, SheetOfLooks) {
     b.ctl.ShowButton(false);
     b.ctl.Image("");
     const QImage plain = Grab(b.ctl);
-    c2test::SaveSheet("wdText", {normal, pressed, selector, disabled, plain});
+    // The button raised, then pressed flat; the red test image; the disabled
+    // box on the button face; no button edge once it is hidden.
+    c2test::SaveSheet("wdText", {normal, pressed, selector, disabled, plain},
+                      {{100, 0, 0xE3E3E3},
+                       {115, 17, 0x696969},
+                       {224, 0, 0xA0A0A0},
+                       {239, 17, 0xA0A0A0},
+                       {256, 8, 0xFF0000},
+                       {392, 3, 0xF0F0F0},
+                       {611, 17, 0xF0F0F0}});
     modBase::ImageLibrary = saved;
 }
 

@@ -157,7 +157,10 @@ TEST_F(StockPack, SheetOfEveryImage) {
                    QString::fromStdString(lib_.ImageKey(i)));
     }
     p.end();
-    tktest::SaveScreenshot(sheet, "stock-images.png");
+    // The first image's transparent corner shows each background (white, the
+    // dark blue, the button face under the disabled look); its red robe at 4×.
+    tktest::SaveScreenshot(sheet, "stock-images.png",
+                           {{8, 32, 0xFFFFFF}, {32, 32, 0x182840}, {56, 32, 0xF0F0F0}, {112, 60, 0xD64541}});
 }
 
 }  // namespace

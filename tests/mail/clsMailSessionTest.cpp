@@ -330,7 +330,7 @@ TEST(clsMail, NothingIsSaidBeforeTheServerGreets) {
         Address(m, c.implicitTls ? 465 : peer.port());
         m.ConnectRetry(1);
         m.Send();
-        net::testhooks::MapPort(465, 0);
+        RefuseMailPort(465);
         EXPECT_EQ(o.Endings(), 1);
         const auto commands = peer.Commands();
         if (c.failure.empty()) {

@@ -54,7 +54,7 @@ TEST_F(FtpPublish, EveryPageReachesTheServerAndTheStagingFolder) {
     {
         clsWeb web;
         ASSERT_TRUE(web.OpenFTP("127.0.0.1", kUser, kPassword, "site"));
-        web.WebHomePage(Week(1), false, true, false, true, true);
+        web.WebHomePage(Week(1), {.Selections = true, .WeekStandings = true, .SeasonStandings = true});
     }
     EXPECT_TRUE(Messages().empty()) << Messages().front();
     const std::vector<std::string> pages = {"pkwHome.htm", clsWeb::PageName("pkwPicks", Week(1)),
@@ -113,7 +113,7 @@ TEST_F(FtpPublish, AVanishedServerLeavesNothingClaimedAsPublishedAndIsOneMessage
     clsWeb web;
     ASSERT_TRUE(web.OpenFTP("127.0.0.1", kUser, kPassword, "site"));
     server_.reset();
-    web.WebHomePage(Week(1), false, false, false, true, false);
+    web.WebHomePage(Week(1), {.WeekStandings = true});
     const std::string week = clsWeb::PageName("pkwWeek", Week(1));
     ASSERT_EQ(Messages().size(), 1U) << vb::Join(Messages(), " | ");
     const std::string shown = Messages()[0];
@@ -136,7 +136,7 @@ TEST_F(FtpPublish, DroppedUploadsKeepTheOldPagesAndEndInOneMessage) {
     {
         clsWeb web;
         ASSERT_TRUE(web.OpenFTP("127.0.0.1", kUser, kPassword, "site"));
-        web.WebHomePage(Week(1), false, false, false, true, true);
+        web.WebHomePage(Week(1), {.WeekStandings = true, .SeasonStandings = true});
     }
     ASSERT_TRUE(Messages().empty()) << Messages().front();
     const fs::path site = root_.path() / "site";
@@ -155,7 +155,7 @@ TEST_F(FtpPublish, DroppedUploadsKeepTheOldPagesAndEndInOneMessage) {
     {
         clsWeb web;
         ASSERT_TRUE(web.OpenFTP("127.0.0.1", kUser, kPassword, "site"));
-        web.WebHomePage(Week(1), false, false, false, true, true);
+        web.WebHomePage(Week(1), {.WeekStandings = true, .SeasonStandings = true});
     }
     ASSERT_EQ(Messages().size(), 1U) << vb::Join(Messages(), " | ");
     EXPECT_EQ(Messages()[0], "Pickwarden: Unable to FTP the " + week +
@@ -178,7 +178,7 @@ TEST_F(FtpPublish, UnfinishedCopiesTheServerKeepsAreNamedWithTheirFolder) {
     {
         clsWeb web;
         ASSERT_TRUE(web.OpenFTP("127.0.0.1", kUser, kPassword, "site"));
-        web.WebHomePage(Week(1), false, false, false, true, true);
+        web.WebHomePage(Week(1), {.WeekStandings = true, .SeasonStandings = true});
     }
     const std::string week = clsWeb::PageName("pkwWeek", Week(1));
     const std::string season = clsWeb::PageName("pkwSeason", Week(1));
@@ -205,7 +205,7 @@ TEST_F(FtpPublish, AFullDiskIsToldInTheServersWordsEvenWhenTheFirstUploadWasCutO
     {
         clsWeb web;
         ASSERT_TRUE(web.OpenFTP("127.0.0.1", kUser, kPassword, "site"));
-        web.WebHomePage(Week(1), false, false, false, true, false);
+        web.WebHomePage(Week(1), {.WeekStandings = true});
     }
     const std::string week = clsWeb::PageName("pkwWeek", Week(1));
     ASSERT_EQ(Messages().size(), 1U) << vb::Join(Messages(), " | ");

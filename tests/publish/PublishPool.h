@@ -261,7 +261,11 @@ protected:
     void Publish(int weekNumber, bool entry, bool picks, bool forecast, bool week, bool season) {
         clsWeb web;
         ASSERT_TRUE(web.OpenDirectory(site_.path().string()));
-        web.WebHomePage(Week(weekNumber), entry, picks, forecast, week, season);
+        web.WebHomePage(Week(weekNumber), {.Entry = entry,
+                                           .Selections = picks,
+                                           .Forecast = forecast,
+                                           .WeekStandings = week,
+                                           .SeasonStandings = season});
     }
     void ClearMessages() {
         log_.messages.clear();

@@ -50,8 +50,12 @@ TEST_F(VsftpdPublish, EveryPageOfASiteArrivesWholeInOneSession) {
         clsWeb web;
         ASSERT_TRUE(web.OpenFTP("127.0.0.1", publishtest::Vsftpd::kUser, "pool@example.org", Site().string()));
         // Every page of both weeks and the home page after each: a dozen uploads.
-        web.WebHomePage(Week(1), true, true, true, true, true);
-        web.WebHomePage(Week(2), true, true, true, true, true);
+        web.WebHomePage(
+            Week(1),
+            {.Entry = true, .Selections = true, .Forecast = true, .WeekStandings = true, .SeasonStandings = true});
+        web.WebHomePage(
+            Week(2),
+            {.Entry = true, .Selections = true, .Forecast = true, .WeekStandings = true, .SeasonStandings = true});
     }
     EXPECT_TRUE(Messages().empty()) << Messages().front();
     const std::vector<std::string> staged = Listing(clsWeb::StagingFolder());

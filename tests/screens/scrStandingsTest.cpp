@@ -146,12 +146,31 @@ TEST_F(scrStandings, AnOpenWeekShowsTheSeasonOfTheLastCompletedWeek) {
 
 TEST_F(scrStandings, ConfidenceRanksAddThePointsColumn) {
     SetOption("UseRanking", "-1");
+    // Week 2 with confidence ranks for Alice (all right) and Bob (NO@CAR wrong).
+    SetPicks(2, "Alice", {{"MIN", "PHI", 2, 4}, {"NO", "CAR", 1, 3}, {"SEA", "DET", 1, 2}, {"CLE", "PIT", 2, 1}}, 48);
+    SetPicks(2, "Bob", {{"MIN", "PHI", 2, 4}, {"NO", "CAR", 2, 3}, {"SEA", "DET", 1, 2}, {"CLE", "PIT", 2, 1}}, 50);
     CompleteWeeksOneAndTwo();
     Show(2);
     EXPECT_EQ(S().lstWeek.TableWidth(), 548);
     EXPECT_EQ(S().lstSeason.TableWidth(), 596);
-    EXPECT_EQ(Rows(S().lstWeek)[0], "gap1: Rank | Member | Trail | Points | Games | Tie Diff |");
-    EXPECT_EQ(Rows(S().lstSeason)[0], "gap1: Rank | LW | Member | Trail | Points | Games | Tie Avg |");
+    // Ranked and trailed by points; the Points column holds the points record, the Games column the games.
+    EXPECT_EQ(Rows(S().lstWeek), (Lines{
+                                     "gap1: Rank | Member | Trail | Points | Games | Tie Diff |",
+                                     K("Alice") + ": 1 | [sysFlag]Alice | --- | 10-0  1.000% | 4-0  1.000% | -- |",
+                                     K("Bob") + ": 2 | [sysGeneric]Bob | 3 | 7-3  0.700% | 3-1  0.750% | +2 |",
+                                     K("Carol") + ": 3 | [sysAssist]Carol | 10 | 0-0  0.000% | 3-1  0.750% | +2 |",
+                                     K("Dave") + ": 4 | [sysToilet]Dave | 10 | 0-0  0.000% | 2-2  0.500% | -8 |",
+                                     K("Erin") + ": 4 | [sysToilet]Erin | 10 | 0-0  0.000% | 2-2  0.500% | -8 |",
+                                 }));
+    EXPECT_EQ(Rows(S().lstSeason),
+              (Lines{
+                  "gap1: Rank | LW | Member | Trail | Points | Games | Tie Avg |",
+                  K("Alice") + ": 1 | 1 | [sysFlag]Alice | --- | 10-0  1.000% | 8-0  1.000% | 0.00 |",
+                  K("Bob") + ": 2 | 2 | [sysGeneric]Bob | 3 | 7-3  0.700% | 6-2  0.750% | 2.00 |",
+                  K("Carol") + ": 3 | 2 | [sysAssist]Carol | 10 | 0-0  0.000% | 6-2  0.750% | 2.00 |",
+                  K("Dave") + ": 4 | 4 | [sysGeneric]Dave | 10 | 0-0  0.000% | 3-4  0.429% | 8.00 |",
+                  K("Erin") + ": 5 |  | [sysToilet]Erin | 10 | 0-0  0.000% | 2-2  0.500% | 8.00 |",
+              }));
 }
 
 TEST_F(scrStandings, MenuAndHelpByLevel) {

@@ -320,10 +320,16 @@ TEST_F(frmOptionsTest, NetworkSecurityIsRefusedWhileAnAdministratorHasNoPassword
             d.cmdSave_Click();
         });
     };
-    EXPECT_FALSE(tickAndSave());
-    ASSERT_EQ(log.messages.size(), 1u);
-    EXPECT_EQ(log.messages[0], frmOptions::kSecurityWithoutPassword);
-    EXPECT_FALSE(Value("SELECT UseSecurity FROM tblVersion").ToBool());
+    // No password is Null in a new pool and '' once the member editor stored an emptied box.
+    for (const std::string none : {"Null", "''"}) {
+        SCOPED_TRACE(none);
+        pool->db().Execute("UPDATE tblMembers SET [Password]=" + none + " WHERE MemID=1;", dao::dbFailOnError);
+        log.messages.clear();
+        EXPECT_FALSE(tickAndSave());
+        ASSERT_EQ(log.messages.size(), 1u);
+        EXPECT_EQ(log.messages[0], frmOptions::kSecurityWithoutPassword);
+        EXPECT_FALSE(Value("SELECT UseSecurity FROM tblVersion").ToBool());
+    }
 
     pool->db().Execute("UPDATE tblMembers SET [Password]='Secret' WHERE MemID=1;", dao::dbFailOnError);
     EXPECT_TRUE(tickAndSave());
@@ -967,7 +973,9 @@ TEST_F(frmOptionsTest, GalleryOfTheSetupWindows) {
     finances->GetFinances(2, "Week #01: Thu 09/07 - Mon 09/11", paid, amount);
     forms::Release(finances);
     ASSERT_EQ(shots.size(), 6u);
-    c2test::SaveSheet("setup-gallery", shots);
+    // The Options page's pale yellow help panel; on the Accounting page the
+    // payout table's green header above its white rows.
+    c2test::SaveSheet("setup-gallery", shots, {{60, 300, 0xFFFFE0}, {1700, 140, 0x008000}, {1700, 300, 0xFFFFFF}});
 }
 
 }  // namespace

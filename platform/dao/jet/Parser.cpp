@@ -1,3 +1,7 @@
+// The recursive-descent parser from the pool's Jet SQL to the syntax tree.
+// Sections: token helpers and where a failure points; statements (SELECT,
+// UPDATE, DELETE, INSERT); FROM and its joins; expressions, from OR down to a
+// column reference.
 #include "platform/dao/jet/Parser.h"
 
 #include <algorithm>

@@ -32,6 +32,7 @@ TEST(VbError, RegisteredTextsAndExplicitDescriptions) {
 
 TEST(VbError, MessageAndRaise) {
     EXPECT_EQ(vb::ErrorMessage(6, "Overflow"), "Error #6: Overflow");
+    EXPECT_EQ(vb::ErrorOccurredMessage(6), "Error #6 occurred.  Overflow");
     try {
         vb::Raise(vb::err::FileNotFound, "modFile");
         FAIL() << "Raise returned";
