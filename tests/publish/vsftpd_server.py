@@ -31,6 +31,7 @@ run_as_launching_user=YES
 seccomp_sandbox=NO
 local_enable=NO
 anonymous_enable=YES
+ftp_username=nobody
 no_anon_password=YES
 anon_root={root}
 write_enable=YES
