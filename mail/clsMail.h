@@ -184,7 +184,7 @@ private:
     std::string DateLine() const;
     std::string Boundary() const;
     void SendFile(const std::string& path, int32_t mode);
-    std::string UULine(const std::string& line) const;
+    static std::string UULine(const std::string& line, bool quoted);
     void SendAttachmentHeaders(size_t index);
 
     // Property values.

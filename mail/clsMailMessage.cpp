@@ -767,9 +767,10 @@ bool clsMail::SendAttachments(bool multipart) {
             SendFile(AttachmentPaths_[i], kModeBase64);
             if (!Aborted_) SendLine("");
         } else {
-            SendLine(UULine("begin 600 " + headerValue(name)));
+            const bool quoted = BodyQuotedPrintable();
+            SendLine(UULine("begin 600 " + headerValue(name), quoted));
             SendFile(AttachmentPaths_[i], 1);
-            if (!Aborted_) SendLine(UULine("end"));
+            if (!Aborted_) SendLine(UULine("end", quoted));
         }
         if (Aborted_) return false;
         if (!WaitForSocketToDrain()) return false;
@@ -814,11 +815,12 @@ void clsMail::SendFile(const std::string& path, int32_t mode) {
     } else {
         uint8_t line[kUULineBytes];
         int lines = 0;
+        const bool quoted = BodyQuotedPrintable();
         while (in) {
             in.read(reinterpret_cast<char*>(line), kUULineBytes);
             const auto got = static_cast<size_t>(in.gcount());
             if (got == 0) break;
-            sckMail.SendData(UULine(uuEncodeBytes(line, got)) + kCRLF);
+            sckMail.SendData(UULine(uuEncodeBytes(line, got), quoted) + kCRLF);
             if (++lines % kUULinesPerYield == 0) forms::DoEvents();
         }
     }
@@ -830,12 +832,12 @@ void clsMail::SendFile(const std::string& path, int32_t mode) {
 
 void clsMail::SendLine(const std::string& line) { sckMail.SendData(line + kCRLF); }
 
-// A line of a uuencoded file as it crosses: after a quoted-printable body it
-// is quoted-printable too (its "=" would otherwise be read as escapes and
-// soft breaks); otherwise a dot that opens it is doubled, which the server
-// takes off again (a last group of 14 bytes starts with one).
-std::string clsMail::UULine(const std::string& line) const {
-    if (BodyQuotedPrintable()) return quotedPrintable(line);
+// A line of a uuencoded file as it crosses: after a quoted-printable body
+// (`quoted`) it is quoted-printable too (its "=" would otherwise be read as
+// escapes and soft breaks); otherwise a dot that opens it is doubled, which
+// the server takes off again (a last group of 14 bytes starts with one).
+std::string clsMail::UULine(const std::string& line, bool quoted) {
+    if (quoted) return quotedPrintable(line);
     return !line.empty() && line[0] == '.' ? "." + line : line;
 }
 
