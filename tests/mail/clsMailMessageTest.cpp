@@ -619,19 +619,32 @@ TEST(clsMail, DisplayNamesReadBackAsTypedInEveryReader) {
 // Without MIME (uuencoded files) a body outside ASCII keeps to what the
 // server takes: a line of 1,500 characters and Cyrillic text, to a server
 // that offers 8BITMIME and to one that does not (which gets 7-bit bytes
-// only), both refusing lines over 1,000 octets. The reader gets the text and
-// the files back whole, a file whose last line opens with a dot included.
+// only), both refusing lines over 1,000 octets; short Cyrillic lines go as
+// they are where 8BITMIME is offered. The reader gets the text and the files
+// back whole, a file whose last uuencoded line opens with a dot included.
 TEST(clsMail, AUuencodedMailOutsideAsciiReachesEveryServerWhole) {
     std::string longLine;
     while (vb::Len(longLine) + 7 <= 1500) longLine += "\xD0\x9F\xD0\xB5\xD1\x82\xD1\x80\xD0\xBE\xD0\xB2 ";  // Петров
     longLine += std::string(static_cast<size_t>(1500 - vb::Len(longLine)), '=');
     ASSERT_EQ(vb::Len(longLine), 1500);
-    const std::string body = "\xD0\x9D\xD0\xB5\xD0\xB4\xD0\xB5\xD0\xBB\xD1\x8F 1\r\n" + longLine + "\r\n.end";
+    const std::string week = "\xD0\x9D\xD0\xB5\xD0\xB4\xD0\xB5\xD0\xBB\xD1\x8F 1\r\n";  // Неделя 1
     tktest::ScratchDir files("tk-uu");
     const std::string paths =
         attach(files, "fourteen.bin", fileBytes(14)) + ";" + attach(files, "data.bin", fileBytes(100));
-    for (const bool eightBit : {true, false}) {
-        SCOPED_TRACE(eightBit ? "8BITMIME offered" : "7-bit only");
+    const struct {
+        const char* what;
+        std::string body;
+        bool eightBit;  // the server offers 8BITMIME
+        const char* transfer;
+    } cases[] = {
+        {"a long line, 8BITMIME offered", week + longLine + "\r\n.end", true, "quoted-printable"},
+        {"a long line, 7-bit only", week + longLine + "\r\n.end", false, "quoted-printable"},
+        {"short lines, 8BITMIME offered", week + ".end", true, "8bit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool eightBit = c.eightBit;
+        const std::string& body = c.body;
         SmtpServer server(SmtpServer::Tls::None, nullptr, true, eightBit);
         GoldenSender s(server.port());
         s.mail->EncodeType(1);
@@ -643,6 +656,7 @@ TEST(clsMail, AUuencodedMailOutsideAsciiReachesEveryServerWhole) {
         ASSERT_FALSE(parsed.isEmpty());
         EXPECT_TRUE(parsed["defects"].toArray().isEmpty())
             << QJsonDocument(parsed["defects"].toArray()).toJson().toStdString();
+        EXPECT_EQ(parsed["headers"].toObject()["Content-Transfer-Encoding"].toString().toStdString(), c.transfer);
         const QJsonObject shown = parsed["shown"].toObject();
         ASSERT_FALSE(shown.contains("error")) << shown["error"].toString().toStdString();
         const QJsonArray texts = shown["texts"].toArray();
@@ -653,9 +667,12 @@ TEST(clsMail, AUuencodedMailOutsideAsciiReachesEveryServerWhole) {
         EXPECT_EQ(uu[0].toObject()["name"].toString(), "fourteen.bin");
         EXPECT_EQ(QByteArray::fromBase64(uu[0].toObject()["data"].toString().toLatin1()).toStdString(), fileBytes(14));
         EXPECT_EQ(QByteArray::fromBase64(uu[1].toObject()["data"].toString().toLatin1()).toStdString(), fileBytes(100));
+        if (std::string(c.transfer) == "8bit") {
+            EXPECT_EQ(parsed["mail_options"].toArray(), QJsonArray{"BODY=8BITMIME"});
+        }
         const std::string raw = server.RawMessage(1);
         if (!eightBit) {
-            EXPECT_TRUE(std::all_of(raw.begin(), raw.end(), [](unsigned char c) { return c < 0x80; }));
+            EXPECT_TRUE(std::all_of(raw.begin(), raw.end(), [](unsigned char byte) { return byte < 0x80; }));
             EXPECT_TRUE(parsed["mail_options"].toArray().isEmpty());
         }
         for (const auto& line : vb::Split(raw, "\r\n")) EXPECT_LE(line.size(), 998U);
