@@ -171,6 +171,7 @@ private:
 
     std::string GreetingDomain() const;
     bool SendsEightBit() const;
+    bool BodyQuotedPrintable() const;
     bool BodyIsUtf8() const;
     void SendHeaderLine(const std::string& line);
 
@@ -183,6 +184,7 @@ private:
     std::string DateLine() const;
     std::string Boundary() const;
     void SendFile(const std::string& path, int32_t mode);
+    static std::string UULine(const std::string& line, bool quoted);
     void SendAttachmentHeaders(size_t index);
 
     // Property values.

@@ -247,21 +247,94 @@ bool isAtom(std::string_view word) {
     });
 }
 
+// The longest encoded word: one on a folded line of its own after its blank.
+constexpr size_t kLongestEncodedWord = kHeaderLineLimit - 1;
+constexpr std::string_view kBase64WordStart = "=?utf-8?B?";
+
+std::string base64Text(std::string_view bytes) {
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        const size_t left = bytes.size() - i;
+        const auto b0 = static_cast<unsigned char>(bytes[i]);
+        const auto b1 = left > 1 ? static_cast<unsigned char>(bytes[i + 1]) : 0U;
+        const auto b2 = left > 2 ? static_cast<unsigned char>(bytes[i + 2]) : 0U;
+        out += kBase64Alphabet[b0 >> 2];
+        out += kBase64Alphabet[(b0 & 0x03) << 4 | b1 >> 4];
+        out += left > 1 ? kBase64Alphabet[(b1 & 0x0F) << 2 | b2 >> 6] : '=';
+        out += left > 2 ? kBase64Alphabet[b2 & 0x3F] : '=';
+    }
+    return out;
+}
+
+// The UTF-8 text as one encoded word: in the Q form, which keeps Latin
+// letters readable, where that fits, else in the shorter B form; empty when
+// neither fits.
+std::string encodedWord(std::string_view text) {
+    std::string q;
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = std::min(utf8Length(static_cast<unsigned char>(text[i])), text.size() - i);
+        q += qEncoded(text.substr(i, n));
+        i += n;
+    }
+    std::string word = std::string(kWordStart) + q + std::string(kWordEnd);
+    if (word.size() <= kLongestEncodedWord) return word;
+    word = std::string(kBase64WordStart) + base64Text(text) + std::string(kWordEnd);
+    return word.size() <= kLongestEncodedWord ? word : std::string();
+}
+
+// A run of a display name's words as encoded words. Readers differ on a
+// blank between two encoded words (most drop it, as RFC 2047 has it; some
+// keep it), so the run is one encoded word wherever it fits one; a longer run
+// is cut only at its blanks, each blank carried encoded at the start of the
+// word after it, and only a single word too long for any encoded word is cut
+// between its letters.
+std::vector<std::string> nameEncodedWords(const std::string& run) {
+    std::vector<std::string> out;
+    std::string group;
+    const auto flush = [&] {
+        if (group.empty()) return;
+        const std::string whole = encodedWord(group);
+        if (!whole.empty()) {
+            out.push_back(whole);
+        } else {
+            for (auto& word : encodedWords(group, kLongestEncodedWord)) out.push_back(std::move(word));
+        }
+        group.clear();
+    };
+    bool firstWord = true;
+    for (const auto& word : vb::Split(run, " ")) {
+        const std::string piece = firstWord ? word : " " + word;
+        firstWord = false;
+        if (!group.empty() && encodedWord(group + piece).empty()) flush();
+        group += piece;
+    }
+    flush();
+    return out;
+}
+
 // A piece of a display name added to a header line: straight after the
-// field's name or the previous address's separator, else after a blank.
-void addPiece(std::string& line, const std::string& piece, bool first) {
-    if (first)
-        line += piece;
-    else
+// field's name or the previous address's separator, else after a blank. An
+// encoded word that would pass the limit where it stands goes on a folded
+// line of its own.
+void addPiece(std::string& line, const std::string& piece, bool first, bool encoded) {
+    if (!first) {
         addFolded(line, piece);
+        return;
+    }
+    if (!encoded || column(line) + piece.size() <= kHeaderLineLimit) {
+        line += piece;
+        return;
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    if (line.empty() || line.back() != '\n') line += kCRLF;
+    line += " " + piece;
 }
 
 // A display name added to a header line: between quotes when it is plain
 // ASCII, as it has always been written; otherwise each run of words that
 // are not plain atoms becomes encoded words and the atoms between stay as
-// they are. An encoded word then always meets an atom or the address across
-// a blank, which every reader keeps, where some readers would keep and
-// others drop a blank between two encoded words. True when it was encoded.
+// they are. An encoded word then meets an atom or the address across a
+// blank, which every reader keeps. True when it was encoded.
 bool addDisplayName(std::string& line, const std::string& name) {
     if (isAscii(name) && foldsAtBlanks(name, kLongestNameWord)) {
         line += quotedValue(name);
@@ -271,15 +344,14 @@ bool addDisplayName(std::string& line, const std::string& name) {
     bool first = true;
     for (size_t i = 0; i < words.size();) {
         if (isAtom(words[i])) {
-            addPiece(line, words[i++], first);
+            addPiece(line, words[i++], first, false);
             first = false;
             continue;
         }
         std::string run = words[i++];
         while (i < words.size() && !isAtom(words[i])) run += " " + words[i++];
-        const size_t used = column(line) + (first ? 0 : 1);
-        for (const auto& word : encodedWords(run, used < kHeaderLineLimit ? kHeaderLineLimit - used : 0)) {
-            addPiece(line, word, first);
+        for (const auto& word : nameEncodedWords(run)) {
+            addPiece(line, word, first, true);
             first = false;
         }
     }
@@ -627,11 +699,12 @@ void clsMail::SendHeaders(bool multipart) {
     if (!CcAddresses_.empty()) SendHeaderLine(AddressHeader("Cc", CcAddresses_, CcNames_));
     if (!ReplyToAddress_.empty()) SendHeaderLine("Reply-to: <" + headerValue(ReplyToAddress_) + ">");
     SendHeaderLine(subjectLine(Subject_));
-    if (EncodeType_ != kEncodeMIME && BodyIsUtf8()) {
-        // Without MIME a reader would take these bytes for its own code page.
+    if (EncodeType_ != kEncodeMIME && EightBit()) {
+        // Without these a reader would take the bytes for its own code page,
+        // and a server that takes only 7-bit text would get 8-bit bytes.
         SendLine("MIME-Version: 1.0");
-        SendLine(std::string("Content-Type: text/plain; charset=") + kQuote + kUtf8Charset + kQuote);
-        SendLine("Content-Transfer-Encoding: 8bit");
+        SendLine(std::string("Content-Type: text/plain; charset=") + kQuote + BodyCharset_ + kQuote);
+        SendLine(std::string("Content-Transfer-Encoding: ") + (SendsEightBit() ? "8bit" : "quoted-printable"));
     }
     if (EncodeType_ == kEncodeMIME) {
         SendLine("MIME-Version: 1.0");
@@ -658,22 +731,26 @@ void clsMail::SendHeaders(bool multipart) {
 
 // 8-bit text goes out as it is only to a server that takes it (8BITMIME);
 // any other server gets it quoted-printable, which passes every relay
-// unchanged. Without MIME there is no way to say so, and the text goes as it
-// is. The bytes are those of the charset the headers declared.
+// unchanged, with or without MIME parts. The bytes are those of the charset
+// the headers declared.
 void clsMail::SendBody() {
     const bool utf8 = BodyIsUtf8();
-    if (EncodeType_ == kEncodeMIME && EightBit() && !SendsEightBit())
+    if (BodyQuotedPrintable())
         sckMail.SendData(rawBytes(quotedPrintable(utf8 ? MessageText_ : vb::ToAnsi(MessageText_)) + kCRLF + kCRLF));
     else
         sckMail.SendData(rawBytes((utf8 ? Message_ : vb::ToAnsi(Message_)) + kCRLF + kCRLF));
 }
 
-// A UTF-8 line of 998 characters may be longer than 998 bytes, which no
-// server takes as it is.
+// A line longer than 998 bytes (a UTF-8 line of 998 characters may be) goes
+// quoted-printable, which no server refuses and which gives the reader the
+// line as it was written, not broken.
 bool clsMail::SendsEightBit() const {
     if (!EightBit() || !EightBitMimeOffered_) return false;
-    return !BodyIsUtf8() || longestLine(Message_) <= static_cast<size_t>(kMaxLineLength);
+    const std::string bytes = BodyIsUtf8() ? MessageText_ : vb::ToAnsi(MessageText_);
+    return longestLine(bytes) <= static_cast<size_t>(kMaxLineLength);
 }
+
+bool clsMail::BodyQuotedPrintable() const { return EightBit() && !SendsEightBit(); }
 
 bool clsMail::EightBit() const { return BodyCharset_ != kAsciiCharset; }
 
@@ -690,9 +767,10 @@ bool clsMail::SendAttachments(bool multipart) {
             SendFile(AttachmentPaths_[i], kModeBase64);
             if (!Aborted_) SendLine("");
         } else {
-            SendLine("begin 600 " + headerValue(name));
+            const bool quoted = BodyQuotedPrintable();
+            SendLine(UULine("begin 600 " + headerValue(name), quoted));
             SendFile(AttachmentPaths_[i], 1);
-            if (!Aborted_) SendLine("end");
+            if (!Aborted_) SendLine(UULine("end", quoted));
         }
         if (Aborted_) return false;
         if (!WaitForSocketToDrain()) return false;
@@ -737,11 +815,12 @@ void clsMail::SendFile(const std::string& path, int32_t mode) {
     } else {
         uint8_t line[kUULineBytes];
         int lines = 0;
+        const bool quoted = BodyQuotedPrintable();
         while (in) {
             in.read(reinterpret_cast<char*>(line), kUULineBytes);
             const auto got = static_cast<size_t>(in.gcount());
             if (got == 0) break;
-            sckMail.SendData(uuEncodeBytes(line, got) + kCRLF);
+            sckMail.SendData(UULine(uuEncodeBytes(line, got), quoted) + kCRLF);
             if (++lines % kUULinesPerYield == 0) forms::DoEvents();
         }
     }
@@ -752,6 +831,15 @@ void clsMail::SendFile(const std::string& path, int32_t mode) {
 }
 
 void clsMail::SendLine(const std::string& line) { sckMail.SendData(line + kCRLF); }
+
+// A line of a uuencoded file as it crosses: after a quoted-printable body
+// (`quoted`) it is quoted-printable too (its "=" would otherwise be read as
+// escapes and soft breaks); otherwise a dot that opens it is doubled, which
+// the server takes off again (a last group of 14 bytes starts with one).
+std::string clsMail::UULine(const std::string& line, bool quoted) {
+    if (quoted) return quotedPrintable(line);
+    return !line.empty() && line[0] == '.' ? "." + line : line;
+}
 
 // ---- the body as stored -----------------------------------------------------------
 

@@ -115,6 +115,24 @@ bool isContinuationLine(const std::string& line) {
            line[3] == '-';
 }
 
+// The words of a reply, without its codes: each line's text after "ddd-" or
+// "ddd ", trimmed, the lines joined by blanks.
+std::string replyWords(const std::string& reply) {
+    std::string text;
+    for (std::string line : vb::Split(reply, "\n")) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const bool coded = line.size() >= 3 && std::isdigit(static_cast<unsigned char>(line[0])) &&
+                           std::isdigit(static_cast<unsigned char>(line[1])) &&
+                           std::isdigit(static_cast<unsigned char>(line[2])) &&
+                           (line.size() == 3 || line[3] == '-' || line[3] == ' ');
+        line = vb::Trim(coded ? line.substr(std::min<size_t>(line.size(), 4)) : line);
+        if (line.empty()) continue;
+        if (!text.empty()) text += ' ';
+        text += line;
+    }
+    return text;
+}
+
 // A line of the reply announces the extension (STARTTLS, 8BITMIME).
 bool offersExtension(const std::string& reply, const char* keyword) {
     for (const auto& line : vb::Split(reply, "\n")) {
@@ -482,8 +500,7 @@ void clsMail::sckMail_DataArrival(int32_t bytesTotal) {
 
 void clsMail::HandleReply(const std::string& reply) {
     const int code = static_cast<int>(vb::Val(vb::Left(reply, 3)));
-    std::string text = vb::Trim(reply.size() > 3 ? vb::Mid(reply, 4) : std::string());
-    if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) text.erase(text.size() - 2);
+    const std::string text = replyWords(reply);
     switch (code) {
         case kAuthSucceeded: LoginAccepted_ = true; break;
         case kAuthPrompt: AnswerLoginPrompt(text); break;

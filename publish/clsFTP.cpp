@@ -138,6 +138,15 @@ bool clsFTP::SimpleFTPPutFile(const std::string& LocalFile, const std::string& R
     // in the server's own words, and a passing cut costs nothing.
     if (!sent && wininet::GetLastError() == wininet::ERROR_INTERNET_CONNECTION_ABORTED)
         sent = wininet::FtpPutFileA(connection_, LocalFile, partial, transferType_, 0);
+    // Cut off again: the server's reply went down with the connection, so
+    // what happened is said in words.
+    if (!sent && wininet::GetLastError() == wininet::ERROR_INTERNET_CONNECTION_ABORTED) {
+        lastErrorCode_ = wininet::ERROR_INTERNET_CONNECTION_ABORTED;
+        lastErrorMessage_ = CutUploadText(RemoteFile);
+        FTPError(lastErrorMessage_);
+        DiscardPartial(partial);
+        return false;
+    }
     if (!Check(sent, "SimpleFtpPutFile") ||
         !Check(wininet::FtpRenameFileA(connection_, partial, RemoteFile), "RenameFile")) {
         DiscardPartial(partial);
@@ -459,6 +468,14 @@ void clsFTP::ReportError(uint32_t ErrorCode, const std::string& Operation) {
     if (secureChannel && !refusal.empty()) lastErrorMessage_ = refusal;
     if (ErrorCode == wininet::ERROR_INTERNET_EXTENDED_ERROR) lastErrorMessage_ = ServerReply();
     FTPError(lastErrorMessage_);
+}
+
+// An upload cut off twice, its reply lost with the connection.
+std::string clsFTP::CutUploadText(const std::string& RemoteFile) {
+    return "The connection to the FTP server was cut while " + RemoteFile +
+           " was uploading, and the server's reply was lost with it. The server may be out of space or "
+           "refusing the file. The old " +
+           RemoteFile + " on the server, if there is one, is kept.";
 }
 
 std::string clsFTP::ServerReply() {

@@ -123,6 +123,7 @@ private:
     bool Check(bool ok, const std::string& Operation);
     // The server's last reply lines.
     static std::string ServerReply();
+    static std::string CutUploadText(const std::string& RemoteFile);
     // A failure's reason for a reader: the client's own account, the
     // server's reply when it refused, or the code's text; no line end after it.
     static std::string ReasonOf(uint32_t ErrorCode);

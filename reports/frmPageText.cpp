@@ -1,6 +1,8 @@
 // The report as a text file: the header's titles, the body in fixed-width
 // columns, two closing lines, with CR LF line ends. Columns are padded by
-// characters, not bytes, and the text is written by the text-file rule
+// the width a terminal or a monospace editor gives each character (two for
+// East Asian wide letters and emoji, none for combining marks), so they line
+// up in any script, and the text is written by the text-file rule
 // (core/TextFile.h): all ASCII as it always was, anything else in UTF-8
 // behind a byte order mark, so no member's name loses a letter. The file is
 // written beside its target and renamed over it only when whole, so a failed
@@ -15,6 +17,7 @@
 #include "platform/forms/Globals.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
+#include "reports/DisplayWidth.h"
 #include "reports/frmPage.h"
 
 namespace {
@@ -34,11 +37,16 @@ std::string Trimmed(const std::string& s) {
     return s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
 
-// One cell filled out to n characters by its alignment code; a text longer
-// than its field is cut to the field.
+// One cell filled out to n columns by its alignment code; a text wider than
+// its field is cut to the field (a wide character that would not fit whole
+// gives way to a blank).
 std::string Padded(const std::string& text, uint8_t alignment, size_t n) {
-    const auto L = static_cast<size_t>(vb::Len(text));
-    const auto cut = [&] { return vb::Left(text, static_cast<int32_t>(n)); };
+    const size_t L = reports::DisplayWidth(text);
+    const auto cut = [&] {
+        size_t width = 0;
+        const std::string kept(reports::Columns(text, n, width));
+        return kept + std::string(n - width, ' ');
+    };
     const bool centred = alignment == 1 || alignment == 4 || alignment == 7;
     const bool right = alignment == 2 || alignment == 5 || alignment == 8;
     if (centred) {
@@ -90,7 +98,7 @@ std::string frmPage::TextFileContent(int Separator) const {
             std::string& a = texts[static_cast<size_t>(r - 1) * b.Columns() + static_cast<size_t>(c - 1)];
             a = b.At(c, r).Text;
             widths[static_cast<size_t>(c - 1)] =
-                std::max(widths[static_cast<size_t>(c - 1)], static_cast<size_t>(vb::Len(Trimmed(a))));
+                std::max(widths[static_cast<size_t>(c - 1)], reports::DisplayWidth(Trimmed(a)));
         }
     for (int16_t r = 1; r <= b.Rows(); ++r) {
         std::string row;

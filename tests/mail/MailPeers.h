@@ -104,8 +104,10 @@ inline constexpr const char* kPassword = "s3cret pass";
 class SmtpServer {
 public:
     enum class Tls { None, StartTls, Implicit };
-    explicit SmtpServer(Tls tls = Tls::None, const TestCertificate* cert = nullptr, bool account = true)
-        : peer_(args(tls, cert, account)) {}
+    // eightBit false: the server's EHLO reply lists no 8BITMIME.
+    explicit SmtpServer(Tls tls = Tls::None, const TestCertificate* cert = nullptr, bool account = true,
+                        bool eightBit = true)
+        : peer_(args(tls, cert, account, eightBit)) {}
     int32_t port() const { return peer_.port(); }
     const fs::path& folder() const { return out_.path(); }
 
@@ -130,13 +132,14 @@ private:
         std::snprintf(buffer, sizeof buffer, "%03d", n);
         return buffer;
     }
-    std::vector<std::string> args(Tls tls, const TestCertificate* cert, bool account) const {
+    std::vector<std::string> args(Tls tls, const TestCertificate* cert, bool account, bool eightBit) const {
         std::vector<std::string> a{kPython, scriptPath("smtp_server.py"), out_.path().string()};
         if (tls != Tls::None) {
             a.insert(a.end(), {"--tls", tls == Tls::StartTls ? "starttls" : "implicit", "--cert", cert->cert(), "--key",
                                cert->key()});
         }
         if (account) a.insert(a.end(), {"--user", kUser, "--password", kPassword});
+        if (!eightBit) a.push_back("--no-8bitmime");
         return a;
     }
     tktest::ScratchDir out_{"tk-smtp"};

@@ -561,3 +561,120 @@ TEST(clsMail, LongHeadersFoldWithin78CharactersAndReadBackWhole) {
             EXPECT_LE(line.size(), line.find(longWord) == std::string::npos ? 78U : 130U) << line;
     }
 }
+
+// Display names too long for one encoded word where they stand, among other
+// recipients: each is one encoded word on a line of its own, so both kinds of
+// reader show it as typed, Python's (which keeps a blank between two encoded
+// words) and those that follow RFC 2047 (which drop it). A run of words too
+// long for one encoded word is cut only at a blank, which the strict readers
+// show as typed.
+TEST(clsMail, DisplayNamesReadBackAsTypedInEveryReader) {
+    const std::string omega = "\xCE\xA9mega \xF0\x9F\x8F\x88";                      // Ωmega 🏈
+    const std::string petrov = "\xD0\x9F\xD0\xB5\xD1\x82\xD1\x80\xD0\xBE\xD0\xB2";  // Петров
+    const std::string papa =
+        "\xCE\xA0\xCE\xB1\xCF\x80\xCE\xB1\xCE\xB4\xCF\x8C\xCF\x80\xCE\xBF\xCF\x85"  // Παπαδόπου
+        "\xCE\xBB\xCE\xBF\xCF\x82";                                                 // λος
+    const std::string pushkin =  // Александр Сергеевич Пушкин
+        "\xD0\x90\xD0\xBB\xD0\xB5\xD0\xBA\xD1\x81\xD0\xB0\xD0\xBD\xD0\xB4\xD1\x80 "
+        "\xD0\xA1\xD0\xB5\xD1\x80\xD0\xB3\xD0\xB5\xD0\xB5\xD0\xB2\xD0\xB8\xD1\x87 "
+        "\xD0\x9F\xD1\x83\xD1\x88\xD0\xBA\xD0\xB8\xD0\xBD";
+    SmtpServer server;
+    GoldenSender s(server.port());
+    clsMail& m = *s.mail;
+    m.FromDisplayName(papa);
+    m.Recipient("bob@example.org;petrov@example.org;omega@example.org;papa@example.org");
+    m.RecipientDisplayName("Bob the Treasurer of the Pool;" + petrov + ";" + omega + ";" + papa);
+    m.CcRecipient("omega@example.org;petrov@example.org;pushkin@example.org");
+    m.CcDisplayName(omega + ";" + petrov + ";" + pushkin);
+    m.Send();
+    ASSERT_EQ(s.outcome.successes, 1) << (s.outcome.failures.empty() ? "" : s.outcome.failures[0]);
+    const QJsonObject parsed = server.Message(1);
+    ASSERT_FALSE(parsed.isEmpty());
+    EXPECT_TRUE(parsed["defects"].toArray().isEmpty());
+    const QJsonObject shown = parsed["shown"].toObject();
+    ASSERT_FALSE(shown.contains("error")) << shown["error"].toString().toStdString();
+    const std::string raw = server.RawMessage(1);
+    SCOPED_TRACE(raw.substr(0, raw.find("\r\n\r\n")));
+    EXPECT_EQ(shown["from"].toArray(), QJsonArray{mailbox(papa, "pool@example.org")});
+    EXPECT_EQ(
+        shown["to"].toArray(),
+        (QJsonArray{mailbox("Bob the Treasurer of the Pool", "bob@example.org"), mailbox(petrov, "petrov@example.org"),
+                    mailbox(omega, "omega@example.org"), mailbox(papa, "papa@example.org")}));
+    const QJsonArray cc = shown["cc"].toArray();
+    ASSERT_EQ(cc.size(), 3);
+    EXPECT_EQ(cc[0], mailbox(omega, "omega@example.org"));
+    EXPECT_EQ(cc[1], mailbox(petrov, "petrov@example.org"));
+    const QJsonObject strict = parsed["names_rfc2047"].toObject();
+    const auto names = [](const QJsonValue& v) {
+        std::vector<std::string> out;
+        for (const auto& n : v.toArray()) out.push_back(n.toString().toStdString());
+        return out;
+    };
+    EXPECT_EQ(names(strict["From"]), std::vector<std::string>{papa});
+    EXPECT_EQ(names(strict["To"]), (std::vector<std::string>{"Bob the Treasurer of the Pool", petrov, omega, papa}));
+    EXPECT_EQ(names(strict["Cc"]), (std::vector<std::string>{omega, petrov, pushkin}));
+    for (const auto& line : vb::Split(raw.substr(0, raw.find("\r\n\r\n")), "\r\n")) EXPECT_LE(line.size(), 76U) << line;
+}
+
+// Without MIME (uuencoded files) a body outside ASCII keeps to what the
+// server takes: a line of 1,500 characters and Cyrillic text, to a server
+// that offers 8BITMIME and to one that does not (which gets 7-bit bytes
+// only), both refusing lines over 1,000 octets; short Cyrillic lines go as
+// they are where 8BITMIME is offered. The reader gets the text and the files
+// back whole, a file whose last uuencoded line opens with a dot included.
+TEST(clsMail, AUuencodedMailOutsideAsciiReachesEveryServerWhole) {
+    std::string longLine;
+    while (vb::Len(longLine) + 7 <= 1500) longLine += "\xD0\x9F\xD0\xB5\xD1\x82\xD1\x80\xD0\xBE\xD0\xB2 ";  // Петров
+    longLine += std::string(static_cast<size_t>(1500 - vb::Len(longLine)), '=');
+    ASSERT_EQ(vb::Len(longLine), 1500);
+    const std::string week = "\xD0\x9D\xD0\xB5\xD0\xB4\xD0\xB5\xD0\xBB\xD1\x8F 1\r\n";  // Неделя 1
+    tktest::ScratchDir files("tk-uu");
+    const std::string paths =
+        attach(files, "fourteen.bin", fileBytes(14)) + ";" + attach(files, "data.bin", fileBytes(100));
+    const struct {
+        const char* what;
+        std::string body;
+        bool eightBit;  // the server offers 8BITMIME
+        const char* transfer;
+    } cases[] = {
+        {"a long line, 8BITMIME offered", week + longLine + "\r\n.end", true, "quoted-printable"},
+        {"a long line, 7-bit only", week + longLine + "\r\n.end", false, "quoted-printable"},
+        {"short lines, 8BITMIME offered", week + ".end", true, "8bit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool eightBit = c.eightBit;
+        const std::string& body = c.body;
+        SmtpServer server(SmtpServer::Tls::None, nullptr, true, eightBit);
+        GoldenSender s(server.port());
+        s.mail->EncodeType(1);
+        s.mail->Message(body);
+        s.mail->Attachment(paths);
+        s.mail->Send();
+        ASSERT_EQ(s.outcome.successes, 1) << (s.outcome.failures.empty() ? "" : s.outcome.failures[0]);
+        const QJsonObject parsed = server.Message(1);
+        ASSERT_FALSE(parsed.isEmpty());
+        EXPECT_TRUE(parsed["defects"].toArray().isEmpty())
+            << QJsonDocument(parsed["defects"].toArray()).toJson().toStdString();
+        EXPECT_EQ(parsed["headers"].toObject()["Content-Transfer-Encoding"].toString().toStdString(), c.transfer);
+        const QJsonObject shown = parsed["shown"].toObject();
+        ASSERT_FALSE(shown.contains("error")) << shown["error"].toString().toStdString();
+        const QJsonArray texts = shown["texts"].toArray();
+        ASSERT_EQ(texts.size(), 1);
+        EXPECT_EQ(texts[0].toString().toStdString().substr(0, body.size() + 4), body + "\r\n\r\n");
+        const QJsonArray uu = parsed["uu"].toArray();
+        ASSERT_EQ(uu.size(), 2);
+        EXPECT_EQ(uu[0].toObject()["name"].toString(), "fourteen.bin");
+        EXPECT_EQ(QByteArray::fromBase64(uu[0].toObject()["data"].toString().toLatin1()).toStdString(), fileBytes(14));
+        EXPECT_EQ(QByteArray::fromBase64(uu[1].toObject()["data"].toString().toLatin1()).toStdString(), fileBytes(100));
+        if (std::string(c.transfer) == "8bit") {
+            EXPECT_EQ(parsed["mail_options"].toArray(), QJsonArray{"BODY=8BITMIME"});
+        }
+        const std::string raw = server.RawMessage(1);
+        if (!eightBit) {
+            EXPECT_TRUE(std::all_of(raw.begin(), raw.end(), [](unsigned char byte) { return byte < 0x80; }));
+            EXPECT_TRUE(parsed["mail_options"].toArray().isEmpty());
+        }
+        for (const auto& line : vb::Split(raw, "\r\n")) EXPECT_LE(line.size(), 998U);
+    }
+}

@@ -319,6 +319,10 @@ TEST(clsMail, NothingIsSaidBeforeTheServerGreets) {
         {"a 554 greeting on port 465", R"({"greeting": "554 5.7.1 No SMTP service here\r\n", )" + tls + "}", true,
          "5.7.1 No SMTP service here\r\n"},
         {"a 554 greeting and a hang-up", R"({"greeting": ["554 Go away\r\n", "<close>"]})", false, "Go away\r\n"},
+        // Each line's words, without the codes that mark the lines.
+        {"a two-line 554 greeting",
+         R"({"greeting": "554-5.3.2 peer.example This server does not accept mail\r\n554 5.3.2 See the policy\r\n"})",
+         false, "5.3.2 peer.example This server does not accept mail 5.3.2 See the policy\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -184,13 +184,18 @@ TEST_F(frmStatus, AFailedSendClearsThePercentageAndListsItsReason) {
         const char* script;
         bool login;
         std::string reasonLine;
+        bool sent = false;  // the message went out before the refusal
     };
     const Case cases[] = {
         {"refused at the end of data", R"({"replies": {".": "552 Too much mail data\r\n"}})", false,
-         "Operation failed: Too much mail data..."},
+         "Operation failed: Too much mail data...", true},
         {"a login the server offers without TLS", "{}", true,
          "Operation failed: The server offers no encryption, so the password was not sent (see [SMTP] "
          "ClearTextLogin in pkw.ini)..."},
+        // One line of words, without the marks of the reply's lines.
+        {"a refusal of two lines at the greeting",
+         R"({"greeting": "554-5.3.2 peer.example This server does not accept mail\r\n554 5.3.2 See the policy\r\n"})",
+         false, "Operation failed: 5.3.2 peer.example This server does not accept mail 5.3.2 See the policy..."},
     };
     Program(SMTP::Name, "Address", "pool@example.org");
     for (const auto& c : cases) {
@@ -235,7 +240,7 @@ TEST_F(frmStatus, AFailedSendClearsThePercentageAndListsItsReason) {
         EXPECT_EQ(form.lblProgress.Caption(), "");
         if (c.login) {
             EXPECT_NE(std::find(lines.begin(), lines.end(), "Host Login Failed!"), lines.end());
-        } else {
+        } else if (c.sent) {
             EXPECT_TRUE(sawPercent);
         }
         form.Unload();

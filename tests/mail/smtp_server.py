@@ -11,7 +11,7 @@ modern mail reader shows: the headers and file names as the package's
 default policy decodes them.
 
 usage: smtp_server.py OUTDIR [--tls starttls|implicit --cert C --key K]
-                             [--user U --password P]
+                             [--user U --password P] [--no-8bitmime]
        smtp_server.py --describe FILE   prints what the server would keep
                                         as NNN.json of the message in FILE
 """
@@ -20,7 +20,9 @@ import asyncio
 import base64
 import binascii
 import email
+import email.header
 import email.policy
+import email.utils
 import json
 import os
 import re
@@ -37,7 +39,7 @@ def uu_blocks(text):
     end in "=" or "==" after a short last group; that padding is stripped
     before binascii decodes the line."""
     files = []
-    lines = text.split("\r\n")
+    lines = [line.rstrip("\r") for line in text.split("\n")]
     i = 0
     while i < len(lines):
         m = re.match(r"^begin 600 (.*)$", lines[i])
@@ -78,7 +80,23 @@ def describe(raw):
         })
     headers = {k: str(v) for k, v in msg.items()}
     return {"headers": headers, "parts": parts, "defects": defects,
-            "uu": uu_blocks(raw.decode("latin-1")), "shown": shown(raw)}
+            "uu": uu_blocks(uu_text(msg)), "shown": shown(raw),
+            "names_rfc2047": {f: rfc2047_names(msg, f) for f in ("From", "To", "Cc")}}
+
+
+def uu_text(msg):
+    """The text that holds a message's uuencoded files: its one body, decoded
+    as its Content-Transfer-Encoding says."""
+    if msg.is_multipart():
+        return ""
+    return (msg.get_payload(decode=True) or b"").decode("latin-1")
+
+
+def rfc2047_names(msg, field):
+    """The display names of a header as a reader that follows RFC 2047 to the
+    letter decodes them: the blank between two encoded words goes."""
+    return [str(email.header.make_header(email.header.decode_header(name)))
+            for name, _ in email.utils.getaddresses(msg.get_all(field, []))]
 
 
 def shown(raw):
@@ -145,6 +163,14 @@ class Keeper:
         return "250 Message accepted for delivery"
 
 
+class SevenBitKeeper(Keeper):
+    """A server that takes only 7-bit text: its EHLO reply lists no 8BITMIME."""
+
+    async def handle_EHLO(self, server, session, envelope, hostname, responses):
+        session.host_name = hostname
+        return [r for r in responses if r[4:] != "8BITMIME"]
+
+
 class Authenticator:
     def __init__(self, user, password, outdir):
         self.user, self.password, self.outdir = user, password, outdir
@@ -177,6 +203,7 @@ def main():
     p.add_argument("--key")
     p.add_argument("--user")
     p.add_argument("--password")
+    p.add_argument("--no-8bitmime", action="store_true")
     a = p.parse_args()
 
     context = None
@@ -195,7 +222,7 @@ def main():
         kwargs["auth_require_tls"] = a.tls == "starttls"
     else:
         kwargs["auth_require_tls"] = True
-    controller = Controller(Keeper(a.outdir), **kwargs)
+    controller = Controller((SevenBitKeeper if a.no_8bitmime else Keeper)(a.outdir), **kwargs)
     controller.start()
     print("PORT %d" % controller.port, flush=True)
     sys.stdin.read()

@@ -65,6 +65,9 @@ struct FtpOptions {
     std::string fullDisk;
     // The account may delete files (DELE).
     bool allowDelete = true;
+    // vsftpd only: its folder is a small file system of its own, private to
+    // the server, with no room left.
+    bool noRoomLeft = false;
 };
 
 // A server process that prints "PORT <n>" once it serves and stops when its
@@ -73,11 +76,21 @@ class ServerProcess {
 public:
     ~ServerProcess() { RefuseStandardPort(); }
     int32_t port() const { return port_; }
+    // Why the server cannot run as asked on this system ("" when it runs).
+    const std::string& skipped() const { return skipped_; }
+    // Where the test reaches the server's own file system, when it has one.
+    const fs::path& view() const { return view_; }
 
 protected:
     ServerProcess(const std::vector<std::string>& args, const FtpOptions& options) : child_(args) {
         const std::string line = child_.ReadLine(30000);
+        if (line.rfind("SKIP ", 0) == 0) {
+            skipped_ = line.substr(5);
+            return;
+        }
         if (line.rfind("PORT ", 0) == 0) port_ = std::stoi(line.substr(5));
+        const size_t view = line.find(" VIEW ");
+        if (view != std::string::npos) view_ = line.substr(view + 6);
         EXPECT_GT(port_, 0) << "the FTP server did not start: " << (line.empty() ? "no word from it" : line);
         net::testhooks::MapPort(kStandardPort, port_);
         const bool clearText = options.cert.empty() && options.allowClearText;
@@ -88,6 +101,8 @@ protected:
 private:
     daotest::ChildProcess child_;
     int32_t port_ = 0;
+    std::string skipped_;
+    fs::path view_;
 };
 
 // pyftpdlib serving `root` for one account.
@@ -117,10 +132,17 @@ private:
 class Vsftpd : public ServerProcess {
 public:
     static constexpr const char* kUser = "anonymous";
-    Vsftpd(const fs::path& root, const FtpOptions& options)
-        : ServerProcess({"/usr/bin/python3", (tktest::sourceDir() / "tests/publish/vsftpd_server.py").string(),
-                         TK_VSFTPD, root.string(), options.cert, options.key},
-                        options) {}
+    Vsftpd(const fs::path& root, const FtpOptions& options) : ServerProcess(args(root, options), options) {}
+
+private:
+    static std::vector<std::string> args(const fs::path& root, const FtpOptions& options) {
+        std::vector<std::string> a{
+            "/usr/bin/python3", (tktest::sourceDir() / "tests/publish/vsftpd_server.py").string(),
+            TK_VSFTPD,          root.string(),
+            options.cert,       options.key};
+        if (options.noRoomLeft) a.push_back("--full-disk");
+        return a;
+    }
 };
 
 // A private authority and a certificate it signed for 127.0.0.1.

@@ -5,7 +5,14 @@ the data connection bound to the control connection's TLS session (the
 server's default), passive mode on 127.0.0.1, and one anonymous account that
 may write, rename and delete under ROOT. Prints "PORT <n>" when it serves and
 stops the server (and every session it forked) when its standard input closes.
-usage: vsftpd_server.py VSFTPD ROOT CERT KEY
+usage: vsftpd_server.py VSFTPD ROOT CERT KEY [--full-disk]
+
+--full-disk: ROOT becomes a small file system of its own (a tmpfs in a mount
+namespace private to this script and its server), holding a copy of what ROOT
+held, its free space filled, so that every upload fails for want of room; no
+real disk is filled. The line then reads "PORT <n> VIEW <path>", the path by
+which the test reaches that file system (/proc/<pid>/root/ROOT). Where it
+cannot be made (no right to mount), the script prints "SKIP <reason>" and ends.
 
 The server runs as whoever starts it (run_as_launching_user): the same
 configuration serves as root and as an unprivileged user, with no chroot, so
@@ -15,7 +22,9 @@ The accounts the server looks up by name are ones every Debian system has
 here), and every folder it needs is made by this script.
 """
 import ctypes
+import errno
 import os
+import shutil
 import signal
 import socket
 import subprocess
@@ -66,6 +75,48 @@ def fail(words):
     sys.exit(words)
 
 
+# The full file system: small, so filling it takes no time.
+FULL_DISK_BYTES = 1 << 20
+CLONE_NEWNS = 0x00020000
+MS_REC = 0x4000
+MS_PRIVATE = 1 << 18
+
+
+def full_disk(root):
+    """Mounts a full tmpfs over ROOT, seen only by this process and its
+    children; the reason when it cannot."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    libc.mount.argtypes = [ctypes.c_char_p] * 3 + [ctypes.c_ulong, ctypes.c_char_p]
+
+    def failed(what):
+        return "%s: %s" % (what, os.strerror(ctypes.get_errno()))
+
+    if libc.unshare(CLONE_NEWNS) != 0:
+        return failed("no private mount namespace")
+    # Nothing mounted here reaches the rest of the system.
+    if libc.mount(b"none", b"/", None, MS_REC | MS_PRIVATE, None) != 0:
+        return failed("the mounts could not be made private")
+    saved = tempfile.mkdtemp(prefix="tk-vsftpd-root-")
+    shutil.copytree(root, saved, dirs_exist_ok=True)
+    options = b"size=%d,mode=0755" % FULL_DISK_BYTES
+    if libc.mount(b"tk-full-disk", root.encode(), b"tmpfs", 0, options) != 0:
+        shutil.rmtree(saved)
+        return failed("no tmpfs could be mounted")
+    shutil.copytree(saved, root, dirs_exist_ok=True)
+    shutil.rmtree(saved)
+    fd = os.open(os.path.join(root, "filler"), os.O_WRONLY | os.O_CREAT, 0o644)
+    block = bytes(4096)
+    try:
+        while True:
+            os.write(fd, block)
+    except OSError as e:
+        if e.errno != errno.ENOSPC:
+            raise
+    finally:
+        os.close(fd)
+    return None
+
+
 def free_port():
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
@@ -113,6 +164,13 @@ def main():
     vsftpd, root, cert, key = (os.path.abspath(a) for a in sys.argv[1:5])
     if not os.access(vsftpd, os.X_OK):
         fail("%s is missing: scripts/install-deps.sh test unpacks it" % vsftpd)
+    view = ""
+    if "--full-disk" in sys.argv[5:]:
+        reason = full_disk(root)
+        if reason:
+            print("SKIP a full disk cannot be made here (%s)" % reason, flush=True)
+            return
+        view = " VIEW /proc/%d/root%s" % (os.getpid(), root)
     folder = tempfile.mkdtemp(prefix="tk-vsftpd-")
     config = os.path.join(folder, "vsftpd.conf")
     # The empty folder the server wants for its unprivileged parts; the
@@ -149,7 +207,7 @@ def main():
     # Ended by a signal instead of a closed input: the server goes all the same.
     for ending in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         signal.signal(ending, lambda *_: sys.exit(1))
-    print("PORT %d" % port, flush=True)
+    print("PORT %d%s" % (port, view), flush=True)
     try:
         sys.stdin.read()
     finally:

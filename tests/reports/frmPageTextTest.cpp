@@ -102,38 +102,68 @@ TEST_F(frmPage, CellsArePaddedByAlignment) {
     EXPECT_EQ(content.substr(0, content.find("\r\n")), "   ab ");
 }
 
-// Names in any script keep every letter, and columns are padded by
-// characters, so they line up as they do for plain ASCII; Python reads the
-// file back with the encoding the README names.
-TEST_F(frmPage, LettersOfAnyScriptAreKeptAndPaddedByCharacters) {
-    const char* left[] = {"\xD0\x96\xD0\xB0\xD0\xBD\xD0\xBD\xD0\xB0",               // Жанна
-                          "\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E \xF0\x9F\x98\x80",  // 王小明 😀
-                          "\xCE\x93\xCE\xB9\xCF\x8E"};                              // Γιώ
-    const char* right[] = {"1", "22", "3"};
-    page.CreateGrid(2, 3, 0, 0);
-    for (int16_t r = 1; r <= 3; ++r) {
+// Names in any script keep every letter, and columns are padded by the
+// columns a terminal gives each character (two for CJK and emoji, none for a
+// combining mark), so they line up as they do for plain ASCII. Python reads
+// the file back with the encoding the README names, and its Unicode tables
+// find every row equally wide.
+TEST_F(frmPage, LettersOfAnyScriptAreKeptAndPaddedByDisplayWidth) {
+    const char* left[] = {"\xD0\x96\xD0\xB0\xD0\xBD\xD0\xBD\xD0\xB0",               // Жанна: 5 columns
+                          "\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E \xF0\x9F\x98\x80",  // 王小明 😀: 9
+                          "\xCE\x93\xCE\xB9\xCF\x8E",                               // Γιώ: 3
+                          "Zoe\xCC\x88"};                                           // Zoë, a combining mark: 3
+    const char* right[] = {"1", "22", "3", "4"};
+    page.CreateGrid(2, 4, 0, 0);
+    for (int16_t r = 1; r <= 4; ++r) {
         page.AddText(1, r, left[r - 1], 0, 8);
         page.AddText(2, r, right[r - 1], 2, 8);
     }
     page.SetupInformation(1);
-    // Column 1: five characters at most, so 9 wide; column 2: two, so 6.
-    const std::string expected = std::string("\xEF\xBB\xBF") + left[0] + "        1 \r\n" + left[1] + "       22 \r\n" +
-                                 left[2] + "          3 \r\n\r\nPickwarden\r\nBy Vantrel\r\n";
+    // Column 1: nine columns at most, so 13 wide; column 2: two, so 6.
+    const std::string expected = std::string("\xEF\xBB\xBF") + left[0] + "            1 \r\n" + left[1] +
+                                 "       22 \r\n" + left[2] + "              3 \r\n" + left[3] +
+                                 "              4 \r\n\r\nPickwarden\r\nBy Vantrel\r\n";
     EXPECT_EQ(page.TextFileContent(1), expected);
 
     const auto path = dir / "names.txt";
     page.CreateTextFile(path.string());
     const std::string cmd =
-        "/usr/bin/python3 -c 'import sys\n"
-        "sys.stdout.buffer.write(open(sys.argv[1], encoding=\"utf-8-sig\", newline=\"\").read()"
-        ".encode())' '" +
+        "/usr/bin/python3 -c 'import sys, unicodedata as u\n"
+        "text = open(sys.argv[1], encoding=\"utf-8-sig\", newline=\"\").read()\n"
+        "w = lambda c: 0 if u.combining(c) else 2 if u.east_asian_width(c) in \"WF\" else 1\n"
+        "rows = text.split(\"\\r\\n\")[:4]\n"
+        "print(*[sum(map(w, r)) for r in rows])\n"
+        "sys.stdout.buffer.write(text.encode())' '" +
         path.string() + "'";
     FILE* pipe = ::popen(cmd.c_str(), "r");
     std::string read;
     char buffer[4096];
     for (size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) read.append(buffer, n);
     EXPECT_TRUE(pipe && ::pclose(pipe) == 0);
-    EXPECT_EQ(read, expected.substr(3));
+    EXPECT_EQ(read, "19 19 19 19\n" + expected.substr(3));
+}
+
+// Blanks around a text count once it is in its field (the field is measured
+// without them): a text that then passes the field is cut to the field's
+// columns; a wide letter that would not fit whole gives way to a blank, and
+// a combining mark stays with its letter.
+TEST_F(frmPage, AWideTextIsCutByColumns) {
+    struct Case {
+        std::string text;
+        std::string cell;
+    } cases[] = {
+        // 王小明: 6 columns, a field of 10.
+        {"     \xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E", "     \xE7\x8E\x8B\xE5\xB0\x8F "},
+        // Zoë: 3 columns, a field of 7.
+        {"    Zoe\xCC\x88   ", "    Zoe\xCC\x88"},
+    };
+    for (const Case& c : cases) {
+        page.CreateGrid(1, 1, 0, 0);
+        page.AddText(1, 1, c.text, 0, 8);
+        page.SetupInformation(1);
+        const std::string content = page.TextFileContent(1);
+        EXPECT_EQ(content.substr(3, content.find("\r\n") - 3), c.cell) << c.text;
+    }
 }
 
 TEST_F(frmPage, TheSaveDialogAsksBeforeReplacingAndRemembersTheFolder) {

@@ -4,6 +4,13 @@
 // caption rows on every page of a long list.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "reports/rptBuilders.h"
 #include "tests/reports/SeasonReports.h"
 
@@ -66,6 +73,58 @@ TEST_F(StandingsReport, TheWeekAndTheSeasonStandSideBySide) {
         week2[8],
         "         4        Bob          14      0 - 14  0.000%    0 - 4  0.000%     +2                             "
         "4      4  Dave         17       1 - 2  0.333%    1 - 2  0.333%      8.00 ");
+}
+
+// Names in CJK, with an emoji and with a combining mark: in the text file
+// every row of the standings has its columns where the others have them, as
+// Python's Unicode tables count the columns a terminal gives each character.
+TEST_F(StandingsReport, ColumnsLineUpWhateverTheScriptOfTheNames) {
+    CompleteBothWeeks();
+    SetOption("UseRanking", "-1");
+    Run("UPDATE tblMembers SET Member='\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E' WHERE Member='Alice'");  // 王小明
+    Run("UPDATE tblMembers SET Member='Bob \xF0\x9F\x8F\x88' WHERE Member='Bob'");                    // Bob 🏈
+    Run("UPDATE tblMembers SET Member='Zoe\xCC\x88' WHERE Member='Dave'");                            // Zoë
+    const Lines lines = Standings(2);
+    ASSERT_GE(lines.size(), 10U);
+    const auto file = Dir() / "rows.txt";
+    {
+        std::ofstream out(file, std::ios::binary);
+        for (size_t i = 4; i < lines.size() && !lines[i].empty(); ++i) out << lines[i] << "\n";
+    }
+    // Per row: its width, then the column of every "%" (the points and the
+    // games of each side).
+    const std::string cmd =
+        "/usr/bin/python3 -c 'import sys, unicodedata as u\n"
+        "w = lambda c: 0 if u.combining(c) else 2 if u.east_asian_width(c) in \"WF\" else 1\n"
+        "for row in open(sys.argv[1], encoding=\"utf-8\").read().splitlines()[1:]:\n"
+        "    cols, at = [], 0\n"
+        "    for c in row:\n"
+        "        at += w(c)\n"
+        "        if c == \"%\": cols.append(at)\n"
+        "    print(at, *cols)' '" +
+        file.string() + "'";
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    for (size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    ASSERT_TRUE(pipe && ::pclose(pipe) == 0);
+    std::istringstream in(out);
+    std::set<int> widths;
+    std::set<int> percents;
+    int rows = 0;
+    for (std::string row; std::getline(in, row); ++rows) {
+        std::istringstream fields(row);
+        int column = 0;
+        fields >> column;
+        widths.insert(column);
+        while (fields >> column) percents.insert(column);
+    }
+    EXPECT_EQ(rows, 4) << out;
+    EXPECT_EQ(widths.size(), 1U) << out << reporttest::Dump(lines);
+    EXPECT_EQ(percents.size(), 4U) << out << reporttest::Dump(lines);
+    const std::string all = reporttest::Dump(lines);
+    for (const char* name : {"\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E", "Bob \xF0\x9F\x8F\x88", "Zoe\xCC\x88"})
+        EXPECT_NE(all.find(name), std::string::npos) << name;
 }
 
 TEST_F(StandingsReport, LayoutsAndEmptyListsInThePageModel) {
