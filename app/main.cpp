@@ -21,6 +21,9 @@
 
 namespace {
 
+// The exit status of a run whose start did not get as far as the main window.
+constexpr int kStartFailed = 1;
+
 // The arguments after the program's name, joined by spaces.
 std::string commandLine(int argc, char** argv) {
     std::string text;
@@ -47,8 +50,9 @@ int main(int argc, char** argv) {
         mainWindow->Show(forms::vbModeless);
     };
 
-    return forms::RunProgram(
-        argc, argv, [] { modBase::Main(); },
+    bool started = false;
+    const int status = forms::RunProgram(
+        argc, argv, [&started] { started = modBase::Main(); },
         [&mainWindow] {
             reports::UseWrapBox(nullptr);
             frmSelect::ReleaseAll();
@@ -57,4 +61,7 @@ int main(int argc, char** argv) {
             // layers: close and release them while those still exist.
             modBase::EndProgram();
         });
+    // A start that ended before the main window (a file missing beside the
+    // program, a cancelled setup) is a failed run, whatever the window layer saw.
+    return started || status != 0 ? status : kStartFailed;
 }

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <set>
 
+#include "platform/forms/Constants.h"
 #include "platform/ini/Profile.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
@@ -74,6 +75,46 @@ std::vector<std::string> recentFilesWithout(const std::string& lowered, int32_t 
     return files;
 }
 
+// The first group of a scrambled text kept in UTF-8 bytes: no ANSI text can
+// begin with it, as no character code plus its addend reaches it.
+constexpr std::string_view kUtf8Marker = "999";
+
+// Whether Text is well-formed UTF-8 (shortest forms, no surrogates).
+bool validUtf8(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        size_t extra = 0;
+        uint32_t code = 0;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            extra = 1;
+            code = lead & 0x1Fu;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            extra = 2;
+            code = lead & 0x0Fu;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            extra = 3;
+            code = lead & 0x07u;
+        } else {
+            return false;
+        }
+        if (i + extra >= text.size()) return false;
+        for (size_t k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0u) != 0x80u) return false;
+            code = (code << 6) | (next & 0x3Fu);
+        }
+        constexpr uint32_t kShortest[] = {0, 0x80, 0x800, 0x10000};
+        if (code < kShortest[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
 std::string scrambledGroup(int32_t value) {
     std::array<char, 8> text{};
     std::snprintf(text.data(), text.size(), "%03d", value);
@@ -87,6 +128,19 @@ int32_t groupValue(std::string_view group) {
     int32_t value = 0;
     std::from_chars(group.data(), group.data() + group.size(), value);
     return value;
+}
+
+// The groups after the marker: UTF-8 bytes, each with its addend.
+std::string decodeUtf8(std::string_view digits) {
+    std::string text;
+    size_t index = 0;
+    for (size_t pos = 0; pos < digits.size(); pos += kScrambledGroupDigits, ++index) {
+        const int32_t code = groupValue(digits.substr(pos, kScrambledGroupDigits)) - addendAt(index);
+        if (code < 0 || code > kAnsiMax) vb::Raise(vb::err::InvalidCall);
+        text += static_cast<char>(code);
+    }
+    if (!validUtf8(text)) vb::Raise(vb::err::InvalidCall);
+    return text;
 }
 
 }  // namespace
@@ -122,7 +176,56 @@ std::string DefaultValue(const IniKey& Key) {
     return std::string(Key.Default);
 }
 
+namespace {
+
+// The settings already reported this run, by file, section and key.
+std::set<std::string>& reportedSettings() {
+    static std::set<std::string> reported;
+    return reported;
+}
+
+bool isLong(std::string_view value) {
+    vb::CLng(value);
+    return true;
+}
+
+// Whether Value is what a key of that kind holds; a conversion that raises
+// (a word, a number beyond the range) is a no.
+template <typename Accepts>
+bool holds(std::string_view value, Accepts accepts) {
+    try {
+        return accepts(value);
+    } catch (const vb::Error&) {
+        return false;
+    }
+}
+
+bool holdsSwitch(std::string_view value) {
+    const std::string word = vb::LCase(vb::Trim(value));
+    return word == "true" || word == "false" || holds(value, isLong);
+}
+
+// The value of Key, or the key's default (reported once) when the value is
+// not what Accepts takes. An empty value is the default without a word.
+template <typename Accepts>
+std::string checkedValue(const IniKey& Key, const std::string& FilePath, Accepts accepts) {
+    std::string value = ReadIniValue(SectionName(Key), Key.Key, DefaultValue(Key), FilePath);
+    if (value.empty()) return DefaultValue(Key);
+    if (accepts(value)) return value;
+    const std::string id = FilePath + '\n' + SectionName(Key) + '\n' + std::string(Key.Key);
+    if (reportedSettings().insert(id).second)
+        modFile::ShowMessage(BadSettingMessage(Key, FilePath), modFile::vbExclamation, modFile::ProductTitle);
+    return DefaultValue(Key);
+}
+
+}  // namespace
+
 std::string ReadIniValue(const IniKey& Key, const std::string& FilePath) {
+    switch (Key.Holds) {
+        case IniValue::Number: return checkedValue(Key, FilePath, [](std::string_view v) { return holds(v, isLong); });
+        case IniValue::Switch: return checkedValue(Key, FilePath, holdsSwitch);
+        case IniValue::Text: break;
+    }
     return ReadIniValue(SectionName(Key), Key.Key, DefaultValue(Key), FilePath);
 }
 
@@ -134,40 +237,29 @@ void WriteIniValue(const IniKey& Key, std::string_view Value, const std::string&
     WriteIniValue(SectionName(Key), Key.Key, Value, FilePath);
 }
 
-namespace {
-
-// The settings already reported this run, by file, section and key.
-std::set<std::string>& reportedSettings() {
-    static std::set<std::string> reported;
-    return reported;
-}
-
-// The value of Key converted by Convert, or the key's default (reported once)
-// when the value is not what Convert takes.
-template <typename T, typename Convert>
-T settingOrDefault(const IniKey& Key, const std::string& FilePath, Convert convert) {
-    const std::string value = ReadIniValue(Key, FilePath);
-    if (!value.empty()) {
-        try {
-            return convert(value);
-        } catch (const vb::Error&) {
-            // A word where a number belongs: the default below.
-        }
-        const std::string id = FilePath + '\n' + SectionName(Key) + '\n' + std::string(Key.Key);
-        if (reportedSettings().insert(id).second)
-            modFile::ShowMessage(BadSettingMessage(Key, FilePath), modFile::vbExclamation, modFile::ProductTitle);
-    }
-    return convert(DefaultValue(Key));
-}
-
-}  // namespace
-
 double ReadIniNumber(const IniKey& Key, const std::string& FilePath) {
-    return settingOrDefault<double>(Key, FilePath, [](const std::string& v) { return vb::CDbl(v); });
+    const auto isNumber = [](std::string_view v) {
+        vb::CDbl(v);
+        return true;
+    };
+    return vb::CDbl(checkedValue(Key, FilePath, [&](std::string_view v) { return holds(v, isNumber); }));
 }
 
 bool ReadIniFlag(const IniKey& Key, const std::string& FilePath) {
-    return settingOrDefault<bool>(Key, FilePath, [](const std::string& v) { return vb::CBool(v); });
+    return vb::CBool(checkedValue(Key, FilePath, holdsSwitch));
+}
+
+int32_t ReadIniLong(const IniKey& Key, const std::string& FilePath) {
+    return vb::CLng(checkedValue(Key, FilePath, [](std::string_view v) { return holds(v, isLong); }));
+}
+
+StoredPlacement ReadPlacement(const IniKey& Left, const IniKey& Top, const IniKey& Width, const IniKey& Height,
+                              const std::string& FilePath) {
+    const auto read = [&](const IniKey& key) { return static_cast<float>(ReadIniLong(key, FilePath)); };
+    StoredPlacement stored{read(Left), read(Top), read(Width), read(Height)};
+    if (stored.Width >= forms::kTwipsPerPixel && stored.Height >= forms::kTwipsPerPixel) return stored;
+    const auto byDefault = [](const IniKey& key) { return static_cast<float>(vb::CLng(DefaultValue(key))); };
+    return {byDefault(Left), byDefault(Top), byDefault(Width), byDefault(Height)};
 }
 
 std::string BadSettingMessage(const IniKey& Key, const std::string& FilePath) {
@@ -184,7 +276,7 @@ void AddRecentFile(std::string_view FileName, bool SetAuto) {
     namespace FileList = ProgramIni::FileList;
     try {
         const std::string& iniPath = ProgramIniPath;
-        const int32_t count = vb::CLng(ReadIniValue(FileList::FileCount, iniPath));
+        const int32_t count = ReadIniLong(FileList::FileCount, iniPath);
         const std::string name = vb::Trim(FileName);
         std::vector<std::string> files{name};
         for (auto& entry : recentFilesWithout(vb::LCase(name), count, iniPath)) files.push_back(std::move(entry));
@@ -202,23 +294,26 @@ void AddRecentFile(std::string_view FileName, bool SetAuto) {
 
 std::string EncodeText(std::string_view Text) {
     std::string padded(Text);
+    if (!validUtf8(padded))
+        vb::Raise(vb::err::InvalidCall, "modBase.EncodeText",
+                  "The text holds a character that cannot be stored in the settings file.");
     const int32_t length = vb::Len(padded);
     if (length < kScrambledMinimumChars) padded += vb::Space(kScrambledMinimumChars - length);
 
-    // A character the ANSI code page lacks would come back as "?": refuse it
-    // rather than store a password that no longer matches.
+    // A text the ANSI code page holds is kept in its bytes, as settings files
+    // always had it; any other (Cyrillic, Chinese) in its UTF-8 bytes behind
+    // the marker group, which no ANSI text begins with.
     const std::string ansi = vb::ToAnsi(padded);
-    if (vb::FromAnsi(ansi) != padded)
-        vb::Raise(vb::err::InvalidCall, "modBase.EncodeText",
-                  "The text holds a character that cannot be stored in the settings file.");
-
-    std::string digits;
-    for (size_t i = 0; i < ansi.size(); ++i)
-        digits += scrambledGroup(static_cast<unsigned char>(ansi[i]) + addendAt(i));
+    const bool inAnsi = vb::FromAnsi(ansi) == padded;
+    const std::string& bytes = inAnsi ? ansi : padded;
+    std::string digits = inAnsi ? std::string() : std::string(kUtf8Marker);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        digits += scrambledGroup(static_cast<unsigned char>(bytes[i]) + addendAt(i));
     return digits;
 }
 
 std::string DecodeText(std::string_view Digits) {
+    if (Digits.substr(0, kUtf8Marker.size()) == kUtf8Marker) return decodeUtf8(Digits.substr(kUtf8Marker.size()));
     std::string text;
     const int32_t length = vb::Len(Digits);
     size_t index = 0;

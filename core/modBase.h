@@ -79,8 +79,9 @@ inline StartupWindows Startup;
 // The program's start-up: sets the globals above, builds the data folder,
 // loads the image library from pkwTools.img, runs the first-run setup when it
 // is due and shows the main window. Every failure is shown in a message box
-// and leaves no window open, so the program ends.
-void Main();
+// and leaves no window open, so the program ends; false then (and when the
+// first-run wizard was cancelled), for the program's exit status.
+bool Main();
 
 // The end of the run, called by the program's entry after the event loop and
 // before the window runtime goes: closes the open pool (PoolOpen false) and
@@ -124,14 +125,25 @@ enum class DefaultFrom {
     CurrentPrinter,  // the current printer's device name: the caller supplies it
 };
 
+// What a key holds. A Number is a whole number within the Long range; a
+// Switch is one too (0 off, anything else on) or True/False in any case.
+enum class IniValue {
+    Text,
+    Number,
+    Switch,
+};
+
 // One key of a settings file with its default. A Section of kPoolIDSection
 // names the section after the open pool's PoolID.
 struct IniKey {
     std::string_view Section;
     std::string_view Key;
     std::string_view Default;
+    IniValue Holds = IniValue::Text;
     DefaultFrom From = DefaultFrom::Text;
 };
+inline constexpr IniValue kNumber = IniValue::Number;
+inline constexpr IniValue kSwitch = IniValue::Switch;
 inline constexpr std::string_view kPoolIDSection = "<PoolID>";
 
 // The tables that hold a row for every member in every week: a new member
@@ -146,17 +158,34 @@ std::string RowsForNewWeek(const char* Table, int32_t WeekID);
 
 std::string SectionName(const IniKey& Key);   // kPoolIDSection resolved to CurrentPoolID
 std::string DefaultValue(const IniKey& Key);  // the resolved default
+// The value of a Text key as it stands. A Number or Switch key whose value is
+// not one (a word typed in by hand, a number beyond the Long range) reads as
+// the key's default, and the user is told once per run, file, section and key
+// which setting was passed over; an empty value is the default without a word.
 std::string ReadIniValue(const IniKey& Key, const std::string& FilePath);
+// As above with another default for a missing key (a Text key's only).
 std::string ReadIniValue(const IniKey& Key, std::string_view Default, const std::string& FilePath);
 void WriteIniValue(const IniKey& Key, std::string_view Value, const std::string& FilePath);
 
-// A number or a switch kept in a settings file. A value that is not one (a
-// word typed in by hand) reads as the key's default, and the user is told
-// once per run and key which setting was passed over; an empty value is the
-// default without a word. A switch is a number (0 off, anything else on) or
-// True/False in any case.
+// A number or a switch kept in a settings file, read as ReadIniValue reads a
+// Number or Switch key: any finite number for ReadIniNumber, and for
+// ReadIniFlag a number (0 off, anything else on) or True/False in any case.
 double ReadIniNumber(const IniKey& Key, const std::string& FilePath);
 bool ReadIniFlag(const IniKey& Key, const std::string& FilePath);
+// A Number key as a Long.
+int32_t ReadIniLong(const IniKey& Key, const std::string& FilePath);
+// A window's stored place and size in twips, read from its four Number keys.
+// A width or height that cannot make a window (under a pixel) gives the
+// keys' defaults for all four, the placement of a first start.
+struct StoredPlacement {
+    float Left = 0;
+    float Top = 0;
+    float Width = 0;
+    float Height = 0;
+};
+StoredPlacement ReadPlacement(const IniKey& Left, const IniKey& Top, const IniKey& Width, const IniKey& Height,
+                              const std::string& FilePath);
+
 // The message a passed-over setting gives.
 std::string BadSettingMessage(const IniKey& Key, const std::string& FilePath);
 
@@ -167,51 +196,51 @@ inline constexpr std::string_view Name = "Settings";
 inline constexpr IniKey RunSetup{Name, "RunSetup", "Yes"};
 inline constexpr IniKey Client{Name, "Client", "Yes"};
 inline constexpr IniKey AutoDB{Name, "AutoDB", ""};
-inline constexpr IniKey Left{Name, "Left", "720"};
-inline constexpr IniKey Top{Name, "Top", "720"};
-inline constexpr IniKey Width{Name, "Width", "12000"};   // 800 pixels at 15 twips
-inline constexpr IniKey Height{Name, "Height", "9000"};  // 600 pixels at 15 twips
-inline constexpr IniKey State{Name, "State", "0"};
-inline constexpr IniKey Layout{Name, "Layout", "0"};
+inline constexpr IniKey Left{Name, "Left", "720", kNumber};
+inline constexpr IniKey Top{Name, "Top", "720", kNumber};
+inline constexpr IniKey Width{Name, "Width", "12000", kNumber};   // 800 pixels at 15 twips
+inline constexpr IniKey Height{Name, "Height", "9000", kNumber};  // 600 pixels at 15 twips
+inline constexpr IniKey State{Name, "State", "0", kNumber};
+inline constexpr IniKey Layout{Name, "Layout", "0", kNumber};
 inline constexpr IniKey PrinterFont{Name, "PrinterFont", "Arial"};
-inline constexpr IniKey LastPrinter{Name, "LastPrinter", "", DefaultFrom::CurrentPrinter};
-inline constexpr IniKey FavoritesFirst{Name, "FavoritesFirst", "0"};
+inline constexpr IniKey LastPrinter{Name, "LastPrinter", "", IniValue::Text, DefaultFrom::CurrentPrinter};
+inline constexpr IniKey FavoritesFirst{Name, "FavoritesFirst", "0", kSwitch};
 inline constexpr IniKey DefaultFont{Name, "DefaultFont", "Tahoma"};
 // The key pool files are opened with; empty or missing means DefaultDatabasePassword().
 inline constexpr IniKey DatabasePassword{Name, "DatabasePassword", ""};
 }  // namespace Settings
 namespace FileList {
 inline constexpr std::string_view Name = "FileList";
-inline constexpr IniKey FileCount{Name, "FileCount", "0"};
+inline constexpr IniKey FileCount{Name, "FileCount", "0", kNumber};
 std::string FileKey(int32_t n);  // "File" followed by n
 }  // namespace FileList
 namespace Preview {
 inline constexpr std::string_view Name = "Preview";
-inline constexpr IniKey Left{Name, "Left", "720"};
-inline constexpr IniKey Top{Name, "Top", "720"};
-inline constexpr IniKey Width{Name, "Width", "9600"};
-inline constexpr IniKey Height{Name, "Height", "7200"};
-inline constexpr IniKey State{Name, "State", "0"};
-inline constexpr IniKey Zoom{Name, "Zoom", "0"};
+inline constexpr IniKey Left{Name, "Left", "720", kNumber};
+inline constexpr IniKey Top{Name, "Top", "720", kNumber};
+inline constexpr IniKey Width{Name, "Width", "9600", kNumber};
+inline constexpr IniKey Height{Name, "Height", "7200", kNumber};
+inline constexpr IniKey State{Name, "State", "0", kNumber};
+inline constexpr IniKey Zoom{Name, "Zoom", "0", kNumber};
 }  // namespace Preview
 namespace Reports {
 inline constexpr std::string_view Name = "Reports";
-inline constexpr IniKey LastTextPath{Name, "LastTextPath", "", DefaultFrom::DataFolder};
+inline constexpr IniKey LastTextPath{Name, "LastTextPath", "", IniValue::Text, DefaultFrom::DataFolder};
 }  // namespace Reports
 namespace PickForm {
 inline constexpr std::string_view Name = "PickForm";
-inline constexpr IniKey Left{Name, "Left", "720"};
-inline constexpr IniKey Top{Name, "Top", "720"};
-inline constexpr IniKey Width{Name, "Width", "9500"};
-inline constexpr IniKey Height{Name, "Height", "6500"};
-inline constexpr IniKey Column1{Name, "Column1", "32"};
-inline constexpr IniKey Column2{Name, "Column2", "172"};
-inline constexpr IniKey Column3{Name, "Column3", "172"};
-inline constexpr IniKey Column4{Name, "Column4", "172"};
-inline constexpr IniKey Column5{Name, "Column5", "64"};
-inline constexpr IniKey KeyAway{Name, "keyAway", "49"};
-inline constexpr IniKey KeyHome{Name, "keyHome", "50"};
-inline constexpr IniKey KeyMissing{Name, "keyMissing", "51"};
+inline constexpr IniKey Left{Name, "Left", "720", kNumber};
+inline constexpr IniKey Top{Name, "Top", "720", kNumber};
+inline constexpr IniKey Width{Name, "Width", "9500", kNumber};
+inline constexpr IniKey Height{Name, "Height", "6500", kNumber};
+inline constexpr IniKey Column1{Name, "Column1", "32", kNumber};
+inline constexpr IniKey Column2{Name, "Column2", "172", kNumber};
+inline constexpr IniKey Column3{Name, "Column3", "172", kNumber};
+inline constexpr IniKey Column4{Name, "Column4", "172", kNumber};
+inline constexpr IniKey Column5{Name, "Column5", "64", kNumber};
+inline constexpr IniKey KeyAway{Name, "keyAway", "49", kNumber};
+inline constexpr IniKey KeyHome{Name, "keyHome", "50", kNumber};
+inline constexpr IniKey KeyMissing{Name, "keyMissing", "51", kNumber};
 }  // namespace PickForm
 namespace Palette {
 inline constexpr std::string_view Name = "Palette";
@@ -221,31 +250,31 @@ std::string CustomKey(int32_t n);  // "Custom" followed by n, 1 to 6
 }  // namespace Palette
 namespace Mail {
 inline constexpr std::string_view Name = "Mail";
-inline constexpr IniKey Setting{Name, "Setting", "0"};
+inline constexpr IniKey Setting{Name, "Setting", "0", kNumber};
 }  // namespace Mail
 namespace SMTP {
 inline constexpr std::string_view Name = "SMTP";
 inline constexpr IniKey Server{Name, "Server", ""};
 inline constexpr IniKey Display{Name, "Display", ""};
 inline constexpr IniKey Address{Name, "Address", ""};
-inline constexpr IniKey Encoding{Name, "Encoding", "0"};
-inline constexpr IniKey RequireLogin{Name, "RequireLogin", "0"};
+inline constexpr IniKey Encoding{Name, "Encoding", "0", kNumber};
+inline constexpr IniKey RequireLogin{Name, "RequireLogin", "0", kSwitch};
 inline constexpr IniKey LoginUser{Name, "LoginUser", ""};
 inline constexpr IniKey Password{Name, "Password", ""};  // scrambled
-inline constexpr IniKey UseAdvanced{Name, "UseAdvanced", "0"};
-inline constexpr IniKey ConnectTimeout{Name, "ConnectTimeout", "10"};
-inline constexpr IniKey ConnectRetry{Name, "ConnectRetry", "5"};
-inline constexpr IniKey MessageTimeout{Name, "MessageTimeout", "60"};
-inline constexpr IniKey Port{Name, "Port", "25"};
-inline constexpr IniKey FormLeft{Name, "FormLeft", "720"};
-inline constexpr IniKey FormTop{Name, "FormTop", "720"};
+inline constexpr IniKey UseAdvanced{Name, "UseAdvanced", "0", kSwitch};
+inline constexpr IniKey ConnectTimeout{Name, "ConnectTimeout", "10", kNumber};
+inline constexpr IniKey ConnectRetry{Name, "ConnectRetry", "5", kNumber};
+inline constexpr IniKey MessageTimeout{Name, "MessageTimeout", "60", kNumber};
+inline constexpr IniKey Port{Name, "Port", "25", kNumber};
+inline constexpr IniKey FormLeft{Name, "FormLeft", "720", kNumber};
+inline constexpr IniKey FormTop{Name, "FormTop", "720", kNumber};
 // 1 lets the login send the password over a connection without TLS.
-inline constexpr IniKey ClearTextLogin{Name, "ClearTextLogin", "0"};
+inline constexpr IniKey ClearTextLogin{Name, "ClearTextLogin", "0", kSwitch};
 }  // namespace SMTP
 namespace FTP {
 inline constexpr std::string_view Name = "FTP";
 // 1 lets publishing log in to a server without TLS, sending the password in clear.
-inline constexpr IniKey ClearTextLogin{Name, "ClearTextLogin", "0"};
+inline constexpr IniKey ClearTextLogin{Name, "ClearTextLogin", "0", kSwitch};
 }  // namespace FTP
 namespace PoolSection {
 // The address the published pages link to in their footer; never written.
@@ -258,20 +287,20 @@ namespace PoolIni {
 namespace Settings {
 inline constexpr std::string_view Name = "Settings";
 inline constexpr IniKey File{Name, "File", ""};  // written, never read
-inline constexpr IniKey LastWeekID{Name, "LastWeekID", "1"};
+inline constexpr IniKey LastWeekID{Name, "LastWeekID", "1", kNumber};
 inline constexpr IniKey LastMenu{Name, "LastMenu", "keyHome"};
 inline constexpr IniKey BackupFile{Name, "BackupFile", ""};
-inline constexpr IniKey OverwriteBackup{Name, "OverwriteBackup", "0"};
-inline constexpr IniKey HideBackupSuccess{Name, "HideBackupSuccess", "0"};
-inline constexpr IniKey LastBackupDirectory{Name, "LastBackupDirectory", "", DefaultFrom::DataFolder};
-inline constexpr IniKey LastDate{Name, "LastDate", "", DefaultFrom::Today};
+inline constexpr IniKey OverwriteBackup{Name, "OverwriteBackup", "0", kSwitch};
+inline constexpr IniKey HideBackupSuccess{Name, "HideBackupSuccess", "0", kSwitch};
+inline constexpr IniKey LastBackupDirectory{Name, "LastBackupDirectory", "", IniValue::Text, DefaultFrom::DataFolder};
+inline constexpr IniKey LastDate{Name, "LastDate", "", IniValue::Text, DefaultFrom::Today};
 inline constexpr IniKey LastTime{Name, "LastTime", "12:00 pm"};
-inline constexpr IniKey LastTeamSelected{Name, "LastTeamSelected", "0"};
-inline constexpr IniKey LastMemberSelected{Name, "LastMemberSelected", "0"};
-inline constexpr IniKey LastExportPath{Name, "LastExportPath", "", DefaultFrom::DataFolder};
+inline constexpr IniKey LastTeamSelected{Name, "LastTeamSelected", "0", kNumber};
+inline constexpr IniKey LastMemberSelected{Name, "LastMemberSelected", "0", kNumber};
+inline constexpr IniKey LastExportPath{Name, "LastExportPath", "", IniValue::Text, DefaultFrom::DataFolder};
 inline constexpr IniKey Recipients{Name, "Recipients", ""};
-inline constexpr IniKey PublishWebMode{Name, "PublishWebMode", "0"};
-inline constexpr IniKey AutoLaunchBrowser{Name, "AutoLaunchBrowser", "-1"};
+inline constexpr IniKey PublishWebMode{Name, "PublishWebMode", "0", kNumber};
+inline constexpr IniKey AutoLaunchBrowser{Name, "AutoLaunchBrowser", "-1", kSwitch};
 inline constexpr IniKey Intranet{Name, "Intranet", ""};
 inline constexpr IniKey FTP{Name, "FTP", ""};
 inline constexpr IniKey FTPUser{Name, "FTPUser", ""};
@@ -279,8 +308,8 @@ inline constexpr IniKey FTPPath{Name, "FTPPath", ""};
 inline constexpr IniKey FTPPass{Name, "FTPPass", ""};  // scrambled
 }  // namespace Settings
 namespace PoolSection {
-inline constexpr IniKey LastUserID{kPoolIDSection, "LastUserID", "1"};
-inline constexpr IniKey RememberPassword{kPoolIDSection, "RememberPassword", "0"};
+inline constexpr IniKey LastUserID{kPoolIDSection, "LastUserID", "1", kNumber};
+inline constexpr IniKey RememberPassword{kPoolIDSection, "RememberPassword", "0", kSwitch};
 inline constexpr IniKey LastUserKey{kPoolIDSection, "LastUserKey", ""};  // scrambled
 }  // namespace PoolSection
 }  // namespace PoolIni

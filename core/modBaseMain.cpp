@@ -132,19 +132,21 @@ bool runProgramSetup(bool Force) {
     return result;
 }
 
-void start() {
+bool start() {
     setProgramGlobals();
     if (!loadImageLibrary()) {
         forms::Screen.MousePointer(forms::vbDefault);
         modFile::ShowMessage(missingFileMessage(ProgramFolder + std::string(kImagePackName)), modFile::vbCritical,
                              modFile::ProductTitle);
-        return;
+        return false;
     }
-    if (RunProgramSetup(false))
+    const bool setUp = RunProgramSetup(false);
+    if (setUp)
         showMainWindow();
     else
         ImageLibrary.reset();
     forms::Screen.MousePointer(forms::vbDefault);
+    return setUp;
 }
 
 void failStart(const std::exception& e) {
@@ -164,14 +166,15 @@ void ShowError(const vb::Error& e, int32_t icon, const std::string& title) {
     modFile::ShowMessage(vb::ErrorMessage(e), icon, title);
 }
 
-void Main() {
+bool Main() {
     ReportError = reportTrappedError;
     forms::Screen.MousePointer(forms::vbHourglass);
     try {
-        start();
+        return start();
     } catch (const std::exception& e) {
         failStart(e);
     }
+    return false;
 }
 
 void EndProgram() noexcept {

@@ -168,8 +168,7 @@ void frmMail::cmdSend_Click() {
     }
     try {
         forms::Screen.MousePointer(forms::vbHourglass);
-        const auto route = static_cast<int32_t>(
-            vb::Val(modBase::ReadIniValue(modBase::ProgramIni::Mail::Setting, modBase::ProgramIniPath)));
+        const int32_t route = modBase::ReadIniLong(modBase::ProgramIni::Mail::Setting, modBase::ProgramIniPath);
         if (route == kRouteMailProgram) SendThroughMailProgram();
         if (route == kRouteSMTP) SendThroughStatusWindow();
     } catch (const std::exception& e) {
@@ -197,8 +196,7 @@ void frmMail::SendThroughMailProgram() {
 void frmMail::SendThroughStatusWindow() {
     auto status = std::make_unique<frmStatus>();
     status->Load();
-    const bool login =
-        vb::Val(modBase::ReadIniValue(modBase::ProgramIni::SMTP::RequireLogin, modBase::ProgramIniPath)) != 0;
+    const bool login = modBase::ReadIniFlag(modBase::ProgramIni::SMTP::RequireLogin, modBase::ProgramIniPath);
     status->Settings("", kStored, login, "", "", kStored, kStored, kStored, kStored);
     for (const auto& r : Recipients_) status->AddRecipient(r.Name, r.Address);
     status->Subject(txtSubject.Text());

@@ -31,7 +31,7 @@ std::string programIni(const modBase::IniKey& key) { return modBase::ReadIniValu
 
 // A stored number: the leading number of the text, to the nearest whole
 // number (halves to even).
-int32_t storedNumber(const modBase::IniKey& key) { return vb::CLng(vb::Val(programIni(key))); }
+int32_t storedNumber(const modBase::IniKey& key) { return modBase::ReadIniLong(key, modBase::ProgramIniPath); }
 
 std::string storedPassword() {
     try {

@@ -68,7 +68,7 @@ constexpr int kOverwriteTop = 148;
 constexpr int kSuccessTop = 170;
 
 const char* flagText(const forms::CheckBox& box) { return box.Value() == forms::vbChecked ? "1" : "0"; }
-int16_t checkOf(const std::string& setting) { return vb::Val(setting) != 0 ? forms::vbChecked : forms::vbUnchecked; }
+int16_t checkOf(bool setting) { return setting ? forms::vbChecked : forms::vbUnchecked; }
 
 bool heldOpen(const std::string& path) {
     return dao::IsOpenedByAnotherProcess(path) || dao::IsOpenedByThisProcess(path);
@@ -183,8 +183,8 @@ void frmBackup::LayOutPage() {
 void frmBackup::FillFromSettings() {
     const std::string& ini = modBase::PoolIniPath;
     txtBack.Text(modBase::ReadIniValue(Settings::BackupFile, ini));
-    chkOverwrite.Value(checkOf(modBase::ReadIniValue(Settings::OverwriteBackup, ini)));
-    chkSuccess.Value(checkOf(modBase::ReadIniValue(Settings::HideBackupSuccess, ini)));
+    chkOverwrite.Value(checkOf(modBase::ReadIniFlag(Settings::OverwriteBackup, ini)));
+    chkSuccess.Value(checkOf(modBase::ReadIniFlag(Settings::HideBackupSuccess, ini)));
 }
 
 void frmBackup::Form_Activate() { forms::Screen.MousePointer(forms::vbDefault); }

@@ -147,17 +147,21 @@ void frmLogin::LoadMembers(const std::string& FileName) {
 
 void frmLogin::SelectRemembered() {
     const std::string& ini = modBase::PoolIniPath;
-    const int32_t lastUser = vb::CLng(
-        vb::Val(modBase::ReadIniValue(section_, PoolSection::LastUserID.Key, PoolSection::LastUserID.Default, ini)));
-    const bool remember = vb::Val(modBase::ReadIniValue(section_, PoolSection::RememberPassword.Key,
-                                                        PoolSection::RememberPassword.Default, ini)) != 0;
+    // The keys of the section named after the pool being logged in to, which
+    // is not the open pool yet.
+    const auto inPoolSection = [this](const modBase::IniKey& key) {
+        return modBase::IniKey{section_, key.Key, key.Default, key.Holds};
+    };
+    const int32_t lastUser = modBase::ReadIniLong(inPoolSection(PoolSection::LastUserID), ini);
+    const bool remember = modBase::ReadIniFlag(inPoolSection(PoolSection::RememberPassword), ini);
     for (int32_t i = 0; i < lstUsers.ListCount(); ++i) {
         if (lstUsers.ItemData(i) != lastUser) continue;
         lstUsers.ListIndex(i);
-        if (remember) {
+        const std::string key = modBase::ReadIniValue(section_, PoolSection::LastUserKey.Key, "", ini);
+        // A switch left set with no password kept (by an older run) ticks nothing.
+        if (remember && !key.empty()) {
             chkPassword.Value(forms::vbChecked);
-            const std::string key = modBase::ReadIniValue(section_, PoolSection::LastUserKey.Key, "", ini);
-            txtPassword.Text(key.empty() ? std::string() : vb::Trim(modBase::DecodeText(key)));
+            txtPassword.Text(vb::Trim(modBase::DecodeText(key)));
         }
         return;
     }
@@ -203,11 +207,13 @@ void frmLogin::Remember(int32_t MemID) {
     const std::string& ini = modBase::PoolIniPath;
     const bool remember = chkPassword.Value() == forms::vbChecked;
     try {
+        // Scrambled before anything is written, and the switch written after
+        // the key: "remember" is never left set with nothing remembered.
+        const std::string key = remember ? modBase::EncodeText(txtPassword.Text()) : std::string();
         modBase::WriteIniValue(section_, PoolSection::LastUserID.Key, std::to_string(MemID), ini);
-        modBase::WriteIniValue(section_, PoolSection::RememberPassword.Key, remember ? "-1" : "0", ini);
         // A password the user no longer wants remembered does not stay on disk.
-        modBase::WriteIniValue(section_, PoolSection::LastUserKey.Key,
-                               remember ? modBase::EncodeText(txtPassword.Text()) : std::string(), ini);
+        modBase::WriteIniValue(section_, PoolSection::LastUserKey.Key, key, ini);
+        modBase::WriteIniValue(section_, PoolSection::RememberPassword.Key, remember ? "-1" : "0", ini);
     } catch (const std::exception& e) {
         modBase::ShowError(vb::FromException(e));
     }

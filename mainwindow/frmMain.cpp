@@ -93,22 +93,6 @@ std::string twoDigits(int value) {
     return text;
 }
 
-// A stored position: the leading number of the text, 0 when it starts with
-// none (the key's default only when the key is missing).
-float storedPosition(const modBase::IniKey& key) {
-    return static_cast<float>(vb::Val(modBase::ReadIniValue(key, modBase::ProgramIniPath)));
-}
-
-// A stored size: as a position, but a text without a number keeps the
-// default size, so that a hand-edited file never opens a window of no size.
-float storedSize(const modBase::IniKey& key) {
-    const std::string trimmed = vb::Trim(modBase::ReadIniValue(key, modBase::ProgramIniPath));
-    const bool hasNumber =
-        !trimmed.empty() && (std::isdigit(static_cast<unsigned char>(trimmed[0])) ||
-                             ((trimmed[0] == '-' || trimmed[0] == '+' || trimmed[0] == '.') && trimmed.size() > 1));
-    return static_cast<float>(vb::Val(hasNumber ? trimmed : std::string(key.Default)));
-}
-
 void writeNumber(const modBase::IniKey& key, float value) {
     modBase::WriteIniValue(key, std::to_string(static_cast<int64_t>(std::lround(value))), modBase::ProgramIniPath);
 }
@@ -298,14 +282,12 @@ void frmMain::SetUpControls() {
 }
 
 void frmMain::RestorePlacement() {
-    const float left = storedPosition(Settings::Left);
-    const float top = storedPosition(Settings::Top);
-    const float width = storedSize(Settings::Width);
-    const float height = storedSize(Settings::Height);
+    const auto [left, top, width, height] = modBase::ReadPlacement(Settings::Left, Settings::Top, Settings::Width,
+                                                                   Settings::Height, modBase::ProgramIniPath);
     // Fitted before it is sized: a huge stored size never makes a huge window.
     MoveOnWorkArea(left, top, width, height);
     placement_ = Placement{left, top, width, height};
-    if (vb::Val(modBase::ReadIniValue(Settings::State, modBase::ProgramIniPath)) == forms::vbMaximized)
+    if (modBase::ReadIniLong(Settings::State, modBase::ProgramIniPath) == forms::vbMaximized)
         WindowState(forms::vbMaximized);
     if (WindowState() != forms::vbNormal) return;
     if (left < 0 || left > forms::Screen.Width()) placement_->left = 0;

@@ -250,10 +250,8 @@ void frmMain::LoadPool(const std::string& FileName) {
     ReportedStep([&] { weekSelector.Enabled(true); });
     ReportedStep([&] { BuildMenu(); });
     ReportedStep([&] { LoadTeamLogos(); });
-    ReportedStep([&] {
-        const std::string last = modBase::ReadIniValue(PoolSettings::LastWeekID, modBase::PoolIniPath);
-        weekSelector.UpdateWeek(vb::CLng(vb::Val(last)));
-    });
+    ReportedStep(
+        [&] { weekSelector.UpdateWeek(modBase::ReadIniLong(PoolSettings::LastWeekID, modBase::PoolIniPath)); });
     modBase::PoolOpen = true;
     ReportedStep([&] { BuildToolbar(); });
     if (isAdministrator()) ReportedStep([&] { SetTogglesFromFlags(weekSelector.WeekID()); });

@@ -97,7 +97,7 @@ void frmOpen::LayOutPage() {
 
 void frmOpen::FillList() {
     const std::string autoDB = programIni(Settings::AutoDB);
-    const auto count = static_cast<int32_t>(std::lround(vb::Val(programIni(FileList::FileCount))));
+    const int32_t count = modBase::ReadIniLong(FileList::FileCount, modBase::ProgramIniPath);
     lstFiles.AutoRefresh(false);
     lstFiles.Clear();
     for (int32_t n = 1; n <= count; ++n) {

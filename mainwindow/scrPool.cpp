@@ -143,10 +143,7 @@ void ignoringErrors(Step&& step) {
 
 float pixels(int32_t twips) { return static_cast<float>(twips) / forms::kTwipsPerPixel; }
 
-int32_t storedLayout() {
-    const std::string text = modBase::ReadIniValue(modBase::ProgramIni::Settings::Layout, modBase::ProgramIniPath);
-    return static_cast<int32_t>(std::lround(vb::Val(text)));
-}
+int32_t storedLayout() { return modBase::ReadIniLong(modBase::ProgramIni::Settings::Layout, modBase::ProgramIniPath); }
 
 void message(const char* text, int32_t icon) {
     forms::Screen.MousePointer(forms::vbDefault);

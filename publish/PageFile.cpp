@@ -14,7 +14,6 @@ namespace publish {
 namespace {
 constexpr int32_t kPathNotFound = 76;
 constexpr int32_t kPathFileAccess = 75;
-constexpr int32_t kDiskFull = 61;
 }  // namespace
 
 PageFile::PageFile(const std::string& Folder, const std::string& FileName) : final_(Folder + FileName) {
@@ -40,7 +39,7 @@ void PageFile::Line(std::string_view Text) {
 void PageFile::Close() {
     if (closed_) return;
     closed_ = true;
-    if (!build_->Write(text_)) vb::Raise(kDiskFull);
+    build_->Put(text_);
 }
 
 bool PageFile::Publish() {

@@ -87,8 +87,7 @@ bool clsFTP::Connect(const std::string& Server, const std::string& User, const s
         connectFailureReason_ = ReasonOf(wininet::GetLastError());
         return false;
     }
-    const bool clearText =
-        vb::Val(modBase::ReadIniValue(modBase::ProgramIni::FTP::ClearTextLogin, modBase::ProgramIniPath)) != 0;
+    const bool clearText = modBase::ReadIniFlag(modBase::ProgramIni::FTP::ClearTextLogin, modBase::ProgramIniPath);
     wininet::InternetSetOptionA(internet_, wininet::INTERNET_OPTION_CLEAR_TEXT_LOGIN, clearText ? 1 : 0);
     connection_ = wininet::InternetConnectA(internet_, Server, wininet::INTERNET_DEFAULT_FTP_PORT, User, Password,
                                             wininet::INTERNET_SERVICE_FTP,

@@ -70,7 +70,7 @@ bool clsWeb::WebEntry(int32_t WeekID, int16_t WeekNumber, const std::string& Dat
         const bool ranks = option("UseRanking");
         const bool spread = option("ShowSpread");
         const bool favouritesFirst =
-            vb::Val(modBase::ReadIniValue(modBase::ProgramIni::Settings::FavoritesFirst, modBase::ProgramIniPath)) != 0;
+            modBase::ReadIniFlag(modBase::ProgramIni::Settings::FavoritesFirst, modBase::ProgramIniPath);
         const int32_t width = (ranks ? 688 : 640) + (spread ? 74 : 0);
         WritePageHeader(file, "Pickwarden", Subtitle(" Entry Form - Week #", WeekNumber, DateRange),
                         modBase::GetWeekField("vwEntry", WeekID), "#00CC00", "#FFFFFF", width);

@@ -258,8 +258,7 @@ void frmWebsite::SetPageBoxes() {
 
 void frmWebsite::FillFromSettings() {
     const std::string& ini = modBase::PoolIniPath;
-    chkLaunch.Value(vb::Val(modBase::ReadIniValue(Settings::AutoLaunchBrowser, ini)) != 0 ? forms::vbChecked
-                                                                                          : forms::vbUnchecked);
+    chkLaunch.Value(modBase::ReadIniFlag(Settings::AutoLaunchBrowser, ini) ? forms::vbChecked : forms::vbUnchecked);
     txtHome.Text(modBase::ReadIniValue(Settings::Intranet, ini));
     txtAddress.Text(modBase::ReadIniValue(Settings::FTP, ini));
     txtUser.Text(modBase::ReadIniValue(Settings::FTPUser, ini));
@@ -271,7 +270,7 @@ void frmWebsite::FillFromSettings() {
         txtPass.Text("");  // a damaged entry is typed again
     }
     txtPath.Text(modBase::ReadIniValue(Settings::FTPPath, ini));
-    optMode_Click(vb::Val(modBase::ReadIniValue(Settings::PublishWebMode, ini)) == 0 ? 0 : 1);
+    optMode_Click(modBase::ReadIniLong(Settings::PublishWebMode, ini) == 0 ? 0 : 1);
 }
 
 void frmWebsite::Form_Activate() { forms::Screen.MousePointer(forms::vbDefault); }

@@ -198,8 +198,7 @@ void frmOutput::Form_Load() {
 
 void frmOutput::LoadOptions() {
     if (modBase::CurrentSecurity == kPoolAdministrator) {
-        cmdMail.Enabled(vb::CLng(modBase::ReadIniValue(modBase::ProgramIni::Mail::Setting, modBase::ProgramIniPath)) !=
-                        0);
+        cmdMail.Enabled(modBase::ReadIniLong(modBase::ProgramIni::Mail::Setting, modBase::ProgramIniPath) != 0);
     } else {
         cmdMail.Visible(false);
         txtComment.Locked(true);

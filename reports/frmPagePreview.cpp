@@ -42,9 +42,7 @@ void PassOver(F&& step) {
     } catch (const std::exception&) {}
 }
 
-int32_t StoredNumber(const modBase::IniKey& key) {
-    return static_cast<int32_t>(vb::Val(modBase::ReadIniValue(key, modBase::ProgramIniPath)));
-}
+int32_t StoredNumber(const modBase::IniKey& key) { return modBase::ReadIniLong(key, modBase::ProgramIniPath); }
 
 void Hourglass() { forms::Screen.MousePointer(forms::vbHourglass); }
 void DefaultPointer() { forms::Screen.MousePointer(forms::vbDefault); }
@@ -113,8 +111,9 @@ void frmPage::AddButtons() {
 
 // A window saved minimised opens in the normal state.
 void frmPage::PlaceWindow() {
-    Move(static_cast<float>(StoredNumber(Preview::Left)), static_cast<float>(StoredNumber(Preview::Top)),
-         static_cast<float>(StoredNumber(Preview::Width)), static_cast<float>(StoredNumber(Preview::Height)));
+    const auto [left, top, width, height] =
+        modBase::ReadPlacement(Preview::Left, Preview::Top, Preview::Width, Preview::Height, modBase::ProgramIniPath);
+    Move(left, top, width, height);
     if (StoredNumber(Preview::State) == forms::vbMaximized) WindowState(forms::vbMaximized);
 }
 

@@ -68,7 +68,7 @@ std::string Padded(const std::string& text, uint8_t alignment, size_t n) {
 // may have put there, and a failure leaves the old file as it was.
 void WriteReplacing(const std::string& path, const std::string& bytes) {
     dao::FileBuild build(path, dao::FileBuild::Replace::Allowed, dao::FileBuild::Content::Document);
-    if (!build.Write(bytes)) vb::Raise(vb::err::PathFileAccess, "frmPage", "Path/File access error");
+    build.Put(bytes);
     build.Commit();
 }
 

@@ -53,11 +53,7 @@ void place(forms::Control& control, float left, float top, float width, float he
 }
 
 // [Settings] Layout as a whole number: its leading numeric text, rounded.
-int32_t layoutSetting() {
-    const double value = vb::Val(modBase::ReadIniValue("Settings", "Layout", "0", modBase::ProgramIniPath));
-    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<int32_t>::max()) return 0;
-    return vb::CLng(value);
-}
+int32_t layoutSetting() { return modBase::ReadIniLong(modBase::ProgramIni::Settings::Layout, modBase::ProgramIniPath); }
 
 frmMain* hostWindow() {
     for (forms::Form* f : forms::Forms())

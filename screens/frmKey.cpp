@@ -18,7 +18,7 @@ float Tw(int pixels) { return static_cast<float>(pixels) * kTwips; }
 
 // The stored code's character; the default's when the value is no code.
 std::string KeyText(const modBase::IniKey& Key) {
-    const int32_t code = vb::CLng(vb::Val(modBase::ReadIniValue(Key, modBase::ProgramIniPath)));
+    const int32_t code = modBase::ReadIniLong(Key, modBase::ProgramIniPath);
     return code >= 1 && code <= 255 ? vb::Chr(code) : std::string();
 }
 

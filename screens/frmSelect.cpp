@@ -53,9 +53,7 @@ constexpr const char* kTagPrefix = "dbM";
 bool Flag(const vb::Variant& v) { return !v.IsNull() && !v.IsEmpty() && v.ToBool(); }
 int32_t Whole(const vb::Variant& v) { return v.IsNull() || v.IsEmpty() ? 0 : v.ToLong(); }
 
-int32_t IniNumber(const modBase::IniKey& Key) {
-    return vb::CLng(vb::Val(modBase::ReadIniValue(Key, modBase::ProgramIniPath)));
-}
+int32_t IniNumber(const modBase::IniKey& Key) { return modBase::ReadIniLong(Key, modBase::ProgramIniPath); }
 
 // The sheets OpenSheet made; a closed one is released the next time round.
 // The list itself is never destroyed: windows must go while the window
@@ -162,8 +160,9 @@ void frmSelect::Form_Load() {
     font.Name(modBase::ReadIniValue(modBase::ProgramIni::Settings::DefaultFont, modBase::ProgramIniPath));
     font.Size(kFontPoints);
     Font(font);
-    Move(static_cast<float>(IniNumber(PickIni::Left)), static_cast<float>(IniNumber(PickIni::Top)),
-         static_cast<float>(IniNumber(PickIni::Width)), static_cast<float>(IniNumber(PickIni::Height)));
+    const auto [left, top, width, height] =
+        modBase::ReadPlacement(PickIni::Left, PickIni::Top, PickIni::Width, PickIni::Height, modBase::ProgramIniPath);
+    Move(left, top, width, height);
     awayKeyCode_ = IniNumber(PickIni::KeyAway);
     homeKeyCode_ = IniNumber(PickIni::KeyHome);
     missingKeyCode_ = IniNumber(PickIni::KeyMissing);

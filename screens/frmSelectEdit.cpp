@@ -357,9 +357,7 @@ void frmSelect::ShowKeyOptions() {
     dialog->Show(forms::vbModal, this);
     forms::Release(dialog);
     namespace PickIni = modBase::ProgramIni::PickForm;
-    auto read = [](const modBase::IniKey& key) {
-        return vb::CLng(vb::Val(modBase::ReadIniValue(key, modBase::ProgramIniPath)));
-    };
+    auto read = [](const modBase::IniKey& key) { return modBase::ReadIniLong(key, modBase::ProgramIniPath); };
     awayKeyCode_ = read(PickIni::KeyAway);
     homeKeyCode_ = read(PickIni::KeyHome);
     missingKeyCode_ = read(PickIni::KeyMissing);

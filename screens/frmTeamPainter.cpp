@@ -135,15 +135,9 @@ void frmTeam::ReadMask() {
 void frmTeam::ReadCustomColors() {
     using namespace modBase::ProgramIni;
     for (int i = 1; i <= kCustomCount; ++i) {
-        const std::string text =
-            modBase::ReadIniValue(Palette::Name, Palette::CustomKey(i), Palette::Default, modBase::ProgramIniPath);
-        int32_t colour = kBlack;
-        try {
-            colour = vb::CLng(text);
-        } catch (const std::exception&) {
-            // Not a number: the custom colour stays black.
-        }
-        custom_[static_cast<size_t>(i - 1)] = colour;
+        const std::string key = Palette::CustomKey(i);
+        const modBase::IniKey colour{Palette::Name, key, Palette::Default, modBase::kNumber};
+        custom_[static_cast<size_t>(i - 1)] = modBase::ReadIniLong(colour, modBase::ProgramIniPath);
     }
 }
 

@@ -153,8 +153,7 @@ void scrFinances::LoadMember(int32_t UseMemberID) {
             modBase::WriteIniValue(modBase::PoolIni::Settings::LastMemberSelected, std::to_string(memberID),
                                    modBase::PoolIniPath);
         } else {
-            memberID = static_cast<int32_t>(
-                vb::Val(modBase::ReadIniValue(modBase::PoolIni::Settings::LastMemberSelected, modBase::PoolIniPath)));
+            memberID = modBase::ReadIniLong(modBase::PoolIni::Settings::LastMemberSelected, modBase::PoolIniPath);
         }
         if (memberID < 1) return;
         selectedMemberID_ = memberID;

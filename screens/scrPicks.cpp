@@ -62,10 +62,8 @@ void ShowWarning(const std::string& Text) { modFile::ShowMessage(Text, modFile::
 
 void GiveFont(forms::Control& c, bool Bold = false) { c.Font(forms::Font(kSheetFont, kSheetFontSize, Bold)); }
 
-// A mail route is set up: [Mail] Setting other than 0 (a word counts as 0).
-bool MailConfigured() {
-    return vb::Val(modBase::ReadIniValue(modBase::ProgramIni::Mail::Setting, modBase::ProgramIniPath)) != 0;
-}
+// A mail route is set up: [Mail] Setting other than 0.
+bool MailConfigured() { return modBase::ReadIniLong(modBase::ProgramIni::Mail::Setting, modBase::ProgramIniPath) != 0; }
 
 }  // namespace
 

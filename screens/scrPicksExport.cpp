@@ -196,7 +196,7 @@ void scrPicks::ExportData() {
         const std::string text =
             ExportText(standingstables::PoolOption("UseRanking"), standingstables::PoolOption("UseSpread"));
         dao::FileBuild build(path, dao::FileBuild::Replace::Allowed, dao::FileBuild::Content::Document);
-        if (!build.Write(text)) vb::Raise(vb::err::PathFileAccess);
+        build.Put(text);
         build.Commit();
     } catch (const vb::Error& e) {
         ReportError(e);

@@ -30,7 +30,10 @@ void write(const modBase::IniKey& key, const std::string& value) {
     modBase::WriteIniValue(key, value, modBase::ProgramIniPath);
 }
 
-int32_t readNumber(const modBase::IniKey& key) { return static_cast<int32_t>(vb::Val(read(key))); }
+int32_t readNumber(const modBase::IniKey& key) { return modBase::ReadIniLong(key, modBase::ProgramIniPath); }
+int16_t readCheck(const modBase::IniKey& key) {
+    return modBase::ReadIniFlag(key, modBase::ProgramIniPath) ? forms::vbChecked : forms::vbUnchecked;
+}
 
 // The number a box's text starts with (0 when none), to the nearest whole
 // number with halves to even.
@@ -131,10 +134,10 @@ void frmOptions::LoadMailSettings() {
     txtName.Text(read(SMTP::Display));
     txtAddress.Text(read(SMTP::Address));
     (readNumber(SMTP::Encoding) == 1 ? optEncode1 : optEncode0).Value(true);
-    chkLogin.Value(static_cast<int16_t>(readNumber(SMTP::RequireLogin)));
+    chkLogin.Value(readCheck(SMTP::RequireLogin));
     txtUser.Text(read(SMTP::LoginUser));
     txtPassword.Text(vb::RTrim(modBase::DecodeText(read(SMTP::Password))));
-    chkAdvanced.Value(static_cast<int16_t>(readNumber(SMTP::UseAdvanced)));
+    chkAdvanced.Value(readCheck(SMTP::UseAdvanced));
     txtConnectOut.Text(read(SMTP::ConnectTimeout));
     txtRetry.Text(read(SMTP::ConnectRetry));
     txtMessageOut.Text(read(SMTP::MessageTimeout));

@@ -74,6 +74,11 @@ std::filesystem::path Registry::DefaultPath() {
     return config / "Tallykeep" / kFileName;
 }
 
+std::filesystem::path Registry::ShippedPath() {
+    const auto dir = ProgramFolder();
+    return dir.empty() ? DefaultPath() : dir / kFileName;
+}
+
 std::string Registry::RecordedPath(const std::filesystem::path& file) const {
     const auto target = Canonical(file);
     const auto relative = target.lexically_relative(Canonical(path_).parent_path());

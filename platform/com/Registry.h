@@ -21,6 +21,9 @@ inline constexpr std::string_view kDefaultValue = "@";
 class Registry {
 public:
     static std::filesystem::path DefaultPath();
+    // The registry file the build writes beside the program; DefaultPath()
+    // when the program's folder is not known.
+    static std::filesystem::path ShippedPath();
 
     // Reads the file; a missing file is an empty registry. Lines that are not
     // a [key] or a name=value inside a key are skipped.

@@ -2,6 +2,9 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include <map>
 
 namespace com {
@@ -106,13 +109,31 @@ HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, const IID& iid, vo
     return it->second.factory->CreateInstance(outer, iid, out);
 }
 
+namespace {
+
+// Why a class is not registered: not in the registry file that was read, or
+// no registry file at all, when the one the build writes beside the program
+// is missing.
+std::string notRegisteredIn() {
+    const auto read = Registry::DefaultPath();
+    std::error_code ec;
+    if (std::filesystem::exists(read, ec)) return " is not registered in " + read.string();
+    // Named by the build's variable, the missing file is that one.
+    const char* named = std::getenv("TK_REGISTRY_FILE");
+    const auto missing = named && *named ? read : Registry::ShippedPath();
+    return " is not registered: the registry file " + missing.string() +
+           " is missing. Build the program again with scripts/run.sh, which writes it beside the program.";
+}
+
+}  // namespace
+
 Ptr<IUnknown> CreateObjectRaw(const CLSID& clsid, const IID& iid) {
     void* out = nullptr;
     HRESULT hr = CoCreateInstance(clsid, nullptr, iid, &out);
     if (Succeeded(hr)) return Ptr<IUnknown>::Attach(static_cast<IUnknown*>(out));
     std::string what = "class " + clsid.ToString();
     if (hr == REGDB_E_CLASSNOTREG)
-        what += " is not registered in " + Registry::DefaultPath().string();
+        what += notRegisteredIn();
     else if (hr == CO_E_DLLNOTFOUND || hr == CO_E_ERRORINDLL)
         what += ": its library " + ServerPath(Registry(), clsid) + " cannot be loaded (" + LastError() + ")";
     else if (hr == E_NOINTERFACE)

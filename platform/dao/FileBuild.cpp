@@ -24,6 +24,8 @@
 
 #include "platform/dao/detail/Internal.h"
 #include "platform/shell/Fd.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/WriteFailure.h"
 
 namespace dao {
 
@@ -114,8 +116,12 @@ std::string WithoutLeadingDots(const std::string& name) {
     return name.substr(std::min(name.find_first_not_of('.'), name.size()));
 }
 
-[[noreturn]] void RaiseForErrno(const std::string& path) {
-    if (errno == EACCES || errno == EROFS || errno == EPERM) Raise(err::FileLocked);
+// A full disk, a folder that may not be written or a link get the message
+// every write path gives; 3051 stays the number of a refusal.
+[[noreturn]] void RaiseForErrno(const std::string& path, int error = errno) {
+    const vb::WriteCause cause = vb::WriteCauseOf(error);
+    if (cause == vb::WriteCause::DiskFull) Raise(vb::kDiskFull, vb::WriteFailureText(cause, path));
+    if (cause != vb::WriteCause::Other) Raise(err::FileLocked, vb::WriteFailureText(cause, path));
     Raise(err::DiskError, "Disk or network error while writing '" + path + "'.");
 }
 
@@ -207,7 +213,19 @@ std::string InFolderOf(const std::string& target) {
 // A pool is known by its real path (a link to a pool is the pool, and the
 // presence locks go by that path); a document's own name is replaced, so a
 // link someone put there is replaced too and what it points at stays as it is.
+// A pool is never built over a link: resolving the name would put it
+// wherever the link leads, as with a lock file's link, so the link is named.
+void RefuseLinkAt(const std::string& target) {
+    std::error_code ec;
+    const std::string given = fs::absolute(fs::path(target), ec).lexically_normal().string();
+    struct stat st {};
+    if (!ec && ::lstat(given.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+        Raise(err::FileLocked, vb::WriteFailureText(vb::WriteCause::Link, given));
+}
+
 std::string TargetPathOf(const std::string& target, FileBuild::Content content) {
+    if (content == FileBuild::Content::Database && !target.empty() && !detail::IsDescriptorPath(target))
+        RefuseLinkAt(target);
     if (content == FileBuild::Content::Database || target.empty()) return detail::AbsolutePath(target);
     return InFolderOf(target);
 }
@@ -297,6 +315,7 @@ bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = ENOSPC;  // a regular file takes nothing more only when its disk is full
         if (n <= 0) return false;
         bytes.remove_prefix(static_cast<size_t>(n));
     }
@@ -351,12 +370,22 @@ std::string FileBuild::Scratch(const std::string& name) const {
 }
 
 bool FileBuild::Write(std::string_view bytes) {
-    if (committed_ || !folder_) return false;
+    try {
+        Put(bytes);
+        return true;
+    } catch (const vb::Error&) {
+        return false;
+    }
+}
+
+void FileBuild::Put(std::string_view bytes) {
+    if (committed_ || !folder_) Raise(err::FileNotFound, "The file build was abandoned.");
     const Fd fd(::openat(folder_->Descriptor(), name_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (!fd.ok()) return false;
+    if (!fd.ok()) RaiseForErrno(target_);
     struct stat st {};
     const bool ours = ::fstat(fd.get(), &st) == 0 && st.st_dev == device_ && st.st_ino == inode_;
-    return ours && ::ftruncate(fd.get(), 0) == 0 && WriteAll(fd.get(), bytes);
+    if (!ours) Raise(err::DiskError, "The file built for '" + target_ + "' is no file.");
+    if (::ftruncate(fd.get(), 0) != 0 || !WriteAll(fd.get(), bytes)) RaiseForErrno(target_);
 }
 
 void FileBuild::Mode(uint32_t bits) { mode_ = bits & kPermissionBits; }
@@ -412,6 +441,7 @@ void FileBuild::Commit() {
         }
     }
     MoveIntoPlace();
+    if (exclusive.Held()) detail::MatchLockToDatabase(target_);
     committed_ = true;
     SyncFolder(folder_->ParentDescriptor());
     folder_.reset();  // with the journal and lock file the build left in it

@@ -111,6 +111,9 @@ public:
     // very file the build made (never a link or another file put in its
     // place); false when that file is gone or the disk refuses.
     bool Write(std::string_view bytes);
+    // The same, raising why not: 61 for a full disk, 3051 for a file that
+    // may not be written, each naming the target; 3043 otherwise.
+    void Put(std::string_view bytes);
 
     // The bits the committed file gets instead of those of its kind, whatever
     // the umask: for a file that ships beside the program and is read by

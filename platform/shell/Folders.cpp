@@ -14,6 +14,7 @@
 
 #include "platform/shell/Fd.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/WriteFailure.h"
 
 namespace shell {
 namespace {
@@ -72,6 +73,15 @@ std::string tempName(std::string_view folder, std::string_view prefix, uint32_t 
         case ETXTBSY: vb::Raise(vb::err::PermissionDenied);
         default: vb::Raise(vb::err::PathFileAccess);
     }
+}
+
+// A write of Path that failed: a full disk, a file that may not be written
+// or a link at its name get the one message every write path gives.
+[[noreturn]] void raiseWriteFailure(int error, const std::string& path, int32_t notFound) {
+    const vb::WriteCause cause = vb::WriteCauseOf(error);
+    if (cause == vb::WriteCause::Other) raiseFor(error, notFound);
+    vb::Raise(cause == vb::WriteCause::DiskFull ? vb::kDiskFull : vb::err::PathFileAccess, {},
+              vb::WriteFailureText(cause, path));
 }
 
 bool writeAll(int fd, const char* data, size_t size) {
@@ -174,9 +184,9 @@ void copyFile(const std::string& source, const std::string& destination, int fla
 
     Fd to(::open(destination.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, mode));
     if (!to.ok() && errno == EEXIST) vb::Raise(vb::err::FileAlreadyExists);
-    if (!to.ok()) raiseFor(errno, vb::err::PathNotFound);
-    if (!copyBytes(from.get(), to.get())) vb::Raise(vb::err::PathFileAccess);
-    if (::close(to.release()) != 0) vb::Raise(vb::err::PathFileAccess);
+    if (!to.ok()) raiseWriteFailure(errno, destination, vb::err::PathNotFound);
+    if (!copyBytes(from.get(), to.get())) raiseWriteFailure(errno, destination, vb::err::PathFileAccess);
+    if (::close(to.release()) != 0) raiseWriteFailure(errno, destination, vb::err::PathFileAccess);
 }
 
 }  // namespace

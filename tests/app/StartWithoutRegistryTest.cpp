@@ -1,6 +1,6 @@
-// A copy of the program folder without its registry file: the start shows
-// why the main window could not be made and then ends, instead of running on
-// with no window for the user to close.
+// A copy of the program folder without its registry file or its image pack:
+// the start shows why it cannot go on and then ends with a failure status,
+// instead of running on with no window for the user to close.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,16 +21,24 @@ namespace fs = std::filesystem;
 constexpr int kPatientMs = 120000;
 constexpr const char* kMessage = "message: ";
 
-TEST(StartWithoutRegistry, ShowsTheErrorAndEnds) {
-    tktest::ScratchDir scratch("tk-noregistry");
-    const fs::path program = scratch / "program";
-    fs::copy(tktest::binDir(), program, fs::copy_options::recursive);
-    fs::remove(program / "registry.ini");
-    fs::copy_file(TK_PROGRAM_PROBE, program / "Tallykeep", fs::copy_options::overwrite_existing);
+struct Start {
+    std::vector<std::string> messages;
+    int status = 0;
+    fs::path program;  // the program's folder
+};
 
-    // A machine where the program ran before and its first-run setup is done,
-    // with no registry file anywhere: not beside the program, not in the
-    // user's configuration folder, not named by the build's variable.
+// Starts a copy of the program folder without the file Missing, on a machine
+// where the program ran before and its first-run setup is done, with no
+// registry file anywhere else: not in the user's configuration folder, not
+// named by the build's variable.
+Start startWithout(const char* missing) {
+    tktest::ScratchDir scratch("tk-nofile");
+    Start start;
+    start.program = scratch / "program";
+    fs::copy(tktest::binDir(), start.program, fs::copy_options::recursive);
+    fs::remove(start.program / missing);
+    fs::copy_file(TK_PROGRAM_PROBE, start.program / "Tallykeep", fs::copy_options::overwrite_existing);
+
     const fs::path data = scratch / "data";
     const fs::path settings = data / "Vantrel" / "Pickwarden" / "Pool2023";
     fs::create_directories(settings);
@@ -41,18 +49,35 @@ TEST(StartWithoutRegistry, ShowsTheErrorAndEnds) {
     const tktest::ScopedEnv noRegistry("TK_REGISTRY_FILE", "");
     const tktest::ScopedEnv offscreen("QT_QPA_PLATFORM", "offscreen");
 
-    daotest::ChildProcess child({(program / "Tallykeep").string()});
-    std::vector<std::string> messages;
+    daotest::ChildProcess child({(start.program / "Tallykeep").string()});
     for (std::string line = child.ReadLine(kPatientMs); !line.empty(); line = child.ReadLine(kPatientMs))
-        if (line.rfind(kMessage, 0) == 0) messages.push_back(line.substr(std::string(kMessage).size()));
+        if (line.rfind(kMessage, 0) == 0) start.messages.push_back(line.substr(std::string(kMessage).size()));
     // Its output closed as it ended; a program still running fails here when
     // CTest's time-out stops the suite.
-    const int status = child.Finish();
+    start.status = child.Finish();
+    return start;
+}
 
-    ASSERT_EQ(messages.size(), 1U);
-    EXPECT_NE(messages[0].find("429"), std::string::npos) << messages[0];
-    EXPECT_NE(messages[0].find("registry.ini"), std::string::npos) << messages[0];
-    EXPECT_EQ(status, 1) << "the program did not end by itself after its failed start";
+// The message names the registry file the build writes beside the program
+// (not the fallback in the user's configuration folder) and what writes it.
+TEST(StartWithoutRegistry, ShowsTheErrorAndEnds) {
+    const Start start = startWithout("registry.ini");
+    ASSERT_EQ(start.messages.size(), 1U);
+    const std::string& message = start.messages[0];
+    EXPECT_NE(message.find("429"), std::string::npos) << message;
+    EXPECT_NE(message.find((start.program / "registry.ini").string()), std::string::npos) << message;
+    EXPECT_NE(message.find("scripts/run.sh"), std::string::npos) << message;
+    EXPECT_EQ(start.status, 1) << "the program did not end by itself after its failed start";
+}
+
+TEST(StartWithoutImagePack, ShowsTheMissingFileAndEndsWithAFailure) {
+    const Start start = startWithout("pkwTools.img");
+    ASSERT_EQ(start.messages.size(), 1U);
+    EXPECT_NE(
+        start.messages[0].find("The program is missing a required file: " + (start.program / "pkwTools.img").string()),
+        std::string::npos)
+        << start.messages[0];
+    EXPECT_NE(start.status, 0);
 }
 
 }  // namespace

@@ -247,8 +247,9 @@ TEST_F(StartupTest, AForcedSetupRunsTheWizardAgain) {
     EXPECT_TRUE(modBase::NetworkClient);  // nothing sets it back during the run
 }
 
-// The recent-file list traps its own errors; once the program has started
-// they reach the user in a real message box, not standard error.
+// Procedures that trap their own errors hand them to ReportError; once the
+// program has started they reach the user in a real message box, not
+// standard error.
 TEST_F(StartupTest, TheStartPointsTrappedErrorsAtTheMessageBox) {
     presetting(modBase::ProgramIni::Settings::RunSetup, "No");
     modBase::ReportError = nullptr;
@@ -258,9 +259,8 @@ TEST_F(StartupTest, TheStartPointsTrappedErrorsAtTheMessageBox) {
     modFile::SetMessagePresenter({});
     shell::testhooks::ShowDialogsHeadless(true);
     win::testhooks::AnswerMessageBoxes(modFile::vbOK);
-    presetting(modBase::ProgramIni::FileList::FileCount, "many");
     forms::Screen.MousePointer(forms::vbHourglass);
-    modBase::AddRecentFile("/p/x.fdb", false);
+    modBase::ReportError(vb::Error(vb::err::TypeMismatch));
     const auto box = win::testhooks::LastBox();
     win::testhooks::AnswerMessageBoxes(0);
     shell::testhooks::ShowDialogsHeadless(false);

@@ -119,6 +119,118 @@ TEST_F(ModBaseSettings, AWordWhereANumberBelongsIsTheDefaultWithOneMessage) {
     modFile::SetMessagePresenter(nullptr);
 }
 
+// Every number and switch of both settings files, as the windows read them:
+// a word or a number beyond the Long range is the key's default with one
+// message naming the file, the section and the key; an empty value is the
+// default without a word.
+TEST_F(ModBaseSettings, EveryNumberAndSwitchKeyFallsBackToItsDefault) {
+    std::vector<std::string> shown;
+    modFile::SetMessagePresenter([&](const std::string& text, int32_t, const std::string&, int32_t) {
+        shown.push_back(text);
+        return 1;
+    });
+    using namespace modBase;
+    namespace P = ProgramIni;
+    namespace Pool = PoolIni;
+    const struct {
+        const IniKey& key;
+        const char* file;
+    } keys[] = {
+        {P::Settings::Left, "pkw.ini"},
+        {P::Settings::Top, "pkw.ini"},
+        {P::Settings::Width, "pkw.ini"},
+        {P::Settings::Height, "pkw.ini"},
+        {P::Settings::State, "pkw.ini"},
+        {P::Settings::Layout, "pkw.ini"},
+        {P::Settings::FavoritesFirst, "pkw.ini"},
+        {P::FileList::FileCount, "pkw.ini"},
+        {P::Preview::Left, "pkw.ini"},
+        {P::Preview::Top, "pkw.ini"},
+        {P::Preview::Width, "pkw.ini"},
+        {P::Preview::Height, "pkw.ini"},
+        {P::Preview::State, "pkw.ini"},
+        {P::Preview::Zoom, "pkw.ini"},
+        {P::PickForm::Left, "pkw.ini"},
+        {P::PickForm::Top, "pkw.ini"},
+        {P::PickForm::Width, "pkw.ini"},
+        {P::PickForm::Height, "pkw.ini"},
+        {P::PickForm::Column1, "pkw.ini"},
+        {P::PickForm::Column2, "pkw.ini"},
+        {P::PickForm::Column3, "pkw.ini"},
+        {P::PickForm::Column4, "pkw.ini"},
+        {P::PickForm::Column5, "pkw.ini"},
+        {P::PickForm::KeyAway, "pkw.ini"},
+        {P::PickForm::KeyHome, "pkw.ini"},
+        {P::PickForm::KeyMissing, "pkw.ini"},
+        {P::Mail::Setting, "pkw.ini"},
+        {P::SMTP::Encoding, "pkw.ini"},
+        {P::SMTP::RequireLogin, "pkw.ini"},
+        {P::SMTP::UseAdvanced, "pkw.ini"},
+        {P::SMTP::ConnectTimeout, "pkw.ini"},
+        {P::SMTP::ConnectRetry, "pkw.ini"},
+        {P::SMTP::MessageTimeout, "pkw.ini"},
+        {P::SMTP::Port, "pkw.ini"},
+        {P::SMTP::FormLeft, "pkw.ini"},
+        {P::SMTP::FormTop, "pkw.ini"},
+        {P::SMTP::ClearTextLogin, "pkw.ini"},
+        {P::FTP::ClearTextLogin, "pkw.ini"},
+        {Pool::Settings::LastWeekID, "POOL.ini"},
+        {Pool::Settings::OverwriteBackup, "POOL.ini"},
+        {Pool::Settings::HideBackupSuccess, "POOL.ini"},
+        {Pool::Settings::LastTeamSelected, "POOL.ini"},
+        {Pool::Settings::LastMemberSelected, "POOL.ini"},
+        {Pool::Settings::PublishWebMode, "POOL.ini"},
+        {Pool::Settings::AutoLaunchBrowser, "POOL.ini"},
+        {Pool::PoolSection::LastUserID, "POOL.ini"},
+        {Pool::PoolSection::RememberPassword, "POOL.ini"},
+    };
+    CurrentPoolID = "POOL";
+    const struct {
+        const char* value;
+        bool told;
+    } values[] = {{"abc", true}, {"", false}, {"99999999999999999999", true}};
+    int fileNumber = 0;
+    for (const auto& k : keys) {
+        for (const auto& v : values) {
+            const std::string section = SectionName(k.key);
+            SCOPED_TRACE(section + " " + std::string(k.key.Key) + "=" + v.value);
+            // A folder of its own: a key already reported is not reported again.
+            const auto folder = dir_ / std::to_string(++fileNumber);
+            std::filesystem::create_directory(folder);
+            const std::string file = (folder / k.file).string();
+            writeFile(file, "[" + section + "]\n" + std::string(k.key.Key) + "=" + v.value + "\n");
+            shown.clear();
+            for (int read = 0; read < 2; ++read) EXPECT_EQ(ReadIniValue(k.key, file), DefaultValue(k.key));
+            if (!v.told) {
+                EXPECT_TRUE(shown.empty());
+                continue;
+            }
+            ASSERT_EQ(shown.size(), 1U);
+            EXPECT_EQ(shown[0], "The setting " + std::string(k.key.Key) + " in [" + section + "] of " + k.file +
+                                    " is not understood, so its default (" + DefaultValue(k.key) + ") is used.");
+        }
+    }
+    modFile::SetMessagePresenter(nullptr);
+}
+
+// A window's stored size that cannot make a window gives the default placement.
+TEST_F(ModBaseSettings, APlacementWithoutAUsableSizeIsTheDefaultOne) {
+    namespace Pv = modBase::ProgramIni::Preview;
+    const auto placement = [&](const char* width, const char* height) {
+        writeFile(ini(), std::string("[Preview]\nLeft=30\nTop=45\nWidth=") + width + "\nHeight=" + height + "\n");
+        const auto p = modBase::ReadPlacement(Pv::Left, Pv::Top, Pv::Width, Pv::Height, ini());
+        return std::vector<float>{p.Left, p.Top, p.Width, p.Height};
+    };
+    EXPECT_EQ(placement("3000", "15"), (std::vector<float>{30, 45, 3000, 15}));
+    const std::vector<float> byDefault{720, 720, 9600, 7200};
+    for (const auto& [w, h] : std::vector<std::pair<const char*, const char*>>{
+             {"0", "2000"}, {"2000", "0"}, {"14", "2000"}, {"-3000", "2000"}})
+        EXPECT_EQ(placement(w, h), byDefault) << w << " x " << h;
+    // A value that is no number at all is that key's default alone.
+    EXPECT_EQ(placement("inf", "2000"), (std::vector<float>{30, 45, 9600, 2000}));
+    EXPECT_EQ(placement("2000", "nan"), (std::vector<float>{30, 45, 2000, 7200}));
+}
+
 TEST_F(ModBaseSettings, TodayDefaultIsMonthFirst) {
     const auto text = modBase::DefaultValue(modBase::PoolIni::Settings::LastDate);
     ASSERT_EQ(text.size(), 10u);
@@ -152,15 +264,26 @@ TEST_F(ModBaseSettings, RecentFileListIsCompactedAndOldKeysStay) {
     EXPECT_NE(text.find("File5=/p/beyond-count.fdb\n"), std::string::npos);
 }
 
-TEST_F(ModBaseSettings, RecentFileWithAnUnreadableCountReportsAndWritesNothing) {
-    for (const char* count : {"", "many"}) {
-        const std::string original = std::string("[FileList]\nFileCount=") + count + "\nFile1=/p/a\n";
-        writeFile(ini(), original);
-        errors_.clear();
+// A count that is no number counts as none (with the one message a passed-over
+// setting gives): the new file is still remembered.
+TEST_F(ModBaseSettings, RecentFileWithAnUnreadableCountIsStillRemembered) {
+    std::vector<std::string> shown;
+    modFile::SetMessagePresenter([&](const std::string& text, int32_t, const std::string&, int32_t) {
+        shown.push_back(text);
+        return 1;
+    });
+    int n = 0;
+    for (const char* count : {"", "many", "99999999999"}) {
+        modBase::ProgramIniPath = (dir_ / ("pkw" + std::to_string(++n) + ".ini")).string();
+        writeFile(ini(), std::string("[FileList]\nFileCount=") + count + "\nFile1=/p/a\n");
+        shown.clear();
         modBase::AddRecentFile("/p/x.fdb", true);
-        EXPECT_EQ(errors_, std::vector<int32_t>{vb::err::TypeMismatch}) << count;
-        EXPECT_EQ(readFile(ini()), original);
+        EXPECT_TRUE(errors_.empty()) << count;
+        EXPECT_EQ(fileList(), "1:/p/x.fdb") << count;
+        EXPECT_EQ(modBase::ReadIniValue(modBase::ProgramIni::Settings::AutoDB, ini()), "/p/x.fdb");
+        EXPECT_EQ(shown.size(), *count ? 1U : 0U) << count;
     }
+    modFile::SetMessagePresenter(nullptr);
 }
 
 TEST_F(ModBaseSettings, RecentFileWithAHugeCountDoesNotHang) {
@@ -187,18 +310,26 @@ TEST(ModBaseScrambler, PadsToTenCharactersAndCyclesFourAddends) {
     EXPECT_EQ(eleven.find_first_not_of("0123456789"), std::string::npos);
 }
 
-TEST(ModBaseScrambler, RoundTripsAnsiTextsAndRefusesOthers) {
+// Texts the code page holds keep the digits they always had; others
+// (Cyrillic, Chinese, an emoji) come back whole too. Only text that is no
+// UTF-8 at all is refused.
+TEST(ModBaseScrambler, RoundTripsEveryTextAndKeepsTheCodePagesDigits) {
     for (const std::string& text :
-         std::vector<std::string>{"Secret 1234567890!", "p\u00E4ssw\u00F6rd", "\u20AC uro", "   "}) {
+         std::vector<std::string>{"Secret 1234567890!", "p\u00E4ssw\u00F6rd", "\u20AC uro", "   ",
+                                  "\u041F\u0430\u0440\u043E\u043B\u044C", "\u5BC6\u7801", "x\U0001F600y"}) {
         std::string padded = text;
         while (vb::Len(padded) < 10) padded += ' ';
         EXPECT_EQ(modBase::DecodeText(modBase::EncodeText(text)), padded) << text;
     }
-    try {
-        modBase::EncodeText("\u5BC6\u7801");
-        FAIL() << "a character outside the code page was accepted";
-    } catch (const vb::Error& e) {
-        EXPECT_EQ(e.Number(), vb::err::InvalidCall);
+    // "ä" is 228 in the code page: 228 + 58 in the second group, as written before.
+    EXPECT_EQ(group(modBase::EncodeText("p\u00E4"), 2), "286");
+    for (const std::string& notText : {std::string("\xC3"), std::string("a\xFF") + "b", std::string("\xED\xA0\x80")}) {
+        try {
+            modBase::EncodeText(notText);
+            ADD_FAILURE() << "bytes that are no UTF-8 were accepted";
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.Number(), vb::err::InvalidCall);
+        }
     }
 }
 

@@ -76,9 +76,10 @@ TEST_F(frmStatus, SettingsTakeStoredValuesForEmptyTextsAndMinusOne) {
     v = form.SettingsValues();
     EXPECT_EQ(v.Server, "mail.example.org");
     EXPECT_EQ(v.ConnectTimeout, 12);
-    EXPECT_EQ(v.RetryCount, 3);
+    // A number with a word after it, or a word, is the key's default.
+    EXPECT_EQ(v.RetryCount, 5);
     EXPECT_EQ(v.MessageTimeout, 30);
-    EXPECT_EQ(v.Port, 0);
+    EXPECT_EQ(v.Port, 25);
     EXPECT_EQ(v.UserName, "stored");
     EXPECT_EQ(v.Password, "kept secret");
     form.Settings("given.example.org", 1, false, "typed", "typed pass", 7, 2, 9, 2525);

@@ -168,6 +168,11 @@ TEST_F(frmBackupTest, EveryFailureShowsItsMessageAndLeavesPoolAndOldBackupAsThey
     const std::string backupInUse =
         "Another user on the network is currently active on the database.  That user needs to close the database "
         "before a backup can be performed.";
+    // A link at the backup's name, leading to a file it would overwrite.
+    tktest::ScratchDir linked("tk-linked");
+    const std::string link = (linked / "link.bak").string();
+    std::ofstream(linked / "victim") << "precious";
+    fs::create_symlink(linked / "victim", link);
     const std::string pathGone =
         "That path can no longer be found.  Select a valid path and file name for the backup file.";
     struct Case {
@@ -183,6 +188,8 @@ TEST_F(frmBackupTest, EveryFailureShowsItsMessageAndLeavesPoolAndOldBackupAsThey
         {"backup in use", old, old, backupInUse, "Pickwarden", true},
         {"missing folder", (backups / "gone" / "x.bak").string(), "", pathGone, "Pickwarden", true},
         {"folder not writable", lockedFolder + "/x.bak", "", "Error #", "Function: BackupFile", true},
+        {"a link at the name", link, "", "Error #3051: '" + link + "' is a symbolic link.", "Function: BackupFile",
+         true},
         {"the pool itself", pool_, "",
          "The backup file cannot be the database itself.  Select another path and file name for the backup file.",
          "Pickwarden", false},
@@ -210,6 +217,8 @@ TEST_F(frmBackupTest, EveryFailureShowsItsMessageAndLeavesPoolAndOldBackupAsThey
         EXPECT_TRUE(PoolAnswers());
         EXPECT_EQ(Setting(Settings::BackupFile), old);
     }
+    EXPECT_EQ(ReadBytes(linked / "victim"), "precious");
+    EXPECT_TRUE(fs::is_symlink(link));
 }
 
 // Another account that may write the backup folder swaps the backup's names

@@ -182,6 +182,35 @@ TEST_F(frmLoginTest, ARememberedLoginComesBackAndUntickingForgetsThePassword) {
     Run([](frmLogin& d) { EXPECT_EQ(d.lstUsers.ListIndex(), -1); });
 }
 
+// A password in letters outside the code page is remembered like any other,
+// and a switch left set by an older run with no password kept ticks nothing.
+TEST_F(frmLoginTest, ARememberedCyrillicPasswordComesBackAfterARestart) {
+    const std::string cyrillic = "\u041F\u0430\u0440\u043E\u043B\u044C";
+    Execute(path, "UPDATE tblMembers SET Password='" + cyrillic + "' WHERE MemID=1;");
+    ASSERT_TRUE(Run([&](frmLogin& d) {
+        d.lstUsers.Text("Pool Administrator");
+        d.txtPassword.Text(cyrillic);
+        d.chkPassword.Value(forms::vbChecked);
+        d.cmdSave_Click();
+    }));
+    EXPECT_EQ(messages, std::vector<std::string>{});
+    EXPECT_EQ(Remembered(PoolSection::RememberPassword), "-1");
+    ASSERT_NE(Remembered(PoolSection::LastUserKey), "");
+    // The next start reads the file afresh.
+    ASSERT_TRUE(Run([&](frmLogin& d) {
+        EXPECT_EQ(d.chkPassword.Value(), forms::vbChecked);
+        EXPECT_EQ(d.txtPassword.Text(), cyrillic);
+        d.cmdSave_Click();
+    }));
+
+    modBase::WriteIniValue(kPoolID, PoolSection::LastUserKey.Key, "", modBase::PoolIniPath);
+    Run([](frmLogin& d) {
+        EXPECT_EQ(d.lstUsers.Text(), "Pool Administrator");
+        EXPECT_EQ(d.chkPassword.Value(), forms::vbUnchecked);
+        EXPECT_EQ(d.txtPassword.Text(), "");
+    });
+}
+
 TEST_F(frmLoginTest, TheMainWindowOpensThePoolOnlyAfterALogin) {
     frmMain& m = Show();
     AnswerLogin({"Pool Administrator", "wrong"}, 3);

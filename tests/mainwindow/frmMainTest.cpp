@@ -122,8 +122,10 @@ TEST_F(frmMainTest, PlacementIsRestoredAndKeptOnTheScreen) {
         {"NoSettings", nullptr, nullptr, held(720, area.width() - 800), held(720, area.height() - 600)},
         {"Negative", "-300", "-15", 0, 0},
         {"BeyondTheScreen", "99999999", "99999999", 0, 0},
-        {"NotANumber", "abc", "", 0, 0},
-        {"LeadingNumber", "1500px", "90 twips", 1500, 90},
+        // A word, or a number with one after it, is the key's default (said
+        // once); an empty value is the default without a word.
+        {"NotANumber", "abc", "", held(720, area.width() - 600), held(720, area.height() - 400)},
+        {"LeadingNumber", "1500px", "90 twips", held(720, area.width() - 600), held(720, area.height() - 400)},
         {"Stored", "1500", "1200", 1500, 1200},
     };
     for (const auto& c : cases) {
@@ -210,6 +212,33 @@ TEST_F(frmMainTest, AHugeStoredSizeNeverSizesTheWindowBeyondTheScreen) {
     ASSERT_TRUE(main->Unload());
     forms::Release(main);
     EXPECT_LE(std::stoi(modBase::ReadIniValue(S::Width, modBase::ProgramIniPath)), area.width() * kTwips);
+}
+
+// A stored size that cannot make a window (none, under a pixel, not finite)
+// opens the window at the default placement, as on a first start.
+TEST_F(frmMainTest, AStoredSizeThatMakesNoWindowOpensTheDefaultPlacement) {
+    namespace S = modBase::ProgramIni::Settings;
+    const auto placed = [&] {
+        frmMain& m = Show();
+        const QWidget* w = forms::WidgetOf(m);
+        const QRect at = w->isVisible() ? w->geometry() : QRect();
+        EXPECT_TRUE(m.Unload());
+        forms::Release(main);
+        return at;
+    };
+    const QRect byDefault = placed();
+    ASSERT_FALSE(byDefault.isEmpty());
+    const struct {
+        const char* width;
+        const char* height;
+    } cases[] = {{"0", "9000"}, {"12000", "0"}, {"14", "9000"}, {"-12000", "9000"}, {"1e999", "9000"}, {"nan", "inf"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.width) + " x " + c.height);
+        std::filesystem::remove(modBase::ProgramIniPath);
+        modBase::WriteIniValue(S::Width, c.width, modBase::ProgramIniPath);
+        modBase::WriteIniValue(S::Height, c.height, modBase::ProgramIniPath);
+        EXPECT_EQ(placed(), byDefault);
+    }
 }
 
 TEST_F(frmMainTest, ClosingMaximisedKeepsTheNormalPlacement) {

@@ -193,6 +193,26 @@ TEST_F(frmRestoreTest, AnExistingTargetIsReplacedOnlyOnYes) {
     EXPECT_EQ(ReadBytes(target), backupBytes);
 }
 
+// A link at the restore's name is never written through: the restore is
+// refused with a message naming the link, and what it leads to stays.
+TEST_F(frmRestoreTest, ALinkAtTheTargetsNameIsRefusedByName) {
+    Show();
+    const std::string backup = Backup(Pool("old.fdb", "Old Olga"), "old.bak");
+    const std::string victim = Pool("victim.fdb", "Victim Vic");
+    const std::string victimBytes = ReadBytes(victim);
+    const std::string link = (dir_ / "link.fdb").string();
+    fs::create_symlink(victim, link);
+    answer = modFile::vbYes;
+    messages.clear();
+    Restore(backup, link);
+    // After the question whether to replace what is there, if asked.
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().rfind("Error #3051: '" + link + "' is a symbolic link.", 0), 0U) << messages.back();
+    EXPECT_EQ(ReadBytes(victim), victimBytes);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_FALSE(modBase::PoolOpen);
+}
+
 // Another account that may write the pool folder swaps the restore's names
 // for links all the while: what the links point at stays as it was, and the
 // target becomes the restored pool itself, never a link, or the restore

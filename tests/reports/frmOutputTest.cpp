@@ -323,13 +323,20 @@ TEST_F(frmOutput, PrintersFontsAndTheMailButtonFromTheSettings) {
         EXPECT_TRUE(d.txtComment.Locked());
     });
     modBase::CurrentSecurity = 0;
+    // A word where the mail route belongs is no route, said once; the
+    // printer and its outputs stay.
     Program("Mail", "Setting", "many");
-    WhileShown({"vwGames", "", 1}, [&](::frmOutput& d) {
-        EXPECT_FALSE(d.cmdPrint.Enabled());
-        EXPECT_FALSE(d.cmdView.Enabled());
-        EXPECT_FALSE(d.lstPrinters.Enabled());
-        EXPECT_TRUE(d.cmdText.Enabled());
-    });
+    for (int opening = 0; opening < 2; ++opening)
+        WhileShown({"vwGames", "", 1}, [&](::frmOutput& d) {
+            EXPECT_TRUE(d.cmdPrint.Enabled());
+            EXPECT_TRUE(d.cmdView.Enabled());
+            EXPECT_TRUE(d.lstPrinters.Enabled());
+            EXPECT_EQ(d.lstPrinters.Text(), forms::Printer().DeviceName());
+            EXPECT_FALSE(d.cmdMail.Enabled());
+            EXPECT_TRUE(d.cmdText.Enabled());
+        });
+    ASSERT_EQ(Messages().size(), 1U);
+    EXPECT_EQ(Messages()[0], "The setting Setting in [Mail] of pkw.ini is not understood, so its default (0) is used.");
 }
 
 TEST_F(frmOutput, Pictures) {

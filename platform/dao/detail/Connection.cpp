@@ -55,6 +55,23 @@ void CheckExisting(const std::string& path, bool readOnly) {
     if (::access(path.c_str(), readOnly ? R_OK : (R_OK | W_OK)) != 0) Raise(err::FileLocked);
 }
 
+// The journal is held to the lock file's rule: a link, a pipe or a folder at
+// its name (another account's leftover) would make the engine fail with a
+// bare disk error, or write where the link leads. Nothing but a regular file
+// (or no file) is taken, and what is there is named.
+void CheckJournal(const std::string& path) {
+    const std::string journal = path + "-journal";
+    struct stat st {};
+    if (::lstat(journal.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return;
+    if (S_ISLNK(st.st_mode))
+        Raise(err::FileLocked, "The journal file " + Quoted(journal) +
+                                   " is a symbolic link.  A link at a journal's name is never followed, so the pool "
+                                   "cannot be used until that link is removed.");
+    Raise(err::FileLocked, "The journal file " + Quoted(journal) +
+                               " is not a regular file.  Only a regular file is used as a journal, so the pool "
+                               "cannot be used until what is at that name is removed.");
+}
+
 // Errors while opening: a busy file here means another copy holds it locked.
 [[noreturn]] void RaiseOpen(sqlite3* db, int rc) {
     if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) Raise(err::FileLocked);
@@ -166,6 +183,7 @@ std::shared_ptr<Connection> OpenConnection(const OpenRequest& request) {
     conn->key = request.key;
     conn->readOnly = request.readOnly;
 
+    CheckJournal(conn->path);
     bool created = false;
     if (request.create) {
         CreateEmptyFile(conn->path);

@@ -80,6 +80,8 @@ void MatchPoolMode(int fd, mode_t mode) {
 // Only a regular file is kept; anything else is closed again unused.
 int OpenWithoutBlocking(const std::string& lockPath, int flags, mode_t mode, bool& notAFile) {
     const int fd = ::open(lockPath.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW, mode);
+    // A socket cannot be opened at all; it is no file either.
+    if (fd < 0 && errno == ENXIO) notAFile = true;
     if (fd < 0) return fd;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
@@ -218,6 +220,14 @@ bool HeldByThisProcess(const std::string& databasePath) {
     std::lock_guard guard(reg.lock);
     auto it = reg.entries.find(databasePath);
     return it != reg.entries.end() && (it->second.sharedHolds > 0 || it->second.exclusive);
+}
+
+void MatchLockToDatabase(const std::string& databasePath) {
+    auto& reg = TheRegistry();
+    std::lock_guard guard(reg.lock);
+    auto it = reg.entries.find(databasePath);
+    if (it != reg.entries.end() && it->second.fd >= 0 && it->second.writable)
+        MatchPoolMode(it->second.fd, LockModeFor(databasePath));
 }
 
 void RaiseUnlessHeld(const PresenceLock& lock, const std::string& databasePath) {

@@ -65,4 +65,9 @@ void RaiseUnlessHeld(const PresenceLock& lock, const std::string& databasePath);
 bool HeldByAnotherProcess(const std::string& databasePath);
 bool HeldByThisProcess(const std::string& databasePath);
 
+// Brings the lock file this process holds for a database to the database's
+// bits, after another file took the database's name (a backup over an older
+// one): the lock file may not stay wider than the file it sits beside.
+void MatchLockToDatabase(const std::string& databasePath);
+
 }  // namespace dao::detail

@@ -8,6 +8,7 @@
 
 #include "platform/dao/Errors.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/WriteFailure.h"
 
 namespace dao::detail {
 
@@ -65,6 +66,23 @@ std::string Describe(int32_t number, std::string_view message) {
 
 }  // namespace
 
+namespace {
+
+// A full disk, or a file or folder that may not be written, as every write
+// path tells it; returns for any other failure.
+void RaiseWriteFailure(sqlite3* db, int extended, int32_t number) {
+    const int primary = extended & 0xff;
+    if (!db || (primary != SQLITE_FULL && primary != SQLITE_IOERR && primary != SQLITE_CANTOPEN)) return;
+    const vb::WriteCause cause =
+        primary == SQLITE_FULL ? vb::WriteCause::DiskFull : vb::WriteCauseOf(sqlite3_system_errno(db));
+    if (cause == vb::WriteCause::Other) return;
+    const char* file = sqlite3_db_filename(db, "main");
+    const std::string text = vb::WriteFailureText(cause, file ? file : "");
+    Raise(cause == vb::WriteCause::DiskFull ? vb::kDiskFull : number, text);
+}
+
+}  // namespace
+
 int32_t JetNumberFor(int extendedCode, std::string_view message) {
     switch (extendedCode & 0xff) {
         case SQLITE_CONSTRAINT: return ConstraintNumber(extendedCode, message);
@@ -101,6 +119,7 @@ void RaiseSqlite(sqlite3* db, int rc) {
     }
     std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     int32_t number = JetNumberFor(extended, message);
+    RaiseWriteFailure(db, extended, number);
     Raise(number, Describe(number, message));
 }
 

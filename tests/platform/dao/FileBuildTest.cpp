@@ -64,6 +64,28 @@ std::string FirstMember(const std::string& path) {
     return name;
 }
 
+// A pool built over an older file anyone may write: its lock file, made
+// while the old file was replaced, ends with the new pool's bits too.
+TEST_F(DaoFileBuild, TheLockFileOfAPoolBuiltOverAWideFileTakesTheNewPoolsBits) {
+    ::umask(022);
+    const std::string target = (dir_ / "backup.tkp").string();
+    {
+        dao::FileBuild old(target, dao::FileBuild::Replace::Allowed);
+        BuildInto(old, "Ann");
+        old.Commit();
+    }
+    ::chmod(target.c_str(), 0666);
+    fs::remove(target + ".lck");
+    {
+        dao::FileBuild build(target, dao::FileBuild::Replace::Allowed);
+        BuildInto(build, "Bob");
+        build.Commit();
+    }
+    EXPECT_EQ(PermissionBits(target), 0640u);
+    EXPECT_EQ(PermissionBits(target + ".lck"), 0640u);
+    EXPECT_EQ(FirstMember(target), "Bob");
+}
+
 TEST_F(DaoFileBuild, CommitPutsTheWholeFileInPlaceWithItsFinalBits) {
     const std::string target = (dir_ / "new.tkp").string();
     const auto before = FolderEntries(dir_.path());

@@ -1,7 +1,9 @@
 // Two copies of the program on one pool file: waiting for each other's
 // transactions, the presence lock, and compaction.
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -232,6 +234,56 @@ TEST_F(DaoSharing, ALockFileThatIsNoRegularFileIsRefusedWithoutWaiting) {
     EXPECT_FALSE(fs::exists(dir_ / "copy.tkp"));
     fs::remove(lock);
     EXPECT_NO_THROW(Open()->Close());
+}
+
+// What another account may leave at the journal's name (a pipe, a folder, a
+// link) or at the lock file's (a socket) keeps the pool from opening, and the
+// refusal names that file; once it is gone the pool opens.
+TEST_F(DaoSharing, WhatIsNoRegularFileAtTheJournalOrTheLockFileIsRefusedByName) {
+    const std::string journal = path_ + "-journal";
+    const std::string lock = path_ + ".lck";
+    const auto pipe = [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0666), 0); };
+    const auto folder = [](const std::string& at) { fs::create_directory(at); };
+    const auto link = [&](const std::string& at) { fs::create_symlink(dir_ / "elsewhere", at); };
+    const auto socket = [](const std::string& at) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        ASSERT_LT(at.size(), sizeof address.sun_path);
+        at.copy(address.sun_path, at.size());
+        ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ::close(fd);  // the socket file stays at its name
+    };
+    const struct {
+        const char* what;
+        const std::string& name;
+        std::function<void(const std::string&)> put;
+    } cases[] = {
+        {"a pipe at the journal", journal, pipe},
+        {"a folder at the journal", journal, folder},
+        {"a link at the journal", journal, link},
+        {"a socket at the lock file", lock, socket},
+    };
+    const std::string pool = ReadBytes(path_);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(c.name);
+        c.put(c.name);
+        std::string description;
+        try {
+            Open()->Close();
+            ADD_FAILURE() << "the pool opened";
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.Number(), dao::err::FileLocked);
+            description = e.Description();
+        }
+        EXPECT_NE(description.find("'" + c.name + "'"), std::string::npos) << description;
+        EXPECT_EQ(ReadBytes(path_), pool);
+        fs::remove(c.name);
+        EXPECT_NO_THROW(Open()->Close());
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "elsewhere"));
 }
 
 // The pool's folder removed under an open pool, and put back with the pool

@@ -1,0 +1,32 @@
+#pragma once
+// Why a file could not be written, told the same way by every path that
+// writes one (a copy, a file built beside its target, the database engine):
+// a full disk, a file or folder that may not be written, a link at the name.
+#include <cstdint>
+#include <string>
+
+namespace vb {
+
+// The error number a full disk (or an exhausted quota) is raised with.
+inline constexpr int32_t kDiskFull = 61;
+
+enum class WriteCause {
+    Other,      // none of those below: the layer's own error stands
+    DiskFull,   // ENOSPC, EDQUOT
+    NoWriting,  // EACCES, EROFS, EPERM: read-only, or another account's
+    Link,       // ELOOP: a symbolic link at a name never written through
+};
+
+WriteCause WriteCauseOf(int systemError);
+
+// The one message for the cause, naming File (a path through a file build's
+// private folder names the file it is being built for) and saying what to
+// do; empty for WriteCause::Other.
+std::string WriteFailureText(WriteCause cause, const std::string& File);
+
+// The file a path names for the user: a path reached through an open
+// folder of this process ("/proc/self/fd/<n>/<name>", a file build's) is
+// shown as the name it is being built for, beside that folder.
+std::string ShownFileName(const std::string& Path);
+
+}  // namespace vb
