@@ -3,6 +3,7 @@
 // into one, the database engine saving into a pool) gives the one message of
 // its cause, naming the file, and the old file stays as it was.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/mount.h>
 
 #include <cerrno>
@@ -52,13 +53,15 @@ Raised raisedBy(const std::function<void()>& write) {
 
 // A small file system of its own, mounted over a scratch folder where the
 // test may mount one (it needs the superuser's right to), and taken away
-// again at the end.
+// again at the end. It is mounted in a mount namespace private to the test's
+// process, so the rest of the machine never sees it, even when the test dies.
 class SmallDisk : public PoolFixture {
 protected:
     void SetUp() override {
         PoolFixture::SetUp();
         fs::create_directory(disk_);
-        mounted_ = ::mount("tmpfs", disk_.c_str(), "tmpfs", 0, kSmallDisk) == 0;
+        mounted_ = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                   ::mount("tmpfs", disk_.c_str(), "tmpfs", 0, kSmallDisk) == 0;
     }
     void TearDown() override {
         if (mounted_) ::umount2(disk_.c_str(), MNT_DETACH);
