@@ -49,6 +49,10 @@ class StartWithoutAnFtpAccount(unittest.TestCase):
         self.assertTrue(os.access(VSFTPD, os.X_OK), "%s is missing: scripts/install-deps.sh test unpacks it" % VSFTPD)
         if os.geteuid() != 0 or not shutil.which("unshare"):
             self.skipTest("a private mount namespace needs root and unshare")
+        # In a chroot, for one, the root is no mount point and cannot be made private.
+        trial = subprocess.run(["unshare", "-m", "--propagation", "private", "true"], capture_output=True, text=True)
+        if trial.returncode != 0:
+            self.skipTest("no private mount namespace here: %s" % trial.stderr.strip())
         self.dir = tempfile.mkdtemp(prefix="tk-vsftpd-peer-")
         self.addCleanup(shutil.rmtree, self.dir)
 
