@@ -21,7 +21,7 @@ private:
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     Window w;
-    w.resize(1000, 700);
+    w.resize(800, 600);
     w.show();
     return QApplication::exec();
 }

@@ -4,6 +4,8 @@
 // processor time of this thread (the program's own work, apart from waiting
 // for a core on a shared machine), from the request to the last Enter. It
 // should stay under 100 ms; the program prints the figures and its verdicts.
+// Rounds with every window painting on an image of its own, as windows
+// painted before, take turns with the program's way and are printed beside.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -18,6 +20,7 @@
 #include "core/clsImages.h"
 #include "core/modBase.h"
 #include "platform/forms/Form.h"
+#include "platform/win/TestHooks.h"
 #include "screens/frmSelect.h"
 
 namespace {
@@ -66,10 +69,13 @@ int main(int argc, char** argv) {
 
     std::vector<double> cpus;
     std::vector<double> walls;
+    std::vector<double> ownImageCpus;
     int games = 0;
     bool typed = true;
     // The first round warms fonts, images and window classes up; not counted.
-    for (int run = 0; run <= kRuns; ++run) {
+    for (int run = 0; run <= 2 * kRuns; ++run) {
+        const bool ownImages = run > 0 && run % 2 == 0;
+        win::testhooks::OwnImageEveryWindow(ownImages);
         pool.Db().Execute("UPDATE tblPicks SET Selections='', NumSelections=0 WHERE WeekID=" + std::to_string(week) +
                               " AND MemID=" + std::to_string(member),
                           dao::dbFailOnError);
@@ -91,6 +97,10 @@ int main(int argc, char** argv) {
         typed = typed && sheet->Rows().back().Rank == 1;
         frmSelect::ReleaseAll();
         if (run == 0) continue;
+        if (ownImages) {
+            ownImageCpus.push_back(cpuMs);
+            continue;
+        }
         cpus.push_back(cpuMs);
         walls.push_back(wallMs);
     }
@@ -98,6 +108,8 @@ int main(int argc, char** argv) {
     std::cout << "open a " << games << "-game sheet and type its picks and ranks (" << kMembers
               << " members): processor time " << cpuMs << " ms (wall " << tkbench::Median(walls) << " ms)"
               << (typed ? "" : " (the keys did not reach the grid)") << std::endl;
+    std::cout << "the same with every window on an image of its own: processor time " << tkbench::Median(ownImageCpus)
+              << " ms" << std::endl;
     modBase::ImageLibrary.reset();
     tkbench::Require("every key reached the grid", typed);
     tkbench::Check("sheet opened and its picks typed", cpuMs, kLimitMs);

@@ -18,12 +18,15 @@
 // First opens: the screens a pool lives on opened from the menu of a fresh
 // main window, each in a process of its own on the same pool (so that the
 // click is the first of the process, as after a restart), beside the median
-// of the same click repeated. Timed from the click to its paint, for each
-// way the window may make its screens: when first asked for ("first use"),
-// one by one at idle once the window has painted ("idle"), or all with the
-// window ("window", the program's); with each, the window's own open until
+// of the same click repeated; the median over several such processes. Timed
+// from the click to its paint, with the thread's page faults beside it, for
+// each way the window may make its screens: when first asked for ("first
+// use"), one by one at idle once the window has painted ("idle"), or all with
+// the window ("window", the program's); and the program's way with every
+// window painting on an image of its own, as windows painted before
+// ("own images"). With each, the window's open from its construction until
 // painted. The program's way is judged: every first click within 50 ms at
-// 1,000 members and 100 ms at 5,000.
+// 1,000 members and 100 ms at 5,000, and within twice its repeat.
 //
 //   standings  Pool Standings        forecast   Forecast Winners
 //   predict    Possible Winners (load; "predict tick": one assumed result
@@ -32,6 +35,7 @@
 //   statistics Season Statistics     analysis   Pick Analysis
 //   allpicks   View All Picks        export     the picks export file
 //   members    Members (the cards)   picks      Enter Picks (the member lists)
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,6 +60,7 @@
 #include "platform/forms/Constants.h"
 #include "platform/forms/Form.h"
 #include "platform/shell/Dialogs.h"
+#include "platform/win/TestHooks.h"
 #include "screens/RegisterScreens.h"
 #include "screens/scrAccounting.h"
 #include "screens/scrAnalysis.h"
@@ -81,19 +86,29 @@ constexpr int32_t kChosenMember = 2;
 constexpr double kFirstOpenSmallMs = 50;
 constexpr double kFirstOpenLargeMs = 100;
 constexpr int kRepeatClicks = 5;
+constexpr double kFirstOverRepeat = 2;
+// Fresh processes per screen and way: the figures are their medians.
+constexpr int kFirstOpenRounds = 5;
 
 // The screens opened first from the menu, with their menu keys.
 const std::vector<std::pair<std::string, std::string>> kFirstOpens = {
     {"standings", "keyStandings"}, {"forecast", "keyForecast"}, {"predict", "keyPredict"},
     {"members", "keyMembers"},     {"picks", "keyPicks"},
 };
-// The ways of making the screens, by the name the figures carry.
-const std::vector<std::pair<std::string, frmMain::ScreenMaking>> kMakings = {
-    {"idle", frmMain::ScreenMaking::AtIdle},
-    {"firstuse", frmMain::ScreenMaking::AtFirstUse},
-    {"window", frmMain::ScreenMaking::WithWindow},
+// The ways of making and painting the screens, by the name the figures carry.
+enum class Images { Shared, Own };
+struct Way {
+    std::string name;
+    frmMain::ScreenMaking making;
+    Images images;
 };
-constexpr const char* kProgramsMaking = "window";
+const std::vector<Way> kWays = {
+    {"ownimages", frmMain::ScreenMaking::WithWindow, Images::Own},
+    {"idle", frmMain::ScreenMaking::AtIdle, Images::Shared},
+    {"firstuse", frmMain::ScreenMaking::AtFirstUse, Images::Shared},
+    {"window", frmMain::ScreenMaking::WithWindow, Images::Shared},
+};
+constexpr const char* kProgramsWay = "window";
 
 using tkbench::BenchPool;
 using Clock = std::chrono::steady_clock;
@@ -124,6 +139,20 @@ double Timed(const std::function<void()>& step) {
     step();
     QApplication::processEvents();
     return tkbench::ThreadMs() - start;
+}
+
+// The page faults the calling thread has taken without the disk.
+long ThreadFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
+// Timed, with the thread's page faults of the step beside it.
+std::pair<double, double> TimedFaults(const std::function<void()>& step) {
+    const long faults = ThreadFaults();
+    const double ms = Timed(step);
+    return {ms, static_cast<double>(ThreadFaults() - faults)};
 }
 
 // Prints "figure <name> <first> <median>" for the parent to read.
@@ -203,16 +232,20 @@ void Export(BenchPool& pool) {
 }
 
 // One first click in a fresh main window on the pool at `path`, its week
-// `week`: prints "figure first-<making>-<screen> <first> <median of repeats>"
-// and "figure open-<making> <window's open until painted> 0".
+// `week`: prints "figure first-<way>-<screen> <first> <median of repeats>",
+// "figure faults-<way>-<screen>" the same in page faults, and
+// "figure open-<way>-<screen> <window's open from its construction until painted> 0".
 int FirstOpen(int argc, char** argv, const std::string& path, const std::string& making, const std::string& name,
               int32_t week) {
     QApplication app(argc, argv);
     tkbench::PrepareScreens();
     screens::RegisterScreens();
     frmMain::SetupPool = [](frmMain&, int32_t) { return false; };
-    for (const auto& [n, m] : kMakings)
-        if (n == making) frmMain::MakeScreens = m;
+    for (const Way& way : kWays) {
+        if (way.name != making) continue;
+        frmMain::MakeScreens = way.making;
+        win::testhooks::OwnImageEveryWindow(way.images == Images::Own);
+    }
     std::string key;
     for (const auto& [n, k] : kFirstOpens)
         if (n == name) key = k;
@@ -222,8 +255,9 @@ int FirstOpen(int argc, char** argv, const std::string& path, const std::string&
     modBase::ProgramIniPath = modBase::DataFolder + "pkw.ini";
     modBase::PoolWorkspace = dao::DBEngine::Workspaces(0);
 
-    auto main = std::make_unique<frmMain>();
+    std::unique_ptr<frmMain> main;
     const double open = Timed([&] {
+        main = std::make_unique<frmMain>();
         main->Show(forms::vbModeless);
         main->OpenDB(path);
         tkbench::Settle();
@@ -239,16 +273,19 @@ int FirstOpen(int argc, char** argv, const std::string& path, const std::string&
         std::printf("figure idle-%s %.3f 0\n", name.c_str(), tkbench::ThreadMs() - idle);
     }
     tkbench::Settle();
-    const double first = Timed([&] { main->RefreshScreen(key); });
-    std::vector<double> rest;
+    const auto [first, firstFaults] = TimedFaults([&] { main->RefreshScreen(key); });
+    std::vector<double> rest, restFaults;
     for (int i = 0; i < kRepeatClicks; ++i) {
         main->RefreshScreen("keyPool");
         QApplication::processEvents();
-        rest.push_back(Timed([&] { main->RefreshScreen(key); }));
+        const auto [ms, faults] = TimedFaults([&] { main->RefreshScreen(key); });
+        rest.push_back(ms);
+        restFaults.push_back(faults);
     }
     if (!main->ShownScreen() || main->actionMenu.MenuSelected() != key)
         std::fprintf(stderr, "the menu did not show %s\n", key.c_str());
     Report("first-" + making + "-" + name, first, rest);
+    Report("faults-" + making + "-" + name, firstFaults, restFaults);
     std::printf("figure open-%s-%s %.3f 0\n", making.c_str(), name.c_str(), open);
     std::fflush(stdout);
     main->Unload();
@@ -322,9 +359,10 @@ int RunSize(int argc, char** argv, int members, const std::string& only) {
         modBase::PoolDatabase->Close();
         modBase::PoolDatabase.reset();
         modBase::PoolOpen = false;
-        FirstOpenChild(argv[0], pool.Path(), kProgramsMaking, "standings", week);  // the pool's first open, untimed
-        for (const auto& [name, key] : kFirstOpens)
-            for (const auto& [making, how] : kMakings) FirstOpenChild(argv[0], pool.Path(), making, name, week);
+        FirstOpenChild(argv[0], pool.Path(), kProgramsWay, "standings", week);  // the pool's first open, untimed
+        for (int round = 0; round < kFirstOpenRounds; ++round)
+            for (const auto& [name, key] : kFirstOpens)
+                for (const Way& way : kWays) FirstOpenChild(argv[0], pool.Path(), way.name, name, week);
     }
     modBase::ImageLibrary.reset();
     return 0;
@@ -335,71 +373,85 @@ struct Figure {
     double median = 0;
 };
 
-// Runs this program for one pool size and reads its figures.
+// Runs this program for one pool size and reads its figures; a figure
+// printed by several processes is the median of their firsts and of their
+// repeats' medians.
 std::map<std::string, Figure> Child(const char* self, int members) {
-    std::map<std::string, Figure> figures;
+    std::map<std::string, std::vector<Figure>> all;
     const std::string command = std::string("'") + self + "' --members " + std::to_string(members);
     FILE* out = ::popen(command.c_str(), "r");
-    if (!out) return figures;
+    if (!out) return {};
     char line[512];
     while (std::fgets(line, sizeof line, out)) {
         char name[64];
         Figure f;
         if (std::sscanf(line, "figure %63s %lf %lf", name, &f.first, &f.median) == 3)
-            figures[name] = f;
+            all[name].push_back(f);
         else
             std::fputs(line, stdout);
     }
     const int status = ::pclose(out);
     if (status != 0) std::fprintf(stderr, "the %d-member run ended with status %d\n", members, status);
+    std::map<std::string, Figure> figures;
+    for (const auto& [name, runs] : all) {
+        std::vector<double> firsts, medians;
+        for (const Figure& f : runs) {
+            firsts.push_back(f.first);
+            medians.push_back(f.median);
+        }
+        figures[name] = Figure{tkbench::Median(firsts), tkbench::Median(medians)};
+    }
     return figures;
 }
 
 }  // namespace
 
 bool IsFirstOpen(const std::string& name) {
-    return name.rfind("first-", 0) == 0 || name.rfind("open-", 0) == 0 || name.rfind("idle-", 0) == 0;
+    return name.rfind("first-", 0) == 0 || name.rfind("open-", 0) == 0 || name.rfind("idle-", 0) == 0 ||
+           name.rfind("faults-", 0) == 0;
 }
 
-// The first opens of one pool size: a line per screen and way of making, and
-// the verdicts of the program's way.
+// The first opens of one pool size: a line per screen and way, and the
+// verdicts of the program's way.
 void FirstOpens(const std::map<std::string, Figure>& figures, int members, double budget) {
-    std::printf("first opens in a fresh main window, %d members (click to paint; repeat: median of %d)\n", members,
-                kRepeatClicks);
-    std::printf("%-12s", "screen");
-    for (const auto& [making, how] : kMakings) std::printf(" %9s first %9s then", making.c_str(), "");
-    std::printf("\n");
+    std::printf(
+        "first opens in a fresh main window, %d members (click to paint, thread CPU and page faults; "
+        "first: median of %d processes, then: of their repeats' medians of %d)\n",
+        members, kFirstOpenRounds, kRepeatClicks);
+    std::printf("%-10s %-10s %10s %10s %8s %8s\n", "screen", "way", "first ms", "then ms", "faults", "then");
+    const auto find = [&](const std::string& name) {
+        const auto f = figures.find(name);
+        return f == figures.end() ? Figure{-1, -1} : f->second;
+    };
     for (const auto& [name, key] : kFirstOpens) {
-        std::printf("%-12s", name.c_str());
-        for (const auto& [making, how] : kMakings) {
-            const auto f = figures.find("first-" + making + "-" + name);
-            if (f == figures.end())
-                std::printf(" %15s %14s", "-", "-");
-            else
-                std::printf(" %12.2f ms %11.2f ms", f->second.first, f->second.median);
+        for (const Way& way : kWays) {
+            const Figure t = find("first-" + way.name + "-" + name);
+            const Figure f = find("faults-" + way.name + "-" + name);
+            std::printf("%-10s %-10s %10.2f %10.2f %8.0f %8.0f\n", name.c_str(), way.name.c_str(), t.first, t.median,
+                        f.first, f.median);
         }
-        std::printf("\n");
     }
-    std::printf("%-12s", "window open");
-    for (const auto& [making, how] : kMakings) {
+    for (const Way& way : kWays) {
         std::vector<double> opens;
         for (const auto& [name, key] : kFirstOpens)
-            if (const auto f = figures.find("open-" + making + "-" + name); f != figures.end())
+            if (const auto f = figures.find("open-" + way.name + "-" + name); f != figures.end())
                 opens.push_back(f->second.first);
-        std::printf(" %12.2f ms %14s", tkbench::Median(opens), "");
+        std::printf("window open, construction to paint (%s): %.2f ms (median)\n", way.name.c_str(),
+                    tkbench::Median(opens));
     }
-    std::printf("\n");
     std::vector<double> idle;
     for (const auto& [name, key] : kFirstOpens)
         if (const auto f = figures.find("idle-" + name); f != figures.end()) idle.push_back(f->second.first);
     std::printf("screens made at idle after the window painted: %.2f ms in all (median)\n", tkbench::Median(idle));
     for (const auto& [name, key] : kFirstOpens) {
-        const auto f = figures.find(std::string("first-") + kProgramsMaking + "-" + name);
+        const auto f = figures.find(std::string("first-") + kProgramsWay + "-" + name);
         const std::string what = name + " first open, " + std::to_string(members) + " members";
-        if (f == figures.end())
+        if (f == figures.end()) {
             tkbench::Require(what + " measured", false);
-        else
-            tkbench::Check(what, f->second.first, budget);
+            continue;
+        }
+        tkbench::Check(what, f->second.first, budget);
+        tkbench::Check(what + " / repeat", f->second.first / f->second.median, kFirstOverRepeat, "x");
     }
 }
 

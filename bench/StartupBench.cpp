@@ -2,10 +2,17 @@
 // pool opened automatically (the program's own start-up, run as a process of
 // its own under the offscreen platform), judged against a yardstick run the
 // same way in the same rounds: a window linked with the program's Qt modules
-// that opens the same pool with its key, reads one table and paints 40 lines
-// of text in the program's fonts (tk_bench_yardstick). The start-up may take
-// at most 1.3 times the yardstick. A bare Qt window and one keyed open in
-// this process are printed beside them for reference, without a verdict.
+// that opens the same pool with its key, reads the tables the main window
+// reads on opening and paints 40 lines of text at the main window's size in
+// the faces of its first paint (tk_bench_yardstick). The start-up may take
+// at most 1.3 times the yardstick, judged on the median of the rounds'
+// ratios (each round runs both, one after the other, so that a slower moment
+// of the machine falls on both). A bare Qt window and one keyed open in this
+// process are printed beside them for reference, without a verdict.
+//
+// TK_BENCH_PROBE_BEFORE may name another build of the start-up probe (an
+// earlier state of the program): it then runs in the same rounds too and its
+// ratio is printed beside, for measuring a change on and off in one run.
 //
 // Each figure is processor time (the process's, from exec; the keyed open's
 // thread), the median of the rounds.
@@ -28,8 +35,9 @@
 namespace {
 
 constexpr int kMembers = 1000;
-// Enough rounds that the median holds on a machine others are loading too.
-constexpr int kRounds = 9;
+// Enough rounds that two runs' medians of the ratios agree within 0.1 on a
+// machine others are loading too.
+constexpr int kRounds = 45;
 constexpr double kLimitRatio = 1.3;
 
 // One open of the file with its key, a read and the close: thread time.
@@ -83,6 +91,31 @@ std::vector<double> Times(const std::vector<Run>& runs) {
     return v;
 }
 
+// The ratio of each round's start-up to the same round's yardstick.
+std::vector<double> PairedRatios(const std::vector<Run>& starts, const std::vector<double>& yards) {
+    std::vector<double> v;
+    for (size_t i = 0; i < starts.size() && i < yards.size(); ++i)
+        if (yards[i] > 0) v.push_back(starts[i].ms / yards[i]);
+    return v;
+}
+
+// The value a quarter (q = 1) or three quarters (q = 3) up the sorted set.
+double Quartile(std::vector<double> v, int q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() * static_cast<size_t>(q) / 4];
+}
+
+void PrintRatios(const char* what, const std::vector<Run>& starts, const std::vector<double>& yards) {
+    const auto ratios = PairedRatios(starts, yards);
+    std::printf(
+        "%s: start-up %.1f ms (%.0f page faults), ratio of medians %.2f, median of paired ratios %.2f "
+        "(quartiles %.2f-%.2f)\n",
+        what, tkbench::Median(Times(starts)), MedianFaults(starts),
+        tkbench::Median(Times(starts)) / tkbench::Median(yards), tkbench::Median(ratios), Quartile(ratios, 1),
+        Quartile(ratios, 3));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,22 +152,29 @@ int main(int argc, char** argv) {
     const std::string yardstick = std::string(TK_BENCH_BIN_DIR) + "/tk_bench_yardstick";
     const std::string poolArgument = "'" + path + "'";
     ChildMs("", yardstick, poolArgument);
-    std::vector<Run> starts;
+    const char* beforeProbe = std::getenv("TK_BENCH_PROBE_BEFORE");
+    const std::string before = beforeProbe && *beforeProbe ? beforeProbe : "";
+    if (!before.empty()) ChildMs(environment, before);
+    std::vector<Run> starts, befores;
     std::vector<double> yards, bares, opens;
     for (int i = 0; i < kRounds; ++i) {
         yards.push_back(ChildMs("", yardstick, poolArgument));
         bares.push_back(ChildMs("", bare));
         opens.push_back(KeyedOpenMs(path));
         starts.push_back(ChildRun(environment, program));
+        if (!before.empty()) befores.push_back(ChildRun(environment, before));
     }
     const double start = tkbench::Median(Times(starts));
     const double yard = tkbench::Median(yards);
     const double window = tkbench::Median(bares);
     const double open = tkbench::Median(opens);
+    const double ratio = tkbench::Median(PairedRatios(starts, yards));
     std::printf("start-up to the painted main window, pool opened: %8.1f ms (%.0f page faults)\n", start,
                 MedianFaults(starts));
-    std::printf("yardstick: keyed open, one table, 40 lines painted: %7.1f ms\n", yard);
-    std::printf("ratio start-up / yardstick:                         %8.2f\n", start / yard);
+    std::printf("yardstick: keyed open, opening reads, 40 lines:   %8.1f ms\n", yard);
+    std::printf("ratio start-up / yardstick (median of %d rounds):  %8.2f\n", kRounds, ratio);
+    PrintRatios("this build", starts, yards);
+    if (!before.empty()) PrintRatios("the build before", befores, yards);
     std::printf("for reference: bare Qt window painted               %8.1f ms\n", window);
     std::printf("for reference: one keyed open                       %8.1f ms\n", open);
     std::printf("for reference: start-up / (bare window + keyed open) %7.2f\n", start / (window + open));
@@ -144,6 +184,6 @@ int main(int argc, char** argv) {
     tkbench::Require("every start-up painted its main window", painted(starts));
     tkbench::Require("every yardstick painted its window",
                      std::none_of(yards.begin(), yards.end(), [](double v) { return v <= 0; }));
-    tkbench::Check("start-up against the yardstick", start / yard, kLimitRatio, "x");
+    tkbench::Check("start-up against the yardstick", ratio, kLimitRatio, "x");
     return tkbench::Finish();
 }

@@ -196,6 +196,17 @@ bool EventBridge::onKey(QEvent* event) {
 
 bool EventBridge::onPaint(const QRegion& region) {
     auto* rec = Find(hWnd_);
+    if (!KeepsOwnImage(*rec)) {
+        PaintShared(hWnd_, region.boundingRect(), [&](const QImage& image) {
+            if (!widget_) return;
+            QPainter painter(widget_);
+            for (const QRect& r : region) {
+                painter.setClipRect(r);
+                painter.drawImage(r.topLeft(), image, r);
+            }
+        });
+        return true;
+    }
     ResizeBacking(*rec);
     if (rec->invalid) {
         dispatch(WM_PAINT, 0, 0);

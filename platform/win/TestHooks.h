@@ -12,6 +12,10 @@ namespace win::testhooks {
 void FailPropStoresAfter(int count);
 // SetWindowLongA(GWL_WNDPROC) refuses (returns 0, changes nothing) while set.
 void RefuseProcChanges(bool refuse);
+// While set, every owner-drawn window paints on an image of its own, as one
+// drawn on outside a paint does, instead of on the memory paints share: the
+// way windows painted before, kept for measuring the two side by side.
+void OwnImageEveryWindow(bool own);
 // Makes the window look as if another process had created it.
 void MarkForeign(HWND hWnd);
 // While set (not 0), MessageBoxA shows nothing and returns this answer; the

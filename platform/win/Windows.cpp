@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
+#include <deque>
 #include <iterator>
 #include <map>
 #include <thread>
@@ -38,6 +39,7 @@ struct Table {
     // a lookup checks the record still holds that very widget.
     std::unordered_map<const QWidget*, HWND> byWidget;
     bool refuseProcChanges = false;
+    bool ownImageEveryWindow = false;
 };
 
 Table& Windows() {
@@ -181,7 +183,7 @@ QImage Shrunk(QImage&& old, QSize size) {
 }  // namespace
 
 void ResizeBacking(WindowRecord& rec) {
-    if (!rec.widget || rec.painting != Painting::OwnerDrawn) return;
+    if (!rec.widget || rec.painting != Painting::OwnerDrawn || !KeepsOwnImage(rec)) return;
     const QSize size = BackingSize(rec);
     if (rec.backing.size() == size) return;
     if (KeepsMemory(rec.backing, size)) {
@@ -201,6 +203,75 @@ void ResizeBacking(WindowRecord& rec) {
     rec.backing = std::move(next);
     rec.invalid = true;
     rec.invalidRect = RECT{0, 0, size.width(), size.height()};
+}
+
+bool KeepsOwnImage(const WindowRecord& rec) { return rec.ownImage || Windows().ownImageEveryWindow; }
+
+namespace {
+
+// The memory of the paints under way, one image per depth of paints inside
+// paints. Every window painting on the same memory means a screen shown for
+// the first time draws on pages already in use instead of taking a fresh
+// window-sized image from the system (a fault on each page's first touch).
+struct PaintMemory {
+    std::deque<QImage> levels;
+    size_t depth = 0;
+};
+
+PaintMemory& Memory() {
+    static PaintMemory memory;
+    return memory;
+}
+
+// Something is drawn on the window outside a paint: from now on it keeps an
+// image of its own. One that has shown a paint gets that paint again on its
+// new image first, so that the drawing lands on what the window shows.
+void TakeOwnImage(HWND hWnd) {
+    auto* rec = Find(hWnd);
+    rec->ownImage = true;
+    ResizeBacking(*rec);
+    if (!rec->painted || !rec->widget || !rec->widget->isVisible()) return;
+    SendMessageA(hWnd, WM_PAINT, 0, 0);
+    if ((rec = Find(hWnd))) rec->invalid = false;
+}
+
+}  // namespace
+
+SharedPaint::SharedPaint(QSize size) {
+    auto& memory = Memory();
+    if (memory.levels.size() <= memory.depth) memory.levels.emplace_back();
+    QImage& level = memory.levels[memory.depth++];
+    if (level.width() < size.width() || level.height() < size.height())
+        level = QImage(std::max(level.width(), size.width()), std::max(level.height(), size.height()),
+                       QImage::Format_RGB32);
+    view_ = QImage(level.bits(), size.width(), size.height(), level.bytesPerLine(), QImage::Format_RGB32);
+}
+
+SharedPaint::~SharedPaint() {
+    view_ = QImage();
+    --Memory().depth;
+}
+
+bool PaintShared(HWND hWnd, QRect area, const std::function<void(const QImage&)>& show) {
+    auto* rec = Find(hWnd);
+    if (!rec || !rec->widget) return false;
+    const QSize client = BackingSize(*rec);
+    area &= QRect(QPoint(0, 0), client);
+    SharedPaint memory(client);
+    QImage& image = memory.Image();
+    const QRgb fill = rec->widget->palette().color(QPalette::Window).rgb();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(image.scanLine(y)) + area.left(), area.width(), fill);
+    rec->paintTarget = &image;
+    rec->invalidRect = RECT{area.left(), area.top(), area.right() + 1, area.bottom() + 1};
+    rec->invalid = true;
+    rec->painted = true;
+    Guarded("window message", [&] { SendMessageA(hWnd, WM_PAINT, 0, 0); });
+    if (!(rec = Find(hWnd))) return false;
+    rec->paintTarget = nullptr;
+    rec->invalid = false;
+    show(image);
+    return true;
 }
 
 void ReleaseHandle(HWND hWnd) {
@@ -262,6 +333,11 @@ HWND HandleOf(const QWidget* widget) {
 QImage* BackingImage(HWND hWnd) {
     auto* rec = Find(hWnd);
     if (!rec || rec->painting != Painting::OwnerDrawn) return nullptr;
+    if (rec->paintTarget) return rec->paintTarget;
+    if (!detail::KeepsOwnImage(*rec)) {
+        detail::TakeOwnImage(hWnd);
+        if (!(rec = Find(hWnd))) return nullptr;
+    }
     detail::ResizeBacking(*rec);
     return &rec->backing;
 }
@@ -273,7 +349,8 @@ bool HasBacking(HWND hWnd) {
 
 void FlushBacking(HWND hWnd) {
     auto* rec = Find(hWnd);
-    if (rec && rec->widget) rec->widget->update();
+    // A paint under way shows what it drew when it ends.
+    if (rec && rec->widget && !rec->paintTarget) rec->widget->update();
 }
 
 RECT TakeUpdateRect(HWND hWnd) {
@@ -538,7 +615,9 @@ BOOL InvalidateRect(HWND hWnd, const RECT* rc, BOOL erase) {
                  std::max(rec->invalidRect.right, add.right), std::max(rec->invalidRect.bottom, add.bottom)};
     }
     rec->invalid = true;
-    if (rec->widget) rec->widget->update();
+    // During the window's own paint the area is painted already (and asking
+    // Qt for another paint would paint it again and again).
+    if (rec->widget && !rec->paintTarget) rec->widget->update();
     return TRUE;
 }
 
@@ -559,6 +638,17 @@ BOOL UpdateWindow(HWND hWnd) {
     // A hidden window is painted when it is shown, not before: a form that
     // refreshes its controls while it is built draws each of them once.
     if (rec->widget && !rec->widget->isVisible()) return TRUE;
+    if (rec->invalid && rec->painting == Painting::OwnerDrawn && !detail::KeepsOwnImage(*rec)) {
+        // Painted by Qt's own paint, on the memory every paint shares; a
+        // window Qt does not paint yet (not exposed) still gets its paint now.
+        if (rec->widget) rec->widget->repaint();
+        if ((rec = Find(hWnd)) && rec->invalid) {
+            const RECT bad = rec->invalidRect;
+            detail::PaintShared(hWnd, QRect(QPoint(bad.left, bad.top), QPoint(bad.right - 1, bad.bottom - 1)),
+                                [](const QImage&) {});
+        }
+        return TRUE;
+    }
     if (rec->invalid && rec->painting == Painting::OwnerDrawn) {
         detail::ResizeBacking(*rec);
         SendMessageA(hWnd, WM_PAINT, 0, 0);
@@ -628,6 +718,8 @@ std::string GetWindowTextA(HWND hWnd) {
 namespace testhooks {
 
 void RefuseProcChanges(bool refuse) { detail::Windows().refuseProcChanges = refuse; }
+
+void OwnImageEveryWindow(bool own) { detail::Windows().ownImageEveryWindow = own; }
 
 void MarkForeign(HWND hWnd) {
     if (auto* rec = Find(hWnd)) rec->processId = GetCurrentProcessId() + 1;

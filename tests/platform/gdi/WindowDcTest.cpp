@@ -59,10 +59,47 @@ TEST(WindowDc, PaintMessageDrawsThroughBeginPaint) {
         EXPECT_EQ(painted.bottom, 20);
         const COLORREF hl = win::GetSysColor(win::COLOR_HIGHLIGHT);
         EXPECT_EQ(shown, static_cast<QRgb>(qRgb(hl & 0xFF, (hl >> 8) & 0xFF, hl >> 16) & 0x00FFFFFFu));
-        const int before = paints;
-        PixelShown(&widget, 1, 1);
-        EXPECT_EQ(paints, before) << "showing again without invalidation does not repaint";
+        // Nothing of a paint is kept: shown again, the window paints again.
+        EXPECT_EQ(PixelShown(&widget, 1, 1), shown);
         (void)h;
+    }
+    win::ReleaseWindowProc(proc);
+}
+
+// What is drawn on a painted window outside a paint lands on what the window
+// shows and stays through the paints Qt asks for after it, which then run no
+// paint of the window's own.
+TEST(WindowDc, DrawingOutsideAPaintStaysOnThePaintedWindow) {
+    int paints = 0;
+    const win::LONG proc = win::RegisterWindowProc([&](HWND h, UINT m, win::WPARAM w, win::LPARAM l) {
+        if (m != win::WM_PAINT) return win::DefWindowProcA(h, m, w, l);
+        ++paints;
+        PAINTSTRUCT ps;
+        const HDC dc = BeginPaint(h, &ps);
+        FillRect(dc, &ps.rcPaint, win::COLOR_HIGHLIGHT + 1);
+        EndPaint(h, &ps);
+        return 0;
+    });
+    {
+        win::HostWidget widget;
+        widget.resize(30, 20);
+        win::AttachOptions o;
+        o.procId = proc;
+        const HWND h = win::AttachWidget(&widget, o);
+        widget.show();
+        const QRgb painted = PixelShown(&widget, 15, 10);
+        const HDC dc = GetDC(h);
+        const HBRUSH red = CreateSolidBrush(0x0000FF);
+        const RECT corner{0, 0, 5, 5};
+        FillRect(dc, &corner, red);
+        ReleaseDC(h, dc);
+        DeleteObject(red);
+        const int before = paints;
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(PixelShown(&widget, 2, 2), 0xFF0000u) << "drawn outside the paint";
+            EXPECT_EQ(PixelShown(&widget, 15, 10), painted) << "the paint under it";
+        }
+        EXPECT_EQ(paints, before) << "the window's own image is shown again without a paint";
     }
     win::ReleaseWindowProc(proc);
 }

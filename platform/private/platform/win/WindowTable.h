@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -93,7 +94,12 @@ struct WindowRecord {
     uint32_t processId = 0;
     std::string text;
     std::map<std::string, int32_t> props;  // key: lower-cased name
-    QImage backing;
+    QImage backing;                        // only for a window that keeps an image of its own
+    // Drawn on outside a paint: what was drawn must stay until the next
+    // paint, so the window keeps an image of its own from then on.
+    bool ownImage = false;
+    bool painted = false;           // has shown a paint
+    QImage* paintTarget = nullptr;  // the memory the paint under way draws on
     bool invalid = true;
     QSize lastSize;  // the size WM_SIZE last announced
     RECT invalidRect;
@@ -134,6 +140,30 @@ void LayoutScrollBars(WindowRecord& rec);
 // whole client invalid.
 void NoteBackingSize(WindowRecord& rec);
 void ResizeBacking(WindowRecord& rec);
+// Whether the window paints on an image of its own (see ownImage) rather than
+// on the memory every window's paint shares.
+bool KeepsOwnImage(const WindowRecord& rec);
+
+// A paint's drawing memory: a view of `size` over memory all windows' paints
+// share, grown to the largest client painted and so already in use after the
+// first paint. A paint inside another gets memory of its own depth.
+class SharedPaint {
+public:
+    explicit SharedPaint(QSize size);
+    ~SharedPaint();
+    SharedPaint(const SharedPaint&) = delete;
+    SharedPaint& operator=(const SharedPaint&) = delete;
+    QImage& Image() { return view_; }
+
+private:
+    QImage view_;
+};
+
+// The window's procedure paints `area` (client coordinates) on the memory
+// every paint shares, filled first with the window's colour; `show` is then
+// given the picture, which is not kept. Returns false when the window went
+// away while it painted.
+bool PaintShared(HWND hWnd, QRect area, const std::function<void(const QImage&)>& show);
 // The client rectangle (the widget less the frame bars).
 RECT ClientRect(const WindowRecord& rec);
 
