@@ -21,24 +21,56 @@ set(TK_PCH_STD
 set(TK_PCH_QT <QApplication> <QGuiApplication> <QImage> <QPainter> <QPointer> <QTimer> <QWidget>)
 set(TK_PCH_TEST <gtest/gtest.h> <gmock/gmock.h>)
 
-# tk_precompile(<target> [QT] [TEST]): the target's precompiled header.
+# tk_precompile(<target> [QT] [TEST] [OWN]): the target's precompiled header.
+# Targets of one kind (standard library only, with Qt's widgets, test suites)
+# compile alike, so with GCC one small target per kind makes the header and
+# the others reuse it: a suite's header with Qt and GoogleTest takes as long
+# to make as two of its files, and there are two dozen suites. The maker defines no macro that a user of its header lacks
+# (GCC refuses such a header). OWN (a library compiled with hidden symbols)
+# makes one of its own, as does every target with another compiler, whose
+# checks of a reused header are stricter.
 function(tk_precompile target)
-  cmake_parse_arguments(A "QT;TEST" "" "" ${ARGN})
+  cmake_parse_arguments(A "QT;TEST;OWN" "" "" ${ARGN})
   if(NOT TK_PCH)
     return()
   endif()
   set(headers ${TK_PCH_STD})
+  set(kind std)
+  set(libs)
   if(A_QT)
     list(APPEND headers ${TK_PCH_QT})
+    set(kind qt)
+    set(libs Qt6::Widgets)
   endif()
   if(A_TEST)
     list(APPEND headers ${TK_PCH_TEST})
+    set(kind test)
+    list(APPEND libs GTest::gtest GTest::gmock)
   endif()
-  target_precompile_headers(${target} PRIVATE ${headers})
-  # GCC 12 loses the system-header mark of the string headers when they come
-  # from a precompiled header, and then reports its own known false positive
-  # on inlined std::string concatenation (bounds and overflow of a temporary) in
-  # our code. The sanitizer and fuzz builds (clang) keep the bounds checks.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT A_OWN)
+    set(maker tk_pch_${kind})
+    if(NOT TARGET ${maker})
+      set(src ${CMAKE_BINARY_DIR}/pch/${kind}.cpp)
+      file(CONFIGURE OUTPUT ${src} CONTENT "// The precompiled header's own unit: nothing else.\n")
+      add_library(${maker} OBJECT ${src})
+      target_include_directories(${maker} PRIVATE ${PROJECT_SOURCE_DIR})
+      target_link_libraries(${maker} PRIVATE ${libs})
+      tk_warnings(${maker})
+      tk_pch_options(${maker})
+      target_precompile_headers(${maker} PRIVATE ${headers})
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${maker})
+  else()
+    target_precompile_headers(${target} PRIVATE ${headers})
+  endif()
+  tk_pch_options(${target})
+endfunction()
+
+# GCC 12 loses the system-header mark of the string headers when they come
+# from a precompiled header, and then reports its own known false positive on
+# inlined std::string concatenation (bounds and overflow of a temporary) in our
+# code. The sanitizer and fuzz builds (clang) keep the bounds checks.
+function(tk_pch_options target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
   endif()
