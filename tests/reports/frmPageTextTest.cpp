@@ -12,6 +12,10 @@
 
 #include "core/modBase.h"
 #include "core/modFile.h"
+#include <QApplication>
+
+#include "platform/forms/Form.h"
+#include "platform/forms/Globals.h"
 #include "platform/forms/Printer.h"
 #include "platform/shell/Dialogs.h"
 #include "reports/frmPage.h"
@@ -134,6 +138,29 @@ TEST_F(frmPage, LettersOfAnyScriptAreKeptAndPaddedByCharacters) {
     for (size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) read.append(buffer, n);
     EXPECT_TRUE(pipe && ::pclose(pipe) == 0);
     EXPECT_EQ(read, expected.substr(3));
+}
+
+// A report written from the output dialog: the page is not shown, and the
+// file dialog belongs to the window in use, not to the page's own window.
+TEST_F(frmPage, TheSaveDialogOfAPageNotShownOpensOverTheWindowInUse) {
+    ExampleBody(page);
+    TitledHeader(page);
+    page.SetupInformation(1);
+    struct frmInUse : forms::Form {
+        frmInUse() : forms::Form("frmOutput") {}
+    } inUse;
+    inUse.Show();
+    for (int i = 0; i < 50 && forms::Screen.ActiveForm() != &inUse; ++i) QApplication::processEvents();
+    ASSERT_EQ(forms::Screen.ActiveForm(), &inUse);
+    win::HWND owner = 0;
+    shell::testhooks::AnswerDialogs([&](const shell::testhooks::DialogRequest& r) {
+        owner = r.owner;
+        return shell::testhooks::DialogReply{};
+    });
+    page.CreateTextFile("");
+    EXPECT_FALSE(page.Visible());
+    EXPECT_EQ(owner, inUse.hWnd());
+    inUse.Unload();
 }
 
 TEST_F(frmPage, TheSaveDialogAsksBeforeReplacingAndRemembersTheFolder) {
