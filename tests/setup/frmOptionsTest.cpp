@@ -635,7 +635,14 @@ TEST_F(frmOptionsTest, TabFromTheTabStripReachesThePageFirst) {
         focuskeys::Press(Qt::Key_Tab);
         EXPECT_TRUE(focuskeys::FocusIn(d.cmdCancel)) << "Cancel follows OK";
 
+        // A page chosen while the focus is on the page it replaces: the focus
+        // goes on to the chosen page.
+        d.Tabs.SelectTab("keyOptions");
+        d.txtTitle.SetFocus();
+        Settle();
         d.Tabs.SelectTab("keyPayout");
+        Settle();
+        EXPECT_TRUE(focuskeys::FocusIn(d.txtPayWeek)) << "the focus passed the chosen page";
         d.txtPaySeason.SetFocus();
         Settle();
         focuskeys::Press(Qt::Key_Backtab);
