@@ -606,7 +606,6 @@ void wdMenu::UserControl_AccessKeyPress(int16_t KeyAscii) {
 
 void wdMenu::UserControl_GotFocus() {
     hasFocus_ = true;
-    if (focus_ == 0 && !entries_.empty()) focus_ = 1;
     Refresh();
 }
 

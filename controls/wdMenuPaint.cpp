@@ -33,6 +33,11 @@ constexpr int32_t kCenteredLine = Pewterkit::DT_CENTER | Pewterkit::DT_VCENTER |
 }  // namespace
 
 void wdMenu::Paint() {
+    // With the focus and no item marked yet (the focus came first, or the
+    // menu was filled again), the first item takes the mark, not a gap
+    // before it: the focus always shows.
+    for (size_t i = 0; hasFocus_ && focus_ == 0 && i < entries_.size(); ++i)
+        if (!entries_[i].IsGap && !entries_[i].IsControl) focus_ = static_cast<int32_t>(i) + 1;
     const int32_t W = PixelWidth();
     const int32_t H = PixelHeight();
     auto dc = Pewterkit::New<Pewterkit::_clsDC>();

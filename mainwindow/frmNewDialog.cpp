@@ -68,6 +68,9 @@ frmNewDialog::frmNewDialog(frmNew& owner) : forms::Form("frmNew"), owner_(owner)
     cmdCancel.Click.Connect([this] { cmdCancel_Click(); });
     txtFile.ButtonClicked.Connect([this] { txtFile_ButtonClicked(); });
     txtTeams.ButtonClicked.Connect([this] { txtTeams_ButtonClicked(); });
+    // Both boxes move on with Enter before OK, the default button, hears it.
+    txtFile.EnterBeforeDefault(true);
+    txtTeams.EnterBeforeDefault(true);
     txtFile.KeyPress.Connect([this](int16_t& key) {
         if (key != kEnter && key != kLineFeed) return;
         key = 0;

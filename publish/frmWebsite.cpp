@@ -1,6 +1,7 @@
 #include "publish/frmWebsite.h"
 
 #include <exception>
+#include <initializer_list>
 #include <memory>
 
 #include "core/modBase.h"
@@ -111,6 +112,10 @@ frmWebsite::frmWebsite() : forms::Form("frmWebsite") {
     txtPath.Change.Connect([this] { ShowAddress(); });
     for (forms::TextBox* box : {&txtAddress, &txtUser, &txtPass, &txtPath, &txtPage})
         box->GotFocus.Connect([box] { modBase::SelectAllText(*box); });
+    // These boxes move on with Enter before OK, the default button, hears it.
+    for (forms::Control* box :
+         std::initializer_list<forms::Control*>{&txtAddress, &txtUser, &txtPass, &txtPath, &txtHome})
+        box->EnterBeforeDefault(true);
     txtAddress.KeyPress.Connect([this](int16_t& k) { modBase::FocusNextOnEnter(k, txtUser); });
     txtUser.KeyPress.Connect([this](int16_t& k) { modBase::FocusNextOnEnter(k, txtPass); });
     txtPass.KeyPress.Connect([this](int16_t& k) { modBase::FocusNextOnEnter(k, txtPath); });

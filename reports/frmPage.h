@@ -180,6 +180,7 @@ protected:
     void Form_Unload(int16_t& Cancel) override;
 
 private:
+    win::HWND DialogOwner() const;
     void PreparePreview();
     void AddButtons();
     void PlaceWindow();

@@ -112,6 +112,14 @@ std::string frmPage::TextFileContent(int Separator) const {
     return textfile::Bytes(out);
 }
 
+// The file dialog opens over the page shown, or over the window in use when
+// the page is not shown (a report written from the output dialog).
+win::HWND frmPage::DialogOwner() const {
+    if (Visible()) return hWnd();
+    const forms::Form* active = forms::Screen.ActiveForm();
+    return active && active->Visible() ? active->hWnd() : 0;
+}
+
 void frmPage::CreateTextFile(const std::string& FileName) {
     if (!gridCreated_ || !pagesSetUp_) {
         forms::Screen.MousePointer(forms::vbDefault);
@@ -127,7 +135,7 @@ void frmPage::CreateTextFile(const std::string& FileName) {
             if (!modBase::FolderExists(folder)) folder = modBase::DataFolder;
             forms::Screen.MousePointer(forms::vbDefault);
             separator = kSeparatorChosen;
-            path = modFile::ShowSaveDialog(hWnd(), kSaveTitle, folder, "Text", "txt");
+            path = modFile::ShowSaveDialog(static_cast<int32_t>(DialogOwner()), kSaveTitle, folder, "Text", "txt");
             if (path.empty()) return;
             if (modBase::FileExists(path) && modFile::ShowMessage(kOverwrite, modFile::vbQuestion | modFile::vbYesNo,
                                                                   modFile::ProductTitle) == modFile::vbNo)

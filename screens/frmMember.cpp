@@ -247,7 +247,9 @@ bool frmMember::LoadMember(int32_t MemID) {
     if (const vb::Variant v = field("PlaysFree"); !v.IsNull() && v.ToBool()) chkFree.Value(forms::vbChecked);
     // Both boxes always show ten masked characters, whatever the password's length.
     std::string password = vb::Trim(text("Password"));
-    if (static_cast<int>(password.size()) < kPasswordLength) password.resize(kPasswordLength, ' ');
+    // Counted in characters: a password in another script is no longer in bytes.
+    if (const int32_t length = vb::Len(password); length < kPasswordLength)
+        password += vb::Space(kPasswordLength - length);
     txtPassword.Text(password);
     txtConfirm.Text(password);
     txtNotes.Text(text("Notes"));

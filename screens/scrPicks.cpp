@@ -300,10 +300,16 @@ void scrPicks::MoveMember(int32_t MemberID, int16_t NumSelections, int16_t NumGa
     Ignoring([&] { SetStatus(std::to_string(lstOpen.IconCount()) + " remaining", selectStatus_); });
 }
 
-// The card goes into the other list at its place by name, selected and
-// focused there, and leaves the list it was in.
+// The card goes into the other list at its place by name, selected there,
+// and leaves the list it was in last. When it was that list's current card
+// (the member just opened from it), its neighbour becomes current there and
+// is the member opened next: that list keeps the focus with the neighbour
+// marked, so a user entering sheet after sheet never reopens the one just
+// saved. Otherwise the other list takes the focus on the moved card.
 void scrPicks::MoveCard(wdIcons& From, wdIcons& To, const std::string& Key, const std::string& StatusImage,
                         const std::string& Text) {
+    bool wasCurrent = false;
+    Ignoring([&] { wasCurrent = From.IconKey(From.IconIndex()) == Key; });
     Ignoring([&] {
         To.AutoRefresh(false);
         To.AddIcon(Key);
@@ -316,8 +322,17 @@ void scrPicks::MoveCard(wdIcons& From, wdIcons& To, const std::string& Key, cons
     Ignoring([&] { To.SortIcons(kMemberCell); });
     Ignoring([&] { To.SelectIcon(Key); });
     Ignoring([&] { To.AutoRefresh(true); });
-    Ignoring([&] { To.SetFocus(); });
     Ignoring([&] { From.DeleteIcon(Key); });
+    bool neighbour = false;
+    Ignoring([&] { neighbour = wasCurrent && From.IconIndex() > 0; });
+    if (!neighbour) {
+        Ignoring([&] { To.SetFocus(); });
+        return;
+    }
+    // The moved card is remembered as that list's card; only one list shows
+    // a selection, the one with the focus.
+    Ignoring([&] { To.SelectIcon(std::string()); });
+    Ignoring([&] { From.SetFocus(); });
 }
 
 // ---- selection, focus and opening a sheet ---------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // tab and node, the maintenance controls, and the save order.
 #include "setup/frmOptions.h"
 
+#include <utility>
 #include <cmath>
 #include <exception>
 #include <iterator>
@@ -211,10 +212,14 @@ void frmOptions::LayOutPages() {
 
 void frmOptions::wdTabs_TabClicked(const std::string& Key) {
     const std::string key = vb::UCase(vb::Trim(Key));
-    picFrame.Visible(key == vb::UCase(kOptions));
-    picStandings.Visible(key == vb::UCase(kStandings));
-    picAccount.Visible(key == vb::UCase(kPayout));
-    picMail.Visible(key == vb::UCase(kMailTab));
+    const std::pair<forms::PictureBox*, const char*> pages[] = {
+        {&picFrame, kOptions}, {&picStandings, kStandings}, {&picAccount, kPayout}, {&picMail, kMailTab}};
+    // The chosen page shows before the others hide: a focus on the page
+    // that hides goes on to the chosen page's controls, not past them to OK.
+    for (const auto& [page, pageKey] : pages)
+        if (key == vb::UCase(pageKey)) page->Visible(true);
+    for (const auto& [page, pageKey] : pages)
+        if (key != vb::UCase(pageKey)) page->Visible(false);
     if (key == vb::UCase(kStandings)) {
         cmdUp.Visible(administrator_);
         cmdDown.Visible(administrator_);

@@ -73,12 +73,6 @@ public:
     forms::PictureBox picStandings{*this, "picStandings"};
     forms::PictureBox picAccount{*this, "picAccount"};
     forms::PictureBox picMail{*this, "picMail"};
-    forms::CheckBox chkClear{*this, "chkClear"};
-    forms::CommandButton cmdINI{*this, "cmdINI"};
-    forms::TextBox PathTextBox{*this, "PathTextBox"};
-    forms::CommandButton cmdSave{*this, "cmdSave"};
-    forms::CommandButton cmdCancel{*this, "cmdCancel"};
-    wdStatus wdStatus1{*this, "wdStatus1"};
 
     // ---- Options page ----
     forms::Label lblTitle{picFrame, "lblTitle"};
@@ -135,6 +129,17 @@ public:
     forms::Label lblPassword{grpLogin, "lblPassword"};
     forms::TextBox txtPassword{grpLogin, "txtPassword"};
     forms::CommandButton cmdTest{picMail, "cmdTest"};
+
+    // ---- the frame's controls below the pages ----
+    // Made after the pages' controls: Tab takes controls in the order they
+    // were made, so from the tab strip it reaches the page first, and the
+    // buttons last.
+    forms::CheckBox chkClear{*this, "chkClear"};
+    forms::CommandButton cmdINI{*this, "cmdINI"};
+    forms::TextBox PathTextBox{*this, "PathTextBox"};
+    forms::CommandButton cmdSave{*this, "cmdSave"};
+    forms::CommandButton cmdCancel{*this, "cmdCancel"};
+    wdStatus wdStatus1{*this, "wdStatus1"};
 
     // ---- handlers ----
     void cmdSave_Click();

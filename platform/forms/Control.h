@@ -194,6 +194,13 @@ public:
     // Whether the user types or picks a value here: where a form puts the
     // focus when it opens. Buttons, pictures, labels and frames are not.
     virtual bool InputField() const { return false; }
+    // Enter goes to the form's default button before any handler of a
+    // control sees it, unless the control is one whose handlers move the
+    // focus on with Enter although the form has a default button: that one
+    // hears Enter first, and the button gets the Enter its KeyDown and
+    // KeyPress leave.
+    bool EnterBeforeDefault() const { return enterBeforeDefault_; }
+    void EnterBeforeDefault(bool on) { enterBeforeDefault_ = on; }
     void ZOrder(int16_t position = vbBringToFront);
     // Repaints now.
     virtual void Refresh();
@@ -271,10 +278,6 @@ protected:
     // Whether the control takes Enter itself, before the form's default
     // button (a focused button does; a multi-line text box does not).
     virtual bool TakesEnter() const { return false; }
-    // Whether the form's handlers listen to the control's keys: such a
-    // control sees Enter before the default button, which gets it only when
-    // the control's KeyDown and KeyPress leave it.
-    virtual bool HearsKeys() const { return false; }
     // A typed character the control's native handling may take (MaxLength).
     virtual bool AcceptsTyped(int16_t KeyAscii) const { return true; }
     // KeyPress changed the typed character: type this one instead.
@@ -311,6 +314,7 @@ private:
     win::LONG procId_ = 0;
     bool visible_ = true;
     bool enabled_ = true;
+    bool enterBeforeDefault_ = false;
     int32_t backColor_ = vbButtonFace;
     int32_t foreColor_ = vbButtonText;
     forms::Font font_;
@@ -337,7 +341,6 @@ public:
 
 protected:
     using Control::Control;
-    bool HearsKeys() const override { return KeyDown.HasHandlers() || KeyPress.HasHandlers(); }
     void OnKeyDown(int16_t& KeyCode, int16_t Shift) override { KeyDown(KeyCode, Shift); }
     void OnKeyPress(int16_t& KeyAscii) override { KeyPress(KeyAscii); }
     void OnKeyUp(int16_t& KeyCode, int16_t Shift) override { KeyUp(KeyCode, Shift); }

@@ -20,6 +20,7 @@
 #include "platform/forms/CommandButton.h"
 #include "platform/forms/Globals.h"
 #include "platform/forms/Host.h"
+#include "platform/forms/PictureBox.h"
 #include "platform/forms/UserControl.h"
 #include "platform/forms/detail/FormImpl.h"
 #include "platform/forms/detail/FrameHints.h"
@@ -34,6 +35,8 @@ namespace {
 constexpr int kDefaultClientWidth = 312;
 constexpr int kDefaultClientHeight = 213;
 
+bool PassesFocusOn(const QWidget* w);
+
 class FormWidget : public win::HostWidget {
 public:
     explicit FormWidget(Form* form) : form_(form) {}
@@ -44,6 +47,8 @@ protected:
         event->ignore();
         if (form_) form_->CloseRequested();
     }
+    bool focusNextPrevChild(bool next) override;
+    bool event(QEvent* event) override;
 
 private:
     Form* form_;
@@ -115,6 +120,67 @@ private:
     QWidget* watched_;
     std::function<bool()> modal_;
 };
+
+// A box inside a user control (the text box of a box with a button) is
+// marked through the control it belongs to.
+bool HearsEnterFirst(const Control* c) {
+    for (; c; c = dynamic_cast<const Control*>(c->Container()))
+        if (c->EnterBeforeDefault()) return true;
+    return false;
+}
+
+// A picture box that does nothing with the focus: no handler hears its
+// keys or its getting the focus (a banner, a logo). As a Tab stop it would
+// only show nothing.
+bool ShowsNoFocus(const QWidget* w) {
+    const auto* picture = dynamic_cast<const PictureBox*>(detail::ControlOfHandle(win::HandleOf(w)));
+    return picture && !picture->KeyDown.HasHandlers() && !picture->KeyPress.HasHandlers() &&
+           !picture->KeyUp.HasHandlers() && !picture->GotFocus.HasHandlers();
+}
+
+// Tab and Shift+Tab stop only where the focus shows and does something. A
+// user control whose part takes the focus in its place (a box with a
+// button, a screen's controls) is no stop itself: backwards, stepping onto
+// its surface would hand the focus straight back to that part, so the user
+// could never leave the box; forwards the part follows it in the order.
+QWidget* NextStop(QWidget* window, QWidget* from, bool next) {
+    const auto step = [next](QWidget* w) { return next ? w->nextInFocusChain() : w->previousInFocusChain(); };
+    for (QWidget* w = step(from); w && w != from; w = step(w)) {
+        if (w == window || w->window() != window || !w->isVisibleTo(window) || !w->isEnabled()) continue;
+        if ((w->focusPolicy() & Qt::TabFocus) == 0 || w->focusProxy()) continue;
+        if (PassesFocusOn(w) || ShowsNoFocus(w)) continue;
+        return w;
+    }
+    return nullptr;
+}
+
+bool FormWidget::focusNextPrevChild(bool next) {
+    // The window's own focus: also asked while the window is not active (its
+    // focused control hidden).
+    QWidget* from = focusWidget();
+    if (!from || from->window() != this) return HostWidget::focusNextPrevChild(next);
+    QWidget* to = NextStop(this, from, next);
+    if (!to) return HostWidget::focusNextPrevChild(next);
+    to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+// On activation the window system gives the focus to the first control that
+// takes it when the window's own has gone (hidden meanwhile): a picture that
+// shows nothing, maybe. Once it has, the focus goes on to a real stop.
+bool FormWidget::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                QWidget* f = focusWidget();
+                if (f && f->isVisible() && f->isEnabled() && !ShowsNoFocus(f)) return;
+                if (QWidget* to = NextStop(this, f ? f : this, true)) to->setFocus(Qt::ActiveWindowFocusReason);
+            },
+            Qt::QueuedConnection);
+    }
+    return HostWidget::event(event);
+}
 
 bool Usable(const CommandButton* b) {
     return b && b->Visible() && b->Enabled() && WidgetOf(*b) && WidgetOf(*b)->isVisible() && WidgetOf(*b)->isEnabled();
@@ -589,14 +655,15 @@ void Form::PlaceForShow(win::HWND owner) {
 
 // Where the keys typed first should go: the window's own focus when it has
 // one (a form shown again, a control chosen in code), else the first field
-// in Tab order, else the default button.
+// in Tab order, else the default button, else the first Tab stop.
 void Form::FocusFirstField() {
     QWidget* top = impl_->top;
     if (!top) return;
     const auto usable = [top](const QWidget* w) {
         return w && w != top && top->isAncestorOf(w) && w->isVisible() && w->isEnabled();
     };
-    if (usable(top->focusWidget())) return;
+    // The window system may have put it on a picture that shows nothing.
+    if (usable(top->focusWidget()) && !ShowsNoFocus(top->focusWidget())) return;
     for (QWidget* w = top->nextInFocusChain(); w && w != top; w = w->nextInFocusChain()) {
         if (!usable(w) || (w->focusPolicy() & Qt::TabFocus) == 0) continue;
         if (IsFieldPart(w, top) && !PassesFocusOn(w)) {
@@ -604,7 +671,13 @@ void Form::FocusFirstField() {
             return;
         }
     }
-    if (Usable(defaultButton_)) WidgetOf(*defaultButton_)->setFocus(Qt::TabFocusReason);
+    if (Usable(defaultButton_)) {
+        WidgetOf(*defaultButton_)->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    // Otherwise the first stop Tab reaches: left to the window system, the
+    // focus could start on a picture that shows nothing.
+    if (QWidget* first = NextStop(top, top, true)) first->setFocus(Qt::TabFocusReason);
 }
 
 void Form::BackColor(int32_t color) {
@@ -673,9 +746,9 @@ bool Form::PreviewKeyDown(int16_t& keyCode, int16_t shift, const Control* from) 
     impl_->swallowChar = 0;
     impl_->enterFrom = nullptr;
     const bool plainEnter = keyCode == vbKeyReturn && (shift & (vbCtrlMask | vbAltMask)) == 0;
-    if (plainEnter && from && !from->TakesEnter() && from->HearsKeys() && Usable(defaultButton_)) {
-        // A box whose handlers move on with Enter does so; the default button
-        // gets what its handlers leave (EnterLeftOver).
+    if (plainEnter && from && !from->TakesEnter() && HearsEnterFirst(from) && Usable(defaultButton_)) {
+        // A box marked to move on with Enter does so; the default button gets
+        // what its handlers leave (EnterLeftOver).
         impl_->enterFrom = from;
     } else if (plainEnter && !(from && from->TakesEnter()) && Usable(defaultButton_)) {
         impl_->swallowChar = vbKeyReturn;

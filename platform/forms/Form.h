@@ -119,7 +119,7 @@ public:
     bool PreviewKeyDown(int16_t& keyCode, int16_t shift, const Control* from);
     bool PreviewKeyPress(int16_t& keyAscii, const Control* from);
     bool PreviewKeyUp(int16_t& keyCode, int16_t shift, const Control* from);
-    // Enter in a control that hears its own keys goes to the control first:
+    // Enter in a control marked EnterBeforeDefault goes to the control first:
     // KeyTakenBy notes that its KeyDown took the key; EnterLeftOver, after its
     // KeyPress, presses the default button with an Enter the control left
     // (false then: the key was taken).

@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <map>
+#include <vector>
 
 #include "platform/win/WindowTable.h"
 
@@ -264,16 +265,32 @@ void EventBridge::applyTrackLimits() {
 }
 
 namespace {
-QPointer<QWidget>& LastActive() {
-    static QPointer<QWidget> last;
-    return last;
+// The windows in the order they were last activated, the latest last: when
+// the active one closes (a dialog just ended) before the manager activates
+// another, the one before it is still known.
+std::vector<QPointer<QWidget>>& Activated() {
+    static std::vector<QPointer<QWidget>> order;
+    return order;
+}
+
+void NoteActivated(QWidget* window) {
+    auto& order = Activated();
+    order.erase(std::remove_if(order.begin(), order.end(),
+                               [window](const QPointer<QWidget>& w) { return w.isNull() || w.data() == window; }),
+                order.end());
+    order.emplace_back(window);
 }
 }  // namespace
 
-QWidget* LastActiveWindow() { return LastActive().data(); }
+QWidget* LastActiveWindow() {
+    const auto& order = Activated();
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if (!it->isNull() && (*it)->isVisible()) return it->data();
+    return nullptr;
+}
 
 void EventBridge::onActivation(bool active) {
-    if (active) LastActive() = widget_;
+    if (active) NoteActivated(widget_);
     dispatch(WM_NCACTIVATE, active ? TRUE : FALSE, 0);
     if (Find(hWnd_)) dispatch(WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE, 0);
 }

@@ -235,7 +235,10 @@ void CenterOver(QWidget* dialog, HWND owner) {
 int MessageBoxA(HWND owner, const std::string& text, const std::string& title, UINT style) {
     gLast = testhooks::LastMessageBox{text, title, style};
     if (gAnswer != 0) return gAnswer;
-    OwnedBox box(OwnerWindow(owner), owner);
+    // Without an owner the box belongs to the window found now; asked again
+    // once the box shows, the modal window would be the box itself.
+    QWidget* ownerWindow = OwnerWindow(owner);
+    OwnedBox box(ownerWindow, owner ? owner : HandleOf(ownerWindow));
     box.setWindowTitle(QString::fromStdString(title));
     box.setText(QString::fromStdString(text));
     box.setIcon(IconOf(style));

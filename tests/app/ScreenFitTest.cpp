@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -147,7 +149,50 @@ TEST_F(ScreenFit, At800x600EveryWindowLiesWholeOverTheWindowItCameFrom) {
             CheckBox(box, top->frameGeometry(), "the message after " + d.name + " closed");
         });
         forms::Release(dialog);
+        // Released before any window is active again, as a dialog is at its
+        // end: the message that follows goes over the window it came from.
+        Message(win::GetActiveWindow(), "The password has been successfully changed.", "Pickwarden",
+                [&](QMessageBox& box) {
+                    mwtest::SavePng(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                                    "screenfit-message-after-" + d.name + "-released-800x600.png");
+                    CheckBox(box, top->frameGeometry(), "the message after " + d.name + " was released");
+                });
     }
+}
+
+// A short message is as wide on a small screen as on a large one: its text
+// and title decide its width, not the screen. The test runs itself on a
+// display of each size and compares the widths the two runs report.
+TEST_F(ScreenFit, AShortMessageIsAsWideAt800x600AsAt1280x1024) {
+    constexpr const char* kReport = "message width ";
+    if (!tktest::OnWindowManagerDisplay()) {
+        const char* screens[] = {"800x600", "1280x1024"};
+        std::vector<int> widths;
+        for (const char* screen : screens) {
+            std::string output;
+            EXPECT_EQ(tktest::RunUnderWindowManager("ScreenFit.AShortMessage*", output, screen), 0) << output;
+            const size_t at = output.find(kReport);
+            if (at == std::string::npos) {
+                std::printf("note: no framed message at %s; the widths are not compared\n", screen);
+                return;
+            }
+            widths.push_back(std::atoi(output.c_str() + at + std::strlen(kReport)));
+        }
+        EXPECT_LE(std::abs(widths[0] - widths[1]), 2)
+            << "the message is " << widths[0] << " px wide at 800x600 and " << widths[1] << " px at 1280x1024";
+        return;
+    }
+    ASSERT_TRUE(tktest::WaitForWindowManager());
+    frmMain& m = Show();
+    ASSERT_TRUE(tktest::WaitForFrame(forms::WidgetOf(m)));
+    Message(m.hWnd(), "A member needs to be selected from the list.", "Pickwarden", [&](QMessageBox& box) {
+        const QString size = QString::fromStdString(std::to_string(QGuiApplication::primaryScreen()->size().width()));
+        mwtest::SavePng(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                        "screenfit-short-message-" + size.toStdString() + ".png");
+        CheckBox(box, forms::WidgetOf(m)->frameGeometry(), "the short message");
+        std::printf("%s%d\n", kReport, box.width());
+        std::fflush(stdout);
+    });
 }
 
 }  // namespace

@@ -212,10 +212,7 @@ TEST(wdMenu, KeyboardFocusArrowsAndEnter) {
     m.ctl.AddMenu("keyC", "Gamma");
     m.ctl.MenuEnabled("keyC", false);
 
-    m.Focus();                   // focus lands on entry 1, the gap
-    m.Char(forms::vbKeyReturn);  // a gap is disabled: selected, no event
-    EXPECT_TRUE(m.Take().empty());
-    m.KeyDown(forms::vbKeyDown);  // to the first item after the gap
+    m.Focus();  // the focus mark lands on the first item, past the gap
     m.Char(forms::vbKeyReturn);
     EXPECT_EQ(m.Take(), (Log{"keyA"}));
     m.Char(forms::vbKeyReturn);  // selected already, no repeat

@@ -12,6 +12,10 @@
 
 #include "core/modBase.h"
 #include "core/modFile.h"
+#include <QApplication>
+
+#include "platform/forms/Form.h"
+#include "platform/forms/Globals.h"
 #include "platform/forms/Printer.h"
 #include "platform/shell/Dialogs.h"
 #include "reports/frmPage.h"
@@ -164,6 +168,29 @@ TEST_F(frmPage, AWideTextIsCutByColumns) {
         const std::string content = page.TextFileContent(1);
         EXPECT_EQ(content.substr(3, content.find("\r\n") - 3), c.cell) << c.text;
     }
+}
+
+// A report written from the output dialog: the page is not shown, and the
+// file dialog belongs to the window in use, not to the page's own window.
+TEST_F(frmPage, TheSaveDialogOfAPageNotShownOpensOverTheWindowInUse) {
+    ExampleBody(page);
+    TitledHeader(page);
+    page.SetupInformation(1);
+    struct frmInUse : forms::Form {
+        frmInUse() : forms::Form("frmOutput") {}
+    } inUse;
+    inUse.Show();
+    for (int i = 0; i < 50 && forms::Screen.ActiveForm() != &inUse; ++i) QApplication::processEvents();
+    ASSERT_EQ(forms::Screen.ActiveForm(), &inUse);
+    win::HWND owner = 0;
+    shell::testhooks::AnswerDialogs([&](const shell::testhooks::DialogRequest& r) {
+        owner = r.owner;
+        return shell::testhooks::DialogReply{};
+    });
+    page.CreateTextFile("");
+    EXPECT_FALSE(page.Visible());
+    EXPECT_EQ(owner, inUse.hWnd());
+    inUse.Unload();
 }
 
 TEST_F(frmPage, TheSaveDialogAsksBeforeReplacingAndRemembersTheFolder) {

@@ -13,10 +13,12 @@
 #include "core/modBase.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Host.h"
+#include "platform/vb/Strings.h"
 #include "screens/frmMember.h"
 #include "tests/mainwindow/MainWindowHost.h"
 #include "tests/screens/DialogTestSupport.h"
 #include "tests/screens/SeasonScreens.h"
+#include "tests/support/FocusKeys.h"
 #include "tests/support/Screenshot.h"
 
 namespace {
@@ -75,6 +77,18 @@ protected:
         return r;
     }
     using SeasonTest::Run;
+
+    // Runs an entry method with `act` while the dialog is shown; OK only
+    // when `act` presses it (Cancel after it otherwise). True when saved.
+    bool Keyed(int32_t editID, const std::function<void(frmMember&)>& act) {
+        auto dlg = std::make_unique<frmMember>();
+        WhenShown<frmMember>(*dlg, act, [](frmMember& d) { d.cmdCancel_Click(); });
+        int32_t id = editID;
+        std::string name, image;
+        const bool saved = editID == 0 ? dlg->AddMember(id, name, image) : dlg->EditMember(id, name, image);
+        forms::Release(dlg);
+        return saved;
+    }
 
     Result Add(const Entry& e) {
         return Run(0, [&](frmMember& d) {
@@ -302,6 +316,60 @@ TEST_F(frmMemberTest, EnterPressesOkAndCtrlEnterMovesOn) {
     EXPECT_EQ(dlg->txtConfirm.MaxLength(), 10);
     EXPECT_EQ(dlg->txtMail.MaxLength(), 64);
     forms::Release(dlg);
+}
+
+// OK is the default button: Enter typed in any field saves, whatever that
+// field does with a line feed.
+TEST_F(frmMemberTest, EnterInEveryFieldPressesOk) {
+    struct Field {
+        const char* name;
+        forms::Control& (*of)(frmMember&);
+    };
+    const Field fields[] = {
+        {"txtName", [](frmMember& d) -> forms::Control& { return d.txtName; }},
+        {"lstLevels", [](frmMember& d) -> forms::Control& { return d.lstLevels; }},
+        {"txtPassword", [](frmMember& d) -> forms::Control& { return d.txtPassword; }},
+        {"txtConfirm", [](frmMember& d) -> forms::Control& { return d.txtConfirm; }},
+        {"txtMail", [](frmMember& d) -> forms::Control& { return d.txtMail; }},
+        {"chkActive", [](frmMember& d) -> forms::Control& { return d.chkActive; }},
+        {"chkSeason", [](frmMember& d) -> forms::Control& { return d.chkSeason; }},
+        {"chkFree", [](frmMember& d) -> forms::Control& { return d.chkFree; }},
+        {"txtNotes", [](frmMember& d) -> forms::Control& { return d.txtNotes; }},
+    };
+    for (const Field& f : fields) {
+        SCOPED_TRACE(f.name);
+        const std::string name = std::string("Keyed ") + f.name;
+        const bool saved = Keyed(0, [&](frmMember& d) {
+            d.txtName.Text(name);
+            d.txtNotes.Text("line");
+            f.of(d).SetFocus();
+            Settle();
+            focuskeys::Enter();
+            Settle();
+        });
+        EXPECT_TRUE(saved) << "Enter did not press OK";
+        EXPECT_EQ(Count("SELECT Count(*) FROM tblMembers WHERE Member='" + name + "'"), 1);
+        EXPECT_EQ(ValueOf("SELECT Notes FROM tblMembers WHERE Member='" + name + "'").Text(), "line")
+            << "Enter broke the notes' line";
+    }
+}
+
+// Edited, every password shows as ten masked characters in any script.
+TEST_F(frmMemberTest, EditingShowsTenCharactersForAPasswordInAnyScript) {
+    const char* passwords[] = {"Secret", "\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C",
+                               "\xCE\xBA\xCE\xBB\xCE\xB5\xCE\xB9\xCE\xB4\xCE\xAF\xCE\xB1", "0123456789"};
+    for (const char* password : passwords) {
+        SCOPED_TRACE(password);
+        Run("UPDATE tblMembers SET Password='" + std::string(password) + "' WHERE MemID=" + std::to_string(bob));
+        std::string shown, confirm;
+        Keyed(bob, [&](frmMember& d) {
+            shown = d.txtPassword.Text();
+            confirm = d.txtConfirm.Text();
+        });
+        EXPECT_EQ(vb::Len(shown), 10);
+        EXPECT_EQ(vb::Trim(shown), password);
+        EXPECT_EQ(confirm, shown);
+    }
 }
 
 TEST_F(frmMemberTest, Picture) {

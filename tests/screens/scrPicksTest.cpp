@@ -5,7 +5,11 @@
 // whose sheet; the link the sheets call; and a picture.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
 #include <QWidget>
+#include <algorithm>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +20,7 @@
 #include "screens/RegisterScreens.h"
 #include "screens/scrPicks.h"
 #include "tests/mainwindow/MainWindowHost.h"
+#include "tests/support/FocusKeys.h"
 #include "tests/support/Screenshot.h"
 
 namespace {
@@ -184,6 +189,43 @@ TEST_F(scrPicks, ACompletingSaveMovesTheCardSelectedAndTheCountsFollow) {
     EXPECT_EQ(Info(), "5 remaining");
 }
 
+// Members entered one after another: the card opened from the open list
+// completes, and Enter Selection then opens its neighbour, marked and
+// focused in the open list, never the sheet just saved again, also once
+// the main window has the focus back from the sheet.
+TEST_F(scrPicks, AfterASaveEnterSelectionOpensTheNextOpenMember) {
+    PicksScreen& s = Screen();
+    QWidget* window = forms::WidgetOf(*main);
+    const std::vector<std::string> order = Keys(s.lstOpen);  // Ben, Cleo, Dan, the administrator, Zed*
+    s.lstOpen.SetFocus();
+    Settle();
+    ASSERT_EQ(s.SelectedMemberKey(), order[0]);
+    for (size_t i = 0; i + 1 < order.size(); ++i) {
+        SCOPED_TRACE(order[i]);
+        opened.clear();
+        s.mnuAction.MenuClicked("keyPicks");
+        ASSERT_EQ(opened.size(), 1u);
+        const int32_t id = opened[0].first;
+        EXPECT_EQ(id, modBase::KeyToID(order[i]));
+        // The sheet has the focus while it saves; then the main window again.
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        Settle();
+        s.MoveMember(id, static_cast<int16_t>(games), static_cast<int16_t>(games));
+        other.hide();
+        window->activateWindow();
+        Settle();
+        EXPECT_TRUE(s.lstComplete.KeyExist(order[i]));
+        EXPECT_EQ(s.SelectedMemberKey(), order[i + 1]);
+        EXPECT_EQ(s.lstOpen.IconKey(s.lstOpen.IconIndex()), order[i + 1]) << "the neighbour is marked";
+        EXPECT_EQ(s.lstComplete.IconIndex(), 0) << "one list shows a selection";
+        EXPECT_EQ(s.CompleteListKey(), order[i]);
+        EXPECT_TRUE(s.lstOpen.HasFocus());
+        EXPECT_EQ(Select(), s.lstOpen.IconText(order[i + 1], PicksScreen::kMemberCell));
+    }
+}
+
 TEST_F(scrPicks, ASaveOnTheSameSideChangesOnlyTheTextInPlace) {
     PicksScreen& s = Screen();
     const std::vector<std::string> before = Keys(s.lstOpen);
@@ -221,6 +263,40 @@ TEST_F(scrPicks, TheLinkIsClearedWithTheScreen) {
 }
 
 // ---- selection, focus and opening a sheet -----------------------------------------------------------------
+
+// Tab round the main window, on the Pool Center it starts with and on Enter
+// Picks: every stop shows where the focus is (the control looks different
+// with the focus than after it left), the focus starts on one, and no
+// stop that shows nothing keeps the action menu far away.
+TEST_F(scrPicks, EveryTabStopOfTheMainWindowShowsTheFocus) {
+    for (const bool picks : {false, true}) {
+        SCOPED_TRACE(picks ? "Enter Picks" : "Pool Center");
+        if (picks) Screen();
+        forms::WidgetOf(*main)->activateWindow();
+        Settle();
+        std::vector<std::string> stops;
+        std::set<const forms::Control*> seen;
+        for (int i = 0; i < 16; ++i) {
+            const forms::Control* c = main->ActiveControl();
+            ASSERT_NE(c, nullptr) << "the focus is nowhere after " << i << " Tabs";
+            if (!seen.insert(c).second) break;
+            stops.push_back(c->Name());
+            QWidget* w = forms::WidgetOf(*c);
+            const QImage focused = w->grab().toImage();
+            focuskeys::Press(Qt::Key_Tab);
+            Settle();
+            EXPECT_NE(focused, w->grab().toImage()) << c->Name() << " shows nothing of the focus";
+        }
+        const auto menu = std::find(stops.begin(), stops.end(), "wdMenu");
+        ASSERT_NE(menu, stops.end());
+        std::string order;
+        for (const auto& s : stops) order += s + " ";
+        EXPECT_LE(menu - stops.begin(), 5) << "the action menu comes late: " << order;
+        if (picks) {
+            EXPECT_NE(std::find(stops.begin(), stops.end(), "lstOpen"), stops.end());
+        }
+    }
+}
 
 TEST_F(scrPicks, TheListThatGetsTheFocusTakesBackItsCard) {
     PicksScreen& s = Screen();

@@ -616,6 +616,49 @@ TEST_F(frmOptionsTest, TheCriteriaTreeIsReachedAndReorderedByKeysAlone) {
     EXPECT_EQ(Text("SELECT WeekStandings FROM tblVersion"), "3-Y,2-Y,1-N,4-Y,5-Y,6-Y,7-Y,8-Y,9-Y");
 }
 
+// From the tab strip, Tab goes into the page shown, OK and Cancel come
+// after it; Shift+Tab from a fee box (a box with a button) goes back.
+TEST_F(frmOptionsTest, TabFromTheTabStripReachesThePageFirst) {
+    EXPECT_FALSE(Run([](frmOptions& d) {
+        for (int i = 0; i < 500 && !QApplication::focusWidget(); ++i) {
+            QApplication::processEvents();
+            QThread::msleep(10);
+        }
+        const std::pair<const char*, const forms::Control*> pages[] = {{"keyOptions", &d.txtTitle},
+                                                                       {"keyStandings", &d.wdStandings},
+                                                                       {"keyPayout", &d.txtPayWeek},
+                                                                       {"keyMail", &d.lstMail}};
+        for (const auto& [key, first] : pages) {
+            SCOPED_TRACE(key);
+            d.Tabs.SelectTab(key);
+            d.Tabs.SetFocus();
+            Settle();
+            focuskeys::Press(Qt::Key_Tab);
+            EXPECT_TRUE(focuskeys::FocusIn(*first)) << "Tab from the tab strip passed the page";
+        }
+        ASSERT_TRUE(focuskeys::FocusIn(d.lstMail));
+        EXPECT_TRUE(TabTo(d.cmdSave));
+        focuskeys::Press(Qt::Key_Tab);
+        EXPECT_TRUE(focuskeys::FocusIn(d.cmdCancel)) << "Cancel follows OK";
+
+        // A page chosen while the focus is on the page it replaces: the focus
+        // goes on to the chosen page.
+        d.Tabs.SelectTab("keyOptions");
+        d.txtTitle.SetFocus();
+        Settle();
+        d.Tabs.SelectTab("keyPayout");
+        Settle();
+        EXPECT_TRUE(focuskeys::FocusIn(d.txtPayWeek)) << "the focus passed the chosen page";
+        d.txtPaySeason.SetFocus();
+        Settle();
+        focuskeys::Press(Qt::Key_Backtab);
+        EXPECT_TRUE(focuskeys::FocusIn(d.txtPayWeek)) << "Shift+Tab stayed in the box";
+        focuskeys::Press(Qt::Key_Backtab);
+        EXPECT_TRUE(focuskeys::FocusIn(d.Tabs));
+        d.cmdCancel_Click();
+    }));
+}
+
 // ---- Accounting page --------------------------------------------------------------------
 
 TEST_F(frmOptionsTest, PayoutEditsRewriteTblPayouts) {

@@ -173,8 +173,8 @@ TEST(FormKeys, EnterPressesTheDefaultButtonAndEscTheCancelButton) {
     TypeKey(field, Qt::Key_A, "a");
     TypeKey(field, Qt::Key_Return, "\r");
     EXPECT_TRUE(dlg.confirmed);
-    // The field, whose handler listens, saw the Enter first and left it to the button.
-    EXPECT_EQ(dlg.fieldKeys, (std::vector<int16_t>{'a', 13}));
+    // The button took the Enter before the field's handler could see it.
+    EXPECT_EQ(dlg.fieldKeys, (std::vector<int16_t>{'a'}));
     EXPECT_EQ(dlg.txtName.Text(), "a");
 
     dlg.Show();
@@ -200,8 +200,9 @@ TEST(FormKeys, ADisabledDefaultButtonLeavesEnterToTheField) {
 }
 
 namespace {
-// A dialog whose boxes move on with Enter, as a form's handlers do it, and
-// one box that only watches its keys; OK is the default button.
+// A dialog whose boxes move on with Enter, as a form's handlers do it, one
+// box that only watches its keys, and one that would move on but is not
+// marked to hear Enter first; OK is the default button.
 class frmChain : public Form {
 public:
     frmChain() : Form("frmChain") {
@@ -211,6 +212,14 @@ public:
         txtSecond.Move(120, 600, 1500, 300);
         txtWatch.Move(120, 1080, 1500, 300);
         txtPlain.Move(120, 1560, 1500, 300);
+        txtUnmarked.Move(120, 2040, 1500, 300);
+        for (TextBox* box : {&txtFirst, &txtSecond, &txtWatch}) box->EnterBeforeDefault(true);
+        txtUnmarked.KeyPress.Connect([this](int16_t& k) {
+            unmarkedHeard.push_back(k);
+            if (k != 13) return;
+            k = 0;
+            txtSecond.SetFocus();
+        });
         txtFirst.KeyPress.Connect([this](int16_t& k) {
             if (k != 13) return;
             k = 0;
@@ -225,14 +234,16 @@ public:
     TextBox txtSecond{*this, "txtSecond"};
     TextBox txtWatch{*this, "txtWatch"};
     TextBox txtPlain{*this, "txtPlain"};
+    TextBox txtUnmarked{*this, "txtUnmarked"};
     CommandButton cmdOK{*this, "cmdOK"};
     int presses = 0;
-    std::vector<int16_t> watched;
+    std::vector<int16_t> watched, unmarkedHeard;
 };
 }  // namespace
 
-// Enter goes to a box whose handlers take it before the default button; the
-// button gets every Enter that no handler took.
+// Enter goes to a box marked to hear it first before the default button;
+// the button gets every Enter that no such box's handler took, and an
+// unmarked box's handlers never see it.
 TEST(FormKeys, ABoxThatTakesEnterGetsItBeforeTheDefaultButton) {
     frmChain dlg;
     dlg.Show();
@@ -242,10 +253,11 @@ TEST(FormKeys, ABoxThatTakesEnterGetsItBeforeTheDefaultButton) {
         const char* focusAfter;
     };
     const Case cases[] = {
-        {&dlg.txtFirst, 0, "txtSecond"},   // its KeyPress moved on
-        {&dlg.txtSecond, 0, "txtSecond"},  // its KeyDown took the key
-        {&dlg.txtWatch, 1, "txtWatch"},    // heard it, left it
-        {&dlg.txtPlain, 1, "txtPlain"},    // no handler at all
+        {&dlg.txtFirst, 0, "txtSecond"},       // its KeyPress moved on
+        {&dlg.txtSecond, 0, "txtSecond"},      // its KeyDown took the key
+        {&dlg.txtWatch, 1, "txtWatch"},        // heard it, left it
+        {&dlg.txtPlain, 1, "txtPlain"},        // no handler at all
+        {&dlg.txtUnmarked, 1, "txtUnmarked"},  // not marked: OK first
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box->Name());
@@ -260,6 +272,7 @@ TEST(FormKeys, ABoxThatTakesEnterGetsItBeforeTheDefaultButton) {
         EXPECT_EQ(c.box->Text(), "") << "no Enter is typed into a one-line box";
     }
     EXPECT_EQ(dlg.watched, std::vector<int16_t>{13});
+    EXPECT_TRUE(dlg.unmarkedHeard.empty());
 }
 
 namespace {

@@ -1,7 +1,10 @@
 // Window table, properties, procedures and subclassing.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QScreen>
 #include <QWidget>
 
@@ -288,6 +291,40 @@ TEST(MessageBoxes, CentredOverTheOwnerHalvesToEven) {
     EXPECT_EQ(testhooks::LastBox().title, "Pickwarden");
     EXPECT_EQ(testhooks::LastBox().style, MB_YESNO | MB_ICONQUESTION);
     testhooks::AnswerMessageBoxes(0);
+}
+
+// A dialog has just closed and no window is active yet: a box shown without
+// an owner then goes over the window that was active before the dialog.
+TEST(MessageBoxes, WithoutAnOwnerABoxGoesOverTheWindowActiveBeforeAClosedDialog) {
+    const auto activate = [](QWidget& w) {
+        w.show();
+        w.activateWindow();
+        for (int i = 0; i < 100 && QApplication::activeWindow() != &w; ++i) QApplication::processEvents();
+        return QApplication::activeWindow() == &w;
+    };
+    HostWidget main;
+    main.setGeometry(60, 40, 400, 300);
+    AttachWidget(&main);
+    ASSERT_TRUE(activate(main));
+    {
+        HostWidget dialog;
+        dialog.setGeometry(500, 300, 200, 100);
+        AttachWidget(&dialog);
+        ASSERT_TRUE(activate(dialog));
+    }
+    QApplication::setActiveWindow(nullptr);
+    QWidget* parent = nullptr;
+    QPoint centre;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            parent = box->parentWidget();
+            centre = box->frameGeometry().center();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    MessageBoxA(0, "The password has been successfully changed.", "Pickwarden", MB_OK | MB_ICONINFORMATION);
+    EXPECT_EQ(parent, &main);
+    EXPECT_LE((centre - main.frameGeometry().center()).manhattanLength(), 2);
 }
 
 // A box wider than an owner at the screen's edge, or an owner partly off the

@@ -189,8 +189,9 @@ void AttachScrollBar(WindowRecord& rec, int bar);
 // Destroys the record's handle: messages, then erase. The widget is left alone.
 void ReleaseHandle(HWND hWnd);
 
-// The top-level window the program last activated (nullptr when gone), for
-// a message box with no owner shown while no window is active.
+// The top-level window the program last activated that still shows
+// (nullptr when none), for a message box with no owner shown while no
+// window is active.
 QWidget* LastActiveWindow();
 
 }  // namespace win::detail
