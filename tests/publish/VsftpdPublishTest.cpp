@@ -106,7 +106,9 @@ TEST_F(VsftpdPublish, AFullDiskIsToldInEveryBox) {
         {
             clsWeb web;
             ASSERT_TRUE(web.OpenFTP("127.0.0.1", publishtest::Vsftpd::kUser, "pool@example.org", Site().string()));
-            web.WebHomePage(Week(1), true, true, true, true, true);
+            web.WebHomePage(
+                Week(1),
+                {.Entry = true, .Selections = true, .Forecast = true, .WeekStandings = true, .SeasonStandings = true});
         }
         ASSERT_EQ(Messages().size(), 1U);
         const std::string box = Messages()[0];
