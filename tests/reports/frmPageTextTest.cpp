@@ -136,7 +136,7 @@ TEST_F(frmPage, LettersOfAnyScriptAreKeptAndPaddedByDisplayWidth) {
         "text = open(sys.argv[1], encoding=\"utf-8-sig\", newline=\"\").read()\n"
         "w = lambda c: 0 if u.combining(c) else 2 if u.east_asian_width(c) in \"WF\" else 1\n"
         "rows = text.split(\"\\r\\n\")[:4]\n"
-        "print(*[sum(map(w, r)) for r in rows])\n"
+        "print(*[sum(map(w, r)) for r in rows], flush=True)\n"
         "sys.stdout.buffer.write(text.encode())' '" +
         path.string() + "'";
     FILE* pipe = ::popen(cmd.c_str(), "r");
