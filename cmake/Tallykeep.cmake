@@ -25,8 +25,9 @@ set(TK_PCH_TEST <gtest/gtest.h> <gmock/gmock.h>)
 # Targets of one kind (standard library only, with Qt's widgets, test suites)
 # compile alike, so with GCC one small target per kind makes the header and
 # the others reuse it: a suite's header with Qt and GoogleTest takes as long
-# to make as two of its files, and there are two dozen suites. The maker defines no macro that a user of its header lacks
-# (GCC refuses such a header). OWN (a library compiled with hidden symbols)
+# to make as two of its files, and there are two dozen suites. The maker
+# defines no macro that a user of its header lacks (GCC refuses such a
+# header). OWN (a library compiled with hidden symbols)
 # makes one of its own, as does every target with another compiler, whose
 # checks of a reused header are stricter.
 function(tk_precompile target)
@@ -158,24 +159,23 @@ function(tk_test)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
-# tk_folder_sources(<out-sources> <out-libs> LIBS...): every .cpp of the
-# current folder, and LIBS as given. A library of ours that the build does not
-# define stops the configuration, naming the folder and the library, rather
-# than leaving the link to fail later or a folder's code quietly unlinked.
-function(tk_folder_sources out_srcs out_libs)
+# tk_folder_sources(<out-sources> LIBS...): every .cpp of the current folder.
+# A library of ours in LIBS that the build does not define stops the
+# configuration, naming the folder and the library, rather than leaving the
+# link to fail later or a folder's code quietly unlinked.
+function(tk_folder_sources out_srcs)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   tk_target_names(ours ${ARGN})
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   tk_require_targets("${folder}" ${ours})
   set(${out_srcs} ${srcs} PARENT_SCOPE)
-  set(${out_libs} ${ARGN} PARENT_SCOPE)
 endfunction()
 
 # tk_glob_library(NAME <target> [SHARED] LIBS <targets>): one library from
 # every .cpp of the folder; every library of ours it names must exist.
 function(tk_glob_library)
   cmake_parse_arguments(A "SHARED" "NAME" "LIBS" ${ARGN})
-  tk_folder_sources(srcs libs ${A_LIBS})
+  tk_folder_sources(srcs ${A_LIBS})
   if(NOT srcs)
     return()
   endif()
@@ -183,14 +183,14 @@ function(tk_glob_library)
   if(A_SHARED)
     set(kind SHARED)
   endif()
-  tk_library(NAME ${A_NAME} ${kind} SOURCES ${srcs} PUBLIC_LIBS ${libs})
+  tk_library(NAME ${A_NAME} ${kind} SOURCES ${srcs} PUBLIC_LIBS ${A_LIBS})
 endfunction()
 
 # tk_glob_test(NAME <target> [QT] LIBS ...): one suite from every .cpp of the
 # folder; every library it names must exist.
 function(tk_glob_test)
   cmake_parse_arguments(A "QT" "NAME" "LIBS" ${ARGN})
-  tk_folder_sources(srcs libs ${A_LIBS})
+  tk_folder_sources(srcs ${A_LIBS})
   if(NOT srcs)
     return()
   endif()
@@ -198,5 +198,5 @@ function(tk_glob_test)
   if(A_QT)
     set(qt QT)
   endif()
-  tk_test(NAME ${A_NAME} ${qt} SOURCES ${srcs} LIBS ${libs})
+  tk_test(NAME ${A_NAME} ${qt} SOURCES ${srcs} LIBS ${A_LIBS})
 endfunction()
