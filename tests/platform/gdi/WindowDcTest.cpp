@@ -17,6 +17,21 @@ namespace {
 
 QRgb PixelShown(QWidget* w, int x, int y) { return w->grab().toImage().pixel(x, y) & 0x00FFFFFFu; }
 
+// A window procedure that fills what it is asked to paint with the highlight
+// colour, counting its paints and keeping the last rectangle asked for.
+win::LONG HighlightPainter(int& paints, RECT& painted) {
+    return win::RegisterWindowProc([&paints, &painted](HWND h, UINT m, win::WPARAM w, win::LPARAM l) {
+        if (m != win::WM_PAINT) return win::DefWindowProcA(h, m, w, l);
+        ++paints;
+        PAINTSTRUCT ps;
+        const HDC dc = BeginPaint(h, &ps);
+        painted = ps.rcPaint;
+        FillRect(dc, &ps.rcPaint, win::COLOR_HIGHLIGHT + 1);
+        EndPaint(h, &ps);
+        return 0;
+    });
+}
+
 }  // namespace
 
 TEST(WindowDc, GetDcDrawsIntoTheWidget) {
@@ -37,16 +52,7 @@ TEST(WindowDc, GetDcDrawsIntoTheWidget) {
 TEST(WindowDc, PaintMessageDrawsThroughBeginPaint) {
     int paints = 0;
     RECT painted{};
-    const win::LONG proc = win::RegisterWindowProc([&](HWND h, UINT m, win::WPARAM w, win::LPARAM l) {
-        if (m != win::WM_PAINT) return win::DefWindowProcA(h, m, w, l);
-        ++paints;
-        PAINTSTRUCT ps;
-        const HDC dc = BeginPaint(h, &ps);
-        painted = ps.rcPaint;
-        FillRect(dc, &ps.rcPaint, win::COLOR_HIGHLIGHT + 1);
-        EndPaint(h, &ps);
-        return 0;
-    });
+    const win::LONG proc = HighlightPainter(paints, painted);
     {
         win::HostWidget widget;
         widget.resize(30, 20);
@@ -71,15 +77,8 @@ TEST(WindowDc, PaintMessageDrawsThroughBeginPaint) {
 // paint of the window's own.
 TEST(WindowDc, DrawingOutsideAPaintStaysOnThePaintedWindow) {
     int paints = 0;
-    const win::LONG proc = win::RegisterWindowProc([&](HWND h, UINT m, win::WPARAM w, win::LPARAM l) {
-        if (m != win::WM_PAINT) return win::DefWindowProcA(h, m, w, l);
-        ++paints;
-        PAINTSTRUCT ps;
-        const HDC dc = BeginPaint(h, &ps);
-        FillRect(dc, &ps.rcPaint, win::COLOR_HIGHLIGHT + 1);
-        EndPaint(h, &ps);
-        return 0;
-    });
+    RECT asked{};
+    const win::LONG proc = HighlightPainter(paints, asked);
     {
         win::HostWidget widget;
         widget.resize(30, 20);
