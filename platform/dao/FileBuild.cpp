@@ -118,10 +118,10 @@ std::string WithoutLeadingDots(const std::string& name) {
 
 // A full disk, a folder that may not be written or a link get the message
 // every write path gives; 3051 stays the number of a refusal.
-[[noreturn]] void RaiseForErrno(const std::string& path, int error = errno) {
-    const vb::WriteCause cause = vb::WriteCauseOf(error);
-    if (cause == vb::WriteCause::DiskFull) Raise(vb::kDiskFull, vb::WriteFailureText(cause, path));
-    if (cause != vb::WriteCause::Other) Raise(err::FileLocked, vb::WriteFailureText(cause, path));
+[[noreturn]] void RaiseForErrno(const std::string& path) {
+    const vb::WriteCause cause = vb::WriteCauseOf(errno);
+    if (cause != vb::WriteCause::Other)
+        Raise(vb::WriteFailureNumber(cause, err::FileLocked), vb::WriteFailureText(cause, path));
     Raise(err::DiskError, "Disk or network error while writing '" + path + "'.");
 }
 
@@ -210,9 +210,6 @@ std::string InFolderOf(const std::string& target) {
     return (fs::path(detail::AbsolutePath(folder.string())) / given.filename()).string();
 }
 
-// A pool is known by its real path (a link to a pool is the pool, and the
-// presence locks go by that path); a document's own name is replaced, so a
-// link someone put there is replaced too and what it points at stays as it is.
 // A pool is never built over a link: resolving the name would put it
 // wherever the link leads, as with a lock file's link, so the link is named.
 void RefuseLinkAt(const std::string& target) {
@@ -223,6 +220,9 @@ void RefuseLinkAt(const std::string& target) {
         Raise(err::FileLocked, vb::WriteFailureText(vb::WriteCause::Link, given));
 }
 
+// A pool is known by its real path (the presence locks go by that path), and
+// a link at its name is refused; a document's own name is replaced, so a link
+// someone put there is replaced too and what it points at stays as it is.
 std::string TargetPathOf(const std::string& target, FileBuild::Content content) {
     if (content == FileBuild::Content::Database && !target.empty() && !detail::IsDescriptorPath(target))
         RefuseLinkAt(target);

@@ -80,8 +80,7 @@ std::string tempName(std::string_view folder, std::string_view prefix, uint32_t 
 [[noreturn]] void raiseWriteFailure(int error, const std::string& path, int32_t notFound) {
     const vb::WriteCause cause = vb::WriteCauseOf(error);
     if (cause == vb::WriteCause::Other) raiseFor(error, notFound);
-    vb::Raise(cause == vb::WriteCause::DiskFull ? vb::kDiskFull : vb::err::PathFileAccess, {},
-              vb::WriteFailureText(cause, path));
+    vb::Raise(vb::WriteFailureNumber(cause, vb::err::PathFileAccess), {}, vb::WriteFailureText(cause, path));
 }
 
 bool writeAll(int fd, const char* data, size_t size) {

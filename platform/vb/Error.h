@@ -61,6 +61,7 @@ inline constexpr int32_t BadFileNameOrNumber = 52;
 inline constexpr int32_t FileNotFound = 53;
 inline constexpr int32_t FileAlreadyOpen = 55;
 inline constexpr int32_t FileAlreadyExists = 58;
+inline constexpr int32_t DiskFull = 61;  // also an exhausted quota
 inline constexpr int32_t DeviceUnavailable = 68;
 inline constexpr int32_t PermissionDenied = 70;
 inline constexpr int32_t DiskNotReady = 71;

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <string_view>
 
+#include "platform/vb/Error.h"
+
 namespace vb {
 
 namespace {
@@ -26,6 +28,10 @@ WriteCause WriteCauseOf(int systemError) {
         case ELOOP: return WriteCause::Link;
         default: return WriteCause::Other;
     }
+}
+
+int32_t WriteFailureNumber(WriteCause cause, int32_t refused) {
+    return cause == WriteCause::DiskFull ? err::DiskFull : refused;
 }
 
 std::string WriteFailureText(WriteCause cause, const std::string& File) {

@@ -7,9 +7,6 @@
 
 namespace vb {
 
-// The error number a full disk (or an exhausted quota) is raised with.
-inline constexpr int32_t kDiskFull = 61;
-
 enum class WriteCause {
     Other,      // none of those below: the layer's own error stands
     DiskFull,   // ENOSPC, EDQUOT
@@ -18,6 +15,10 @@ enum class WriteCause {
 };
 
 WriteCause WriteCauseOf(int systemError);
+
+// The number a write that failed for the cause is raised with: a full disk's
+// own, otherwise the number the writing layer gives a refusal.
+int32_t WriteFailureNumber(WriteCause cause, int32_t refused);
 
 // The one message for the cause, naming File (a path through a file build's
 // private folder names the file it is being built for) and saying what to

@@ -64,10 +64,6 @@ std::string Describe(int32_t number, std::string_view message) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // A full disk, or a file or folder that may not be written, as every write
 // path tells it; returns for any other failure.
 void RaiseWriteFailure(sqlite3* db, int extended, int32_t number) {
@@ -78,7 +74,7 @@ void RaiseWriteFailure(sqlite3* db, int extended, int32_t number) {
     if (cause == vb::WriteCause::Other) return;
     const char* file = sqlite3_db_filename(db, "main");
     const std::string text = vb::WriteFailureText(cause, file ? file : "");
-    Raise(cause == vb::WriteCause::DiskFull ? vb::kDiskFull : number, text);
+    Raise(vb::WriteFailureNumber(cause, number), text);
 }
 
 }  // namespace

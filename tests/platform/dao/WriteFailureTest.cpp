@@ -121,7 +121,7 @@ TEST_F(SmallDisk, EveryWritePathOnAFullDiskSaysSoNamingTheFileAndKeepsTheOldOne)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const Raised raised = raisedBy(c.write);
-        EXPECT_EQ(raised.number, vb::kDiskFull);
+        EXPECT_EQ(raised.number, vb::err::DiskFull);
         EXPECT_EQ(raised.description, noRoomFor(c.file));
     }
     EXPECT_EQ(ReadBytes(document), "the old export");
@@ -151,7 +151,7 @@ TEST(FullDevice, ACopyOntoADeviceThatIsFullSaysSo) {
     const std::string source = (dir / "source.bin").string();
     WriteBytes(source, std::string(kMoreThanTheDisk, 's'));
     const Raised raised = raisedBy([&] { shell::FileCopy(source, "/dev/full"); });
-    EXPECT_EQ(raised.number, vb::kDiskFull);
+    EXPECT_EQ(raised.number, vb::err::DiskFull);
     EXPECT_EQ(raised.description, noRoomFor("/dev/full"));
 }
 
