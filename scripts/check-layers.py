@@ -121,8 +121,6 @@ def sources(folder):
             if dirpath != top and os.path.isfile(os.path.join(ROOT, logical, "CMakeLists.txt")):
                 dirs[:] = []
                 continue
-            if os.path.relpath(dirpath, ROOT) == PRIVATE:
-                dirs[:] = []
             out += [os.path.join(dirpath, f) for f in sorted(files) if f.endswith((".cpp", ".h"))]
     return out
 

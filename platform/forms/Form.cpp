@@ -35,8 +35,6 @@ namespace {
 constexpr int kDefaultClientWidth = 312;
 constexpr int kDefaultClientHeight = 213;
 
-bool PassesFocusOn(const QWidget* w);
-
 class FormWidget : public win::HostWidget {
 public:
     explicit FormWidget(Form* form) : form_(form) {}

@@ -196,15 +196,21 @@ bool EventBridge::onKey(QEvent* event) {
 }
 
 bool EventBridge::onPaint(const QRegion& region) {
+    // Copied rectangle by rectangle: under one clip rectangle the painter
+    // copies rows straight across, while a clip of several rectangles makes
+    // it blend span by span and hand the spans to threads it starts for that.
+    const auto show = [&](const QImage& image) {
+        QPainter painter(widget_);
+        for (const QRect& r : region) {
+            painter.setClipRect(r);
+            painter.drawImage(r.topLeft(), image, r);
+        }
+    };
     auto* rec = Find(hWnd_);
     if (!KeepsOwnImage(*rec)) {
+        // The window's own paint runs first and may take the widget with it.
         PaintShared(hWnd_, region.boundingRect(), [&](const QImage& image) {
-            if (!widget_) return;
-            QPainter painter(widget_);
-            for (const QRect& r : region) {
-                painter.setClipRect(r);
-                painter.drawImage(r.topLeft(), image, r);
-            }
+            if (widget_) show(image);
         });
         return true;
     }
@@ -215,14 +221,7 @@ bool EventBridge::onPaint(const QRegion& region) {
         if (!rec) return true;
         rec->invalid = false;
     }
-    // Copied rectangle by rectangle: under one clip rectangle the painter
-    // copies rows straight across, while a clip of several rectangles makes
-    // it blend span by span and hand the spans to threads it starts for that.
-    QPainter painter(widget_);
-    for (const QRect& r : region) {
-        painter.setClipRect(r);
-        painter.drawImage(r.topLeft(), rec->backing, r);
-    }
+    show(rec->backing);
     return true;
 }
 

@@ -223,19 +223,20 @@ PaintMemory& Memory() {
     return memory;
 }
 
-// Something is drawn on the window outside a paint: from now on it keeps an
-// image of its own. One that has shown a paint gets that paint again on its
-// new image first, so that the drawing lands on what the window shows.
-void TakeOwnImage(HWND hWnd) {
-    auto* rec = Find(hWnd);
-    rec->ownImage = true;
-    ResizeBacking(*rec);
-    if (!rec->painted || !rec->widget || !rec->widget->isVisible()) return;
-    SendMessageA(hWnd, WM_PAINT, 0, 0);
-    if ((rec = Find(hWnd))) rec->invalid = false;
-}
+// A paint's drawing memory: a view of `size` over memory all windows' paints
+// share, grown to the largest client painted and so already in use after the
+// first paint. A paint inside another gets memory of its own depth.
+class SharedPaint {
+public:
+    explicit SharedPaint(QSize size);
+    ~SharedPaint();
+    SharedPaint(const SharedPaint&) = delete;
+    SharedPaint& operator=(const SharedPaint&) = delete;
+    QImage& Image() { return view_; }
 
-}  // namespace
+private:
+    QImage view_;
+};
 
 SharedPaint::SharedPaint(QSize size) {
     auto& memory = Memory();
@@ -251,6 +252,20 @@ SharedPaint::~SharedPaint() {
     view_ = QImage();
     --Memory().depth;
 }
+
+// Something is drawn on the window outside a paint: from now on it keeps an
+// image of its own. One that has shown a paint gets that paint again on its
+// new image first, so that the drawing lands on what the window shows.
+void TakeOwnImage(HWND hWnd) {
+    auto* rec = Find(hWnd);
+    rec->ownImage = true;
+    ResizeBacking(*rec);
+    if (!rec->painted || !rec->widget || !rec->widget->isVisible()) return;
+    SendMessageA(hWnd, WM_PAINT, 0, 0);
+    if ((rec = Find(hWnd))) rec->invalid = false;
+}
+
+}  // namespace
 
 bool PaintShared(HWND hWnd, QRect area, const std::function<void(const QImage&)>& show) {
     auto* rec = Find(hWnd);

@@ -144,21 +144,6 @@ void ResizeBacking(WindowRecord& rec);
 // on the memory every window's paint shares.
 bool KeepsOwnImage(const WindowRecord& rec);
 
-// A paint's drawing memory: a view of `size` over memory all windows' paints
-// share, grown to the largest client painted and so already in use after the
-// first paint. A paint inside another gets memory of its own depth.
-class SharedPaint {
-public:
-    explicit SharedPaint(QSize size);
-    ~SharedPaint();
-    SharedPaint(const SharedPaint&) = delete;
-    SharedPaint& operator=(const SharedPaint&) = delete;
-    QImage& Image() { return view_; }
-
-private:
-    QImage view_;
-};
-
 // The window's procedure paints `area` (client coordinates) on the memory
 // every paint shares, filled first with the window's colour; `show` is then
 // given the picture, which is not kept. Returns false when the window went
