@@ -29,8 +29,7 @@ void place(C& control, const float (&box)[4]) {
 
 std::string programIni(const modBase::IniKey& key) { return modBase::ReadIniValue(key, modBase::ProgramIniPath); }
 
-// A stored number: the leading number of the text, to the nearest whole
-// number (halves to even).
+// A stored number; a word there is the key's default, said once.
 int32_t storedNumber(const modBase::IniKey& key) { return modBase::ReadIniLong(key, modBase::ProgramIniPath); }
 
 std::string storedPassword() {
@@ -64,8 +63,8 @@ void frmStatus::Form_Load() {
     Mailer_->SendFailed.Connect([this](const std::string& e) { Mailer_SendFailed(e); });
     Mailer_->SendSuccesful.Connect([this] { Mailer_SendSuccesful(); });
     LayOut();
-    Move(static_cast<float>(vb::Val(programIni(SMTP::FormLeft))),
-         static_cast<float>(vb::Val(programIni(SMTP::FormTop))), kWidth, kHeight);
+    Move(static_cast<float>(storedNumber(SMTP::FormLeft)), static_cast<float>(storedNumber(SMTP::FormTop)), kWidth,
+         kHeight);
 }
 
 void frmStatus::LayOut() {
@@ -119,7 +118,7 @@ void frmStatus::HandOver() {
         m.UseAuthentication(true);
         m.UserName(Values_.UserName);
         m.Password(Values_.Password);
-        m.ClearTextLogin(vb::Val(programIni(SMTP::ClearTextLogin)) != 0);
+        m.ClearTextLogin(modBase::ReadIniFlag(SMTP::ClearTextLogin, modBase::ProgramIniPath));
     }
     m.ConnectTimeout(Values_.ConnectTimeout);
     m.ConnectRetry(Values_.RetryCount);
