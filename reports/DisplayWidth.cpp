@@ -99,10 +99,10 @@ char32_t next(std::string_view text, size_t& at) {
     if (lead >= 0xF0 && lead < 0xF8) {
         length = 4;
         c = lead & 0x07;
-    } else if (lead >= 0xE0) {
+    } else if (lead >= 0xE0 && lead < 0xF0) {
         length = 3;
         c = lead & 0x0F;
-    } else if (lead >= 0xC0) {
+    } else if (lead >= 0xC0 && lead < 0xE0) {
         length = 2;
         c = lead & 0x1F;
     }
