@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     reports::RegisterReports();
     modBase::Startup.ShowMainWindow = [&mainWindow] {
         mainWindow = std::make_unique<frmMain>();
-        reports::UseWrapBox([&mainWindow]() -> forms::TextBox& { return mainWindow->txtWrap; });
+        reports::UseWrapBox([&mainWindow]() -> forms::TextBox& { return mainWindow->txtWrap(); });
         mainWindow->Show(forms::vbModeless);
     };
 

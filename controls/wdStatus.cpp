@@ -143,6 +143,9 @@ void wdStatus::UserControl_Resize() {
 }
 
 void wdStatus::DrawStatus() {
+    // A window setting up its panels one by one while hidden draws the bar
+    // once, when it is shown.
+    if (modChrome::PaintWhenShown(hWnd())) return;
     const int32_t sw = modChrome::Pixels(ScaleWidth());
     const int32_t sh = modChrome::Pixels(ScaleHeight());
     auto dc = New<_clsDC>();

@@ -275,10 +275,18 @@ void frmMain::SetUpControls() {
         box->AutoRedraw(true);
     }
     TextBox.ScaleMode(forms::vbInches);
-    txtWrap.ScrollBars(forms::vbSBNone);
-    txtWrap.Font().Name("Arial");
-    txtWrap.Font().Size(kChromePoints);
     DrawHelmetMask();
+}
+
+forms::TextBox& frmMain::txtWrap() {
+    if (!txtWrap_) {
+        auto box = std::make_unique<forms::TextBox>(TextBox, "txtWrap", -1, forms::TextBox::Lines::Multi);
+        box->ScrollBars(forms::vbSBNone);
+        box->Font().Name("Arial");
+        box->Font().Size(kChromePoints);
+        txtWrap_ = std::move(box);
+    }
+    return *txtWrap_;
 }
 
 void frmMain::RestorePlacement() {

@@ -56,8 +56,10 @@ public:
     forms::PictureBox picMask{*this, "picMask"};
     forms::PictureBox TextBox{*this, "TextBox"};
     // The reports measure wrapped text in this box: multi-line, in an
-    // inch-scaled container, so its width is a report column's width.
-    forms::TextBox txtWrap{TextBox, "txtWrap", -1, forms::TextBox::Lines::Multi};
+    // inch-scaled container, so its width is a report column's width. Made
+    // when first asked for: a multi-line box is among the costliest controls
+    // to make, and nothing the window shows at start needs it.
+    forms::TextBox& txtWrap();
 
     // When the screens are made: each when it is first asked for, all of them
     // one by one while the program is idle once the window has shown, or all
@@ -182,6 +184,8 @@ private:
     void StartMakingScreens();
     void MakeScreenAtIdle();
 
+    // In the TextBox picture, so it goes before it; empty until first asked for.
+    std::unique_ptr<forms::TextBox> txtWrap_;
     // One slot for each entry of the key table, empty until that screen is
     // made (see MakeScreens).
     std::vector<std::unique_ptr<ScreenControl>> screens_;

@@ -11,6 +11,7 @@
 #include <deque>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <thread>
 #include <unordered_map>
 #include <unistd.h>
@@ -209,12 +210,17 @@ bool KeepsOwnImage(const WindowRecord& rec) { return rec.ownImage || Windows().o
 
 namespace {
 
-// The memory of the paints under way, one image per depth of paints inside
+// The memory of the paints under way, one block per depth of paints inside
 // paints. Every window painting on the same memory means a screen shown for
 // the first time draws on pages already in use instead of taking a fresh
 // window-sized image from the system (a fault on each page's first touch).
+struct PaintBlock {
+    std::unique_ptr<uchar[]> bytes;
+    size_t size = 0;
+};
+
 struct PaintMemory {
-    std::deque<QImage> levels;
+    std::deque<PaintBlock> levels;
     size_t depth = 0;
 };
 
@@ -223,12 +229,18 @@ PaintMemory& Memory() {
     return memory;
 }
 
-// A paint's drawing memory: a view of `size` over memory all windows' paints
-// share, grown to the largest client painted and so already in use after the
-// first paint. A paint inside another gets memory of its own depth.
+size_t ImageBytes(QSize size) { return size_t(std::max(0, size.width())) * size_t(std::max(0, size.height())) * 4; }
+
+// A paint's drawing memory: an image of `size` whose rows lie packed from the
+// start of memory all windows' paints share, so that a small window touches
+// only the first pages of it, the ones every paint uses. It grows to the
+// largest client painted, and at once to the top-level window the painting
+// one sits in: the windows of a new window painting one after the other,
+// each larger than the last, would otherwise take fresh memory each time. A
+// paint inside another gets memory of its own depth.
 class SharedPaint {
 public:
-    explicit SharedPaint(QSize size);
+    SharedPaint(QSize size, QSize topLevel);
     ~SharedPaint();
     SharedPaint(const SharedPaint&) = delete;
     SharedPaint& operator=(const SharedPaint&) = delete;
@@ -238,14 +250,16 @@ private:
     QImage view_;
 };
 
-SharedPaint::SharedPaint(QSize size) {
+SharedPaint::SharedPaint(QSize size, QSize topLevel) {
     auto& memory = Memory();
     if (memory.levels.size() <= memory.depth) memory.levels.emplace_back();
-    QImage& level = memory.levels[memory.depth++];
-    if (level.width() < size.width() || level.height() < size.height())
-        level = QImage(std::max(level.width(), size.width()), std::max(level.height(), size.height()),
-                       QImage::Format_RGB32);
-    view_ = QImage(level.bits(), size.width(), size.height(), level.bytesPerLine(), QImage::Format_RGB32);
+    PaintBlock& level = memory.levels[memory.depth++];
+    if (level.size < ImageBytes(size)) {
+        level.size = std::max(ImageBytes(size), ImageBytes(topLevel));
+        // Left as the system gives it: a page is touched first by the paint.
+        level.bytes = std::make_unique_for_overwrite<uchar[]>(level.size);
+    }
+    view_ = QImage(level.bytes.get(), size.width(), size.height(), qsizetype(size.width()) * 4, QImage::Format_RGB32);
 }
 
 SharedPaint::~SharedPaint() {
@@ -272,7 +286,7 @@ bool PaintShared(HWND hWnd, QRect area, const std::function<void(const QImage&)>
     if (!rec || !rec->widget) return false;
     const QSize client = BackingSize(*rec);
     area &= QRect(QPoint(0, 0), client);
-    SharedPaint memory(client);
+    SharedPaint memory(client, rec->widget->window()->size());
     QImage& image = memory.Image();
     const QRgb fill = rec->widget->palette().color(QPalette::Window).rgb();
     for (int y = area.top(); y <= area.bottom(); ++y)

@@ -11,6 +11,7 @@ namespace {
 using c2test::Grab;
 using c2test::Hosted;
 using c2test::SysPixel;
+using ctltest::Settle;
 
 constexpr int kWidth = 480;
 
@@ -116,6 +117,33 @@ TEST(wdStatus, ALongPanelTextLeavesEveryPixelOutsideItsBoxUntouched) {
         EXPECT_GT(inside, 0) << "alignment " << alignment << ": the name shows in its panel";
         EXPECT_EQ(outside, 0) << "alignment " << alignment << ": pixels changed outside the panel's text box";
     }
+}
+
+// A window setting up its bar while hidden draws it once, when shown: what
+// it shows then is what a bar set up in view shows.
+TEST(wdStatus, PanelsSetWhileHiddenShowWhenTheBarIsShown) {
+    auto setUp = [](wdStatus& bar) {
+        bar.AddPanel("keyLogin", 120);
+        bar.AddPanel("keyHelp", 180, "Ready");
+        bar.PanelText("keyLogin", "Login: Pool Administrator");
+    };
+    Hosted<wdStatus> inView(kWidth, 20);
+    setUp(inView.ctl);
+    const QImage expected = Grab(inView.ctl);
+
+    Hosted<wdStatus> hidden(kWidth, 20);
+    hidden.ctl.Visible(false);
+    Settle();
+    setUp(hidden.ctl);
+    hidden.ctl.Visible(true);
+    const QImage shown = Grab(hidden.ctl);
+    ASSERT_EQ(shown.size(), expected.size());
+    EXPECT_EQ(shown, expected);
+    const QImage blank = [] {
+        Hosted<wdStatus> empty(kWidth, 20);
+        return Grab(empty.ctl);
+    }();
+    EXPECT_NE(shown, blank) << "the panels' texts are drawn";
 }
 
 TEST(wdStatus, GripIsDrawnOnlyWhenShown) {

@@ -26,12 +26,12 @@ TEST_F(frmMainTest, TheWrapBoxWrapsAReportColumnLikeTheReportsOwn) {
     const std::string text =
         "The Pool Administrator has decided that the late games of this week count double for everybody.";
     const int32_t ownLines = LinesAt(reports::txtWrap(), 2.5F, text);
-    reports::UseWrapBox([&window]() -> forms::TextBox& { return window.txtWrap; });
+    reports::UseWrapBox([&window]() -> forms::TextBox& { return window.txtWrap(); });
     const int32_t mainLines = LinesAt(reports::txtWrap(), 2.5F, text);
     reports::UseWrapBox(nullptr);
     EXPECT_GT(mainLines, 1);
     EXPECT_EQ(mainLines, ownLines);
-    EXPECT_EQ(LinesAt(window.txtWrap, 8.0F, "short\r\ntwo"), 2);
+    EXPECT_EQ(LinesAt(window.txtWrap(), 8.0F, "short\r\ntwo"), 2);
 }
 
 }  // namespace
