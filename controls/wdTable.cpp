@@ -345,6 +345,8 @@ wdTable::wdTable(forms::ControlContainer& container, std::string name, int16_t i
     forms::UserControl::BackColor(forms::vbWindowBackground);
     backColor_ = modBase::TranslateColor(forms::vbWindowBackground);
     textColor_ = modBase::TranslateColor(forms::vbWindowText);
+    // Every load draws the rows outside a paint.
+    win::KeepOwnImage(hWnd());
 }
 
 wdTable::~wdTable() { UserControl_Terminate(); }

@@ -120,6 +120,11 @@ BOOL InvalidateRect(HWND hWnd, const RECT* rc, BOOL erase);
 BOOL ValidateRect(HWND hWnd, const RECT* rc);
 // Sends WM_PAINT now when something is invalid.
 BOOL UpdateWindow(HWND hWnd);
+// For a window whose way of working is to draw outside its paints (a table
+// drawing its rows as they change): it keeps an image of its own from its
+// first paint, instead of painting shared memory until it first draws
+// outside a paint and then painting once more onto an image of its own.
+void KeepOwnImage(HWND hWnd);
 BOOL ShowWindow(HWND hWnd, int cmdShow);
 BOOL IsWindowVisible(HWND hWnd);
 BOOL IsWindowEnabled(HWND hWnd);

@@ -661,6 +661,12 @@ BOOL ValidateRect(HWND hWnd, const RECT* rc) {
     return TRUE;
 }
 
+void KeepOwnImage(HWND hWnd) {
+    auto* rec = Find(hWnd);
+    if (!rec || rec->painting != Painting::OwnerDrawn || detail::KeepsOwnImage(*rec)) return;
+    detail::TakeOwnImage(hWnd);
+}
+
 BOOL UpdateWindow(HWND hWnd) {
     auto* rec = Find(hWnd);
     if (!rec) return FALSE;
