@@ -27,7 +27,8 @@
 // ("own images"). With each, the window's open from its construction until
 // painted. Every way but one lets the window warm the week's rows at idle
 // once it has painted, as the program does, and the click waits until that is
-// done; "cold" is the program's way with the warm-up off. The warm-up's cost
+// done; "cold" is the program's way with the warm-up off. Every click comes
+// after a pause of 200 ms with the thread asleep, as a user's click would. The warm-up's cost
 // is printed (its thread CPU, slices, longest slice and page faults). The
 // program's way is judged: every first click within 50 ms at 1,000 members
 // and 100 ms at 5,000, and within twice its repeat; and no slice of the
@@ -46,6 +47,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -99,6 +101,9 @@ constexpr double kFirstOverRepeat = 2;
 constexpr int kFirstOpenRounds = 5;
 // Turns of the events the warm-up may take before the click goes without it.
 constexpr int kWarmUpTurns = 100000;
+// The pause before every first click, as a user's before the click: each way
+// comes to the click from a thread that has slept, whatever it did before.
+constexpr int kPauseBeforeClickMs = 2 * static_cast<int>(clsPoolWarmUp::kStartDelayMs);
 
 // The screens opened first from the menu, with their menu keys.
 const std::vector<std::pair<std::string, std::string>> kFirstOpens = {
@@ -262,6 +267,13 @@ void WaitForWarmUp(frmMain& main, const std::string& name) {
     std::fflush(stdout);
 }
 
+// Sleeps, serving the events, for the pause a user takes before the click.
+void PauseBeforeClick() {
+    bool over = false;
+    QTimer::singleShot(kPauseBeforeClickMs, [&] { over = true; });
+    while (!over) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 // One first click in a fresh main window on the pool at `path`, its week
 // `week`: prints "figure first-<way>-<screen> <first> <median of repeats>",
 // "figure faults-<way>-<screen>" the same in page faults, and
@@ -305,6 +317,7 @@ int FirstOpen(int argc, char** argv, const std::string& path, const std::string&
         std::printf("figure idle-%s %.3f 0\n", name.c_str(), tkbench::ThreadMs() - idle);
     }
     if (clsPoolWarmUp::Enabled) WaitForWarmUp(*main, making == kProgramsWay ? name : "");
+    PauseBeforeClick();
     tkbench::Settle();
     const auto [first, firstFaults] = TimedFaults([&] { main->RefreshScreen(key); });
     std::vector<double> rest, restFaults;
