@@ -25,8 +25,14 @@
 // the window ("window", the program's); and the program's way with every
 // window painting on an image of its own, as windows painted before
 // ("own images"). With each, the window's open from its construction until
-// painted. The program's way is judged: every first click within 50 ms at
-// 1,000 members and 100 ms at 5,000, and within twice its repeat.
+// painted. Every way but one lets the window warm the week's rows at idle
+// once it has painted, as the program does, and the click waits until that is
+// done; "cold" is the program's way with the warm-up off. Every click comes
+// after a pause of 200 ms with the thread asleep, as a user's click would. The warm-up's cost
+// is printed (its thread CPU, slices, longest slice and page faults). The
+// program's way is judged: every first click within 50 ms at 1,000 members
+// and 100 ms at 5,000, and within twice its repeat; and no slice of the
+// warm-up longer than a frame.
 //
 //   standings  Pool Standings        forecast   Forecast Winners
 //   predict    Possible Winners (load; "predict tick": one assumed result
@@ -40,6 +46,9 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +65,7 @@
 #include "bench/Verdict.h"
 #include "core/clsImages.h"
 #include "core/modBase.h"
+#include "mainwindow/clsPoolWarmUp.h"
 #include "mainwindow/frmMain.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Form.h"
@@ -89,6 +99,11 @@ constexpr int kRepeatClicks = 5;
 constexpr double kFirstOverRepeat = 2;
 // Fresh processes per screen and way: the figures are their medians.
 constexpr int kFirstOpenRounds = 5;
+// Turns of the events the warm-up may take before the click goes without it.
+constexpr int kWarmUpTurns = 100000;
+// The pause before every first click, as a user's before the click: each way
+// comes to the click from a thread that has slept, whatever it did before.
+constexpr int kPauseBeforeClickMs = 2 * static_cast<int>(clsPoolWarmUp::kStartDelayMs);
 
 // The screens opened first from the menu, with their menu keys.
 const std::vector<std::pair<std::string, std::string>> kFirstOpens = {
@@ -97,16 +112,19 @@ const std::vector<std::pair<std::string, std::string>> kFirstOpens = {
 };
 // The ways of making and painting the screens, by the name the figures carry.
 enum class Images { Shared, Own };
+enum class WarmUp { On, Off };
 struct Way {
     std::string name;
     frmMain::ScreenMaking making;
     Images images;
+    WarmUp warmUp;
 };
 const std::vector<Way> kWays = {
-    {"ownimages", frmMain::ScreenMaking::WithWindow, Images::Own},
-    {"idle", frmMain::ScreenMaking::AtIdle, Images::Shared},
-    {"firstuse", frmMain::ScreenMaking::AtFirstUse, Images::Shared},
-    {"window", frmMain::ScreenMaking::WithWindow, Images::Shared},
+    {"ownimages", frmMain::ScreenMaking::WithWindow, Images::Own, WarmUp::On},
+    {"idle", frmMain::ScreenMaking::AtIdle, Images::Shared, WarmUp::On},
+    {"firstuse", frmMain::ScreenMaking::AtFirstUse, Images::Shared, WarmUp::On},
+    {"cold", frmMain::ScreenMaking::WithWindow, Images::Shared, WarmUp::Off},
+    {"window", frmMain::ScreenMaking::WithWindow, Images::Shared, WarmUp::On},
 };
 constexpr const char* kProgramsWay = "window";
 
@@ -231,6 +249,31 @@ void Export(BenchPool& pool) {
     Report("export", first, rest);
 }
 
+// Serves the events until the window has warmed the week's rows; with a
+// screen's name, prints what the warm-up cost: "figure warmup-ms-<screen>
+// <thread CPU of its slices>", "warmup-slices-", "warmup-longest-" (its
+// longest slice) and "warmup-faults-" (the thread's page faults meanwhile).
+void WaitForWarmUp(frmMain& main, const std::string& name) {
+    const long faults = ThreadFaults();
+    for (int i = 0; i < kWarmUpTurns && main.PoolWarmUp().Running(); ++i)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (main.PoolWarmUp().Running()) std::fprintf(stderr, "the warm-up did not end\n");
+    if (name.empty()) return;
+    const clsPoolWarmUp::Cost& cost = main.PoolWarmUp().LastCost();
+    std::printf("figure warmup-ms-%s %.3f 0\n", name.c_str(), cost.TotalMs);
+    std::printf("figure warmup-slices-%s %d 0\n", name.c_str(), cost.Slices);
+    std::printf("figure warmup-longest-%s %.3f 0\n", name.c_str(), cost.LongestMs);
+    std::printf("figure warmup-faults-%s %ld 0\n", name.c_str(), ThreadFaults() - faults);
+    std::fflush(stdout);
+}
+
+// Sleeps, serving the events, for the pause a user takes before the click.
+void PauseBeforeClick() {
+    bool over = false;
+    QTimer::singleShot(kPauseBeforeClickMs, [&] { over = true; });
+    while (!over) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 // One first click in a fresh main window on the pool at `path`, its week
 // `week`: prints "figure first-<way>-<screen> <first> <median of repeats>",
 // "figure faults-<way>-<screen>" the same in page faults, and
@@ -245,6 +288,7 @@ int FirstOpen(int argc, char** argv, const std::string& path, const std::string&
         if (way.name != making) continue;
         frmMain::MakeScreens = way.making;
         win::testhooks::OwnImageEveryWindow(way.images == Images::Own);
+        clsPoolWarmUp::Enabled = way.warmUp == WarmUp::On;
     }
     std::string key;
     for (const auto& [n, k] : kFirstOpens)
@@ -272,6 +316,8 @@ int FirstOpen(int argc, char** argv, const std::string& path, const std::string&
         if (!main->AllScreensMade()) std::fprintf(stderr, "the screens were not made at idle\n");
         std::printf("figure idle-%s %.3f 0\n", name.c_str(), tkbench::ThreadMs() - idle);
     }
+    if (clsPoolWarmUp::Enabled) WaitForWarmUp(*main, making == kProgramsWay ? name : "");
+    PauseBeforeClick();
     tkbench::Settle();
     const auto [first, firstFaults] = TimedFaults([&] { main->RefreshScreen(key); });
     std::vector<double> rest, restFaults;
@@ -371,6 +417,8 @@ int RunSize(int argc, char** argv, int members, const std::string& only) {
 struct Figure {
     double first = 0;
     double median = 0;
+    // The largest first of the processes that printed the figure.
+    double worst = 0;
 };
 
 // Runs this program for one pool size and reads its figures; a figure
@@ -399,7 +447,8 @@ std::map<std::string, Figure> Child(const char* self, int members) {
             firsts.push_back(f.first);
             medians.push_back(f.median);
         }
-        figures[name] = Figure{tkbench::Median(firsts), tkbench::Median(medians)};
+        figures[name] =
+            Figure{tkbench::Median(firsts), tkbench::Median(medians), *std::max_element(firsts.begin(), firsts.end())};
     }
     return figures;
 }
@@ -408,7 +457,36 @@ std::map<std::string, Figure> Child(const char* self, int members) {
 
 bool IsFirstOpen(const std::string& name) {
     return name.rfind("first-", 0) == 0 || name.rfind("open-", 0) == 0 || name.rfind("idle-", 0) == 0 ||
-           name.rfind("faults-", 0) == 0;
+           name.rfind("faults-", 0) == 0 || name.rfind("warmup-", 0) == 0;
+}
+
+// What the warm-up of the week's rows cost in the program's way, the median
+// over its processes, and the verdict on its longest slice (the longest of
+// all processes).
+void WarmUpCost(const std::map<std::string, Figure>& figures, int members) {
+    std::vector<double> ms, slices, longest, faults;
+    double worst = -1;
+    for (const auto& [name, key] : kFirstOpens) {
+        const auto add = [&](const std::string& what, std::vector<double>& to) {
+            if (const auto f = figures.find("warmup-" + what + "-" + name); f != figures.end())
+                to.push_back(f->second.first);
+        };
+        add("ms", ms);
+        add("slices", slices);
+        add("longest", longest);
+        add("faults", faults);
+        if (const auto f = figures.find("warmup-longest-" + name); f != figures.end())
+            worst = std::max(worst, f->second.worst);
+    }
+    std::printf(
+        "warm-up of the week's rows after the window painted: %.2f ms thread CPU in all, %.0f slices, "
+        "longest %.2f ms (longest of all %.2f ms), %.0f page faults (medians)\n",
+        tkbench::Median(ms), tkbench::Median(slices), tkbench::Median(longest), worst, tkbench::Median(faults));
+    const std::string what = "longest warm-up slice, " + std::to_string(members) + " members";
+    if (worst < 0)
+        tkbench::Require(what + " measured", false);
+    else
+        tkbench::Check(what, worst, kFrameMs);
 }
 
 // The first opens of one pool size: a line per screen and way, and the
@@ -443,6 +521,7 @@ void FirstOpens(const std::map<std::string, Figure>& figures, int members, doubl
     for (const auto& [name, key] : kFirstOpens)
         if (const auto f = figures.find("idle-" + name); f != figures.end()) idle.push_back(f->second.first);
     std::printf("screens made at idle after the window painted: %.2f ms in all (median)\n", tkbench::Median(idle));
+    WarmUpCost(figures, members);
     for (const auto& [name, key] : kFirstOpens) {
         const auto f = figures.find(std::string("first-") + kProgramsWay + "-" + name);
         const std::string what = name + " first open, " + std::to_string(members) + " members";

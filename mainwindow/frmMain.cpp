@@ -133,6 +133,9 @@ void frmMain::ConnectEvents() {
     weekList.LostFocus.Connect([this] { wdList_LostFocus(); });
     usrToolbar.ButtonPressed.Connect([this](const std::string& Key) { usrToolbar_ButtonPressed(Key); });
     picHeader.Resize.Connect([this] { picHeader_Resize(); });
+    // The header paints with every paint of the whole window: the pool's rows
+    // are warmed only once the user has the window to look at.
+    picHeader.Paint.Connect([this] { warmUp_.Painted(); });
     picLogo.MouseDown.Connect([this](int16_t b, int16_t s, float x, float y) { picLogo_MouseDown(b, s, x, y); });
     if (auto* pool = dynamic_cast<scrPool*>(Screen("scrPool")))
         pool->OnChangedDatabases.Connect([this] { scrPool_OnChangedDatabases(); });
@@ -424,6 +427,7 @@ void frmMain::RefreshScreen(const std::string& SelectMenu) {
 // ---- week changes --------------------------------------------------------------------------
 
 void frmMain::wdWeek_WeekChanged(int32_t NewWeekID) {
+    warmUp_.Week(NewWeekID);
     try {
         SetTogglesFromWeek(NewWeekID);
         const std::string key = actionMenu.MenuSelected();
@@ -546,6 +550,7 @@ void frmMain::Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) {
 }
 
 void frmMain::Form_Unload(int16_t& Cancel) {
+    warmUp_.Stop();
     ignoringErrors([this] {
         if (modBase::PoolOpen) ClosePool();
     });

@@ -4,7 +4,9 @@
 // the left; the status bar along the bottom; the week selector's drop-down
 // list; and every screen as a hidden child, one shown at a time right of the
 // menu. It opens, loads and closes pool files, keeps the teams' logos in the
-// image library and locks and completes weeks from its toolbar.
+// image library and locks and completes weeks from its toolbar. Once it has
+// painted with a pool open, it reads the week's rows at idle
+// (clsPoolWarmUp), so that a screen's first click finds them in the cache.
 //
 // Implementation, by topic:
 //   frmMain.cpp         loading, placement, layout, menu clicks, week changes,
@@ -26,6 +28,7 @@
 #include "controls/wdStatus.h"
 #include "controls/wdToolBar.h"
 #include "controls/wdWeek.h"
+#include "mainwindow/clsPoolWarmUp.h"
 #include "mainwindow/Screens.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Label.h"
@@ -78,6 +81,8 @@ public:
     ScreenControl* Screen(const std::string& ScreenName);
     // The screen now shown, nullptr when none.
     ScreenControl* ShownScreen() const;
+    // The reading, at idle, of the rows the screens read first for the week shown.
+    const clsPoolWarmUp& PoolWarmUp() const { return warmUp_; }
 
     // ---- public members ----
     // Shows the screen of a menu key; an empty key reloads the shown screen.
@@ -189,6 +194,7 @@ private:
     // One slot for each entry of the key table, empty until that screen is
     // made (see MakeScreens).
     std::vector<std::unique_ptr<ScreenControl>> screens_;
+    clsPoolWarmUp warmUp_;
     // The thread timer that makes the screens at idle; 0 when none runs.
     int32_t idleTimer_ = 0;
     // The restored placement, applied again once the window has its frame

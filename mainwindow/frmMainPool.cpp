@@ -241,6 +241,7 @@ void frmMain::ReportedStep(Step&& step) {
 
 void frmMain::LoadPool(const std::string& FileName) {
     namespace PoolSettings = modBase::PoolIni::Settings;
+    warmUp_.HoldUntilPainted();
     ReportedStep([&] {
         modBase::PoolDatabase =
             modBase::ProgramWorkspace().OpenDatabase(FileName, false, false, modBase::PoolConnect());

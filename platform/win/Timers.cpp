@@ -2,6 +2,7 @@
 // that deliver WM_TIMER.
 #include <QElapsedTimer>
 #include <QTimer>
+#include <ctime>
 #include <chrono>
 #include <limits>
 #include <map>
@@ -118,6 +119,12 @@ BOOL KillTimer(HWND hWnd, int32_t idEvent) {
 uint32_t GetTickCount() { return static_cast<uint32_t>(Clock().elapsed()); }
 
 void Sleep(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+uint64_t GetThreadTimeMicroseconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * 1000000U + static_cast<uint64_t>(ts.tv_nsec) / 1000U;
+}
 
 namespace detail {
 

@@ -169,6 +169,9 @@ BOOL KillTimer(HWND hWnd, int32_t idEvent);
 uint32_t GetTickCount();
 // Blocks the thread; no events run meanwhile.
 void Sleep(uint32_t ms);
+// The processor time the calling thread has used, in microseconds: what work
+// between events costs, whatever else the machine is busy with.
+uint64_t GetThreadTimeMicroseconds();
 
 // ---- mouse tracking --------------------------------------------------------------------------
 // TME_LEAVE: one WM_MOUSELEAVE when the mouse leaves the window (at once
