@@ -27,10 +27,9 @@
 // ("own images"). With each, the window's open from its construction until
 // painted. Every way but one lets the window warm the week's rows at idle
 // once it has painted, as the program does, and the click waits until that is
-// done; "cold" is the program's way with the warm-up off. Every click comes
-// after a pause of 200 ms serving the events, as a user's would. The warm-up's cost
-// is printed (its thread CPU, slices, longest slice and page faults). The
-// program's way is judged: every first click within 50 ms at 1,000 members
+// done (the bench starts it at once); "cold" is the program's way with the
+// warm-up off. The warm-up's cost is printed (its thread CPU, slices, longest
+// slice and page faults). The program's way is judged: every first click within 50 ms at 1,000 members
 // and 100 ms at 5,000, and within twice its repeat; and no slice of the
 // warm-up longer than a frame.
 //
@@ -100,8 +99,6 @@ constexpr double kFirstOverRepeat = 2;
 constexpr int kFirstOpenRounds = 5;
 // How long the warm-up may take before the click goes without it.
 constexpr int kWarmUpLimitMs = 10000;
-// The pause before every first click, as a user's before the click.
-constexpr int kPauseBeforeClickMs = 2 * static_cast<int>(clsPoolWarmUp::kStartDelayMs);
 
 // The screens opened first from the menu, with their menu keys.
 const std::vector<std::pair<std::string, std::string>> kFirstOpens = {
@@ -247,20 +244,18 @@ void Export(BenchPool& pool) {
     Report("export", first, rest);
 }
 
-// Serves the events, never sleeping, for the pause a user takes before the
-// click and until the window has warmed the week's rows where it does, so
-// that every way comes to its click alike: from a thread busy serving events.
-// (A thread woken from sleep finds its caches cold and its core slowed, which
-// would weigh the machine's sleep, not the screen.) With a screen's name and
-// the warm-up on, prints what it cost: "figure warmup-ms-<screen> <thread CPU
-// of its slices>", "warmup-slices-", "warmup-longest-" (its longest slice)
-// and "warmup-faults-" (the thread's page faults meanwhile).
+// Serves the events until the window has warmed the week's rows where it
+// does (the bench starts the warm-up at the first turn after the paint, not
+// after the pause a user takes); the click follows at once in every way, as
+// the first clicks were always measured. With a screen's name and the warm-up
+// on, prints what it cost: "figure warmup-ms-<screen> <thread CPU of its
+// slices>", "warmup-slices-", "warmup-longest-" (its longest slice) and
+// "warmup-faults-" (the thread's page faults meanwhile).
 void ComeToTheClick(frmMain& main, const std::string& name) {
     const long faults = ThreadFaults();
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < kWarmUpLimitMs && (waited.elapsed() < kPauseBeforeClickMs || main.PoolWarmUp().Running()))
-        QApplication::processEvents();
+    while (waited.elapsed() < kWarmUpLimitMs && main.PoolWarmUp().Running()) QApplication::processEvents();
     if (main.PoolWarmUp().Running()) std::fprintf(stderr, "the warm-up did not end\n");
     if (name.empty() || !clsPoolWarmUp::Enabled) return;
     const clsPoolWarmUp::Cost& cost = main.PoolWarmUp().LastCost();
@@ -286,6 +281,7 @@ int FirstOpen(int argc, char** argv, const std::string& path, const std::string&
         frmMain::MakeScreens = way.making;
         win::testhooks::OwnImageEveryWindow(way.images == Images::Own);
         clsPoolWarmUp::Enabled = way.warmUp == WarmUp::On;
+        clsPoolWarmUp::StartDelayMs = 0;
     }
     std::string key;
     for (const auto& [n, k] : kFirstOpens)

@@ -66,7 +66,7 @@ void clsPoolWarmUp::Begin() {
     span_ = kFirstRows;
     cost_ = {};
     running_ = true;
-    Arm(kStartDelayMs);
+    Arm(StartDelayMs);
 }
 
 void clsPoolWarmUp::Arm(uint32_t delayMs) {

@@ -32,8 +32,9 @@ public:
     // Set off only by benchmarks and tests that weigh a first click without it.
     static inline bool Enabled = true;
     // How long after the paint the first slice comes: past the events the
-    // paint queued, and well under the time a user takes to click.
-    static constexpr uint32_t kStartDelayMs = 100;
+    // paint queued, and well under the time a user takes to click. Benchmarks
+    // that weigh a first click with the rows warm set it to 0.
+    static inline uint32_t StartDelayMs = 100;
     // The processor time a slice aims at; the rows per slice follow from the
     // last slice's time.
     static constexpr double kSliceAimMs = 3;
