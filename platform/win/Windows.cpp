@@ -664,7 +664,13 @@ BOOL ValidateRect(HWND hWnd, const RECT* rc) {
 void KeepOwnImage(HWND hWnd) {
     auto* rec = Find(hWnd);
     if (!rec || rec->painting != Painting::OwnerDrawn || detail::KeepsOwnImage(*rec)) return;
-    detail::TakeOwnImage(hWnd);
+    // One that has painted already takes its image now, painted again onto
+    // it; one that has not is given its image when it first paints or draws,
+    // at the size it has then.
+    if (rec->painted)
+        detail::TakeOwnImage(hWnd);
+    else
+        rec->ownImage = true;
 }
 
 BOOL UpdateWindow(HWND hWnd) {
