@@ -148,11 +148,13 @@ ScreenControl* frmMain::Screen(const std::string& ScreenName) {
         if (!screens_[i]) {
             auto screen = MakeScreen(*this, table[i]);
             screen->Visible(false);
-            // The form sites its controls when it loads; one made later is
-            // sited here, before anything can load it.
-            if (Loaded()) screen->Site();
+            // Sited here, when first asked for once the window has loaded,
+            // and not as it loads: siting every screen then would make the
+            // start pay for what only a click on each screen needs.
+            screen->SiteWhenAsked();
             screens_[i] = std::move(screen);
         }
+        if (Loaded()) screens_[i]->Site();
         return screens_[i].get();
     }
     return nullptr;

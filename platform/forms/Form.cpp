@@ -254,9 +254,17 @@ void Form::Load() {
     loaded_ = true;
     terminated_ = false;
     detail::NoteLoaded(this);
-    for (Control* c : Controls()) {
-        if (auto* uc = dynamic_cast<UserControl*>(c)) uc->Site();
-    }
+    // Depth first, in placing order; a control its owner sites when asked is
+    // passed over with all it holds.
+    std::function<void(const ControlContainer&)> site = [&](const ControlContainer& container) {
+        for (Control* c : container.Children()) {
+            auto* uc = dynamic_cast<UserControl*>(c);
+            if (uc && uc->SitesWhenAsked()) continue;
+            if (uc) uc->Site();
+            if (const auto* inner = dynamic_cast<const ControlContainer*>(c)) site(*inner);
+        }
+    };
+    site(*this);
     Form_Load();
 }
 

@@ -45,6 +45,10 @@ public:
     // Initialize, then InitProperties or ReadProperties(saved); once.
     void Site(const PropertyBag* saved = nullptr);
     bool Sited() const { return sited_; }
+    // Left, with all it holds, for its owner to site when it first needs it,
+    // instead of being sited as its form loads (a part the user may never open).
+    void SiteWhenAsked() { siteWhenAsked_ = true; }
+    bool SitesWhenAsked() const { return siteWhenAsked_; }
     // Runs UserControl_Terminate once (a form's Unload ends the controls on it).
     void Terminate();
     // UserControl_WriteProperties into a new bag.
@@ -157,6 +161,7 @@ private:
     void InstallAccessKeys();
 
     bool sited_ = false;
+    bool siteWhenAsked_ = false;
     bool terminated_ = false;
     bool userMode_ = true;
     bool focusInside_ = false;
