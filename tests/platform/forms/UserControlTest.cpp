@@ -207,6 +207,27 @@ TEST(UserControls, ALoadingFormSitesConstituentsFirstAndUnloadingEndsThem) {
     EXPECT_EQ(&pair.Extender(), static_cast<Control*>(&pair));
 }
 
+// A control its owner sites when it first needs it is passed over, with
+// what it holds, as its form loads; sited later, its constituents come first.
+TEST(UserControls, AControlSitedWhenAskedWaitsWithAllItHolds) {
+    std::vector<std::string> log;
+    frmHost f;
+    usrSwatch before(f, "before");
+    usrPair pair(f, "pair", &log);
+    usrSwatch after(f, "after");
+    pair.SiteWhenAsked();
+    f.Load();
+    EXPECT_TRUE(before.Sited());
+    EXPECT_TRUE(after.Sited());
+    EXPECT_FALSE(pair.Sited());
+    EXPECT_FALSE(pair.inner.Sited());
+    EXPECT_TRUE(log.empty());
+    pair.Site();
+    EXPECT_EQ(log, (std::vector<std::string>{"inner Initialize", "inner InitProperties", "pair Initialize",
+                                             "pair InitProperties"}));
+    f.Unload();
+}
+
 TEST(UserControls, NothingRunsBeforeSitingAndHiddenResizesAreAnnounced) {
     frmHost f;
     usrSwatch sw(f, "sw");
