@@ -70,6 +70,8 @@ public:
     // the window loads, a screen costs a few milliseconds at no size, while
     // one made later, beside an open pool, costs its first click ten times
     // that. The other two ways are kept for the benchmark that weighs them.
+    // However made, a screen is sited (its controls set up) when it is first
+    // asked for once the window has loaded, which costs its first click little.
     enum class ScreenMaking { AtFirstUse, AtIdle, WithWindow };
     static inline ScreenMaking MakeScreens = ScreenMaking::WithWindow;
     // True once every screen is made.
