@@ -191,7 +191,8 @@ private:
     void StartMakingScreens();
     void MakeScreenAtIdle();
 
-    // In the TextBox picture, so it goes before it; empty until first asked for.
+    // Inside the TextBox picture box: declared after it, so it is destroyed
+    // first. Empty until first asked for.
     std::unique_ptr<forms::TextBox> txtWrap_;
     // One slot for each entry of the key table, empty until that screen is
     // made (see MakeScreens).
