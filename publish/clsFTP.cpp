@@ -424,7 +424,7 @@ const FtpFileEntry* clsFTP::Entry(const std::string& Name) const {
     return index == 0 ? nullptr : &files_[static_cast<size_t>(index - 1)];
 }
 
-bool clsFTP::Flag(const std::string& Name, int16_t FtpFileEntry::*field) const {
+bool clsFTP::Flag(const std::string& Name, int16_t FtpFileEntry::* field) const {
     const FtpFileEntry* entry = Entry(Name);
     return entry && entry->*field != 0;
 }

@@ -137,7 +137,7 @@ private:
     void AddFileEntry(uint32_t Attributes, vb::Date Creation, vb::Date LastAccess, vb::Date LastWrite, int32_t Size,
                       const std::string& Name);
     const FtpFileEntry* Entry(const std::string& Name) const;
-    bool Flag(const std::string& Name, int16_t FtpFileEntry::*field) const;
+    bool Flag(const std::string& Name, int16_t FtpFileEntry::* field) const;
     // One block moved: the buffer, its length, the operation name for a failure.
     using BlockStep = std::function<bool(char*, uint32_t, const char*)>;
     bool TransferBlocks(int32_t Total, const char* FullBlock, const char* LastBlock, const BlockStep& Step);

@@ -63,7 +63,7 @@ private:
 
 }  // namespace
 
-const std::array<int32_t, frmTeam::kPaletteColumns* frmTeam::kPaletteRows> frmTeam::kPalette = {
+const std::array<int32_t, frmTeam::kPaletteColumns * frmTeam::kPaletteRows> frmTeam::kPalette = {
     rgb(255, 255, 255), rgb(223, 223, 223), rgb(191, 191, 191), rgb(127, 127, 127), rgb(63, 63, 63),  rgb(0, 0, 0),
     rgb(255, 191, 191), rgb(255, 127, 127), rgb(255, 0, 0),     rgb(191, 0, 0),     rgb(127, 0, 0),   rgb(63, 0, 0),
     rgb(255, 223, 191), rgb(255, 191, 127), rgb(255, 127, 0),   rgb(191, 63, 0),    rgb(127, 63, 63), rgb(127, 63, 0),

@@ -35,7 +35,7 @@ HEADLESS=(
 
 TEST=(
   "${RUN[@]}" "${HEADLESS[@]}"
-  clang-format                   # the layout check of scripts/test.sh
+  clang-format-19                # the layout check of scripts/test.sh (the same 19.1 on Debian 12 and 13)
   git                            # which files the layout check reads (the tree's tracked files)
   libgtest-dev libgmock-dev
   sqlcipher                      # inspecting pool files by hand and in tests

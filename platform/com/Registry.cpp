@@ -188,7 +188,7 @@ void Registry::Save() const {
     if (fd < 0) fail("cannot write");
     // Every user of the program reads the registration: the file keeps its
     // bits, and a new one is readable by all, as it always was.
-    struct stat existing {};
+    struct stat existing{};
     const mode_t mode = ::stat(path_.c_str(), &existing) == 0 ? (existing.st_mode & 0777) : kNewFileMode;
     std::string_view rest = text;
     bool written = ::fchmod(fd, mode) == 0;

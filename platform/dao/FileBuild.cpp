@@ -69,7 +69,7 @@ bool IsReservedBuild(const std::string& path) {
 }
 
 bool IsEmptyReservedBuild(const std::string& path) {
-    struct stat st {};
+    struct stat st{};
     return IsReservedBuild(path) && ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
 }
 
@@ -161,7 +161,7 @@ void RemoveContents(int folder) {
 void RemoveEntryAt(int folder, const std::string& name) {
     if (::unlinkat(folder, name.c_str(), 0) == 0 || errno == ENOENT) return;
     const Fd inner(::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat st {};
+    struct stat st{};
     if (!inner.ok() || ::fstat(inner.get(), &st) != 0 || st.st_uid != ::geteuid()) return;
     RemoveContents(inner.get());
     ::unlinkat(folder, name.c_str(), AT_REMOVEDIR);
@@ -177,7 +177,7 @@ bool ProcessIsGone(const std::string& idText) {
 }
 
 bool OwnedByUs(int folder, const std::string& name) {
-    struct stat st {};
+    struct stat st{};
     return ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_uid == ::geteuid();
 }
 
@@ -215,7 +215,7 @@ std::string InFolderOf(const std::string& target) {
 void RefuseLinkAt(const std::string& target) {
     std::error_code ec;
     const std::string given = fs::absolute(fs::path(target), ec).lexically_normal().string();
-    struct stat st {};
+    struct stat st{};
     if (!ec && ::lstat(given.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
         Raise(err::FileLocked, vb::WriteFailureText(vb::WriteCause::Link, given));
 }
@@ -250,7 +250,7 @@ std::string MakePrivateFolder(int parent, const fs::path& target, int& fd) {
     if (::mkdtemp(pattern.data()) == nullptr) RaiseForErrno(target.string());
     const std::string name = fs::path(pattern).filename().string();
     Fd made(::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat st {};
+    struct stat st{};
     if (!made.ok() || ::fstat(made.get(), &st) != 0 || st.st_uid != ::geteuid() || (st.st_mode & kOthersBits) != 0)
         Raise(err::FileLocked, "Could not make a private folder beside '" + target.string() + "'.");
     fd = made.release();
@@ -272,8 +272,8 @@ BuildFolder::BuildFolder(const std::string& target) {
 BuildFolder::~BuildFolder() {
     RemoveContents(fd_);
     // Only the folder itself, should its name have been given to another meanwhile.
-    struct stat mine {};
-    struct stat named {};
+    struct stat mine{};
+    struct stat named{};
     if (::fstat(fd_, &mine) == 0 && ::fstatat(parentFd_, name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
         SameFile(mine, named))
         ::unlinkat(parentFd_, name_.c_str(), AT_REMOVEDIR);
@@ -354,7 +354,7 @@ FileBuild::FileBuild(const std::string& target, Replace replace, Content content
     const Fd file(::openat(folder_->Descriptor(), name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                            kBuildFileMode));
     if (!file.ok()) RaiseForErrno(target_);
-    struct stat st {};
+    struct stat st{};
     if (::fstat(file.get(), &st) != 0) RaiseForErrno(target_);
     device_ = st.st_dev;
     inode_ = st.st_ino;
@@ -382,7 +382,7 @@ void FileBuild::Put(std::string_view bytes) {
     if (committed_ || !folder_) Raise(err::FileNotFound, "The file build was abandoned.");
     const Fd fd(::openat(folder_->Descriptor(), name_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd.ok()) RaiseForErrno(target_);
-    struct stat st {};
+    struct stat st{};
     const bool ours = ::fstat(fd.get(), &st) == 0 && st.st_dev == device_ && st.st_ino == inode_;
     if (!ours) Raise(err::DiskError, "The file built for '" + target_ + "' is no file.");
     if (::ftruncate(fd.get(), 0) != 0 || !WriteAll(fd.get(), bytes)) RaiseForErrno(target_);
@@ -403,7 +403,7 @@ void FileBuild::Abandon() noexcept {
 void FileBuild::FinishFile(uint32_t mode) {
     const Fd fd(::openat(folder_->Descriptor(), name_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd.ok()) RaiseForErrno(target_);
-    struct stat st {};
+    struct stat st{};
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         Raise(err::DiskError, "The file built for '" + target_ + "' is no file.");
     if (::fchmod(fd.get(), mode) != 0 || ::fsync(fd.get()) != 0) RaiseForErrno(target_);
@@ -427,7 +427,7 @@ void FileBuild::Commit() {
         Raise(err::FileInUse, "Could not use '" + temporary_ + "'; file already in use.");
     FinishFile(mode_ ? *mode_ : FinalMode(content_));
 
-    struct stat st {};
+    struct stat st{};
     const bool targetExists = ::lstat(target_.c_str(), &st) == 0;
     // Nobody may have the old file open while it is replaced, and nobody may
     // open it until the new one is in place.

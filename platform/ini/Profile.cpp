@@ -211,7 +211,7 @@ bool writeAll(int fd, const std::string& data) {
 // an older copy or by hand) is narrowed when it is next written; one already
 // stricter stays so.
 mode_t settingsMode(const std::string& target) {
-    struct stat existing {};
+    struct stat existing{};
     return ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & kPrivateFileMode) : kPrivateFileMode;
 }
 

@@ -61,7 +61,7 @@ fs::path runtimeBase() {
 fs::path privateFolder() {
     const fs::path folder = runtimeBase() / (kFolderPrefix + std::to_string(::getuid()));
     ::mkdir(folder.c_str(), kPrivateFolder);
-    struct stat info {};
+    struct stat info{};
     if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() ||
         (info.st_mode & 077) != 0)
         fail(vb::err::PathFileAccess, "Path/File access error: " + folder.string());

@@ -155,12 +155,12 @@ uint32_t GetTempFileNameA(std::string_view pathName, std::string_view prefix, ui
 bool FileReadable(const std::string& path) {
     Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.ok()) return false;
-    struct stat st {};
+    struct stat st{};
     return ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool EntryExists(const std::string& path) {
-    struct stat st {};
+    struct stat st{};
     return !path.empty() && ::lstat(path.c_str(), &st) == 0;
 }
 
@@ -174,10 +174,10 @@ namespace {
 void copyFile(const std::string& source, const std::string& destination, int flags, mode_t mode) {
     Fd from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (!from.ok()) raiseFor(errno, vb::err::FileNotFound);
-    struct stat src {};
+    struct stat src{};
     if (::fstat(from.get(), &src) != 0 || S_ISDIR(src.st_mode)) vb::Raise(vb::err::FileNotFound);
 
-    struct stat dst {};
+    struct stat dst{};
     if (::stat(destination.c_str(), &dst) == 0 && dst.st_dev == src.st_dev && dst.st_ino == src.st_ino)
         vb::Raise(vb::err::PermissionDenied);
 
@@ -201,7 +201,7 @@ void FileCopyPrivate(const std::string& source, const std::string& destination) 
 }
 
 void Kill(const std::string& path) {
-    struct stat st {};
+    struct stat st{};
     if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) vb::Raise(vb::err::FileNotFound);
     if (::unlink(path.c_str()) != 0) raiseFor(errno, vb::err::FileNotFound);
 }
@@ -219,13 +219,13 @@ constexpr int32_t kErrRenameAcrossDisks = 74;
 }  // namespace
 
 void Name(const std::string& oldPath, const std::string& newPath) {
-    struct stat st {};
+    struct stat st{};
     if (::lstat(oldPath.c_str(), &st) != 0) raiseFor(errno, vb::err::FileNotFound);
     if (::renameat2(AT_FDCWD, oldPath.c_str(), AT_FDCWD, newPath.c_str(), RENAME_NOREPLACE) != 0) raiseRename(errno);
 }
 
 void ReplaceFile(const std::string& source, const std::string& target) {
-    struct stat st {};
+    struct stat st{};
     if (::lstat(source.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) vb::Raise(vb::err::FileNotFound);
     if (::rename(source.c_str(), target.c_str()) != 0) raiseRename(errno);
 }

@@ -130,8 +130,7 @@ protected:
             if ((framed_ && settled_ > kSettleAsks) || ++asked_ > kFrameAsks) ask->deleteLater();
         });
         ask->start();
-        QMetaObject::invokeMethod(
-            this, [this] { TakeKeyboard(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { TakeKeyboard(); }, Qt::QueuedConnection);
     }
 
     // The box sizes itself again now and then (its own limit for a title is

@@ -111,8 +111,7 @@ TEST_F(frmRecipients, OkReturnsTheTickedIdsInListOrderAndRemembersThem) {
 TEST_F(frmRecipients, CancelOrAnUntickedRememberBoxStoresNothing) {
     Remember("2");
     std::string list = "unchanged";
-    EXPECT_FALSE(Pick(
-        list, [](::frmRecipients& p) { p.lstMembers.ItemValue("mem3", true); }, false));
+    EXPECT_FALSE(Pick(list, [](::frmRecipients& p) { p.lstMembers.ItemValue("mem3", true); }, false));
     EXPECT_EQ(list, "unchanged");
     EXPECT_EQ(Remembered(), "2");
     // Esc from the focused control cancels too.

@@ -129,7 +129,7 @@ TEST_F(frmWinningsTest, SaveChecksTheTextUnderEachPairOfFlags) {
     };
     struct Flags {
         bool negatives, zero;
-        Expect TextCase::*column;
+        Expect TextCase::* column;
     };
     const Flags flags[] = {{true, true, &TextCase::both},
                            {true, false, &TextCase::noZero},

@@ -223,8 +223,7 @@ TEST_F(frmTeamTest, EditingFindsTheDivisionRegardlessOfCaseAndAddsNoRows) {
 TEST_F(frmTeamTest, ATeamGoneBeforeEditingIsReportedWithoutADialog) {
     auto dlg = std::make_unique<frmTeam>();
     bool shown = false;
-    WhenShown<frmTeam>(
-        *dlg, [&](frmTeam& d) { shown = d.Visible(); }, [](frmTeam& d) { d.cmdCancel_Click(); });
+    WhenShown<frmTeam>(*dlg, [&](frmTeam& d) { shown = d.Visible(); }, [](frmTeam& d) { d.cmdCancel_Click(); });
     int32_t id = 9999;
     std::string c = "x", n, i, dv;
     EXPECT_FALSE(dlg->EditTeam(id, c, n, i, dv));

@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 mode_t Bits(const fs::path& path) {
-    struct stat st {};
+    struct stat st{};
     return ::lstat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
 }
 
@@ -76,7 +76,7 @@ TEST(ShippedFiles, AnotherAccountUnpacksTheSeasonAtItsFirstRun) {
     EXPECT_EQ(child.ReadLine(), "done") << "the setup's message is in the test's error output";
     EXPECT_EQ(child.Finish(), 0);
 
-    struct stat st {};
+    struct stat st{};
     ASSERT_EQ(::stat(pool.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, nobody->pw_uid);
     EXPECT_EQ(st.st_mode & 07, 0u) << "the new pool is private to its owner and group";

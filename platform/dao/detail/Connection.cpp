@@ -35,7 +35,7 @@ std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 // Why a file cannot be opened, before SQLite is asked: SQLite would create a
 // missing file, and its CANTOPEN does not say which case it was.
 void CheckExisting(const std::string& path, bool readOnly) {
-    struct stat st {};
+    struct stat st{};
     if (::stat(path.c_str(), &st) != 0) {
         if (errno == EACCES) Raise(err::FileLocked);
         fs::path parent = fs::path(path).parent_path();
@@ -61,7 +61,7 @@ void CheckExisting(const std::string& path, bool readOnly) {
 // (or no file) is taken, and what is there is named.
 void CheckJournal(const std::string& path) {
     const std::string journal = path + "-journal";
-    struct stat st {};
+    struct stat st{};
     if (::lstat(journal.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return;
     if (S_ISLNK(st.st_mode))
         Raise(err::FileLocked, "The journal file " + Quoted(journal) +

@@ -40,7 +40,7 @@ Registry& TheRegistry() {
 }
 
 bool SetLock(int fd, short type) {
-    struct flock fl {};
+    struct flock fl{};
     fl.l_type = type;
     fl.l_whence = SEEK_SET;
     fl.l_start = 0;
@@ -50,7 +50,7 @@ bool SetLock(int fd, short type) {
 
 // Whether some other process holds a lock that conflicts with a write lock.
 bool OtherHolder(int fd) {
-    struct flock fl {};
+    struct flock fl{};
     fl.l_type = F_WRLCK;
     fl.l_whence = SEEK_SET;
     fl.l_start = 0;
@@ -62,7 +62,7 @@ bool OtherHolder(int fd) {
 // The lock file is shared by everyone who may open the pool, so it takes the
 // pool file's permission bits: whoever may write the pool may write the lock.
 mode_t LockModeFor(const std::string& databasePath) {
-    struct stat st {};
+    struct stat st{};
     if (::stat(databasePath.c_str(), &st) != 0) return kFallbackLockMode;
     return st.st_mode & kPermissionBits;
 }
@@ -70,7 +70,7 @@ mode_t LockModeFor(const std::string& databasePath) {
 // A new lock file gets the pool's bits whatever the umask; an existing one of
 // ours is brought to them (older copies made it with the umask's bits).
 void MatchPoolMode(int fd, mode_t mode) {
-    struct stat st {};
+    struct stat st{};
     if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()) return;
     if ((st.st_mode & kPermissionBits) != mode) ::fchmod(fd, mode);
 }
@@ -83,7 +83,7 @@ int OpenWithoutBlocking(const std::string& lockPath, int flags, mode_t mode, boo
     // A socket cannot be opened at all; it is no file either.
     if (fd < 0 && errno == ENXIO) notAFile = true;
     if (fd < 0) return fd;
-    struct stat st {};
+    struct stat st{};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
     ::close(fd);
     notAFile = true;

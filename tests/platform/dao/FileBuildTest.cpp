@@ -38,7 +38,7 @@ private:
 };
 
 mode_t PermissionBits(const std::string& path) {
-    struct stat st {};
+    struct stat st{};
     return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
 }
 
@@ -464,7 +464,7 @@ TEST_F(DaoFileBuild, WhatIsAtTheTargetsNameGivesTheBuiltFileNoneOfItsBits) {
             try {
                 build.Commit();
                 ++committed;
-                struct stat st {};
+                struct stat st{};
                 EXPECT_EQ(::fstat(fd, &st), 0);
                 EXPECT_EQ(st.st_mode & 07777, content == Content::Database ? 0640u : 0644u) << "run " << run;
             } catch (const vb::Error& e) {

@@ -137,7 +137,7 @@ TEST_F(DaoSharing, CompactionKeepsTheKeyTheDataAndTheIdentityCounter) {
 }
 
 mode_t PermissionBits(const std::string& path) {
-    struct stat st {};
+    struct stat st{};
     return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0;
 }
 

@@ -275,8 +275,7 @@ TEST(Globals, ScreenPointerAppAndDoEvents) {
     EXPECT_EQ(App.EXEName(), "tk_forms_tests");
 
     bool ran = false;
-    QMetaObject::invokeMethod(
-        qApp, [&] { ran = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(qApp, [&] { ran = true; }, Qt::QueuedConnection);
     DoEvents();
     EXPECT_TRUE(ran);
 }

@@ -131,7 +131,7 @@ TEST(IniWrite, CreatesAPrivateFileAndReadsBack) {
     EXPECT_EQ(get("SMTP", "Server", "", file), "mail.local");
     EXPECT_EQ(get("Settings", "AutoDB", "dflt", file), "");
 
-    struct stat st {};
+    struct stat st{};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
@@ -240,7 +240,7 @@ TEST(IniWrite, NarrowsAWiderFileToTheOwnerAndLeavesNoTemporaries) {
         writeFile(file, "[A]\n");
         ::chmod(file.c_str(), c.before);
         ASSERT_NE(ini::WritePrivateProfileStringA("A", "X", "1", file), 0);
-        struct stat st {};
+        struct stat st{};
         ASSERT_EQ(::stat(file.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, c.after);
         EXPECT_EQ(get("A", "X", "", file), "1");

@@ -245,7 +245,7 @@ TEST(NetMailProgram, DisplayStartsTheMailProgramWithAnArgumentListAndAPrivateCop
     std::ifstream copy(copies[0], std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), "week one\r\n");
     EXPECT_EQ(fs::path(copies[0]).filename(), "report.txt");
-    struct stat info {};
+    struct stat info{};
     ASSERT_EQ(::stat(fs::path(copies[0]).parent_path().parent_path().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700U);
 }

@@ -45,7 +45,7 @@ std::string readFile(const std::filesystem::path& p) {
 }
 
 mode_t modeOf(const std::filesystem::path& p) {
-    struct stat st {};
+    struct stat st{};
     ::stat(p.c_str(), &st);
     return st.st_mode & 0777;
 }
