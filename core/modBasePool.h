@@ -107,16 +107,19 @@ PoolFileCheck CheckPoolFile(const std::string& FileName);
 // pool made with another password and a pool whose first page is damaged
 // look the same to the database engine: the message names both.
 inline constexpr const char* kNotPoolFormatText = "This file is not in the proper database format.  Operation failed.";
+// UnopenedPoolMessage names the file before it.
 inline constexpr const char* kAnotherPasswordText =
-    "This pool was made with another database password ([Settings] DatabasePassword in pkw.ini), or the beginning "
-    "of the file is damaged; the two cannot be told apart.  Open it with the database password of the installation "
-    "that made it, or restore the pool from its backup copy (Restore Database in the Pool Center).  Operation failed.";
+    "This pool was made with another database password ([Settings] DatabasePassword in pkw.ini) or by another "
+    "program, or the beginning of the file is damaged; these cannot be told apart.  Open it with the database "
+    "password of the installation that made it, or restore the pool from its backup copy (Restore Database in the "
+    "Pool Center).  Operation failed.";
 // The same for a network client, whose Pool Center has no restore: the pool
 // manager restores the pool.
 inline constexpr const char* kAnotherPasswordClientText =
-    "This pool was made with another database password ([Settings] DatabasePassword in pkw.ini), or the beginning "
-    "of the file is damaged; the two cannot be told apart.  Open it with the database password of the installation "
-    "that made it, or ask your pool manager to restore the pool from its backup copy.  Operation failed.";
+    "This pool was made with another database password ([Settings] DatabasePassword in pkw.ini) or by another "
+    "program, or the beginning of the file is damaged; these cannot be told apart.  Open it with the database "
+    "password of the installation that made it, or ask your pool manager to restore the pool from its backup copy.  "
+    "Operation failed.";
 
 // True when FileName looks like an encrypted pool the database password does
 // not open: a whole number of encrypted pages without the header of a plain

@@ -89,7 +89,8 @@ bool MadeWithAnotherPassword(const std::string& FileName) {
 
 std::string UnopenedPoolMessage(const std::string& FileName) {
     if (!MadeWithAnotherPassword(FileName)) return kNotPoolFormatText;
-    return NetworkClient ? kAnotherPasswordClientText : kAnotherPasswordText;
+    return "The file '" + FileName + "' cannot be read as a pool.  " +
+           (NetworkClient ? kAnotherPasswordClientText : kAnotherPasswordText);
 }
 
 }  // namespace modBase

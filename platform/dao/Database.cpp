@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/dao/CipherFormat.h"
 #include "platform/dao/detail/Internal.h"
 #include "platform/dao/detail/RecordsetState.h"
 #include "platform/vb/Error.h"
@@ -23,6 +24,22 @@ bool IsRowFailure(int32_t number) {
         case err::NumericOverflow: return true;
         default: return false;
     }
+}
+
+// Whether the file at `path` opens with `key` now, through a connection of
+// its own that only reads the schema.
+bool OpensWithKey(const std::string& path, const std::string& key) {
+    constexpr int kBusyMs = 10000;
+    sqlite3* db = nullptr;
+    bool opens = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+                 sqlite3_key(db, key.data(), static_cast<int>(key.size())) == SQLITE_OK &&
+                 sqlite3_exec(db, CipherFormatSql().c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (opens) {
+        sqlite3_busy_timeout(db, kBusyMs);
+        opens = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    sqlite3_close_v2(db);
+    return opens;
 }
 
 bool LooksLikeName(std::string_view source) {
@@ -141,6 +158,12 @@ void Database::NewPassword(const std::string& oldPassword, const std::string& ne
         Raise(err::NotSupported, "The password cannot change inside a transaction.");
     int rc = sqlite3_rekey(conn.db, newPassword.data(), static_cast<int>(newPassword.size()));
     if (rc != SQLITE_OK) detail::RaiseSqlite(conn.db, rc);
+    // SQLCipher 4 answers OK even where it could not write a page of the
+    // rekeyed file (it rolls the change back and only logs it): the new
+    // password counts only once the file opens with it.
+    if (!OpensWithKey(conn.path, newPassword))
+        Raise(err::DiskError,
+              "The new password could not be written to the file '" + conn.path + "', which keeps its old password.");
     conn.key = newPassword;
 }
 

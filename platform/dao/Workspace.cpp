@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 
+#include "platform/dao/CipherFormat.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/FileBuild.h"
 #include "platform/dao/detail/Internal.h"
@@ -129,6 +130,8 @@ void ExportInto(detail::Connection& src, const std::string& destination, const s
         attach.Run();
     }
     try {
+        // The copy is written in the pool's own format, not the library's default.
+        if (!key.empty()) detail::Exec(db, CipherFormatSql(kCompactAlias));
         detail::Exec(db, std::string("SELECT sqlcipher_export('") + kCompactAlias + "')");
         // sqlcipher_export leaves the user version behind.
         int64_t version = detail::QueryInt(db, "PRAGMA main.user_version");

@@ -195,7 +195,7 @@ TEST_F(ImportMembersTest, BothImportsGiveOneAnswerForASourceThatIsNoPool) {
     const std::string notPool = "This file is not in the proper database format.  Operation failed.";
     const std::pair<std::string, std::string> cases[] = {
         {text, notPool},
-        {otherKey, modBase::kAnotherPasswordText},
+        {otherKey, "The file '" + otherKey + "' cannot be read as a pool.  " + modBase::kAnotherPasswordText},
         {noTable, notPool},
         {noTeams, notPool},
     };

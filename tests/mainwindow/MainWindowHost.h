@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dao/CipherFormat.h"
 #include "core/clsImages.h"
 #include "core/modBase.h"
 #include "core/modFile.h"
@@ -70,7 +71,7 @@ inline void Execute(const std::string& path, const std::string& sql) {
 inline void RawSql(const std::string& path, const std::string& sql) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    const std::string key = "PRAGMA key='" + modBase::DatabasePassword + "';";
+    const std::string key = dao::CipherKeyStatements(modBase::DatabasePassword);
     char* error = nullptr;
     const int rc = sqlite3_exec(db, (key + sql).c_str(), nullptr, nullptr, &error);
     EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");

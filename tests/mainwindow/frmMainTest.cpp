@@ -21,11 +21,14 @@ using namespace mwtest;
 
 constexpr const char* kNotPoolFormat = "This file is not in the proper database format.  Operation failed.";
 constexpr const char* kRepairFailedStart = "This database was corrupt, and an attempt to repair it failed.";
-// Either cause, the setting and the way back to a good copy.
-constexpr const char* kAnotherPasswordOrDamaged =
-    "This pool was made with another database password ([Settings] DatabasePassword in pkw.ini), or the beginning "
-    "of the file is damaged; the two cannot be told apart.  Open it with the database password of the installation "
-    "that made it, or restore the pool from its backup copy (Restore Database in the Pool Center).";
+// The file, each cause, the setting and the way back to a good copy.
+std::vector<std::string> AnotherPasswordOrDamaged(const std::string& path) {
+    return {"The file '" + path +
+            "' cannot be read as a pool.  This pool was made with another database password ([Settings] "
+            "DatabasePassword in pkw.ini) or by another program, or the beginning of the file is damaged; these "
+            "cannot be told apart.  Open it with the database password of the installation that made it, or restore "
+            "the pool from its backup copy (Restore Database in the Pool Center)."};
+}
 constexpr const char* kLocked =
     "The database is either locked or you do not have permission to open this file.  See your network "
     "administrator.";
@@ -293,7 +296,7 @@ TEST_F(frmMainOpenRefused, EveryBadFileGetsItsMessageStaysAsItWasAndLeavesNoPool
              return p;
          },
          // No repair: the file is a pool, only not under this password.
-         [](const std::string&) { return std::vector<std::string>{kAnotherPasswordOrDamaged}; }},
+         AnotherPasswordOrDamaged},
         {"DamagedFirstPage",
          [&](frmMainTest& t, const std::string&) {
              // Past the salt, so the key is the right one but the page fails its check.
@@ -305,7 +308,7 @@ TEST_F(frmMainOpenRefused, EveryBadFileGetsItsMessageStaysAsItWasAndLeavesNoPool
              return p;
          },
          // No repair either: the engine cannot tell it from another password.
-         [](const std::string&) { return std::vector<std::string>{kAnotherPasswordOrDamaged}; }},
+         AnotherPasswordOrDamaged},
         {"LockFileIsALink",
          [&](frmMainTest& t, const std::string&) {
              const std::string p = t.NewPool("linked.fdb");

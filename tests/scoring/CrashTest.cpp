@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/RawPool.h"
 #include "platform/dao/Transaction.h"
 #include "tests/platform/dao/ChildProcess.h"
 #include "tests/scoring/SeasonPool.h"
@@ -115,8 +116,7 @@ protected:
     sqlite3* OpenRaw() {
         sqlite3* raw = nullptr;
         sqlite3_open(path_.c_str(), &raw);
-        sqlite3_key(raw, modBase::DatabasePassword.data(), static_cast<int>(modBase::DatabasePassword.size()));
-        sqlite3_exec(raw, "PRAGMA cipher_page_size = 1024; PRAGMA kdf_iter = 64000;", nullptr, nullptr, nullptr);
+        tktest::KeyRawPool(raw, modBase::DatabasePassword);
         return raw;
     }
     // Every row of the queries, as text.

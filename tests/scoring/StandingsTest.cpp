@@ -21,6 +21,7 @@
 #endif
 #include <sqlcipher/sqlite3.h>
 
+#include "tests/support/RawPool.h"
 #include "scoring/clsRankings.h"
 #include "scoring/clsResults.h"
 #include "tests/scoring/SeasonPool.h"
@@ -71,9 +72,8 @@ protected:
         modBase::PoolDatabase->Close();
         sqlite3* raw = nullptr;
         ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);
-        sqlite3_key(raw, modBase::DatabasePassword.data(), static_cast<int>(modBase::DatabasePassword.size()));
-        const std::string all = "PRAGMA cipher_page_size = 1024; PRAGMA kdf_iter = 64000;" + sql;
-        EXPECT_EQ(sqlite3_exec(raw, all.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+        ASSERT_EQ(tktest::KeyRawPool(raw, modBase::DatabasePassword), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
         sqlite3_close(raw);
         modBase::PoolDatabase =
             modBase::PoolWorkspace->OpenDatabase(path_, false, false, ";pwd=" + modBase::DatabasePassword);

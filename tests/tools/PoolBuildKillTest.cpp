@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/RawPool.h"
 #include "core/modBase.h"
 #include "tests/platform/dao/ChildProcess.h"
 #include "tests/support/TestPaths.h"
@@ -40,9 +41,7 @@ std::string firstValue(const std::string& path, const std::string& sql) {
     sqlite3* db = nullptr;
     std::string value;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        const std::string& key = modBase::DatabasePassword;
-        sqlite3_key(db, key.data(), static_cast<int>(key.size()));
-        sqlite3_exec(db, "PRAGMA cipher_page_size = 1024; PRAGMA kdf_iter = 64000;", nullptr, nullptr, nullptr);
+        tktest::KeyRawPool(db, modBase::DatabasePassword);
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
             const auto* text = sqlite3_column_text(st, 0);

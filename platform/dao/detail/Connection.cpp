@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/dao/CipherFormat.h"
 #include "platform/dao/detail/Internal.h"
 
 namespace dao::detail {
@@ -17,9 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// SQLCipher 3 defaults, pinned so that a later SQLCipher build (whose defaults
-// differ) still opens the files written now.
-constexpr const char* kCipherSettings = "PRAGMA cipher_page_size = 1024; PRAGMA kdf_iter = 64000;";
 constexpr int kDefaultBusyMs = 10000;
 // Less the umask: a pool holds every member's password, so others get
 // nothing; its group may share it.
@@ -90,7 +88,7 @@ void ApplyKey(sqlite3* db, const std::string& key) {
     if (key.empty()) return;  // no password: a plain file
     int rc = sqlite3_key(db, key.data(), static_cast<int>(key.size()));
     if (rc != SQLITE_OK) RaiseOpen(db, rc);
-    RunOpenStatement(db, kCipherSettings);
+    RunOpenStatement(db, CipherFormatSql().c_str());
 }
 
 // Rollback journal only: a WAL file's shared memory does not work across
@@ -107,8 +105,18 @@ void ApplySettings(sqlite3* db, bool readOnly) {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, g_busyMs.load());
     // Reading the schema is the first real read: a wrong key or a file that
-    // is no database shows here.
-    RunOpenStatement(db, "SELECT count(*) FROM sqlite_master");
+    // is no database shows here, and is told with the file's name.
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &message);
+    sqlite3_free(message);
+    if ((rc & 0xff) == SQLITE_NOTADB) {
+        const char* file = sqlite3_db_filename(db, "main");
+        Raise(err::UnrecognizedFormat,
+              "Unrecognized database format '" + std::string(file ? file : "") +
+                  "'.  The file cannot be read with this key: it may come from another program, have been written "
+                  "with another key, or be damaged at its start.");
+    }
+    if (rc != SQLITE_OK) RaiseOpen(db, rc);
     ApplyJournal(db, readOnly);
     RunOpenStatement(db, "PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;");
     // The tables a screen reads on a pool of thousands of members outgrow

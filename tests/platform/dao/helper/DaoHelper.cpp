@@ -19,6 +19,7 @@
 #include <iostream>
 #include <string>
 
+#include "tests/support/RawPool.h"
 #include "platform/dao/Dao.h"
 #include "platform/vb/Error.h"
 
@@ -66,7 +67,7 @@ int Transaction(const std::string& file, const std::string& password) {
 int Exclusive(const std::string& file, const std::string& password) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return 2;
-    sqlite3_key(db, password.data(), static_cast<int>(password.size()));
+    if (tktest::KeyRawPool(db, password) != SQLITE_OK) return 2;
     if (sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) return 2;
     Ready();
     WaitForEndOfInput();
