@@ -1,9 +1,21 @@
 # Shared build helpers.
 
-# Warnings on everywhere; warnings in our own code are errors.
+# Warnings on everywhere. Where CI builds (CI set in the environment) they are
+# errors, so that nothing new slips in; elsewhere a warning that a newer
+# compiler than the tree was checked with adds never stops a user's build.
+# -DTK_WERROR=ON or OFF says it outright.
+if(DEFINED ENV{CI} AND NOT "$ENV{CI}" STREQUAL "" AND NOT "$ENV{CI}" STREQUAL "false")
+  set(tk_werror_default ON)
+else()
+  set(tk_werror_default OFF)
+endif()
+option(TK_WERROR "Make the compiler's warnings errors (on by default where CI is set)" ${tk_werror_default})
 function(tk_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
-    -Wno-unused-parameter)
+  set(werror)
+  if(TK_WERROR)
+    set(werror -Werror)
+  endif()
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic ${werror} -Wno-unused-parameter)
 endfunction()
 
 # Precompiled headers. Most of a translation unit's parse time goes to the
@@ -49,11 +61,24 @@ function(tk_precompile target)
     list(APPEND libs GTest::gtest GTest::gmock)
   endif()
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT A_OWN)
+    # The maker is of its users' kind of target, so that it is compiled with
+    # their position-independence flags (-fPIC for libraries, -fPIE for
+    # programs): GCC refuses a header made with the other.
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      set(kind ${kind}_program)
+    endif()
     set(maker tk_pch_${kind})
     if(NOT TARGET ${maker})
       set(src ${CMAKE_BINARY_DIR}/pch/${kind}.cpp)
-      file(CONFIGURE OUTPUT ${src} CONTENT "// The precompiled header's own unit: nothing else.\n")
-      add_library(${maker} OBJECT ${src})
+      if(type STREQUAL "EXECUTABLE")
+        file(CONFIGURE OUTPUT ${src} CONTENT "// The precompiled header's own program: nothing else.\nint main() { return 0; }\n")
+        add_executable(${maker} ${src})
+        set_target_properties(${maker} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/pch)
+      else()
+        file(CONFIGURE OUTPUT ${src} CONTENT "// The precompiled header's own unit: nothing else.\n")
+        add_library(${maker} OBJECT ${src})
+      endif()
       target_include_directories(${maker} PRIVATE ${PROJECT_SOURCE_DIR})
       target_link_libraries(${maker} PRIVATE ${libs})
       tk_warnings(${maker})
@@ -67,12 +92,13 @@ function(tk_precompile target)
   tk_pch_options(${target})
 endfunction()
 
-# GCC 12 loses the system-header mark of the string headers when they come
-# from a precompiled header, and then reports its own known false positive on
-# inlined std::string concatenation (bounds and overflow of a temporary) in our
-# code. The sanitizer and fuzz builds (clang) keep the bounds checks.
+# GCC (12 and 14 alike) reports its own known false positive on inlined
+# std::string concatenation (bounds and overflow of a temporary) in our code,
+# most of all where the string headers come from a precompiled header. The
+# two checks are off for GCC only; the sanitizer and fuzz builds (clang) keep
+# them.
 function(tk_pch_options target)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
   endif()
 endfunction()

@@ -20,7 +20,6 @@ constexpr int32_t kGlyphTop = 3;
 // A glyph takes this much room before the image and text; an image 18 more.
 constexpr int32_t kGlyphRoom = 16;
 constexpr int32_t kImageRoom = 18;
-constexpr int32_t kImageSize = 16;
 constexpr int32_t kImageTop = 1;
 constexpr int32_t kTextTop = 2;
 constexpr int32_t kCellIndent = 2;

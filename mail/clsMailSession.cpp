@@ -35,10 +35,7 @@ constexpr const char* kNoEncryption =
 constexpr const char* kHungUp = "The SMTP Host closed the connection";
 
 // Reply codes.
-constexpr int kClosing = 221;
 constexpr int kAuthSucceeded = 235;
-constexpr int kOK = 250;
-constexpr int kWillForward = 251;
 constexpr int kAuthPrompt = 334;
 constexpr int kStartInput = 354;
 constexpr int kSystemStatus = 211;

@@ -312,7 +312,12 @@ TEST(MessageBoxes, WithoutAnOwnerABoxGoesOverTheWindowActiveBeforeAClosedDialog)
         AttachWidget(&dialog);
         ASSERT_TRUE(activate(dialog));
     }
+    // No window of ours is active now. Qt 6.8 marks the call deprecated in
+    // favour of activating another window, and there is none to activate.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
     QApplication::setActiveWindow(nullptr);
+    QT_WARNING_POP
     QWidget* parent = nullptr;
     QPoint centre;
     QTimer::singleShot(0, [&] {
