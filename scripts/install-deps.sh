@@ -70,13 +70,14 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
+# apt runs without questions: sudo drops the caller's environment, so the
+# setting is handed to apt on its own command line (env), past sudo.
+APT=(env DEBIAN_FRONTEND=noninteractive apt-get)
+if [ "$(id -u)" -ne 0 ]; then APT=(sudo "${APT[@]}"); fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
-  $SUDO apt-get update -q
-  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+  "${APT[@]}" update -q
+  "${APT[@]}" install -y -q --no-install-recommends "${missing[@]}"
 fi
 
 # A stock FTP server over TLS for the publishing tests, which start it as their
@@ -90,7 +91,7 @@ unpack_vsftpd() {
   download=$(mktemp -d)
   if ! (cd "$download" && apt-get download -q vsftpd); then
     # Package lists not fetched yet on this machine.
-    $SUDO apt-get update -q
+    "${APT[@]}" update -q
     (cd "$download" && apt-get download -q vsftpd)
   fi
   mkdir -p "$into"

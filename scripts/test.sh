@@ -29,6 +29,8 @@ run_suite() {
     echo "== FAILED: the $name run of the test suite (the failing tests are listed above)" >&2
     exit 1
   fi
+  # What skipped, and why (a test that cannot run here says so, and the rest counts).
+  /usr/bin/python3 scripts/skipped-tests.py "${BUILD_DIR:-build}"
 }
 
 run_suite "first"
