@@ -1,7 +1,7 @@
 // The pick sheet's save: the Selections text, the pool's rules on ranks and
 // on partly picked sheets, and the member's tblPicks row written in one
-// transaction, followed by the week's stale forecast and the Enter Picks
-// screen's count.
+// transaction with the mark that the week's forecast is stale, followed by
+// the Enter Picks screen's count.
 #include <cctype>
 #include <exception>
 #include <set>
@@ -173,9 +173,15 @@ bool frmSelect::SaveSelections() {
 
         const std::string selections = BuildSelections();
         const int32_t count = PickCount();
-        WritePicksRow(selections, count);
-        modBase::Pool().Execute("UPDATE tblSchedule SET RunningOK=0 WHERE WeekID=" + std::to_string(weekID_) + ";",
-                                dao::dbFailOnError);
+        {
+            // The sheet and the week's mark that its forecast is stale are one
+            // change: a sheet is never kept without the mark that has it counted.
+            dao::TransactionGuard transaction(modBase::ProgramWorkspace());
+            WritePicksRow(selections, count);
+            modBase::Pool().Execute("UPDATE tblSchedule SET RunningOK=0 WHERE WeekID=" + std::to_string(weekID_) + ";",
+                                    dao::dbFailOnError);
+            transaction.Commit();
+        }
         TellPicksScreen(count);
         isDirty_ = false;
         return true;
@@ -193,7 +199,6 @@ void frmSelect::WritePicksRow(const std::string& Selections, int32_t Count) {
     auto rs = modBase::Pool().OpenRecordset("tblPicks", dao::dbOpenTable);
     rs->Index("PrimaryKey");
     rs->Seek("=", weekID_, memID_);
-    dao::TransactionGuard transaction(modBase::ProgramWorkspace());
     if (rs->NoMatch()) {
         rs->AddNew();
         rs->Fields("WeekID").Value(vb::Variant(weekID_));
@@ -207,7 +212,6 @@ void frmSelect::WritePicksRow(const std::string& Selections, int32_t Count) {
     // A box the user never saw leaves the stored flag as the administrator set it.
     if (paidShown_) rs->Fields("Paid").Value(vb::Variant(chkPaid.Value() == forms::vbChecked));
     rs->Update();
-    transaction.Commit();
     rs->Close();
 }
 

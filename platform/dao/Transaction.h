@@ -6,9 +6,14 @@
 // work to the transaction around it, which alone writes it to the file, and a
 // rollback undoes this level only. A caller that wants a computation's writes
 // together with its own opens its guard first and commits after the call.
+//
+// A guard ends its own level once. A second Commit or Rollback, or an end
+// after its level was ended by hand, raises 3034 and ends nothing: it would
+// otherwise end the transaction around it.
 #include <cstdint>
 
 #include "platform/dao/Database.h"
+#include "platform/dao/Errors.h"
 
 namespace dao {
 
@@ -35,17 +40,22 @@ public:
     // Levels begun inside and still open were never committed: they are
     // rolled back first, so only committed work is handed on.
     void Commit() {
+        RefuseUnlessOwnLevelOpen();
         RollBackInnerLevels();
         workspace_.CommitTrans();
         open_ = false;
     }
     void Rollback() {
+        RefuseUnlessOwnLevelOpen();
         open_ = false;
         RollBackInnerLevels();
         workspace_.Rollback();
     }
 
 private:
+    void RefuseUnlessOwnLevelOpen() const {
+        if (!open_ || workspace_.TransactionLevel() < level_) Raise(err::NoTransaction);
+    }
     void RollBackInnerLevels() {
         while (workspace_.TransactionLevel() > level_) workspace_.Rollback();
     }

@@ -91,11 +91,13 @@ TEST_F(ModBaseSettings, AWordWhereANumberBelongsIsTheDefaultWithOneMessage) {
         const char* value;
         double number;
         bool flag;
-        bool told;
+        bool told;        // about the number
+        bool switchTold;  // about the switch
     };
     const Case cases[] = {
-        {"12", 12, true, false}, {" 0 ", 0, false, false}, {"-1", -1, true, false},        {"2.5", 2.5, true, false},
-        {"", 7, false, false},   {"True", 7, true, true},  {"yes please", 7, false, true}, {"12abc", 7, false, true},
+        {"12", 12, true, false, false},   {" 0 ", 0, false, false, false},      {"-1", -1, true, false, false},
+        {"2.5", 2.5, true, false, false}, {"", 7, false, false, false},         {"True", 7, true, true, false},
+        {"False", 7, false, true, false}, {"yes please", 7, false, true, true}, {"12abc", 7, false, true, true},
     };
     int fileNumber = 0;
     for (const auto& c : cases) {
@@ -111,6 +113,9 @@ TEST_F(ModBaseSettings, AWordWhereANumberBelongsIsTheDefaultWithOneMessage) {
         const bool numberTold = std::any_of(shown.begin(), shown.end(),
                                             [](const std::string& m) { return m.find("Count") != std::string::npos; });
         EXPECT_EQ(numberTold, c.told);
+        const bool switchTold = std::any_of(shown.begin(), shown.end(),
+                                            [](const std::string& m) { return m.find("Switch") != std::string::npos; });
+        EXPECT_EQ(switchTold, c.switchTold);
         EXPECT_LE(shown.size(), 2U) << "at most one message per key";
     }
     // Each key is named, with its section, its file and the default used.

@@ -404,7 +404,7 @@ TEST(clsMail, EightBitTextIsQuotedPrintableWhereTheServerDoesNotTakeIt) {
     std::string longLine;
     for (int i = 0; i < 30; ++i) longLine += "d\xC3\xA9j\xC3\xA0 ";
     const std::string text =
-        "Caf\xC3\xA9 = 100% \xC2\xBD \r\n.\r\n.hidden\r\ntrailing blank \r\n" + longLine + "\r\nend";
+        "Caf\xC3\xA9 = 100% \xC2\xBD \r\n.\r\n.hidden\r\ntrailing blank \r\ntrailing tab\t\r\n" + longLine + "\r\nend";
     GoldenSender s(peer.port());
     s.mail->Message(text);
     s.mail->Send();
@@ -418,6 +418,7 @@ TEST(clsMail, EightBitTextIsQuotedPrintableWhereTheServerDoesNotTakeIt) {
     for (const auto& line : vb::Split(body, "\r\n")) {
         EXPECT_LE(line.size(), 76U) << line;
         EXPECT_TRUE(line.empty() || line[0] != '.') << "a dot opens a line: " << line;
+        EXPECT_TRUE(line.empty() || (line.back() != ' ' && line.back() != '\t')) << "a blank ends a line: " << line;
         EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](unsigned char c) { return c < 0x80; })) << line;
     }
     // What a reader makes of the bytes that crossed.
@@ -619,8 +620,9 @@ TEST(clsMail, DisplayNamesReadBackAsTypedInEveryReader) {
 // Without MIME (uuencoded files) a body outside ASCII keeps to what the
 // server takes: a line of 1,500 characters and Cyrillic text, to a server
 // that offers 8BITMIME and to one that does not (which gets 7-bit bytes
-// only), both refusing lines over 1,000 octets; short Cyrillic lines go as
-// they are where 8BITMIME is offered. The reader gets the text and the files
+// only), both refusing lines over 1,000 octets; short Cyrillic lines, and
+// one of the full 998 bytes a line may hold, go as they are where 8BITMIME
+// is offered. The reader gets the text and the files
 // back whole, a file whose last uuencoded line opens with a dot included.
 TEST(clsMail, AUuencodedMailOutsideAsciiReachesEveryServerWhole) {
     std::string longLine;
@@ -628,6 +630,8 @@ TEST(clsMail, AUuencodedMailOutsideAsciiReachesEveryServerWhole) {
     longLine += std::string(static_cast<size_t>(1500 - vb::Len(longLine)), '=');
     ASSERT_EQ(vb::Len(longLine), 1500);
     const std::string week = "\xD0\x9D\xD0\xB5\xD0\xB4\xD0\xB5\xD0\xBB\xD1\x8F 1\r\n";  // Неделя 1
+    std::string line998;
+    for (int i = 0; i < 499; ++i) line998 += "\xD0\x9F";  // the most a line may hold: 499 x П
     tktest::ScratchDir files("tk-uu");
     const std::string paths =
         attach(files, "fourteen.bin", fileBytes(14)) + ";" + attach(files, "data.bin", fileBytes(100));
@@ -640,6 +644,7 @@ TEST(clsMail, AUuencodedMailOutsideAsciiReachesEveryServerWhole) {
         {"a long line, 8BITMIME offered", week + longLine + "\r\n.end", true, "quoted-printable"},
         {"a long line, 7-bit only", week + longLine + "\r\n.end", false, "quoted-printable"},
         {"short lines, 8BITMIME offered", week + ".end", true, "8bit"},
+        {"a line of 998 bytes, 8BITMIME offered", week + line998 + "\r\n.end", true, "8bit"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -234,36 +234,43 @@ TEST_F(FtpClient, SizesAndTheListingWithItsAttributesDatesAndAccessors) {
     EXPECT_EQ(errors_.size(), 1U);
 }
 
-// A server without the machine listing is read from its plain one.
+// A server without the machine listing, which refuses it as an unknown
+// command or as one not implemented, is read from its plain one.
 TEST_F(FtpClient, AServerWithoutMachineListingIsListedFromItsPlainListing) {
     const Zone zone("UTC0");
-    FtpOptions options;
-    options.machineListing = false;
-    Serve(options);
     writeFile(Root() / "site" / "a b.htm", "0123456789");
     writeFile(Root() / "site" / "c.txt", "x");
     fs::create_directory(Root() / "site" / "sub");
     fs::last_write_time(Root() / "site" / "a b.htm",
                         std::chrono::file_clock::from_sys(std::chrono::sys_seconds{std::chrono::seconds{1694349296}}));
-    auto ftp = Client();
-    ASSERT_TRUE(ftp->Connect("127.0.0.1", kUser, kPassword));
-    ASSERT_TRUE(ftp->SetDirectory("site"));
-    EXPECT_EQ(ftp->GetFileSize("a b.htm"), 10);
-    EXPECT_EQ(ftp->GetFileSize("missing.htm"), -1);
-    ftp->EnumFiles("*");
-    EXPECT_EQ(ftp->FileCount(), 3);
-    EXPECT_TRUE(ftp->Directory("sub"));
-    EXPECT_TRUE(ftp->Normal("c.txt"));
-    EXPECT_EQ(ftp->FileSize("c.txt"), 1);
-    // A date older than half a year is listed without its time.
-    const vb::Date written = ftp->LastWriteTime("a b.htm");
-    EXPECT_EQ(vb::Year(written), 2023);
-    EXPECT_EQ(vb::Month(written), 9);
-    EXPECT_EQ(vb::Day(written), 10);
-    EXPECT_TRUE(errors_.empty()) << errors_.front();
-    // And downloads, which need the size, work there too.
-    ASSERT_TRUE(ftp->DownloadFile(Local("back.htm").string(), "a b.htm"));
-    EXPECT_EQ(readFile(Local("back.htm")), "0123456789");
+    for (const int refusal : {500, 502}) {
+        SCOPED_TRACE(refusal);
+        FtpOptions options;
+        options.machineListing = false;
+        options.machineListingRefusal = refusal;
+        Serve(options);
+        errors_.clear();
+        auto ftp = Client();
+        ASSERT_TRUE(ftp->Connect("127.0.0.1", kUser, kPassword));
+        ASSERT_TRUE(ftp->SetDirectory("site"));
+        EXPECT_EQ(ftp->GetFileSize("a b.htm"), 10);
+        EXPECT_EQ(ftp->GetFileSize("missing.htm"), -1);
+        ftp->EnumFiles("*");
+        EXPECT_EQ(ftp->FileCount(), 3);
+        EXPECT_TRUE(ftp->Directory("sub"));
+        EXPECT_TRUE(ftp->Normal("c.txt"));
+        EXPECT_EQ(ftp->FileSize("c.txt"), 1);
+        // A date older than half a year is listed without its time.
+        const vb::Date written = ftp->LastWriteTime("a b.htm");
+        EXPECT_EQ(vb::Year(written), 2023);
+        EXPECT_EQ(vb::Month(written), 9);
+        EXPECT_EQ(vb::Day(written), 10);
+        EXPECT_TRUE(errors_.empty()) << errors_.front();
+        // And downloads, which need the size, work there too.
+        fs::remove(Local("back.htm"));
+        ASSERT_TRUE(ftp->DownloadFile(Local("back.htm").string(), "a b.htm"));
+        EXPECT_EQ(readFile(Local("back.htm")), "0123456789");
+    }
 }
 
 TEST_F(FtpClient, TlsWithAPrivateAuthorityOnBothChannelsAndOneMessageWhenUntrusted) {

@@ -51,8 +51,10 @@ struct FtpOptions {
     std::string key;
     // Every command name the server receives goes to this file, one a line.
     std::string log;
-    // The server answers the machine listing (MLSD); without it, only LIST.
+    // The server answers the machine listing (MLSD); without it, only LIST,
+    // and MLSD is refused with the code below (500 unknown, 502 not implemented).
     bool machineListing = true;
+    int machineListingRefusal = 500;
     // A server without TLS: the program settings allow the clear-text login
     // (as publishing to such a server needs).
     bool allowClearText = true;
@@ -117,7 +119,7 @@ private:
                                    root.string(), kUser, kPassword};
         if (!options.cert.empty()) a.insert(a.end(), {"--tls", options.cert, options.key});
         if (!options.log.empty()) a.insert(a.end(), {"--log", options.log});
-        if (!options.machineListing) a.push_back("--no-mlsd");
+        if (!options.machineListing) a.insert(a.end(), {"--no-mlsd", std::to_string(options.machineListingRefusal)});
         if (!options.dropStore.empty()) a.insert(a.end(), {"--drop-stor", options.dropStore});
         if (!options.fullDisk.empty()) a.insert(a.end(), {"--full-disk", options.fullDisk});
         if (!options.allowDelete) a.push_back("--no-delete");

@@ -2,11 +2,12 @@
 """A real FTP server on 127.0.0.1 for the publishing tests: pyftpdlib on a
 free port with one account that may write under ROOT. Prints "PORT <n>" when
 it serves and stops when its standard input closes.
-usage: ftp_server.py ROOT USER PASSWORD [--tls CERT KEY] [--log FILE] [--no-mlsd]
+usage: ftp_server.py ROOT USER PASSWORD [--tls CERT KEY] [--log FILE] [--no-mlsd [CODE]]
                     [--drop-stor PATTERN] [--full-disk PATTERN] [--no-delete]
   --tls   TLS required on the control and the data channels (explicit, AUTH TLS)
   --log   every command name the server receives, one a line
-  --no-mlsd  a server of the older kind, without the machine listing
+  --no-mlsd  a server of the older kind, without the machine listing: MLSD is
+          answered 500 (unknown), or 502 (not implemented) when CODE says so
   --drop-stor  a STOR of a file whose name matches PATTERN (fnmatch) loses its
           data connection before the first byte is stored: the file is left
           as the server opened it (empty) and the reply is 426
@@ -75,7 +76,7 @@ def main():
     parser.add_argument("password")
     parser.add_argument("--tls", nargs=2, metavar=("CERT", "KEY"))
     parser.add_argument("--log")
-    parser.add_argument("--no-mlsd", action="store_true")
+    parser.add_argument("--no-mlsd", nargs="?", const="500", choices=["500", "502"])
     parser.add_argument("--drop-stor")
     parser.add_argument("--full-disk")
     parser.add_argument("--no-delete", action="store_true")
@@ -114,8 +115,10 @@ def main():
             return original(self, line, cmd, arg)
 
         Handler.pre_process_command = logged
-    if args.no_mlsd:
+    if args.no_mlsd == "500":
         Handler.proto_cmds = {k: v for k, v in Handler.proto_cmds.items() if k != "MLSD"}
+    elif args.no_mlsd == "502":
+        Handler.ftp_MLSD = lambda self, path: self.respond("502 Command not implemented.")
     if args.drop_stor:
         Handler.dtp_handler = dropping(Handler.dtp_handler, args.drop_stor)
     if args.full_disk:

@@ -54,9 +54,11 @@ clsPoints Score(const ScoringRules& rules, const std::string& selections, const 
 
 // Game 1: a tie 20-20 with the home team giving 3½. Game 2: the away team
 // favoured by 3 wins by 3 (push). Game 3: home favoured by 3 wins by 3 (push)
-// and ends level in no way. Game 4: not played.
+// and ends level in no way. Game 4: not played. Game 5: no favourite, the
+// away team wins 24-21.
 GameCollection LevelGames(bool line) {
-    return Games({{1, 2, 7, 20, 20}, {2, 1, 6, 20, 17}, {4, 2, 6, 17, 20}, {3, 0, 0, 30, 3, false}}, line);
+    return Games({{1, 2, 7, 20, 20}, {2, 1, 6, 20, 17}, {4, 2, 6, 17, 20}, {3, 0, 0, 30, 3, false}, {5, 0, 0, 24, 21}},
+                 line);
 }
 
 TEST(clsPoints, TiesAndPushesUnderEveryOption) {
@@ -81,6 +83,7 @@ TEST(clsPoints, TiesAndPushesUnderEveryOption) {
         {"push option 2: both sides of a push lose", true, 0, 2, "[2=2,0][4=2,0]", 0, 2, "[2=N][4=N]"},
         {"pick 3 on a push loses", true, 0, 1, "[2=3,0]", 0, 1, "[2=N]"},
         {"an unplayed game counts nothing", true, 1, 1, "[3=1,0][3=3,0]", 0, 0, ""},
+        {"line: a game without a favourite is scored straight up", true, 0, 0, "[5=1,0]", 1, 0, "[5=Y]"},
         {"a picked game missing from the games counts nothing", false, 1, 1, "[99=1,0]", 0, 0, ""},
         {"an unknown pick counts nothing", false, 1, 1, "[1=4,0]", 0, 0, ""},
     };

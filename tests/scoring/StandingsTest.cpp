@@ -23,6 +23,7 @@
 
 #include "tests/support/RawPool.h"
 #include "scoring/clsRankings.h"
+#include "scoring/StandingsRanking.h"
 #include "scoring/clsResults.h"
 #include "tests/scoring/SeasonPool.h"
 #include "tests/scoring/WeekLock.h"
@@ -240,11 +241,12 @@ TEST_F(Standings, PayoutsSplitAmongTiedMembers) {
     StraightUp();
     struct Case {
         std::vector<double> payouts;
-        double alice, bobAndCarol;
+        double alice, bobAndCarol, dave = 0;
     };
     const Case cases[] = {
-        {{50, 30, 20}, 50, 25},   {{50, 30}, 50, 15},  // rank 3 pays nothing: 30 / 2
-        {{50, 31, 20}, 50, 25.5}, {{50, 10, 5}, 50, 7.5}, {{}, 0, 0},
+        {{50, 30, 20}, 50, 25},         {{50, 30}, 50, 15},  // rank 3 pays nothing: 30 / 2
+        {{50, 31, 20}, 50, 25.5},       {{50, 10, 5}, 50, 7.5}, {{}, 0, 0},
+        {{40, 30, 20, 10}, 40, 25, 10},  // the rank after the tie is 4, and it pays
     };
     for (const auto& c : cases) {
         SetPayouts(c.payouts);
@@ -252,7 +254,7 @@ TEST_F(Standings, PayoutsSplitAmongTiedMembers) {
         EXPECT_DOUBLE_EQ(Row("tblWeek", 1, "Alice").winnings, c.alice) << c.payouts.size();
         EXPECT_DOUBLE_EQ(Row("tblWeek", 1, "Bob").winnings, c.bobAndCarol) << c.payouts.size();
         EXPECT_DOUBLE_EQ(Row("tblWeek", 1, "Carol").winnings, c.bobAndCarol) << c.payouts.size();
-        EXPECT_DOUBLE_EQ(Row("tblWeek", 1, "Dave").winnings, 0.0) << c.payouts.size();
+        EXPECT_DOUBLE_EQ(Row("tblWeek", 1, "Dave").winnings, c.dave) << c.payouts.size();
     }
     // Three members tied at 1 over a single payout of 100 get 33.33 each.
     SetPicks(1, "Alice", {{"DET", "KC", 2}}, 40);
@@ -295,6 +297,30 @@ TEST_F(Standings, CriteriaOrders) {
         EXPECT_EQ(InMemory(2), c.inMemory.empty() ? c.stored : c.inMemory) << c.criteria;
     }
     EXPECT_TRUE(Messages().empty());
+}
+
+// Only the criteria the pool switched on separate members: one switched off
+// separates nobody, even where it carries its number.
+TEST_F(Standings, ASwitchedOffCriterionSeparatesNobody) {
+    StraightUp();
+    ASSERT_TRUE(Complete(1));
+    const std::vector<std::string> columns{"WeekID", "GamesWon"};  // every row level in the first
+    struct Case {
+        bool secondActive;
+        std::vector<int32_t> ranks;
+    };
+    for (const auto& c : {Case{false, {1, 1, 1, 1}}, Case{true, {1, 2, 2, 4}}}) {
+        auto rows = Db().OpenRecordset("SELECT MemID, WeekID, GamesWon FROM tblWeek WHERE Rank>0 AND WeekID=" +
+                                           std::to_string(Week(1)) + " ORDER BY GamesWon DESC",
+                                       dao::dbOpenSnapshot);
+        std::vector<scoring::Criterion> criteria(2);
+        criteria[0] = {"1", 1, true, true};
+        criteria[1] = {"2", 2, c.secondActive, true};
+        std::vector<int32_t> ranks;
+        scoring::RankRows(*rows, columns, criteria, scoring::WeekTrail,
+                          [&](const scoring::RankedRow& row) { ranks.push_back(row.Rank); });
+        EXPECT_EQ(ranks, c.ranks) << "second criterion active: " << c.secondActive;
+    }
 }
 
 TEST_F(Standings, ForecastForcesTheTieBreakerBothWays) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/modBase.h"
+#include "core/modBasePool.h"
 #include "core/modFile.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Host.h"
@@ -24,6 +25,7 @@
 #include "screens/frmKey.h"
 #include "screens/frmRank.h"
 #include "screens/frmSelect.h"
+#include "tests/mainwindow/MainWindowHost.h"
 #include "tests/screens/DialogTestSupport.h"
 #include "tests/screens/PickSheetPool.h"
 #include "tests/support/PdfTools.h"
@@ -105,6 +107,15 @@ TEST_F(frmSelect, SaveCases) {
          Sheet::kDuplicateRanks,
          {},
          2},
+        {"5,4,3,2,2 without duplicates: the last game",
+         true,
+         false,
+         false,
+         false,
+         {{1, 5}, {1, 4}, {1, 3}, {1, 2}, {1, 2}},
+         Sheet::kDuplicateRanks,
+         {},
+         5},
         {"5,5,3,2,1 with duplicates: sum 16",
          true,
          true,
@@ -221,6 +232,37 @@ TEST_F(frmSelect, SaveCases) {
         }
         Discard(edited);
     }
+}
+
+// The sheet and the week's mark that its forecast is stale are one change:
+// a save whose mark is refused keeps the row as it was, and the next save
+// stores both.
+TEST_F(frmSelect, ASaveIsOneChangeWithTheWeeksMark) {
+    Options(true, false, false, false);
+    const std::string picks = Text({{1, 5}, {2, 4}, {1, 3}, {2, 2}, {1, 1}});
+    StorePicks(kBob, picks);
+    Sheet& sheet = Open(kBob);
+    const std::string before = "[1=1,1]";
+    StorePicks(kBob, before);
+    const std::string pool = modBase::Pool().Name();
+    mwtest::RawSql(pool,
+                   "CREATE TRIGGER tkFail BEFORE UPDATE OF RunningOK ON tblSchedule "
+                   "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    log_.messages.clear();
+    EXPECT_FALSE(sheet.SaveSelections());
+    ASSERT_EQ(log_.messages.size(), 1U);
+    EXPECT_EQ(log_.messages[0].rfind("Error #", 0), 0U) << log_.messages[0];
+    EXPECT_EQ(Row(kBob).selections, before) << "no sheet is kept without the mark";
+    EXPECT_TRUE(RunningOK());
+    EXPECT_FALSE(modBase::ProgramWorkspace().InTransaction());
+
+    mwtest::RawSql(pool, "DROP TRIGGER tkFail;");
+    log_.messages.clear();
+    EXPECT_TRUE(sheet.SaveSelections());
+    EXPECT_TRUE(log_.messages.empty()) << log_.messages.front();
+    EXPECT_EQ(Row(kBob).selections, picks);
+    EXPECT_FALSE(RunningOK());
+    Discard(sheet);
 }
 
 TEST_F(frmSelect, SelectionsTextGolden) {

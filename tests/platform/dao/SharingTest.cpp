@@ -111,6 +111,24 @@ TEST_F(DaoSharing, PresenceLockIsSeenFromAnotherProcessAndBlocksCompaction) {
         ErrorOf([&] { dao::DBEngine::CompactDatabase(path_, (dir_ / "copy.tkp").string(), kLocale, 0, kLocale); }),
         dao::err::AlreadyOpened)
         << "our own open counts as well";
+
+    // A read-only open beside it is a second hold of this process: closing
+    // either one keeps the lock the other copies see, until both are closed.
+    ChildProcess other({DAO_HELPER, "watch", path_, kPassword, "rw"});
+    ASSERT_EQ(other.ReadLine(), "ready");
+    const auto seen = [&] {
+        other.WriteLine("check");
+        return other.ReadLine();
+    };
+    auto reader = ws().OpenDatabase(path_, false, true, kConnect);
+    reader->Close();
+    EXPECT_EQ(seen(), "other") << "the read-write open still holds it";
+    reader = ws().OpenDatabase(path_, false, true, kConnect);
+    db->Close();
+    EXPECT_EQ(seen(), "other") << "the read-only open still holds it";
+    reader->Close();
+    EXPECT_EQ(seen(), "alone");
+    EXPECT_EQ(other.Finish(), 0);
 }
 
 TEST_F(DaoSharing, CompactionKeepsTheKeyTheDataAndTheIdentityCounter) {

@@ -129,6 +129,46 @@ TEST_F(DaoTransaction, GuardsNestAndRollBackWhatTheyDidNotCommit) {
     EXPECT_EQ(Names(*db), (Names_{"Kept", "Handed on"}));
 }
 
+// A guard inside another ends its own level once: whatever ends it a second
+// time is refused and leaves the enclosing transaction open with its work.
+TEST_F(DaoTransaction, AGuardRefusesASecondEndAndKeepsTheEnclosingLevel) {
+    auto db = Open();
+    using End = std::function<void(dao::TransactionGuard&)>;
+    const End commit = [](dao::TransactionGuard& g) { g.Commit(); };
+    const End rollback = [](dao::TransactionGuard& g) { g.Rollback(); };
+    const End byHand = [this](dao::TransactionGuard&) { ws().Rollback(); };
+    struct Case {
+        const char* what;
+        End first, second;
+    };
+    const Case cases[] = {
+        {"a second commit", commit, commit},
+        {"a rollback after the commit", commit, rollback},
+        {"a second rollback", rollback, rollback},
+        {"a commit after the rollback", rollback, commit},
+        {"a commit after its level was ended by hand", byHand, commit},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            dao::TransactionGuard outer(ws());
+            AddMember(*db, "Outer");
+            {
+                dao::TransactionGuard inner(ws());
+                AddMember(*db, "Inner");
+                c.first(inner);
+                EXPECT_EQ(ErrorOf([&] { c.second(inner); }), dao::err::NoTransaction);
+                EXPECT_EQ(ws().TransactionLevel(), 1) << "the enclosing level is still open";
+            }
+            ASSERT_EQ(ws().TransactionLevel(), 1);
+            AddMember(*db, "After");
+            outer.Rollback();
+        }
+        EXPECT_FALSE(ws().InTransaction());
+        EXPECT_TRUE(Names(*db).empty()) << "nothing was written before the enclosing level's rollback";
+    }
+}
+
 TEST_F(DaoTransaction, RecordPositionedBeforeBeginTransIsEditedInsideIt) {
     auto db = Open();
     int32_t ann = AddMember(*db, "Ann");
