@@ -259,4 +259,32 @@ TEST_F(frmSelectKeyboard, TabAndShiftTabFromEveryStopComeRoundToTheGrid) {
     }
 }
 
+// Tabbing through an untouched sheet, the tie-points box too, changes
+// nothing: Close asks no question. Typing in the box does change the sheet.
+TEST_F(frmSelectKeyboard, TabbingThroughTheSheetMarksNothingChanged) {
+    Sheet::OpenSheet(kBob, week1_);
+    Settle();
+    Sheet* sheet = Sheet::FindSheet(kBob, week1_);
+    ASSERT_NE(sheet, nullptr);
+    for (int i = 0; i < 5; ++i) Press(Qt::Key_Tab);
+    for (int i = 0; i < 3; ++i) Press(Qt::Key_Backtab);
+    EXPECT_FALSE(sheet->IsDirty());
+    for (int i = 0; i < 12 && !FocusIn(sheet->cmdExit); ++i) Press(Qt::Key_Tab);
+    ASSERT_TRUE(FocusIn(sheet->cmdExit));
+    Press(Qt::Key_Space, " ");
+    Settle();
+    EXPECT_TRUE(log_.messages.empty()) << log_.messages.front();
+    EXPECT_EQ(Sheet::FindSheet(kBob, week1_), nullptr) << "Close left the sheet open";
+
+    Sheet::OpenSheet(kBob, week1_);
+    Settle();
+    sheet = Sheet::FindSheet(kBob, week1_);
+    ASSERT_NE(sheet, nullptr);
+    for (int i = 0; i < 12 && !FocusIn(sheet->txtPoints); ++i) Press(Qt::Key_Tab);
+    ASSERT_TRUE(FocusIn(sheet->txtPoints));
+    Type("7");
+    Press(Qt::Key_Tab);
+    EXPECT_TRUE(sheet->IsDirty());
+}
+
 }  // namespace
