@@ -311,6 +311,9 @@ void Form::Show(int16_t style, win::HWND owner) {
     if (!wasVisible) impl_->awaitingFrame = true;
     top->show();
     FocusFirstField();
+    // The control with the focus shows it from the start (a combo box or an
+    // option button too, which otherwise marks it only once a key moved it).
+    top->setAttribute(Qt::WA_KeyboardFocusChange);
     if (owner) {
         QWidget* ow = win::WidgetOf(owner);
         if (ow && ow->window()->windowHandle() && top->windowHandle())
