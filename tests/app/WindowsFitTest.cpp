@@ -220,7 +220,8 @@ private:
             const int room = button->style()->subElementRect(element, &opt, button).width();
             if (Widest(fm, text) > room) Add(window, w, text, Widest(fm, text), room);
         } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-            const QString text = edit->echoMode() == QLineEdit::Normal ? edit->text() : QString();
+            // A password box shows its mask characters: those must fit too.
+            const QString text = edit->displayText();
             if (text.isEmpty()) return;
             QStyleOptionFrame opt;
             opt.initFrom(edit);
