@@ -5,6 +5,7 @@
 
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QTextBlock>
@@ -78,6 +79,20 @@ private:
     QString accepted_;
 };
 
+// A one-line editor that keeps its caret while locked, as the system's
+// read-only boxes do (Qt's hides it): Tab onto an empty locked box shows
+// where the focus went.
+class LineEditor : public QLineEdit {
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QLineEdit::paintEvent(event);
+        if (!isReadOnly() || !hasFocus()) return;
+        QPainter painter(this);
+        const QRect caret = cursorRect();
+        painter.fillRect(QRect(caret.center().x(), caret.top(), 1, caret.height()), palette().color(QPalette::Text));
+    }
+};
+
 // The application's style, but for the character a password box shows.
 class MaskStyle : public QProxyStyle {
 public:
@@ -146,7 +161,7 @@ TextBox::TextBox(ControlContainer& container, std::string name, int16_t index, L
         });
         w = impl_->multi;
     } else {
-        impl_->line = new QLineEdit;
+        impl_->line = new LineEditor;
         impl_->rules = new InputRules(impl_->line);
         impl_->line->setValidator(impl_->rules);
         QObject::connect(impl_->line, &QLineEdit::textChanged, [this](const QString& text) {

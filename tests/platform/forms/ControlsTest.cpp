@@ -2,6 +2,7 @@
 // replaced in KeyPress, lists, control arrays made at run time, moving a
 // control onto another surface.
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -159,6 +160,31 @@ TEST(KeyPress, AnAltLetterNoOneClaimsChangesNothing) {
         QApplication::sendEvent(focus, &release);
         QApplication::processEvents();
         EXPECT_EQ(state(), before);
+    }
+}
+
+// A locked box, empty or not, without a border of its own (the box of a
+// box with a button) looks different with the focus than without it: Tab
+// onto it shows where the focus went.
+TEST(TextBox, ALockedBoxShowsWhereTheFocusIs) {
+    for (const char* text : {"", "/srv/pool"}) {
+        SCOPED_TRACE(text);
+        frmHost f;
+        TextBox txtFirst(f, "txtFirst");
+        TextBox txtHome(f, "txtHome");
+        txtHome.Locked(true);
+        txtHome.BorderStyle(vbBorderNone);
+        txtHome.Text(text);
+        txtFirst.Move(10, 10, 1500, 300);
+        txtHome.Move(10, 400, 1500, 300);
+        f.Show();
+        txtFirst.SetFocus();
+        QApplication::processEvents();
+        const QImage without = WidgetOf(txtHome)->grab().toImage();
+        txtHome.SetFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(txtHome.HasFocus());
+        EXPECT_NE(WidgetOf(txtHome)->grab().toImage(), without);
     }
 }
 
