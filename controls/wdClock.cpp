@@ -88,7 +88,9 @@ wdClock::~wdClock() {
 
 void wdClock::ConnectConstituents() {
     picClock.Paint.Connect([this] { DrawClock(hour_, minute_); });
-    picClock.GotFocus.Connect([this] { FocusTo(txtHour); });
+    // A click on the face puts the focus in the hour. The face is no Tab
+    // stop of its own: Shift+Tab from the hour leaves the clock.
+    picClock.MouseDown.Connect([this](int16_t, int16_t, float, float) { FocusTo(txtHour); });
     picTime.GotFocus.Connect([this] { FocusTo(FieldBox(activeField_)); });
     const Field fields[] = {HourField, MinuteField, PeriodField};
     for (Field f : fields) {

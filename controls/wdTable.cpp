@@ -578,9 +578,18 @@ void wdTable::PaintRow(_clsDC& dc, int32_t row, int32_t x0, forms::Font& cellFon
         if (left + cells[c].Width > 0) PaintCell(dc, row, static_cast<int32_t>(c + 1), left, cellFont);
         left += cells[c].Width;
     }
-    // With no current row the first one shows where the focus is.
-    const bool focusRow = bandRow || (!cellsSelectable_ && currentRow_ == 0 && row == 1);
+    const bool focusRow = bandRow || (hasFocus_ && !cellsSelectable_ && currentRow_ == 0 && row == FocusMarkRow());
     if (focusRow && hasFocus_) dc.DrawFocus(x0, 0, tableWidth_, rowHeight_);
+}
+
+// With no current row the first row that can be chosen shows where the
+// focus is. When none can (only a coloured heading), the place under the
+// rows does, on the table's own ground, as long as it is in view.
+int32_t wdTable::FocusMarkRow() const {
+    for (int32_t r = 1; r <= RowCount(); ++r)
+        if (RowSelectable(r)) return r;
+    const int32_t below = RowCount() * rowHeight_ - VPos();
+    return below >= 0 && below + rowHeight_ <= ClientHeight() ? RowCount() + 1 : 1;
 }
 
 void wdTable::PaintRows() {
@@ -620,6 +629,15 @@ void wdTable::PaintRows() {
     }
     ResetFont();
     FillClient(y);
+    if (hasFocus_ && !cellsSelectable_ && currentRow_ == 0 && FocusMarkRow() > RowCount()) {
+        auto dc = New<_clsDC>();
+        if (dc->SetupDC(hDC(), ClientWidth(), rowHeight_)) {
+            dc->Backcolor(backColor_);
+            dc->TextColor(textColor_);
+            dc->DrawFocus(x0, 0, tableWidth_, rowHeight_);
+            dc->Blast(0, RowCount() * rowHeight_ - VPos());
+        }
+    }
     PaintedWhole();
 }
 

@@ -200,6 +200,9 @@ private:
     // Painting.
     void PaintRows();
     void PaintRow(Pewterkit::_clsDC& dc, int32_t row, int32_t x0, forms::Font& cellFont);
+    // The row that shows the focus while none is current (RowCount() + 1:
+    // the place under the rows).
+    int32_t FocusMarkRow() const;
     void PaintCell(Pewterkit::_clsDC& dc, int32_t row, int32_t cell, int32_t left, forms::Font& cellFont);
     void FillClient(int32_t fromY);
     void PaintedWhole();

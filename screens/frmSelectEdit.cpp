@@ -51,6 +51,11 @@ void frmSelect::ConnectHandlers() {
     txtPoints.KeyDown.Connect([this](int16_t& code, int16_t& shift) { txtPoints_KeyDown(code, shift); });
     txtPoints.KeyPress.Connect([this](int16_t& ascii) { txtPoints_KeyPress(ascii); });
     txtPoints.LostFocus.Connect([this] { txtPoints_LostFocus(); });
+    // Only what the user changes in the box marks the sheet: Tab, Enter or an
+    // arrow passing through it does not, nor the tidied text it gets on leaving.
+    txtPoints.TextChanged.Connect([this] {
+        if (txtPoints.HasFocus()) isDirty_ = true;
+    });
     chkPaid.Click.Connect([this] { isDirty_ = true; });
     chkPaid.KeyDown.Connect([this](int16_t& code, int16_t shift) { chkPaid_KeyDown(code, shift); });
     chkPaid.KeyPress.Connect([this](int16_t& ascii) { chkPaid_KeyPress(ascii); });
@@ -256,7 +261,6 @@ void frmSelect::txtPoints_KeyDown(int16_t& KeyCode, int16_t& /*Shift*/) {
 }
 
 void frmSelect::txtPoints_KeyPress(int16_t& KeyAscii) {
-    isDirty_ = true;
     if (!IsEnterKey(KeyAscii)) return;
     KeyAscii = 0;
     FocusFirst({&chkPaid, &cmdSave});

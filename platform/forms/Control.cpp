@@ -361,6 +361,11 @@ win::LRESULT Control::OnKeyMessage(win::UINT msg, win::WPARAM wParam, win::LPARA
             pass = RouteKeyUp(code, shift);
             break;
         }
+        case win::WM_SYSCHAR:
+            // A character with Alt held is an access key. One that no button,
+            // menu or control of the window claimed is no character at all: it
+            // never types into a box, searches a list or picks an option.
+            return 0;
         default: {
             const auto typed = static_cast<int16_t>(wParam);
             int16_t ascii = typed;

@@ -71,14 +71,16 @@ bool IsFieldPart(const QWidget* w, const QWidget* top) {
     return innermost && (inUserControl || innermost->InputField());
 }
 
-// A user control's own surface, when one of its parts takes the focus in its
-// place (its list, its text box).
+bool IsStop(const QWidget* w);
+
+// A user control's own surface, when one of its parts is a stop and takes
+// the focus in its place (its list, its text box). A user control whose
+// parts are all no stops (a grid drawn on a picture box that only a click
+// focuses) is a stop itself: it hands the focus to its part when it gets it.
 bool PassesFocusOn(const QWidget* w) {
     if (!dynamic_cast<const UserControl*>(detail::ControlOfHandle(win::HandleOf(w)))) return false;
     const QList<QWidget*> parts = w->findChildren<QWidget*>();
-    return std::any_of(parts.begin(), parts.end(), [](const QWidget* p) {
-        return p->isVisible() && p->isEnabled() && (p->focusPolicy() & Qt::TabFocus) != 0;
-    });
+    return std::any_of(parts.begin(), parts.end(), [w](const QWidget* p) { return p->isVisibleTo(w) && IsStop(p); });
 }
 
 // The window a form shown without an owner comes from: the program's active
@@ -136,18 +138,24 @@ bool ShowsNoFocus(const QWidget* w) {
            !picture->KeyUp.HasHandlers() && !picture->GotFocus.HasHandlers();
 }
 
+// A widget Tab may stop at, whatever lies around it.
+bool IsStop(const QWidget* w) {
+    return w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) != 0 && !w->focusProxy() && !PassesFocusOn(w) &&
+           !ShowsNoFocus(w);
+}
+
 // Tab and Shift+Tab stop only where the focus shows and does something. A
 // user control whose part takes the focus in its place (a box with a
 // button, a screen's controls) is no stop itself: backwards, stepping onto
 // its surface would hand the focus straight back to that part, so the user
-// could never leave the box; forwards the part follows it in the order.
+// could never leave the box; forwards the part follows it in the order. For
+// the same reason Shift+Tab never stops on a control the focus is inside.
 QWidget* NextStop(QWidget* window, QWidget* from, bool next) {
     const auto step = [next](QWidget* w) { return next ? w->nextInFocusChain() : w->previousInFocusChain(); };
     for (QWidget* w = step(from); w && w != from; w = step(w)) {
-        if (w == window || w->window() != window || !w->isVisibleTo(window) || !w->isEnabled()) continue;
-        if ((w->focusPolicy() & Qt::TabFocus) == 0 || w->focusProxy()) continue;
-        if (PassesFocusOn(w) || ShowsNoFocus(w)) continue;
-        return w;
+        if (w == window || w->window() != window || !w->isVisibleTo(window)) continue;
+        if (!next && w->isAncestorOf(from)) continue;
+        if (IsStop(w)) return w;
     }
     return nullptr;
 }
@@ -303,6 +311,9 @@ void Form::Show(int16_t style, win::HWND owner) {
     if (!wasVisible) impl_->awaitingFrame = true;
     top->show();
     FocusFirstField();
+    // The control with the focus shows it from the start (a combo box or an
+    // option button too, which otherwise marks it only once a key moved it).
+    top->setAttribute(Qt::WA_KeyboardFocusChange);
     if (owner) {
         QWidget* ow = win::WidgetOf(owner);
         if (ow && ow->window()->windowHandle() && top->windowHandle())

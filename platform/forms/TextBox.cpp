@@ -5,7 +5,9 @@
 
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -77,10 +79,40 @@ private:
     QString accepted_;
 };
 
+// A one-line editor that keeps its caret while locked, as the system's
+// read-only boxes do (Qt's hides it): Tab onto an empty locked box shows
+// where the focus went.
+class LineEditor : public QLineEdit {
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QLineEdit::paintEvent(event);
+        if (!isReadOnly() || !hasFocus()) return;
+        QPainter painter(this);
+        const QRect caret = cursorRect();
+        painter.fillRect(QRect(caret.center().x(), caret.top(), 1, caret.height()), palette().color(QPalette::Text));
+    }
+};
+
+// The application's style, but for the character a password box shows.
+class MaskStyle : public QProxyStyle {
+public:
+    explicit MaskStyle(QObject* owner) { setParent(owner); }
+    void Mask(QChar c) { mask_ = c; }
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_LineEdit_PasswordCharacter) return mask_.unicode();
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+private:
+    QChar mask_ = QLatin1Char('*');
+};
+
 }  // namespace
 
 struct TextBox::Impl {
     QLineEdit* line = nullptr;
+    MaskStyle* mask = nullptr;
     QPlainTextEdit* multi = nullptr;
     InputRules* rules = nullptr;
     bool settingText = false;
@@ -129,7 +161,7 @@ TextBox::TextBox(ControlContainer& container, std::string name, int16_t index, L
         });
         w = impl_->multi;
     } else {
-        impl_->line = new QLineEdit;
+        impl_->line = new LineEditor;
         impl_->rules = new InputRules(impl_->line);
         impl_->line->setValidator(impl_->rules);
         QObject::connect(impl_->line, &QLineEdit::textChanged, [this](const QString& text) {
@@ -215,7 +247,17 @@ void TextBox::TypeInstead(int16_t keyAscii) {
 
 void TextBox::PasswordChar(const std::string& mask) {
     passwordChar_ = mask;
-    if (impl_->line) impl_->line->setEchoMode(mask.empty() ? QLineEdit::Normal : QLineEdit::Password);
+    if (!impl_->line) return;
+    impl_->line->setEchoMode(mask.empty() ? QLineEdit::Normal : QLineEdit::Password);
+    if (mask.empty()) return;
+    // The box shows the character it was given for each one typed, not the
+    // style's own (a round dot, wider than most letters).
+    if (!impl_->mask) {
+        impl_->mask = new MaskStyle(impl_->line);
+        impl_->line->setStyle(impl_->mask);
+    }
+    impl_->mask->Mask(detail::AnsiChar(static_cast<unsigned char>(mask.front())));
+    impl_->line->update();
 }
 
 void TextBox::Locked(bool on) {

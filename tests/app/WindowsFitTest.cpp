@@ -220,7 +220,8 @@ private:
             const int room = button->style()->subElementRect(element, &opt, button).width();
             if (Widest(fm, text) > room) Add(window, w, text, Widest(fm, text), room);
         } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-            const QString text = edit->echoMode() == QLineEdit::Normal ? edit->text() : QString();
+            // A password box shows its mask characters: those must fit too.
+            const QString text = edit->displayText();
             if (text.isEmpty()) return;
             QStyleOptionFrame opt;
             opt.initFrom(edit);
@@ -367,6 +368,7 @@ protected:
                 checker.Check(*f, name, name + "-default");
                 CheckCentred(*f, *owner, name);
                 CheckFirstFocus(*f, name);
+                CheckFocusShown(*f, name);
                 // The windows a user opens from this one, while it shows.
                 for (const auto& inner : inner_[f->Name()]) {
                     checker.Forget();
@@ -441,6 +443,23 @@ protected:
         EXPECT_EQ(got, expected) << name << " opens with the focus on " << (got ? got->Name() : "a part of its own")
                                  << ", not in its first field " << expected->Name();
     }
+    // The control that has the focus as a window opens shows it at once, not
+    // only after a key moved it: a combo box, an option button, a check box
+    // or a button looks different with the focus than without it.
+    void CheckFocusShown(forms::Form& dialog, const std::string& name) {
+        QWidget* top = forms::WidgetOf(dialog);
+        QWidget* focus = top->focusWidget();
+        if (!focus || !top->isAncestorOf(focus) || QApplication::focusWidget() != focus) return;
+        if (!qobject_cast<QComboBox*>(focus) && !qobject_cast<QAbstractButton*>(focus)) return;
+        const QImage with = focus->grab().toImage();
+        focus->clearFocus();
+        const QImage without = focus->grab().toImage();
+        focus->setFocus(Qt::OtherFocusReason);
+        ++focusMarksChecked_[name];
+        const forms::Control* field = FieldOf(dialog, focus);
+        EXPECT_NE(with, without) << name << " opens with the focus on " << (field ? field->Name() : "a part of its own")
+                                 << " but shows no mark of it";
+    }
     // The control a widget belongs to as a field: the outermost user control
     // round it that takes the focus, else the innermost control.
     static const forms::Control* FieldOf(forms::Form& form, const QWidget* w) {
@@ -513,8 +532,9 @@ protected:
 
     FitChecker checker;
     std::set<std::string> seen_;
-    std::string suffix_;                    // the pool type a pick sheet is opened in
-    std::vector<forms::Form*> inspecting_;  // the windows being checked, owners first
+    std::map<std::string, int> focusMarksChecked_;  // the windows opening on a combo box or a button
+    std::string suffix_;                            // the pool type a pick sheet is opened in
+    std::vector<forms::Form*> inspecting_;          // the windows being checked, owners first
     std::map<std::string, std::vector<std::function<void(forms::Form&)>>> inner_;
     std::string poolPath_;
 };
@@ -674,6 +694,9 @@ TEST_F(WindowsFit, EveryTextFitsItsControlAtTheDefaultSize) {
     }
     for (const char* window : {"frmKey", "frmRank", "frmPage", "frmRecipients", "frmNumpad"})
         EXPECT_TRUE(seen_.count(window)) << window << " did not open";
+    // Those that open on an option button or a combo box have had their mark checked.
+    for (const char* window : {"frmInit", "frmOutput", "frmWeek", "frmWebsite"})
+        EXPECT_TRUE(focusMarksChecked_.count(window)) << window << " opened with the focus on no combo box or button";
     suffix_.clear();
     std::ostringstream list;
     for (const Misfit& m : checker.Misfits()) list << m.Line() << "\n";

@@ -1,6 +1,8 @@
-// Shift+Tab out of the text box with a button, in each of its looks, whose
-// own box takes the focus in its place: the focus goes to the control
-// before, and Tab brings it back into the box.
+// Shift+Tab out of the controls whose parts take the focus in their place:
+// the text box with a button in each of its looks, the clock (from its hour
+// field) and the pick grid (drawn on a picture box only a click focuses).
+// The focus goes to the control before, and Tab brings it back into the
+// control; Shift+Tab from the control after enters it too.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,6 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "controls/wdClock.h"
+#include "controls/wdSelect.h"
 #include "controls/wdText.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Host.h"
@@ -57,7 +61,7 @@ struct Row {
 
 }  // namespace
 
-TEST(BackTab, ShiftTabFromABoxWithAButtonLandsOnThePreviousControl) {
+TEST(BackTab, ShiftTabFromAControlWithPartsLandsOnThePreviousControl) {
     const Kind kinds[] = {
         {"button", [](forms::Form& f) { return std::make_unique<wdText>(f, "ctl"); }},
         {"down arrow",
@@ -78,6 +82,8 @@ TEST(BackTab, ShiftTabFromABoxWithAButtonLandsOnThePreviousControl) {
              t->ShowButton(false);
              return t;
          }},
+        {"clock", [](forms::Form& f) { return std::make_unique<wdClock>(f, "ctl"); }},
+        {"pick grid", [](forms::Form& f) { return std::make_unique<wdSelect>(f, "ctl"); }},
     };
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.name);

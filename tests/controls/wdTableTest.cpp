@@ -23,6 +23,7 @@ using Pewterkit::sbVert;
 
 constexpr int32_t kBlue = 0xFF0000;
 constexpr int32_t kYellow = 0x00FFFF;
+constexpr int32_t kGreen = 0x008000;
 
 // A table whose client area is 200 × 100 pixels inside its border.
 class Table : public ::testing::Test {
@@ -372,20 +373,49 @@ TEST_F(TableCells, SelectionBandFollowsFocusAndHideSelection) {
     EXPECT_EQ(Pixel(dc(), 100, 60), Rgb(forms::vbWindowBackground));
 }
 
-// Tab onto a table without rows still shows where the focus is: a focus
-// rectangle where the first row would be, gone again with the focus.
-TEST_F(TableCells, AnEmptyTableShowsTheFocusWhereItsFirstRowWouldBe) {
+// Tab onto a table with no current row still shows where the focus is: a
+// focus rectangle on the first row that can be chosen, or, when none can (a
+// table without rows, or with only its coloured heading), on the table's
+// own ground where the next row would be; gone again with the focus.
+TEST_F(TableCells, ATableWithoutACurrentRowShowsTheFocusOnItsFirstChoosableRow) {
     const int32_t back = Rgb(forms::vbWindowBackground);
-    auto marked = [&] { return 120 * 18 - Count(0, 120, back); };
-    tbl.Refresh();
-    EXPECT_EQ(marked(), 0);
-    tbl.SetFocus();
-    Settle();
-    ASSERT_TRUE(tbl.HasFocus());
-    EXPECT_GT(marked(), 40) << "the focused empty table looks unfocused";
-    EXPECT_EQ(CountColour(dc(), 0, 30, 120, 18, back), 120 * 18) << "only the first row's place is marked";
-    DropFocus();
-    EXPECT_EQ(marked(), 0);
+    struct Case {
+        const char* name;
+        int headings;   // rows that cannot be chosen, green, at the top
+        int rows;       // rows that can be chosen, under them
+        int markedRow;  // where the mark shows
+    };
+    const Case cases[] = {
+        {"no rows", 0, 0, 1},
+        {"only a heading", 1, 0, 2},
+        {"a heading and two rows", 1, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DropFocus();
+        tbl.Clear();
+        for (int r = 1; r <= c.headings + c.rows; ++r) {
+            const std::string key = "r" + std::to_string(r);
+            const bool heading = r <= c.headings;
+            tbl.AddRow(key, !heading);
+            tbl.AddCell(key, 120, heading ? kGreen : forms::vbWindowBackground, kBlue);
+        }
+        tbl.Refresh();
+        const auto marked = [&](int row) {
+            return 120 * 18 - Count(0, 120, row <= c.headings ? Rgb(kGreen) : back, row);
+        };
+        EXPECT_EQ(marked(c.markedRow), 0);
+        tbl.SetFocus();
+        Settle();
+        ASSERT_TRUE(tbl.HasFocus());
+        EXPECT_GT(marked(c.markedRow), 40) << "the focused table looks unfocused";
+        for (int row = 1; row <= 4; ++row) {
+            if (row == c.markedRow) continue;
+            EXPECT_EQ(marked(row), 0) << "row " << row << " is marked too";
+        }
+        DropFocus();
+        EXPECT_EQ(marked(c.markedRow), 0);
+    }
 }
 
 TEST_F(TableCells, EveryPaintLeavesTheFontAtEightPlain) {

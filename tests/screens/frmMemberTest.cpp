@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOption>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -189,6 +192,28 @@ TEST_F(frmMemberTest, EditingPadsThePasswordAndKeepsItWhenUntouched) {
     EXPECT_EQ(ValueOf("SELECT Password & '|' & Mail FROM tblMembers WHERE MemID=" + std::to_string(bob)).Text(),
               "Secret|new@example.org");
     EXPECT_EQ(Count("SELECT Count(*) FROM tblWeek WHERE MemID=" + std::to_string(bob)), 18) << "no new rows";
+}
+
+// Both password boxes show all ten mask characters of a kept password whole,
+// the first one too: the box never scrolls them.
+TEST_F(frmMemberTest, ThePasswordBoxesShowAllTenMaskCharacters) {
+    Keyed(bob, [&](frmMember& d) {
+        for (forms::TextBox* box : {&d.txtPassword, &d.txtConfirm}) {
+            SCOPED_TRACE(box->Name());
+            auto* edit = qobject_cast<QLineEdit*>(forms::WidgetOf(*box));
+            ASSERT_NE(edit, nullptr);
+            ASSERT_EQ(edit->displayText().size(), 10);
+            QStyleOptionFrame opt;
+            opt.initFrom(edit);
+            opt.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+            const QMargins m = edit->textMargins();
+            constexpr int kInnerMargins = 4;  // the line edit's own margin, both sides
+            constexpr int kCursor = 1;        // the room it keeps for the cursor after the text
+            const int room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit).width() - m.left() -
+                             m.right() - kInnerMargins;
+            EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->displayText()) + kCursor, room);
+        }
+    });
 }
 
 // Another copy of the program changes Bob's row through its own connection

@@ -213,4 +213,78 @@ TEST_F(frmSelectKeyboard, AskingAgainActivatesTheSheetOfTheAskedWeek) {
     EXPECT_EQ(second->Rows()[0].Pick, 0);
 }
 
+// The control a stop belongs to, by name, for the messages; "?" for none.
+std::string StopName(Sheet& sheet) {
+    const std::pair<const forms::Control*, const char*> named[] = {
+        {&sheet.Grid, "grid"},          {&sheet.txtPoints, "tie points"},
+        {&sheet.chkPaid, "Entry Paid"}, {&sheet.cmdSave, "Save & Close"},
+        {&sheet.cmdExit, "Close"},
+    };
+    for (const auto& [control, name] : named)
+        if (FocusIn(*control)) return name;
+    return "?";
+}
+
+// Tab and Shift+Tab from each stop of the sheet come round to the grid, in a
+// ranked and an unranked pool: after the tie points a pick can still be
+// corrected. Every stop of the sheet lies on the way.
+TEST_F(frmSelectKeyboard, TabAndShiftTabFromEveryStopComeRoundToTheGrid) {
+    for (const bool ranked : {true, false}) {
+        Run(std::string("UPDATE tblVersion SET UseRanking=") + (ranked ? "-1" : "0"));
+        for (const int key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            SCOPED_TRACE(std::string(ranked ? "ranked" : "unranked") + (key == Qt::Key_Tab ? ", Tab" : ", Shift+Tab"));
+            Sheet::OpenSheet(kBob, week1_);
+            Settle();
+            Sheet* sheet = Sheet::FindSheet(kBob, week1_);
+            ASSERT_NE(sheet, nullptr);
+            ASSERT_TRUE(FocusIn(sheet->Grid)) << "the sheet opens with the focus in the grid";
+            std::vector<std::string> way;
+            for (int i = 0; i < 12 && (way.empty() || way.back() != "grid"); ++i) {
+                Press(key);
+                ASSERT_FALSE(HasFatalFailure());
+                way.push_back(StopName(*sheet));
+            }
+            std::string shown;
+            for (const std::string& stop : way) shown += stop + " / ";
+            ASSERT_EQ(way.back(), "grid") << "the way never came back: " << shown;
+            EXPECT_EQ(std::set<std::string>(way.begin(), way.end()),
+                      (std::set<std::string>{"grid", "tie points", "Entry Paid", "Save & Close", "Close"}))
+                << shown;
+            // Back in the grid the keys pick again.
+            Type("2");
+            EXPECT_EQ(sheet->Rows()[0].Pick, 2);
+            Sheet::ReleaseAll();
+            Settle();
+        }
+    }
+}
+
+// Tabbing through an untouched sheet, the tie-points box too, changes
+// nothing: Close asks no question. Typing in the box does change the sheet.
+TEST_F(frmSelectKeyboard, TabbingThroughTheSheetMarksNothingChanged) {
+    Sheet::OpenSheet(kBob, week1_);
+    Settle();
+    Sheet* sheet = Sheet::FindSheet(kBob, week1_);
+    ASSERT_NE(sheet, nullptr);
+    for (int i = 0; i < 5; ++i) Press(Qt::Key_Tab);
+    for (int i = 0; i < 3; ++i) Press(Qt::Key_Backtab);
+    EXPECT_FALSE(sheet->IsDirty());
+    for (int i = 0; i < 12 && !FocusIn(sheet->cmdExit); ++i) Press(Qt::Key_Tab);
+    ASSERT_TRUE(FocusIn(sheet->cmdExit));
+    Press(Qt::Key_Space, " ");
+    Settle();
+    EXPECT_TRUE(log_.messages.empty()) << log_.messages.front();
+    EXPECT_EQ(Sheet::FindSheet(kBob, week1_), nullptr) << "Close left the sheet open";
+
+    Sheet::OpenSheet(kBob, week1_);
+    Settle();
+    sheet = Sheet::FindSheet(kBob, week1_);
+    ASSERT_NE(sheet, nullptr);
+    for (int i = 0; i < 12 && !FocusIn(sheet->txtPoints); ++i) Press(Qt::Key_Tab);
+    ASSERT_TRUE(FocusIn(sheet->txtPoints));
+    Type("7");
+    Press(Qt::Key_Tab);
+    EXPECT_TRUE(sheet->IsDirty());
+}
+
 }  // namespace

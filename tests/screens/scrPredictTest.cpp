@@ -14,6 +14,7 @@
 #include "screens/scrPredict.h"
 #include "tests/screens/StandingsPool.h"
 #include "tests/screens/StandingsTestSupport.h"
+#include "tests/support/FocusKeys.h"
 #include "tests/support/Screenshot.h"
 
 namespace {
@@ -201,6 +202,27 @@ TEST_F(scrPredict, ALineTickDecidesAnUndecidedGame) {
     const int top = static_cast<int>(s.picContent.Top() + s.lstStandings.Top()) + 3;
     const int left = static_cast<int>(s.picContent.Left() + s.lstStandings.Left()) + 3;
     tktest::SaveScreenshot(shot, "scrPredict-lines-strip.png", {{left, top, 0x800000u}});
+}
+
+// Tab and Shift+Tab round the screen reach the games grid and the
+// standings list, each in turn, from wherever they start.
+TEST_F(scrPredict, TabAndShiftTabReachTheGridAndTheStandings) {
+    Screen& s = Show(2);
+    ASSERT_TRUE(s.lstGames.Visible());
+    for (const int key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Shift+Tab");
+        s.usrGames.SetFocus();
+        dlgtest::Settle();
+        bool grid = false, standings = false;
+        for (int i = 0; i < 20 && !(grid && standings); ++i) {
+            focuskeys::Press(key);
+            ASSERT_FALSE(HasFatalFailure());
+            grid = grid || focuskeys::FocusIn(s.lstGames);
+            standings = standings || focuskeys::FocusIn(s.lstStandings);
+        }
+        EXPECT_TRUE(grid) << "the games grid is never reached";
+        EXPECT_TRUE(standings) << "the standings list is never reached";
+    }
 }
 
 // Each load puts the first grid in front again, whichever tab the user left

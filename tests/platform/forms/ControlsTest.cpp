@@ -2,6 +2,7 @@
 // replaced in KeyPress, lists, control arrays made at run time, moving a
 // control onto another surface.
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -94,6 +95,97 @@ TEST(KeyPress, ASwallowedKeyIsNotTypedAndAReplacedOneIsTypedInstead) {
     TypeKey(w, Qt::Key_X, "x");
     TypeKey(w, Qt::Key_B, "b");
     EXPECT_EQ(txt.Text(), "AB");
+}
+
+// An Alt+letter no button, menu or control of the window claims, sent where
+// the focus is, in each kind of control that takes typed keys: it types
+// nothing, searches no list and picks no option, whatever KeyPress makes of
+// it (a box that upper-cases what it is given).
+TEST(KeyPress, AnAltLetterNoOneClaimsChangesNothing) {
+    frmHost f;
+    TextBox txtName(f, "txtName");
+    txtName.KeyPress.Connect([](int16_t& k) {
+        if (k >= 'a' && k <= 'z') k = static_cast<int16_t>(k - 32);
+    });
+    ComboBox cboLevel(f, "cboLevel");
+    ComboBox cboFont(f, "cboFont", -1, vbComboDropdown);
+    ListBox lstLevel(f, "lstLevel");
+    Frame fraKind(f, "fraKind");
+    OptionButton optPrinter(fraKind, "optPrinter"), optNetwork(fraKind, "optNetwork");
+    for (ListControl* list : std::initializer_list<ListControl*>{&cboLevel, &cboFont, &lstLevel})
+        for (const char* item : {"Pool Administrator", "Generic Member", "Network User", "Verdana"})
+            list->AddItem(item);
+    optPrinter.Caption("Printer");
+    optNetwork.Caption("Network");
+    txtName.Move(10, 10, 1500, 300);
+    cboLevel.Move(10, 400, 1500);
+    cboFont.Move(10, 800, 1500);
+    lstLevel.Move(10, 1200, 1500, 900);
+    fraKind.Move(2000, 10, 1800, 1000);
+    optPrinter.Move(100, 200, 1500, 300);
+    optNetwork.Move(100, 550, 1500, 300);
+    f.Move(0, 0, 4500, 3000);
+    f.Show();
+    txtName.Text("Kim");
+    cboLevel.ListIndex(1);
+    cboFont.Text("Arial");
+    lstLevel.ListIndex(1);
+    optPrinter.Value(true);
+    const auto state = [&] {
+        return txtName.Text() + "|" + cboLevel.Text() + "|" + cboFont.Text() + "|" + lstLevel.Text() + "|" +
+               (optPrinter.Value() ? "printer" : "") + (optNetwork.Value() ? "network" : "");
+    };
+    // One letter each: a list searches by the letters typed in a row.
+    struct Case {
+        const char* name;
+        Control* control;
+        char letter;
+    };
+    const Case cases[] = {
+        {"text box", &txtName, 's'},  {"combo box", &cboLevel, 'n'},       {"combo box with a box", &cboFont, 'v'},
+        {"list box", &lstLevel, 'n'}, {"option button", &optPrinter, 'n'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.control->SetFocus();
+        QApplication::processEvents();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        const std::string before = state();
+        const int key = Qt::Key_A + (c.letter - 'a');
+        const QString text(QChar::fromLatin1(c.letter));
+        QKeyEvent press(QEvent::KeyPress, key, Qt::AltModifier, text);
+        QApplication::sendEvent(focus, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::AltModifier, text);
+        QApplication::sendEvent(focus, &release);
+        QApplication::processEvents();
+        EXPECT_EQ(state(), before);
+    }
+}
+
+// A locked box, empty or not, without a border of its own (the box of a
+// box with a button) looks different with the focus than without it: Tab
+// onto it shows where the focus went.
+TEST(TextBox, ALockedBoxShowsWhereTheFocusIs) {
+    for (const char* text : {"", "/srv/pool"}) {
+        SCOPED_TRACE(text);
+        frmHost f;
+        TextBox txtFirst(f, "txtFirst");
+        TextBox txtHome(f, "txtHome");
+        txtHome.Locked(true);
+        txtHome.BorderStyle(vbBorderNone);
+        txtHome.Text(text);
+        txtFirst.Move(10, 10, 1500, 300);
+        txtHome.Move(10, 400, 1500, 300);
+        f.Show();
+        txtFirst.SetFocus();
+        QApplication::processEvents();
+        const QImage without = WidgetOf(txtHome)->grab().toImage();
+        txtHome.SetFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(txtHome.HasFocus());
+        EXPECT_NE(WidgetOf(txtHome)->grab().toImage(), without);
+    }
 }
 
 TEST(KeyPress, MaxLengthStopsTypingButNotCode) {
