@@ -33,9 +33,9 @@
 // warm-up off. The warm-up's cost is printed (its thread CPU, slices, longest
 // slice and page faults). The program's way is judged: every first click within 50 ms at 1,000 members
 // and 100 ms at 5,000, within twice its repeat, and costing at most a frame
-// and 1,000 page faults more than its repeat (a slow repeat cannot hide a
-// slow first click behind the ratio); and no slice of the warm-up longer than
-// a frame.
+// and a page fault per member more than its repeat (a slow repeat cannot hide
+// a slow first click behind the ratio); and no slice of the warm-up longer
+// than a frame.
 //
 // TK_BENCH_PROBE_BEFORE may name another build of this bench (an earlier state
 // of the program): its first opens then run in the same rounds, the program's
@@ -113,10 +113,11 @@ constexpr double kFirstOpenSmallMs = 50;
 constexpr double kFirstOpenLargeMs = 100;
 constexpr int kRepeatClicks = 5;
 constexpr double kFirstOverRepeat = 2;
-// What a first click may cost beyond its repeat: a frame, and page faults
-// worth about 1.5 ms at what a fault costs.
+// What a first click may cost beyond its repeat: a frame, and a page fault
+// per member (its rows take fresh memory the first time; at 1,000 members
+// about 1.5 ms at what a fault costs).
 constexpr double kFirstExtraMs = kFrameMs;
-constexpr double kFirstExtraFaults = 1000;
+constexpr double kFirstExtraFaultsPerMember = 1;
 // The name the figures of the build before carry in place of their way.
 constexpr const char* kBeforeWay = "before";
 // Fresh processes per screen and way: the figures are their medians.
@@ -579,7 +580,8 @@ void FirstOpens(const std::map<std::string, Figure>& figures, int members, doubl
         tkbench::Check(what + " / repeat", f->second.first / f->second.median, kFirstOverRepeat, "x");
         tkbench::Check(what + " - repeat", f->second.first - f->second.median, kFirstExtraMs);
         const Figure faults = find(std::string("faults-") + kProgramsWay + "-" + name);
-        tkbench::Check(what + " - repeat, page faults", faults.first - faults.median, kFirstExtraFaults, "faults");
+        tkbench::Check(what + " - repeat, page faults", faults.first - faults.median,
+                       kFirstExtraFaultsPerMember * members, "faults");
     }
 }
 
