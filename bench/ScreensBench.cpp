@@ -13,7 +13,9 @@
 // at 1,000 members every screen within one 16 ms frame, and from 1,000 to
 // 5,000 members no screen growing faster than the members (ratio 6 at most).
 // "--members N --only <screen>" measures one screen alone, for a profiler;
-// "--members N --only copy-to=<file>" leaves a copy of the compiled pool.
+// "--members N --only copy-to=<file>" leaves a copy of the compiled pool and
+// prints its last week, for "--first-open <file> <way> <screen> <week>" (one
+// first click and its repeats in a fresh main window, for a profiler).
 //
 // First opens: the screens a pool lives on opened from the menu of a fresh
 // main window, each in a process of its own on the same pool (so that the
@@ -30,8 +32,18 @@
 // done (the bench starts it at once); "cold" is the program's way with the
 // warm-up off. The warm-up's cost is printed (its thread CPU, slices, longest
 // slice and page faults). The program's way is judged: every first click within 50 ms at 1,000 members
-// and 100 ms at 5,000, and within twice its repeat; and no slice of the
-// warm-up longer than a frame.
+// and 100 ms at 5,000, within twice its repeat, and costing at most a frame
+// and a page fault per member more than its repeat (a slow repeat cannot hide
+// a slow first click behind the ratio); and no slice of the warm-up longer
+// than a frame.
+//
+// TK_BENCH_PROBE_BEFORE may name another build of this bench (an earlier state
+// of the program): its first opens then run in the same rounds, the program's
+// way only, one process beside each of this build's, and its figures are
+// printed beside this build's ("before"), for measuring a change on and off
+// in one run. Under callgrind, each first click and each repeat is dumped on
+// its own ("first-click", "repeat-click"), so that its instructions can be
+// read apart from the rest of the process.
 //
 //   standings  Pool Standings        forecast   Forecast Winners
 //   predict    Possible Winners (load; "predict tick": one assumed result
@@ -43,6 +55,12 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(label)
+#endif
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -95,6 +113,13 @@ constexpr double kFirstOpenSmallMs = 50;
 constexpr double kFirstOpenLargeMs = 100;
 constexpr int kRepeatClicks = 5;
 constexpr double kFirstOverRepeat = 2;
+// What a first click may cost beyond its repeat: a frame, and a page fault
+// per member (its rows take fresh memory the first time; at 1,000 members
+// about 1.5 ms at what a fault costs).
+constexpr double kFirstExtraMs = kFrameMs;
+constexpr double kFirstExtraFaultsPerMember = 1;
+// The name the figures of the build before carry in place of their way.
+constexpr const char* kBeforeWay = "before";
 // Fresh processes per screen and way: the figures are their medians.
 constexpr int kFirstOpenRounds = 5;
 // How long the warm-up may take before the click goes without it.
@@ -311,12 +336,19 @@ int FirstOpen(int argc, char** argv, const std::string& path, const std::string&
     }
     ComeToTheClick(*main, making == kProgramsWay ? name : "");
     tkbench::Settle();
-    const auto [first, firstFaults] = TimedFaults([&] { main->RefreshScreen(key); });
+    // Under callgrind each click is a dump of its own.
+    const auto click = [&](const char* dump) {
+        CALLGRIND_ZERO_STATS;
+        auto figures = TimedFaults([&] { main->RefreshScreen(key); });
+        CALLGRIND_DUMP_STATS_AT(dump);
+        return figures;
+    };
+    const auto [first, firstFaults] = click("first-click");
     std::vector<double> rest, restFaults;
     for (int i = 0; i < kRepeatClicks; ++i) {
         main->RefreshScreen("keyPool");
         QApplication::processEvents();
-        const auto [ms, faults] = TimedFaults([&] { main->RefreshScreen(key); });
+        const auto [ms, faults] = click("repeat-click");
         rest.push_back(ms);
         restFaults.push_back(faults);
     }
@@ -334,15 +366,28 @@ int FirstOpen(int argc, char** argv, const std::string& path, const std::string&
     return 0;
 }
 
-// Runs one first click in a process of its own and passes its lines on.
-void FirstOpenChild(const char* self, const std::string& path, const std::string& making, const std::string& name,
-                    int32_t week) {
+// Runs one first click in a process of its own and passes its lines on; the
+// figures of a build other than this one (`self` names it) carry `as` in place
+// of the way's name.
+void FirstOpenChild(const std::string& self, const std::string& path, const std::string& making,
+                    const std::string& name, int32_t week, const std::string& as = {}) {
     const std::string command =
-        std::string("'") + self + "' --first-open '" + path + "' " + making + " " + name + " " + std::to_string(week);
+        "'" + self + "' --first-open '" + path + "' " + making + " " + name + " " + std::to_string(week);
     FILE* out = ::popen(command.c_str(), "r");
     if (!out) return;
     char line[512];
-    while (std::fgets(line, sizeof line, out)) std::fputs(line, stdout);
+    const std::string way = "-" + making + "-";
+    while (std::fgets(line, sizeof line, out)) {
+        std::string text = line;
+        if (!as.empty() && text.rfind("figure ", 0) == 0) {
+            // Only the click's own figures are told apart by their way; the
+            // rest (the warm-up's) are this build's to print.
+            const size_t at = text.find(way);
+            if (at == std::string::npos) continue;
+            text.replace(at, way.size(), "-" + as + "-");
+        }
+        std::fputs(text.c_str(), stdout);
+    }
     std::fflush(stdout);
     if (const int status = ::pclose(out); status != 0)
         std::fprintf(stderr, "the first open of %s (%s) ended with status %d\n", name.c_str(), making.c_str(), status);
@@ -385,6 +430,8 @@ int RunSize(int argc, char** argv, int members, const std::string& only) {
         modBase::PoolDatabase->Close();
         modBase::PoolDatabase.reset();
         std::filesystem::copy_file(pool.Path(), only.substr(8), std::filesystem::copy_options::overwrite_existing);
+        // The week a first open is given ("--first-open <file> <way> <screen> <week>").
+        std::printf("week %d\n", pool.Week(pool.Weeks()));
         return 0;
     }
     for (const auto& [name, measure] : screens)
@@ -398,9 +445,13 @@ int RunSize(int argc, char** argv, int members, const std::string& only) {
         modBase::PoolDatabase.reset();
         modBase::PoolOpen = false;
         FirstOpenChild(argv[0], pool.Path(), kProgramsWay, "standings", week);  // the pool's first open, untimed
+        const char* beforeProbe = std::getenv("TK_BENCH_PROBE_BEFORE");
+        const std::string before = beforeProbe && *beforeProbe ? beforeProbe : "";
         for (int round = 0; round < kFirstOpenRounds; ++round)
-            for (const auto& [name, key] : kFirstOpens)
+            for (const auto& [name, key] : kFirstOpens) {
                 for (const Way& way : kWays) FirstOpenChild(argv[0], pool.Path(), way.name, name, week);
+                if (!before.empty()) FirstOpenChild(before, pool.Path(), kProgramsWay, name, week, kBeforeWay);
+            }
     }
     modBase::ImageLibrary.reset();
     return 0;
@@ -493,21 +544,25 @@ void FirstOpens(const std::map<std::string, Figure>& figures, int members, doubl
         const auto f = figures.find(name);
         return f == figures.end() ? Figure{-1, -1} : f->second;
     };
+    std::vector<std::string> ways;
+    for (const Way& way : kWays) ways.push_back(way.name);
+    // The build before, in the same rounds, when it was asked for.
+    if (figures.contains(std::string("first-") + kBeforeWay + "-" + kFirstOpens.front().first))
+        ways.emplace_back(kBeforeWay);
     for (const auto& [name, key] : kFirstOpens) {
-        for (const Way& way : kWays) {
-            const Figure t = find("first-" + way.name + "-" + name);
-            const Figure f = find("faults-" + way.name + "-" + name);
-            std::printf("%-10s %-10s %10.2f %10.2f %8.0f %8.0f\n", name.c_str(), way.name.c_str(), t.first, t.median,
+        for (const std::string& way : ways) {
+            const Figure t = find("first-" + way + "-" + name);
+            const Figure f = find("faults-" + way + "-" + name);
+            std::printf("%-10s %-10s %10.2f %10.2f %8.0f %8.0f\n", name.c_str(), way.c_str(), t.first, t.median,
                         f.first, f.median);
         }
     }
-    for (const Way& way : kWays) {
+    for (const std::string& way : ways) {
         std::vector<double> opens;
         for (const auto& [name, key] : kFirstOpens)
-            if (const auto f = figures.find("open-" + way.name + "-" + name); f != figures.end())
+            if (const auto f = figures.find("open-" + way + "-" + name); f != figures.end())
                 opens.push_back(f->second.first);
-        std::printf("window open, construction to paint (%s): %.2f ms (median)\n", way.name.c_str(),
-                    tkbench::Median(opens));
+        std::printf("window open, construction to paint (%s): %.2f ms (median)\n", way.c_str(), tkbench::Median(opens));
     }
     std::vector<double> idle;
     for (const auto& [name, key] : kFirstOpens)
@@ -523,6 +578,10 @@ void FirstOpens(const std::map<std::string, Figure>& figures, int members, doubl
         }
         tkbench::Check(what, f->second.first, budget);
         tkbench::Check(what + " / repeat", f->second.first / f->second.median, kFirstOverRepeat, "x");
+        tkbench::Check(what + " - repeat", f->second.first - f->second.median, kFirstExtraMs);
+        const Figure faults = find(std::string("faults-") + kProgramsWay + "-" + name);
+        tkbench::Check(what + " - repeat, page faults", faults.first - faults.median,
+                       kFirstExtraFaultsPerMember * members, "faults");
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/modBase.h"
 #include "platform/dao/Dao.h"
 #include "platform/dao/SqlLiteral.h"
+#include "platform/vb/Error.h"
 #include "platform/win/Window.h"
 
 namespace {
@@ -74,10 +75,13 @@ void clsPoolWarmUp::Arm(uint32_t delayMs) {
     delayed_ = delayMs > 0;
     timer_ = win::SetTimer(0, 0, delayMs, [this](win::HWND, win::UINT, int32_t, uint32_t) {
         // After the first slice the timer turns every time the events are
-        // served, one slice a turn.
+        // served, one slice a turn; a slice that found the pool locked waits
+        // a while for the next.
         const bool wasDelayed = delayed_;
         if (!RunSlice())
             Disarm();
+        else if (locked_)
+            Arm(LockedRetryMs);
         else if (wasDelayed)
             Arm(0);
     });
@@ -96,9 +100,13 @@ bool clsPoolWarmUp::RunSlice() {
         Stop();
         return false;
     }
+    locked_ = false;
     try {
         const double start = threadMs();
         lastRows_ = 0;
+        // Another copy writing holds the pool only briefly; the window is
+        // not held while it does.
+        const dao::Database::NoWait noWait(*db);
         if (!planned_) {
             Plan(*db);
             planned_ = true;
@@ -106,7 +114,15 @@ bool clsPoolWarmUp::RunSlice() {
             ++next_;
         }
         Measured(threadMs() - start, lastRows_);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        const auto* error = dynamic_cast<const vb::Error*>(&e);
+        if (error && error->Number() == dao::err::CurrentlyLocked) {
+            // Another copy is writing: nothing of the slice was kept, and the
+            // same slice is read on a later turn.
+            locked_ = true;
+            ++cost_.Postponed;
+            return true;
+        }
         // A pool that cannot be read now is read by the click itself, which
         // reports what it finds; the warm-up has nothing to add.
         Stop();

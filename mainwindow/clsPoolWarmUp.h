@@ -10,9 +10,11 @@
 // sized from the last slice's processor time to stay well within a frame, and
 // the events are served between them; no statement or read stays open between
 // two slices (each resumes after the last key it read), so another copy of
-// the program may write to the pool meanwhile. It stops without a word, writing
-// nothing, when the pool it started on closes or another opens, and on any
-// error.
+// the program may write to the pool meanwhile. Nobody asked for these reads,
+// so none of them waits for another copy's lock: a slice that finds the pool
+// locked is put off to a later turn, and the window goes on serving its
+// events. It stops without a word, writing nothing, when the pool it started
+// on closes or another opens, and on any other error.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,6 +40,9 @@ public:
     // The processor time a slice aims at; the rows per slice follow from the
     // last slice's time.
     static constexpr double kSliceAimMs = 3;
+    // How long a slice that found the pool locked by another copy is put off:
+    // long enough not to spin while that copy writes, short against a write.
+    static inline uint32_t LockedRetryMs = 50;
 
     // A pool has just opened: nothing is read before the window next paints.
     void HoldUntilPainted();
@@ -50,12 +55,15 @@ public:
 
     // True while slices are left to run (or wait for their start).
     bool Running() const { return running_; }
-    // Runs the next slice now (the timer's turn); false once none is left.
+    // Runs the next slice now (the timer's turn); false once none is left. A
+    // slice that finds the pool locked reads nothing and is left to run again.
     bool RunSlice();
 
     // What the warm-up under way, or the last one, has cost.
     struct Cost {
         int32_t Slices = 0;
+        // Slices put off because another copy held the pool locked.
+        int32_t Postponed = 0;
         int32_t Rows = 0;
         double TotalMs = 0;
         double LongestMs = 0;
@@ -86,6 +94,8 @@ private:
     bool held_ = false;
     bool running_ = false;
     bool delayed_ = false;
+    // The last slice found the pool locked and read nothing.
+    bool locked_ = false;
     int32_t timer_ = 0;
     // The pool the warm-up began on; another (or none) ends it.
     std::weak_ptr<dao::Database> database_;

@@ -398,11 +398,13 @@ void frmMain::ShowMenuScreen(const std::string& Key) {
     if (shown) {
         LoadScreenOf(*entry);
         PlaceScreen(*shown);
-        shown->Visible(true);
     }
-    // Only now the others go, so the window never shows an empty area.
+    // Only now the others go, so the window never shows an empty area: they
+    // go before the screen shows, so that the area they leave is painted
+    // once, by the screen, and not by it again for their going.
     for (const auto& s : screens_)
         if (s && s.get() != shown) s->Visible(false);
+    if (shown) shown->Visible(true);
 }
 
 void frmMain::LoadScreenOf(const MenuScreen& entry) {

@@ -65,6 +65,15 @@ detail::Connection& Database::Conn() const {
 
 std::string Database::Name() const { return Conn().path; }
 
+Database::NoWait::NoWait(Database& db) : connection_(db.connection_) {
+    if (connection_ && connection_->db) sqlite3_busy_timeout(connection_->db, 0);
+}
+
+Database::NoWait::~NoWait() {
+    // Closed meanwhile: nothing left to wait with.
+    if (connection_ && connection_->db) sqlite3_busy_timeout(connection_->db, connection_->busyMs);
+}
+
 const jet::SchemaInfo& Database::TranslatorSchema() { return Conn().Schema(); }
 
 void Database::Track(const std::shared_ptr<Recordset>& recordset) {

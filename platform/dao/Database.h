@@ -79,6 +79,21 @@ public:
     // Closes the database and every recordset opened from it.
     void Close();
 
+    // While one lives, a statement on the database that finds another copy
+    // holding the file's lock fails at once (3260) instead of waiting the busy
+    // time-out: for reads nobody asked for, such as rows read ahead at idle,
+    // which are better put off than waited for with the window held.
+    class NoWait {
+    public:
+        explicit NoWait(Database& db);
+        ~NoWait();
+        NoWait(const NoWait&) = delete;
+        NoWait& operator=(const NoWait&) = delete;
+
+    private:
+        std::shared_ptr<detail::Connection> connection_;
+    };
+
     TableDefCollection TableDefs{*this};
     RelationCollection Relations{*this};
 

@@ -82,6 +82,9 @@ void Control::Attach(QWidget* widget, bool ownerDrawn, const std::string& classN
     win::AttachOptions options;
     options.procId = procId_;
     options.painting = ownerDrawn ? win::Painting::OwnerDrawn : win::Painting::Native;
+    // Picture boxes and user controls fill their whole client with their
+    // colour before they draw.
+    options.paintsWholeClient = ownerDrawn;
     options.className = className;
     hWnd_ = win::AttachWidget(widget, options);
     detail::RegisterControl(hWnd_, this);

@@ -231,6 +231,8 @@ Form::Form(std::string name) : ScaledContainer(vbTwips), name_(std::move(name)),
     win::AttachOptions options;
     options.procId = procId_;
     options.painting = win::Painting::OwnerDrawn;
+    // Its paint fills the client with its colour first.
+    options.paintsWholeClient = true;
     options.className = "ThunderFormDC";
     hWnd_ = win::AttachWidget(top, options);
     top->setFont(QFontOf(font_));

@@ -288,9 +288,12 @@ bool PaintShared(HWND hWnd, QRect area, const std::function<void(const QImage&)>
     area &= QRect(QPoint(0, 0), client);
     SharedPaint memory(client, rec->widget->window()->size());
     QImage& image = memory.Image();
-    const QRgb fill = rec->widget->palette().color(QPalette::Window).rgb();
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        std::fill_n(reinterpret_cast<QRgb*>(image.scanLine(y)) + area.left(), area.width(), fill);
+    // What another window painted there last must not show through.
+    if (!rec->paintsWholeClient) {
+        const QRgb fill = rec->widget->palette().color(QPalette::Window).rgb();
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            std::fill_n(reinterpret_cast<QRgb*>(image.scanLine(y)) + area.left(), area.width(), fill);
+    }
     rec->paintTarget = &image;
     rec->invalidRect = RECT{area.left(), area.top(), area.right() + 1, area.bottom() + 1};
     rec->invalid = true;
@@ -340,6 +343,7 @@ HWND AttachWidget(QWidget* widget, const AttachOptions& options) {
     rec.attached = widget;
     detail::Windows().byWidget[widget] = rec.handle;
     rec.painting = options.painting;
+    rec.paintsWholeClient = options.paintsWholeClient;
     rec.className = options.className;
     rec.proc = options.procId ? options.procId : AddressOf(&DefWindowProcA);
     rec.parent = HandleOf(widget->parentWidget());
@@ -378,8 +382,10 @@ bool HasBacking(HWND hWnd) {
 
 void FlushBacking(HWND hWnd) {
     auto* rec = Find(hWnd);
-    // A paint under way shows what it drew when it ends.
-    if (rec && rec->widget && !rec->paintTarget) rec->widget->update();
+    // A paint under way shows what it drew when it ends. A window without an
+    // image of its own has nothing drawn to show: whatever draws on it
+    // outside a paint gives it an image first, and what it paints Qt shows.
+    if (rec && rec->widget && !rec->paintTarget && detail::KeepsOwnImage(*rec)) rec->widget->update();
 }
 
 RECT TakeUpdateRect(HWND hWnd) {

@@ -5,8 +5,12 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "mainwindow/clsPoolWarmUp.h"
 #include "tests/mainwindow/MainWindowHost.h"
@@ -23,6 +27,67 @@ constexpr int kTurns = 10000;
 void RunOut(const clsPoolWarmUp& warmUp) {
     for (int i = 0; i < kTurns && warmUp.Running(); ++i) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
+
+// Another copy writing to the pool: a connection of its own, on a thread of
+// its own, in the middle of an exclusive transaction (no reader gets in) until
+// the test lets go, or until a long while has passed should the test's thread
+// be stuck waiting for the lock.
+class LockHolder {
+public:
+    explicit LockHolder(const std::string& path) {
+        thread_ = std::thread([this, path] { Hold(path); });
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return state_ != State::Opening; });
+    }
+    ~LockHolder() {
+        LetGo();
+        thread_.join();
+    }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+
+    bool Held() {
+        std::lock_guard lock(mutex_);
+        return state_ == State::Held;
+    }
+    // True when the test let go, not the holder's own patience.
+    bool LetGo() {
+        std::unique_lock lock(mutex_);
+        if (state_ == State::Held) {
+            letGo_ = true;
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return state_ != State::Held; });
+            return state_ == State::LetGo;
+        }
+        return false;
+    }
+
+private:
+    enum class State { Opening, Held, LetGo, GaveUp, Failed };
+    static constexpr auto kPatience = std::chrono::seconds(30);
+
+    void Hold(const std::string& path) {
+        sqlite3* db = nullptr;
+        bool held = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+        const std::string& key = modBase::DatabasePassword;
+        held = held && sqlite3_key(db, key.data(), static_cast<int>(key.size())) == SQLITE_OK;
+        held = held && sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        std::unique_lock lock(mutex_);
+        state_ = held ? State::Held : State::Failed;
+        changed_.notify_all();
+        const bool letGo = held && changed_.wait_for(lock, kPatience, [this] { return letGo_; });
+        if (held) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        if (held) state_ = letGo ? State::LetGo : State::GaveUp;
+        changed_.notify_all();
+    }
+
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    State state_ = State::Opening;
+    bool letGo_ = false;
+};
 
 class clsPoolWarmUpTest : public frmMainTest {
 public:
@@ -61,6 +126,52 @@ TEST_F(clsPoolWarmUpTest, ReadsInSlicesWhileAnotherCopyWritesBetweenThem) {
     // The members, and the week's rows of every table warmed, were read.
     EXPECT_GE(warmUp.LastCost().Rows, 4 * 6);
     EXPECT_EQ(mwtest::Value(path, "SELECT Winnings FROM tblMembers WHERE MemID=2;").ToDouble(), before + writes);
+    EXPECT_TRUE(messages.empty());
+}
+
+// The warm-up runs on the window's own turns; while another copy holds the
+// pool, its slices are put off without waiting for the lock, and the window
+// goes on serving events the whole time. Should a slice wait for the lock
+// instead, no turn is served until the holder gives up.
+TEST_F(clsPoolWarmUpTest, APoolAnotherCopyHoldsPutsSlicesOffAndTheWindowServesItsEvents) {
+    int32_t whole = 0;
+    {
+        clsPoolWarmUp warmUp;
+        warmUp.Week(kWeek);
+        while (warmUp.RunSlice()) {}
+        whole = warmUp.LastCost().Rows;
+    }
+    // A slice put off comes again on the next turn, so turns are counted, not time.
+    const uint32_t savedDelay = clsPoolWarmUp::StartDelayMs;
+    const uint32_t savedRetry = clsPoolWarmUp::LockedRetryMs;
+    clsPoolWarmUp::StartDelayMs = 0;
+    clsPoolWarmUp::LockedRetryMs = 0;
+    clsPoolWarmUp warmUp;
+    {
+        LockHolder other(path);
+        ASSERT_TRUE(other.Held());
+        warmUp.Week(kWeek);
+        ASSERT_TRUE(warmUp.Running());
+        // Events of the window, served while the lock is held.
+        int served = 0;
+        constexpr int kPutOff = 3;
+        for (int i = 0; i < kTurns && warmUp.LastCost().Postponed < kPutOff && other.Held(); ++i) {
+            QTimer::singleShot(0, [&served] { ++served; });
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        EXPECT_GE(warmUp.LastCost().Postponed, kPutOff);
+        EXPECT_GE(served, kPutOff);
+        EXPECT_TRUE(warmUp.Running());
+        EXPECT_EQ(warmUp.LastCost().Rows, 0);
+        // Still held when let go: the holder never had to give up.
+        EXPECT_TRUE(other.LetGo());
+    }
+    clsPoolWarmUp::StartDelayMs = savedDelay;
+    clsPoolWarmUp::LockedRetryMs = savedRetry;
+    // Once the other copy is done, the same rows are all read.
+    RunOut(warmUp);
+    EXPECT_FALSE(warmUp.Running());
+    EXPECT_EQ(warmUp.LastCost().Rows, whole);
     EXPECT_TRUE(messages.empty());
 }
 

@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "core/modBase.h"
+#include "mainwindow/Screens.h"
 #include "mainwindow/frmComment.h"
 #include "platform/forms/Host.h"
+#include "platform/win/Window.h"
 #include "reports/frmOutput.h"
 #include "screens/RegisterScreens.h"
 #include "screens/ScreenFrame.h"
@@ -189,6 +191,36 @@ TEST_F(ScreensInMainWindow, EveryMemberCardIsDrawnAfterAddsWrapTheRows) {
 // A sheet opened from Enter Picks is owned by the main window, so it stays
 // above it; closing the main window meanwhile is refused and leaves the
 // sheet shown.
+// A menu click paints the screen it shows once, the first time and again:
+// the screen it replaces goes before it shows, so the area left is not
+// painted again for its going.
+TEST_F(ScreensInMainWindow, AMenuClickPaintsTheScreenItShowsOnce) {
+    static int paints = 0;
+    static win::LONG previous = 0;
+    const win::LONG counter = win::RegisterWindowProc([](win::HWND h, win::UINT msg, win::WPARAM w, win::LPARAM l) {
+        if (msg == win::WM_PAINT) ++paints;
+        return win::CallWindowProcA(previous, h, msg, w, l);
+    });
+    for (int time = 0; time < 2; ++time) {
+        for (const char* key : {"keyStandings", "keyForecast", "keyPredict", "keyMembers", "keyPicks"}) {
+            SCOPED_TRACE(std::string(key) + (time == 0 ? " first" : " again"));
+            main->RefreshScreen("keyPool");
+            mwtest::Settle();
+            ScreenControl* shown = main->Screen(FindMenuScreen(key)->ScreenName);
+            ASSERT_NE(shown, nullptr);
+            paints = 0;
+            previous = win::SetWindowLongA(shown->hWnd(), win::GWL_WNDPROC, counter);
+            main->RefreshScreen(key);
+            mwtest::Settle();
+            win::SetWindowLongA(shown->hWnd(), win::GWL_WNDPROC, previous);
+            EXPECT_EQ(main->ShownScreen(), shown);
+            EXPECT_EQ(paints, 1);
+        }
+    }
+    win::ReleaseWindowProc(counter);
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(ScreensInMainWindow, PickSheetsStayAboveTheMainWindow) {
     main->RefreshScreen("keyPicks");
     auto* screen = dynamic_cast<scrPicks*>(main->ShownScreen());

@@ -101,9 +101,9 @@ void ApplyJournal(sqlite3* db, bool readOnly) {
     if (mode == "wal") Raise(err::FileLocked);
 }
 
-void ApplySettings(sqlite3* db, bool readOnly) {
+void ApplySettings(sqlite3* db, bool readOnly, int busyMs) {
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, g_busyMs.load());
+    sqlite3_busy_timeout(db, busyMs);
     // Reading the schema is the first real read: a wrong key or a file that
     // is no database shows here, and is told with the file's name.
     char* message = nullptr;
@@ -204,7 +204,8 @@ std::shared_ptr<Connection> OpenConnection(const OpenRequest& request) {
         int rc = sqlite3_open_v2(conn->path.c_str(), &conn->db, flags, nullptr);
         if (rc != SQLITE_OK) RaiseOpen(conn->db, rc);
         ApplyKey(conn->db, conn->key);
-        ApplySettings(conn->db, conn->readOnly);
+        conn->busyMs = g_busyMs.load();
+        ApplySettings(conn->db, conn->readOnly, conn->busyMs);
         if (created) EnsureBookkeeping(conn->db);
         if (request.presenceLock && !conn->presence.Acquire(conn->path, PresenceLock::Mode::Shared)) {
             // Without the lock nobody could see this copy: refuse rather than open unseen.

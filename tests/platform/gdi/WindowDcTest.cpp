@@ -103,6 +103,34 @@ TEST(WindowDc, DrawingOutsideAPaintStaysOnThePaintedWindow) {
     win::ReleaseWindowProc(proc);
 }
 
+// A control refreshed as the forms refresh theirs (invalidated, updated at
+// once, its drawing flushed) paints once: the flush of a window that drew
+// nothing outside a paint asks Qt for no paint of it again.
+TEST(WindowDc, ARefreshedWindowPaintsOnce) {
+    int paints = 0;
+    RECT asked{};
+    const win::LONG proc = HighlightPainter(paints, asked);
+    {
+        win::HostWidget widget;
+        widget.resize(30, 20);
+        win::AttachOptions o;
+        o.procId = proc;
+        const HWND h = win::AttachWidget(&widget, o);
+        widget.show();
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        const int before = paints;
+        win::InvalidateRect(h, nullptr, win::TRUE);
+        win::UpdateWindow(h);
+        win::FlushBacking(h);
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        EXPECT_EQ(paints, before + 1);
+        const COLORREF hl = win::GetSysColor(win::COLOR_HIGHLIGHT);
+        EXPECT_EQ(PixelShown(&widget, 15, 10),
+                  static_cast<QRgb>(qRgb(hl & 0xFF, (hl >> 8) & 0xFF, hl >> 16) & 0x00FFFFFFu));
+    }
+    win::ReleaseWindowProc(proc);
+}
+
 TEST(WindowDc, SampleSheetPng) {
     gditest::Surface s(240, 120, win::GetSysColor(win::COLOR_BTNFACE));
     RECT button{8, 8, 80, 32};

@@ -22,6 +22,9 @@ struct AttachOptions {
     LONG procId = 0;
     Painting painting = Painting::OwnerDrawn;
     std::string className;
+    // An owner-drawn window whose paint fills its whole client itself: its
+    // paint is not given a client filled with its colour first.
+    bool paintsWholeClient = false;
 };
 
 // Gives the widget a handle and turns its Qt events into messages for the

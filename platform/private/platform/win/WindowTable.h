@@ -98,8 +98,9 @@ struct WindowRecord {
     // Drawn on outside a paint: what was drawn must stay until the next
     // paint, so the window keeps an image of its own from then on.
     bool ownImage = false;
-    bool painted = false;           // has shown a paint
-    QImage* paintTarget = nullptr;  // the memory the paint under way draws on
+    bool painted = false;            // has shown a paint
+    bool paintsWholeClient = false;  // its paint fills the client itself (see AttachOptions)
+    QImage* paintTarget = nullptr;   // the memory the paint under way draws on
     bool invalid = true;
     QSize lastSize;  // the size WM_SIZE last announced
     RECT invalidRect;

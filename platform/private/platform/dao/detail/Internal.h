@@ -43,6 +43,8 @@ struct Connection {
     std::string path;  // absolute, canonical
     std::string key;
     bool readOnly = false;
+    // How long a statement waits for another copy's lock, as it was opened.
+    int busyMs = 0;
     PresenceLock presence;
     std::shared_ptr<TransactionFlag> workspaceTxn;
     TxnOwner txn = TxnOwner::None;
