@@ -573,6 +573,37 @@ TEST_F(frmMainTest, ClosingRemembersTheWeekAndScreenAndReopeningGoesBack) {
     EXPECT_EQ(modBase::ReadIniValue(modBase::PoolIni::Settings::LastMenu, modBase::PoolIniPath), "keyTeams");
 }
 
+// A remembered week the pool does not have is its default week 1 with the
+// one message naming the setting; one of its weeks is taken as it stands.
+TEST_F(frmMainTest, ARememberedWeekThePoolLacksOpensWeekOneWithOneMessage) {
+    frmMain& m = Show();
+    namespace PoolSettings = modBase::PoolIni::Settings;
+    int pool = 0;
+    // Each value on a pool of its own, whose settings file is new to this run.
+    const auto reopenWith = [&](const std::string& week) {
+        const std::string path = SeasonPool("season" + std::to_string(++pool) + ".fdb");
+        EXPECT_TRUE(m.OpenDB(path));
+        m.ClosePool();
+        modBase::WriteIniValue(PoolSettings::LastWeekID, week, modBase::PoolIniPath);
+        messages.clear();
+        EXPECT_TRUE(m.OpenDB(path));
+    };
+    for (const char* bad : {"-5", "999", "0", "2147483647", "abc"}) {
+        SCOPED_TRACE(bad);
+        reopenWith(bad);
+        ASSERT_GE(m.weekSelector.WeekCount(), 3);
+        EXPECT_EQ(m.weekSelector.WeekIndexID(1), 1);
+        EXPECT_EQ(m.weekSelector.WeekID(), 1);
+        EXPECT_EQ(m.weekSelector.WeekDescription().Text().rfind("Week #01: ", 0), 0U);
+        const std::string file = std::filesystem::path(modBase::PoolIniPath).filename().string();
+        EXPECT_EQ(messages, std::vector<std::string>{"The setting LastWeekID in [Settings] of " + file +
+                                                     " is not understood, so its default (1) is used."});
+    }
+    reopenWith("3");
+    EXPECT_EQ(m.weekSelector.WeekID(), 3);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
 TEST_F(frmMainTest, ARememberedScreenTheUserLacksShowsThePoolCenter) {
     frmMain& m = Show();
     const std::string path = FixturePool();
