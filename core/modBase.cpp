@@ -161,6 +161,14 @@ void WriteIniValue(std::string_view Section, std::string_view Key, std::string_v
     ini::WritePrivateProfileStringA(Section, Key, Value, FilePath);
 }
 
+std::string SettingsFileRefusal(const std::string& FilePath) {
+    const std::string kind = ini::NotRegularFileKind(FilePath);
+    if (kind.empty()) return {};
+    return "The settings file '" + FilePath + "' is " + kind +
+           ", not a regular file.  Only a regular file is used as a settings file, so remove or rename what is at "
+           "that name, and try again.";
+}
+
 std::string SectionName(const IniKey& Key) {
     return Key.Section == kPoolIDSection ? CurrentPoolID : std::string(Key.Section);
 }

@@ -117,6 +117,11 @@ std::string ReadIniValue(std::string_view Section, std::string_view Key, std::st
 // Writes Key=Value, creating the file, section or key; failures are not reported.
 void WriteIniValue(std::string_view Section, std::string_view Key, std::string_view Value, const std::string& FilePath);
 
+// A settings file is a regular file or none: what else stands at its name (a
+// folder, a named pipe) is read as no file and never written. The message
+// that refuses it by name, "" for a regular file or none.
+std::string SettingsFileRefusal(const std::string& FilePath);
+
 // Where a key's default comes from when it is not a fixed text.
 enum class DefaultFrom {
     Text,            // the Default text below

@@ -160,12 +160,12 @@ bool frmMain::OpenChecked(const std::string& FileName) {
 
 namespace {
 
-// The database layer says why a file is locked when it knows (a link at the
-// lock file's name); the plain text alone would send the user looking for
-// another copy that has the pool open.
+// The database layer says why a file is refused when it knows (a link at the
+// lock file's name, a read-only disk, a path too long): that reason alone,
+// as the plain text would send the user looking for another copy that has
+// the pool open.
 std::string LockedMessage(const vb::Error& e) {
-    if (e.Description() == vb::ErrorText(e.Number())) return kLocked;
-    return std::string(kLocked) + modBase::DoubleLineBreak + e.Description();
+    return e.Description() == vb::ErrorText(e.Number()) ? std::string(kLocked) : e.Description();
 }
 
 }  // namespace
@@ -217,6 +217,12 @@ frmMain::FileCheck frmMain::CheckPoolFile(const std::string& FileName, bool& Use
         rs->Fields("PoolID") = vb::Variant(poolID);
         rs->Update();
         rs->Close();
+    }
+    // The pool's settings file follows the program settings file's rule.
+    const std::string refusal = modBase::SettingsFileRefusal(modBase::DataFolder + poolID + ".ini");
+    if (!refusal.empty()) {
+        showError(refusal, modFile::vbCritical);
+        return FileCheck::Refused;
     }
     modBase::CurrentPoolID = poolID;
     modBase::PoolIniPath = modBase::DataFolder + poolID + ".ini";
