@@ -154,8 +154,12 @@ std::string MakeWritableFolder(const std::string& path) {
             continue;
         }
         if (errno == ENOTDIR) return quotedPath(parent.string()) + " is a file, not a folder";
-        if (::mkdir(built.c_str(), kNewFolderMode) != 0 && errno != EEXIST)
-            return folderFailure(errno, errno == ENOENT || errno == ENAMETOOLONG ? built.string() : parent.string());
+        if (::mkdir(built.c_str(), kNewFolderMode) != 0 && errno != EEXIST) {
+            const int error = errno;
+            if (error == ENAMETOOLONG) return folderFailure(error, built.string());
+            return quotedPath(built.string()) +
+                   " does not exist and cannot be made: " + folderFailure(error, parent.string());
+        }
     }
     if (::access(path.c_str(), W_OK | X_OK) != 0) return folderFailure(errno, path);
     return {};

@@ -380,7 +380,8 @@ TEST_F(StartupTest, ADataFolderThatCannotBeMadeStopsTheStartNamingTheCause) {
     ::umount2(disk.c_str(), MNT_DETACH);
     ASSERT_EQ(messages.size(), 1U);
     EXPECT_EQ(messages[0].text, told(disk / "Vantrel" / "Pickwarden" / "Pool2023",
-                                     "'" + disk.string() + "' is on a disk that is mounted read-only"));
+                                     "'" + (disk / "Vantrel").string() + "' does not exist and cannot be made: '" +
+                                         disk.string() + "' is on a disk that is mounted read-only"));
     expectNoWindow();
 }
 
