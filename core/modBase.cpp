@@ -55,23 +55,22 @@ int32_t fileKeyNumber(std::string_view key) {
     return (ec == std::errc() && end == digits.data() + digits.size()) ? n : 0;
 }
 
-// The highest entry number present in the list: a FileCount far beyond it
-// (a damaged file) would otherwise make the list read numbers that are not there.
-int32_t highestFileKey(const std::string& iniPath) {
-    int32_t highest = 0;
-    for (const auto& key : ini::GetPrivateProfileKeyNames(ProgramIni::FileList::Name, iniPath))
-        highest = std::max(highest, fileKeyNumber(key));
-    return highest;
+// The entries File<n> the list holds, each numbered, in the order of their numbers.
+std::vector<std::pair<int32_t, std::string>> fileKeys(const std::string& iniPath) {
+    std::vector<std::pair<int32_t, std::string>> keys;
+    for (auto& key : ini::GetPrivateProfileKeyNames(ProgramIni::FileList::Name, iniPath))
+        if (const int32_t n = fileKeyNumber(key); n > 0) keys.emplace_back(n, std::move(key));
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // A number written twice (in two letter cases) is the first one's.
+    keys.erase(std::unique(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+               keys.end());
+    return keys;
 }
 
-std::vector<std::string> recentFilesWithout(const std::string& lowered, int32_t count, const std::string& iniPath) {
+std::vector<std::string> recentFilesWithout(const std::string& lowered, const std::string& iniPath) {
     std::vector<std::string> files;
-    const int32_t last = std::min(count, highestFileKey(iniPath));
-    for (int32_t n = 1; n <= last; ++n) {
-        std::string entry = ReadIniValue(ProgramIni::FileList::Name, ProgramIni::FileList::FileKey(n), "", iniPath);
-        if (entry.empty() || vb::LCase(entry) == lowered) continue;
-        files.push_back(std::move(entry));
-    }
+    for (auto& entry : RecentFiles(iniPath))
+        if (vb::LCase(entry.Path) != lowered) files.push_back(std::move(entry.Path));
     return files;
 }
 
@@ -162,6 +161,14 @@ void WriteIniValue(std::string_view Section, std::string_view Key, std::string_v
     ini::WritePrivateProfileStringA(Section, Key, Value, FilePath);
 }
 
+std::string SettingsFileRefusal(const std::string& FilePath) {
+    const std::string kind = ini::NotRegularFileKind(FilePath);
+    if (kind.empty()) return {};
+    return "The settings file '" + FilePath + "' is " + kind +
+           ", not a regular file.  Only a regular file is used as a settings file, so remove or rename what is at "
+           "that name, and try again.";
+}
+
 std::string SectionName(const IniKey& Key) {
     return Key.Section == kPoolIDSection ? CurrentPoolID : std::string(Key.Section);
 }
@@ -205,6 +212,23 @@ bool holdsSwitch(std::string_view value) {
     return word == "true" || word == "false" || holds(value, isLong);
 }
 
+// A whole number within the key's own range.
+auto numberOf(const IniKey& key) {
+    return [&key](std::string_view value) {
+        return holds(value, [&key](std::string_view v) {
+            const int32_t n = vb::CLng(v);
+            return n >= key.Min && n <= key.Max;
+        });
+    };
+}
+
+// Tells the user, once per run, file, section and key, that Key was passed over for Used.
+void reportBadSetting(const IniKey& Key, const std::string& FilePath, std::string_view Used) {
+    const std::string id = FilePath + '\n' + SectionName(Key) + '\n' + std::string(Key.Key);
+    if (reportedSettings().insert(id).second)
+        modFile::ShowMessage(BadSettingMessage(Key, FilePath, Used), modFile::vbExclamation, modFile::ProductTitle);
+}
+
 // The value of Key, or the key's default (reported once) when the value is
 // not what Accepts takes. An empty value is the default without a word.
 template <typename Accepts>
@@ -212,9 +236,7 @@ std::string checkedValue(const IniKey& Key, const std::string& FilePath, Accepts
     std::string value = ReadIniValue(SectionName(Key), Key.Key, DefaultValue(Key), FilePath);
     if (value.empty()) return DefaultValue(Key);
     if (accepts(value)) return value;
-    const std::string id = FilePath + '\n' + SectionName(Key) + '\n' + std::string(Key.Key);
-    if (reportedSettings().insert(id).second)
-        modFile::ShowMessage(BadSettingMessage(Key, FilePath), modFile::vbExclamation, modFile::ProductTitle);
+    reportBadSetting(Key, FilePath, DefaultValue(Key));
     return DefaultValue(Key);
 }
 
@@ -222,7 +244,7 @@ std::string checkedValue(const IniKey& Key, const std::string& FilePath, Accepts
 
 std::string ReadIniValue(const IniKey& Key, const std::string& FilePath) {
     switch (Key.Holds) {
-        case IniValue::Number: return checkedValue(Key, FilePath, [](std::string_view v) { return holds(v, isLong); });
+        case IniValue::Number: return checkedValue(Key, FilePath, numberOf(Key));
         case IniValue::Switch: return checkedValue(Key, FilePath, holdsSwitch);
         case IniValue::Text: break;
     }
@@ -238,9 +260,9 @@ void WriteIniValue(const IniKey& Key, std::string_view Value, const std::string&
 }
 
 double ReadIniNumber(const IniKey& Key, const std::string& FilePath) {
-    const auto isNumber = [](std::string_view v) {
-        vb::CDbl(v);
-        return true;
+    const auto isNumber = [&Key](std::string_view v) {
+        const double n = vb::CDbl(v);
+        return n >= Key.Min && n <= Key.Max;
     };
     return vb::CDbl(checkedValue(Key, FilePath, [&](std::string_view v) { return holds(v, isNumber); }));
 }
@@ -250,7 +272,24 @@ bool ReadIniFlag(const IniKey& Key, const std::string& FilePath) {
 }
 
 int32_t ReadIniLong(const IniKey& Key, const std::string& FilePath) {
-    return vb::CLng(checkedValue(Key, FilePath, [](std::string_view v) { return holds(v, isLong); }));
+    return vb::CLng(checkedValue(Key, FilePath, numberOf(Key)));
+}
+
+int32_t ReadIniLong(const IniKey& Key, const std::string& FilePath, const std::function<bool(int32_t)>& Accepts,
+                    int32_t Fallback) {
+    const std::string value = ReadIniValue(SectionName(Key), Key.Key, "", FilePath);
+    if (value.empty()) {
+        const int32_t byDefault = vb::CLng(DefaultValue(Key));
+        return Accepts(byDefault) ? byDefault : Fallback;
+    }
+    int32_t number = 0;
+    if (holds(value, [&](std::string_view v) {
+            number = vb::CLng(v);
+            return number >= Key.Min && number <= Key.Max && Accepts(number);
+        }))
+        return number;
+    reportBadSetting(Key, FilePath, std::to_string(Fallback));
+    return Fallback;
 }
 
 StoredPlacement ReadPlacement(const IniKey& Left, const IniKey& Top, const IniKey& Width, const IniKey& Height,
@@ -263,23 +302,41 @@ StoredPlacement ReadPlacement(const IniKey& Left, const IniKey& Top, const IniKe
 }
 
 std::string BadSettingMessage(const IniKey& Key, const std::string& FilePath) {
+    return BadSettingMessage(Key, FilePath, DefaultValue(Key));
+}
+
+std::string BadSettingMessage(const IniKey& Key, const std::string& FilePath, std::string_view Used) {
     const size_t slash = FilePath.find_last_of('/');
     const std::string file = slash == std::string::npos ? FilePath : FilePath.substr(slash + 1);
     return "The setting " + std::string(Key.Key) + " in [" + SectionName(Key) + "] of " + file +
-           " is not understood, so its default (" + DefaultValue(Key) + ") is used.";
+           " is not understood, so its default (" + std::string(Used) + ") is used.";
 }
 
 std::string ProgramIni::FileList::FileKey(int32_t n) { return "File" + std::to_string(n); }
 std::string ProgramIni::Palette::CustomKey(int32_t n) { return "Custom" + std::to_string(n); }
 
+std::vector<RecentFile> RecentFiles(const std::string& FilePath) {
+    namespace FileList = ProgramIni::FileList;
+    const auto keys = fileKeys(FilePath);
+    const int32_t highest = keys.empty() ? 0 : keys.back().first;
+    const int32_t count =
+        ReadIniLong(FileList::FileCount, FilePath, [highest](int32_t n) { return n >= 0 && n <= highest; }, highest);
+    std::vector<RecentFile> files;
+    for (const auto& [n, key] : keys) {
+        if (n > count) break;
+        std::string path = ReadIniValue(FileList::Name, key, "", FilePath);
+        if (!path.empty()) files.push_back({FileList::FileKey(n), std::move(path)});
+    }
+    return files;
+}
+
 void AddRecentFile(std::string_view FileName, bool SetAuto) {
     namespace FileList = ProgramIni::FileList;
     try {
         const std::string& iniPath = ProgramIniPath;
-        const int32_t count = ReadIniLong(FileList::FileCount, iniPath);
         const std::string name = vb::Trim(FileName);
         std::vector<std::string> files{name};
-        for (auto& entry : recentFilesWithout(vb::LCase(name), count, iniPath)) files.push_back(std::move(entry));
+        for (auto& entry : recentFilesWithout(vb::LCase(name), iniPath)) files.push_back(std::move(entry));
 
         WriteIniValue(FileList::FileCount, std::to_string(files.size()), iniPath);
         for (size_t i = 0; i < files.size(); ++i)

@@ -117,6 +117,11 @@ std::string ReadIniValue(std::string_view Section, std::string_view Key, std::st
 // Writes Key=Value, creating the file, section or key; failures are not reported.
 void WriteIniValue(std::string_view Section, std::string_view Key, std::string_view Value, const std::string& FilePath);
 
+// A settings file is a regular file or none: what else stands at its name (a
+// folder, a named pipe) is read as no file and never written. The message
+// that refuses it by name, "" for a regular file or none.
+std::string SettingsFileRefusal(const std::string& FilePath);
+
 // Where a key's default comes from when it is not a fixed text.
 enum class DefaultFrom {
     Text,            // the Default text below
@@ -134,14 +139,24 @@ enum class IniValue {
 };
 
 // One key of a settings file with its default. A Section of kPoolIDSection
-// names the section after the open pool's PoolID.
+// names the section after the open pool's PoolID. A Number key holds only
+// the whole numbers from Min to Max (a key code a character, a width a
+// positive pixel count, a colour a colour): any other reads as its default.
 struct IniKey {
     std::string_view Section;
     std::string_view Key;
     std::string_view Default;
     IniValue Holds = IniValue::Text;
     DefaultFrom From = DefaultFrom::Text;
+    int32_t Min = INT32_MIN;
+    int32_t Max = INT32_MAX;
 };
+// Key, holding only the numbers from Min to Max.
+constexpr IniKey Within(IniKey Key, int32_t Min, int32_t Max) {
+    Key.Min = Min;
+    Key.Max = Max;
+    return Key;
+}
 inline constexpr IniValue kNumber = IniValue::Number;
 inline constexpr IniValue kSwitch = IniValue::Switch;
 inline constexpr std::string_view kPoolIDSection = "<PoolID>";
@@ -159,8 +174,8 @@ std::string RowsForNewWeek(const char* Table, int32_t WeekID);
 std::string SectionName(const IniKey& Key);   // kPoolIDSection resolved to CurrentPoolID
 std::string DefaultValue(const IniKey& Key);  // the resolved default
 // The value of a Text key as it stands. A Number or Switch key whose value is
-// not one (a word typed in by hand, a number beyond the Long range) reads as
-// the key's default, and the user is told once per run, file, section and key
+// not one (a word typed in by hand, a number beyond the Long range or the
+// key's own range) reads as the key's default, and the user is told once per run, file, section and key
 // which setting was passed over; an empty value is the default without a word.
 std::string ReadIniValue(const IniKey& Key, const std::string& FilePath);
 // As above with another default for a missing key (a Text key's only).
@@ -174,6 +189,14 @@ double ReadIniNumber(const IniKey& Key, const std::string& FilePath);
 bool ReadIniFlag(const IniKey& Key, const std::string& FilePath);
 // A Number key as a Long.
 int32_t ReadIniLong(const IniKey& Key, const std::string& FilePath);
+// A Number key whose numbers depend on what else is stored (one of the
+// pool's weeks, a count of what the file holds): a value Accepts refuses, or
+// one that is no number, reads as Fallback, with the one message a
+// passed-over setting gives naming Fallback as the value used. An empty or
+// missing value is the key's default when Accepts takes it, else Fallback,
+// without a word.
+int32_t ReadIniLong(const IniKey& Key, const std::string& FilePath, const std::function<bool(int32_t)>& Accepts,
+                    int32_t Fallback);
 // A window's stored place and size in twips, read from its four Number keys.
 // A width or height that cannot make a window (under a pixel) gives the
 // keys' defaults for all four, the placement of a first start.
@@ -186,8 +209,9 @@ struct StoredPlacement {
 StoredPlacement ReadPlacement(const IniKey& Left, const IniKey& Top, const IniKey& Width, const IniKey& Height,
                               const std::string& FilePath);
 
-// The message a passed-over setting gives.
+// The message a passed-over setting gives: the key's default is used, or Used when given.
 std::string BadSettingMessage(const IniKey& Key, const std::string& FilePath);
+std::string BadSettingMessage(const IniKey& Key, const std::string& FilePath, std::string_view Used);
 
 // Keys of the program settings file (ProgramIniPath).
 namespace ProgramIni {
@@ -211,6 +235,7 @@ inline constexpr IniKey DatabasePassword{Name, "DatabasePassword", ""};
 }  // namespace Settings
 namespace FileList {
 inline constexpr std::string_view Name = "FileList";
+// Read through RecentFiles, which holds it to the entries the file has.
 inline constexpr IniKey FileCount{Name, "FileCount", "0", kNumber};
 std::string FileKey(int32_t n);  // "File" followed by n
 }  // namespace FileList
@@ -227,26 +252,39 @@ namespace Reports {
 inline constexpr std::string_view Name = "Reports";
 inline constexpr IniKey LastTextPath{Name, "LastTextPath", "", IniValue::Text, DefaultFrom::DataFolder};
 }  // namespace Reports
+// A column width in pixels; a key code, the code of a character.
+inline constexpr int32_t kMaxPixels = 32767;
+inline constexpr int32_t kMaxCharacterCode = 255;
+inline constexpr int32_t kMaxColour = 0xFFFFFF;
 namespace PickForm {
 inline constexpr std::string_view Name = "PickForm";
 inline constexpr IniKey Left{Name, "Left", "720", kNumber};
 inline constexpr IniKey Top{Name, "Top", "720", kNumber};
 inline constexpr IniKey Width{Name, "Width", "9500", kNumber};
 inline constexpr IniKey Height{Name, "Height", "6500", kNumber};
-inline constexpr IniKey Column1{Name, "Column1", "32", kNumber};
-inline constexpr IniKey Column2{Name, "Column2", "172", kNumber};
-inline constexpr IniKey Column3{Name, "Column3", "172", kNumber};
-inline constexpr IniKey Column4{Name, "Column4", "172", kNumber};
-inline constexpr IniKey Column5{Name, "Column5", "64", kNumber};
-inline constexpr IniKey KeyAway{Name, "keyAway", "49", kNumber};
-inline constexpr IniKey KeyHome{Name, "keyHome", "50", kNumber};
-inline constexpr IniKey KeyMissing{Name, "keyMissing", "51", kNumber};
+inline constexpr IniKey Column1 = Within({Name, "Column1", "32", kNumber}, 1, kMaxPixels);
+inline constexpr IniKey Column2 = Within({Name, "Column2", "172", kNumber}, 1, kMaxPixels);
+inline constexpr IniKey Column3 = Within({Name, "Column3", "172", kNumber}, 1, kMaxPixels);
+inline constexpr IniKey Column4 = Within({Name, "Column4", "172", kNumber}, 1, kMaxPixels);
+inline constexpr IniKey Column5 = Within({Name, "Column5", "64", kNumber}, 1, kMaxPixels);
+inline constexpr IniKey KeyAway = Within({Name, "keyAway", "49", kNumber}, 1, kMaxCharacterCode);
+inline constexpr IniKey KeyHome = Within({Name, "keyHome", "50", kNumber}, 1, kMaxCharacterCode);
+inline constexpr IniKey KeyMissing = Within({Name, "keyMissing", "51", kNumber}, 1, kMaxCharacterCode);
 }  // namespace PickForm
 namespace Palette {
 inline constexpr std::string_view Name = "Palette";
 inline constexpr std::string_view Default = "0";
 inline constexpr int32_t CustomCount = 6;
 std::string CustomKey(int32_t n);  // "Custom" followed by n, 1 to 6
+// The colour dialog's custom colours, each an RGB value (black by default).
+inline constexpr IniKey Custom[CustomCount] = {
+    Within({Name, "Custom1", Default, kNumber}, 0, kMaxColour),
+    Within({Name, "Custom2", Default, kNumber}, 0, kMaxColour),
+    Within({Name, "Custom3", Default, kNumber}, 0, kMaxColour),
+    Within({Name, "Custom4", Default, kNumber}, 0, kMaxColour),
+    Within({Name, "Custom5", Default, kNumber}, 0, kMaxColour),
+    Within({Name, "Custom6", Default, kNumber}, 0, kMaxColour),
+};
 }  // namespace Palette
 namespace Mail {
 inline constexpr std::string_view Name = "Mail";
@@ -313,6 +351,17 @@ inline constexpr IniKey RememberPassword{kPoolIDSection, "RememberPassword", "0"
 inline constexpr IniKey LastUserKey{kPoolIDSection, "LastUserKey", ""};  // scrambled
 }  // namespace PoolSection
 }  // namespace PoolIni
+
+// The entries of the recent-file list, File1 up to FileCount, in that order,
+// blanks left out: read from the keys the file holds, so a count far beyond
+// them costs nothing. A FileCount outside 0 to the highest entry present (a
+// word, a negative number, a count the file cannot hold) is read as that
+// highest entry, with the one message naming the setting.
+struct RecentFile {
+    std::string Key;   // "File" followed by its number
+    std::string Path;  // trimmed
+};
+std::vector<RecentFile> RecentFiles(const std::string& FilePath);
 
 // Puts FileName first in the recent-file list of the program settings file
 // (an entry equal to it in any letter case moves up instead of repeating);

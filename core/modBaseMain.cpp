@@ -134,6 +134,13 @@ bool runProgramSetup(bool Force) {
 
 bool start() {
     setProgramGlobals();
+    // Read as no file, a folder or a pipe at the settings file's name would
+    // send the user through the first-run wizard with nothing kept.
+    if (const std::string refusal = SettingsFileRefusal(ProgramIniPath); !refusal.empty()) {
+        forms::Screen.MousePointer(forms::vbDefault);
+        modFile::ShowMessage(refusal, modFile::vbCritical, modFile::ProductTitle);
+        return false;
+    }
     if (!loadImageLibrary()) {
         forms::Screen.MousePointer(forms::vbDefault);
         modFile::ShowMessage(missingFileMessage(ProgramFolder + std::string(kImagePackName)), modFile::vbCritical,
@@ -204,29 +211,31 @@ bool RunProgramSetup(bool Force) {
 }  // namespace modBase
 
 namespace modFile {
-namespace {
-
-// Appends one level to Path, creating that one directory when no entry of
-// that name exists yet.
-void addLevel(std::string& Path, std::string_view Level) {
-    Path += Level;
-    if (!modBase::FolderExists(Path)) shell::MkDir(Path);
-    Path += '/';
-}
-
-}  // namespace
 
 std::string GetAppDataFolder(std::string_view Product, std::string_view SubFolder) {
     std::string path;
     if (!shell::SHGetSpecialFolderPathA(0, path, shell::CSIDL_COMMON_APPDATA, false))
         throw vb::Error(vb::err::PathNotFound, "modFile.GetAppDataFolder", "The application-data folder is not known.");
     if (path.empty() || path.back() != '/') path += '/';
-    addLevel(path, modBase::kMakerLevel);
+    path += modBase::kMakerLevel;
     if (!Product.empty()) {
-        addLevel(path, Product);
-        if (!SubFolder.empty()) addLevel(path, SubFolder);
+        path += '/' + std::string(Product);
+        if (!SubFolder.empty()) path += '/' + std::string(SubFolder);
     }
-    return path;
+    // Only the missing levels are made; a level that cannot be (a file at its
+    // name, a read-only disk, another account's folder) is named, with what
+    // decides where the folder lies.
+    if (const std::string why = shell::MakeWritableFolder(path); !why.empty()) {
+        const std::string account = shell::AccountHomeTaken();
+        const std::string home = account.empty()
+                                     ? std::string()
+                                     : "HOME is not set, so the account's home folder '" + account + "' was taken.  ";
+        throw vb::Error(vb::err::PathFileAccess, "modFile.GetAppDataFolder",
+                        "The program cannot keep its files in '" + path + "': " + why + ".  " + home +
+                            "Set XDG_DATA_HOME (or HOME) to a folder you may write to, or have that folder put "
+                            "right, and start the program again.");
+    }
+    return path + '/';
 }
 
 }  // namespace modFile

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <exception>
 #include <random>
+#include <vector>
 
 #include "core/modBase.h"
 #include "core/modBasePool.h"
@@ -76,6 +77,21 @@ private:
 
 bool isAdministrator() { return modBase::CurrentSecurity == 0; }
 
+// The week the pool was left on: one of its weeks, else the default week when
+// the pool has it, else its first. A pool without weeks takes any.
+int32_t storedWeek() {
+    const modBase::IniKey& key = modBase::PoolIni::Settings::LastWeekID;
+    std::vector<int32_t> weeks;
+    for (auto rs = modBase::OpenQuery("SELECT WeekID FROM tblSchedule ORDER BY WeekID;"); !rs->Eof(); rs->MoveNext())
+        weeks.push_back(rs->Fields(0).Value().ToLong());
+    const auto isWeek = [&](int32_t id) {
+        return weeks.empty() || std::find(weeks.begin(), weeks.end(), id) != weeks.end();
+    };
+    const int32_t byDefault = vb::CLng(modBase::DefaultValue(key));
+    const int32_t fallback = isWeek(byDefault) ? byDefault : weeks.front();
+    return modBase::ReadIniLong(key, modBase::PoolIniPath, isWeek, fallback);
+}
+
 }  // namespace
 
 // ---- opening ------------------------------------------------------------------------------
@@ -144,12 +160,12 @@ bool frmMain::OpenChecked(const std::string& FileName) {
 
 namespace {
 
-// The database layer says why a file is locked when it knows (a link at the
-// lock file's name); the plain text alone would send the user looking for
-// another copy that has the pool open.
+// The database layer says why a file is refused when it knows (a link at the
+// lock file's name, a read-only disk, a path too long): that reason alone,
+// as the plain text would send the user looking for another copy that has
+// the pool open.
 std::string LockedMessage(const vb::Error& e) {
-    if (e.Description() == vb::ErrorText(e.Number())) return kLocked;
-    return std::string(kLocked) + modBase::DoubleLineBreak + e.Description();
+    return e.Description() == vb::ErrorText(e.Number()) ? std::string(kLocked) : e.Description();
 }
 
 }  // namespace
@@ -202,6 +218,12 @@ frmMain::FileCheck frmMain::CheckPoolFile(const std::string& FileName, bool& Use
         rs->Update();
         rs->Close();
     }
+    // The pool's settings file follows the program settings file's rule.
+    const std::string refusal = modBase::SettingsFileRefusal(modBase::DataFolder + poolID + ".ini");
+    if (!refusal.empty()) {
+        showError(refusal, modFile::vbCritical);
+        return FileCheck::Refused;
+    }
     modBase::CurrentPoolID = poolID;
     modBase::PoolIniPath = modBase::DataFolder + poolID + ".ini";
     Checked = db.Release();
@@ -251,8 +273,7 @@ void frmMain::LoadPool(const std::string& FileName) {
     ReportedStep([&] { weekSelector.Enabled(true); });
     ReportedStep([&] { BuildMenu(); });
     ReportedStep([&] { LoadTeamLogos(); });
-    ReportedStep(
-        [&] { weekSelector.UpdateWeek(modBase::ReadIniLong(PoolSettings::LastWeekID, modBase::PoolIniPath)); });
+    ReportedStep([&] { weekSelector.UpdateWeek(storedWeek()); });
     modBase::PoolOpen = true;
     ReportedStep([&] { BuildToolbar(); });
     if (isAdministrator()) ReportedStep([&] { SetTogglesFromFlags(weekSelector.WeekID()); });
@@ -325,8 +346,10 @@ void frmMain::ClosePool() {
     namespace PoolSettings = modBase::PoolIni::Settings;
     if (modBase::PoolOpen) {
         ReportedStep([&] {
-            modBase::WriteIniValue(PoolSettings::LastWeekID, std::to_string(weekSelector.WeekID()),
-                                   modBase::PoolIniPath);
+            // A pool without weeks has none selected (0), which is no week to come back to.
+            if (weekSelector.WeekID() > 0)
+                modBase::WriteIniValue(PoolSettings::LastWeekID, std::to_string(weekSelector.WeekID()),
+                                       modBase::PoolIniPath);
             modBase::WriteIniValue(PoolSettings::LastMenu, actionMenu.MenuSelected(), modBase::PoolIniPath);
         });
         ReportedStep([&] {

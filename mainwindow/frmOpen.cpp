@@ -97,15 +97,10 @@ void frmOpen::LayOutPage() {
 
 void frmOpen::FillList() {
     const std::string autoDB = programIni(Settings::AutoDB);
-    const int32_t count = modBase::ReadIniLong(FileList::FileCount, modBase::ProgramIniPath);
     lstFiles.AutoRefresh(false);
     lstFiles.Clear();
-    for (int32_t n = 1; n <= count; ++n) {
-        const std::string key = FileList::FileKey(n);
-        const std::string path = vb::Trim(modBase::ReadIniValue(FileList::Name, key, "", modBase::ProgramIniPath));
-        if (path.empty()) continue;
+    for (const auto& [key, path] : modBase::RecentFiles(modBase::ProgramIniPath))
         lstFiles.AddItem(key, vb::Variant(path), path == autoDB ? kAutoImage : kPlainImage);
-    }
     lstFiles.AutoRefresh(true);
 }
 

@@ -134,11 +134,9 @@ void frmTeam::ReadMask() {
 
 void frmTeam::ReadCustomColors() {
     using namespace modBase::ProgramIni;
-    for (int i = 1; i <= kCustomCount; ++i) {
-        const std::string key = Palette::CustomKey(i);
-        const modBase::IniKey colour{Palette::Name, key, Palette::Default, modBase::kNumber};
-        custom_[static_cast<size_t>(i - 1)] = modBase::ReadIniLong(colour, modBase::ProgramIniPath);
-    }
+    static_assert(kCustomCount == Palette::CustomCount);
+    for (size_t i = 0; i < custom_.size(); ++i)
+        custom_[i] = modBase::ReadIniLong(Palette::Custom[i], modBase::ProgramIniPath);
 }
 
 void frmTeam::SaveCustomColors() {

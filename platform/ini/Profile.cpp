@@ -5,13 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "platform/vb/Ascii.h"
 
@@ -24,6 +23,7 @@ constexpr mode_t kPrivateFileMode = 0600;
 constexpr std::string_view kLockSuffix = ".lock";
 // A key line must not read as a section, a comment or a second line.
 constexpr std::string_view kKeyLeadForbidden = "[;#";
+constexpr size_t kReadChunk = 64 * 1024;
 
 // One physical line of the file, kept byte for byte so that a rewrite
 // reproduces every line it does not change.
@@ -41,13 +41,29 @@ std::string_view trimBlanks(std::string_view s) {
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) { return vb::AsciiEqualsNoCase(a, b); }
 
+// The whole file, or nothing when it is missing, unreadable or no regular
+// file: opened without waiting, so a named pipe at its name is never read.
 std::optional<std::string> readWholeFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return buf.str();
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st{};
+    std::optional<std::string> content;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        content.emplace();
+        std::array<char, kReadChunk> buf{};
+        for (;;) {
+            const ssize_t n = ::read(fd, buf.data(), buf.size());
+            if (n == 0) break;
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                content.reset();
+                break;
+            }
+            content->append(buf.data(), static_cast<size_t>(n));
+        }
+    }
+    ::close(fd);
+    return content;
 }
 
 // Lines end in LF, CR LF or a CR alone (files written on old systems and
@@ -312,6 +328,7 @@ int32_t WritePrivateProfileStringA(std::string_view section, std::string_view ke
         value.find_first_of("\r\n") != std::string_view::npos)
         return 0;
     const std::string target = writeTarget(file);
+    if (!NotRegularFileKind(target).empty()) return 0;
     const WriteLock lock(target);
     if (!lock.Held()) return 0;
     std::vector<Line> lines;
@@ -323,6 +340,15 @@ int32_t WritePrivateProfileStringA(std::string_view section, std::string_view ke
     }
     setOrInsertKey(lines, trimBlanks(section), trimBlanks(key), storedValue(value));
     return replaceFile(target, join(lines)) ? 1 : 0;
+}
+
+std::string NotRegularFileKind(const std::string& file) {
+    struct stat st{};
+    if (::stat(file.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (S_ISFIFO(st.st_mode)) return "a named pipe";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    return "a device";
 }
 
 std::vector<std::string> GetPrivateProfileKeyNames(std::string_view section, const std::string& file) {

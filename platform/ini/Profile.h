@@ -35,6 +35,12 @@ int32_t GetPrivateProfileStringA(std::string_view section, std::string_view key,
 int32_t WritePrivateProfileStringA(std::string_view section, std::string_view key, std::string_view value,
                                    const std::string& file);
 
+// What stands at `file`'s name (links followed) when it is there but no
+// regular file: "a folder", "a named pipe", "a socket" or "a device"; "" for
+// a regular file or none. The reader takes such a file for a missing one
+// without opening it (a pipe would never end), and the writer refuses it.
+std::string NotRegularFileKind(const std::string& file);
+
 // Names of the keys present in `section`, in file order; empty when the file
 // or section is missing. Lets a reader visit numbered keys ("File1" ...)
 // without probing numbers that are not there.

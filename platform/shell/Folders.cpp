@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <random>
 
@@ -27,15 +28,39 @@ constexpr size_t kTempPrefixChars = 3;
 constexpr uint32_t kTempNumberRange = 0xFFFF;  // four hexadecimal digits
 constexpr size_t kCopyChunk = 64 * 1024;
 
-std::string homeFolder() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
+bool dataHomeSet() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    return xdg && xdg[0] == '/';
+}
+
+bool homeSet() {
+    const char* home = std::getenv("HOME");
+    return home && *home;
+}
+
+std::string accountHome() {
     if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
     return "/tmp";
 }
 
 std::string dataHome() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return xdg;
-    return homeFolder() + "/.local/share";
+    if (dataHomeSet()) return std::getenv("XDG_DATA_HOME");
+    return (homeSet() ? std::string(std::getenv("HOME")) : accountHome()) + "/.local/share";
+}
+
+std::string quotedPath(const std::string& path) { return "'" + path + "'"; }
+
+// Why `folder` could not be made or written in, from the system's error.
+std::string folderFailure(int error, const std::string& folder) {
+    switch (error) {
+        case EROFS: return quotedPath(folder) + " is on a disk that is mounted read-only";
+        case EACCES:
+        case EPERM: return quotedPath(folder) + " may not be written by this account";
+        case ENOSPC:
+        case EDQUOT: return "there is no room left on the disk of " + quotedPath(folder);
+        case ENAMETOOLONG: return "the path " + quotedPath(folder) + " is too long";
+        default: return quotedPath(folder) + " cannot be made (" + std::strerror(error) + ")";
+    }
 }
 
 std::string withoutTrailingSlash(std::string p) {
@@ -110,6 +135,35 @@ bool copyBytes(int from, int to) {
 }
 
 }  // namespace
+
+std::string AccountHomeTaken() {
+    if (dataHomeSet() || homeSet()) return {};
+    return accountHome();
+}
+
+std::string MakeWritableFolder(const std::string& path) {
+    std::filesystem::path built;
+    for (const auto& part : std::filesystem::path(path)) {
+        if (part.empty()) continue;
+        const std::filesystem::path parent = built;
+        built /= part;
+        if (part == "/") continue;
+        struct stat st{};
+        if (::stat(built.c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode)) return quotedPath(built.string()) + " is a file, not a folder";
+            continue;
+        }
+        if (errno == ENOTDIR) return quotedPath(parent.string()) + " is a file, not a folder";
+        if (::mkdir(built.c_str(), kNewFolderMode) != 0 && errno != EEXIST) {
+            const int error = errno;
+            if (error == ENAMETOOLONG) return folderFailure(error, built.string());
+            return quotedPath(built.string()) +
+                   " does not exist and cannot be made: " + folderFailure(error, parent.string());
+        }
+    }
+    if (::access(path.c_str(), W_OK | X_OK) != 0) return folderFailure(errno, path);
+    return {};
+}
 
 bool SHGetSpecialFolderPathA(uint32_t, std::string& path, int32_t csidl, bool) {
     if (csidl != CSIDL_COMMON_APPDATA) return false;

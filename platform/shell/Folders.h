@@ -17,6 +17,16 @@ inline constexpr int32_t CSIDL_COMMON_APPDATA = 0x0023;
 // ~/.local/share; it is created private to the user), whatever `create` says.
 bool SHGetSpecialFolderPathA(uint32_t hwndOwner, std::string& path, int32_t csidl, bool create);
 
+// The account's own home folder when the special folder lies under it
+// because neither XDG_DATA_HOME nor HOME names a folder; "" when one does.
+std::string AccountHomeTaken();
+
+// Makes the folder `path` with every missing level, each as MkDir makes it,
+// and checks that this account may write in it. "" when it may; otherwise
+// why not, naming the level at fault: a file at a level's name, a disk
+// mounted read-only, a folder of another account, a full disk.
+std::string MakeWritableFolder(const std::string& path);
+
 // The temporary folder ($TMPDIR when it names a folder, otherwise /tmp) with
 // a trailing "/". Returns its length; when it does not fit in
 // bufferLength - 1 characters, returns the length needed and leaves `buffer`

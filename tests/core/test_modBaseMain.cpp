@@ -3,6 +3,9 @@
 // first-run setup and what it records, and every way the start can stop.
 // The wizard and the main window are stand-ins that answer as the test says.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -326,19 +329,85 @@ TEST_F(StartupTest, OnlyTheMissingLevelsOfTheDataFolderAreCreated) {
     EXPECT_EQ(mainWindowShows, 1);
 }
 
-TEST_F(StartupTest, ALevelThatCannotBeCreatedStopsTheStartWithTheError) {
-    // A file where a level belongs counts as present; the level below it then fails.
+// A data folder that cannot be made or written in stops the start with one
+// message naming the folder, the level at fault and its cause, and what to do.
+TEST_F(StartupTest, ADataFolderThatCannotBeMadeStopsTheStartNamingTheCause) {
+    const auto told = [&](const fs::path& folder, const std::string& why) {
+        return "Error #75: The program cannot keep its files in '" + folder.string() + "': " + why +
+               ".  Set XDG_DATA_HOME (or HOME) to a folder you may write to, or have that folder put right, and "
+               "start the program again.";
+    };
+    // Where a level belongs, a file: it stays as it was.
     fs::create_directories(data_ / "Vantrel");
     writeFile(data_ / "Vantrel" / "Pickwarden", "a file, not a folder");
-    modBase::Main();
-
-    ASSERT_EQ(messages.size(), 1U);
-    EXPECT_EQ(messages[0].text.rfind("Error #", 0), 0U) << messages[0].text;
-    EXPECT_EQ(messages[0].style, modFile::vbCritical);
-    EXPECT_EQ(messages[0].title, "Pickwarden");
-    EXPECT_EQ(wizardCalls, 0);
-    expectNoWindow();
+    // The folder XDG_DATA_HOME names lies below a file.
+    writeFile(data_ / "plain", "a file");
+    const struct {
+        const char* what;
+        fs::path dataHome;
+        fs::path atFault;
+        const char* why;
+    } cases[] = {
+        {"a file at a level", data_.path(), data_ / "Vantrel" / "Pickwarden", " is a file, not a folder"},
+        {"a file above the data home", data_ / "plain" / "share", data_ / "plain", " is a file, not a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::setenv("XDG_DATA_HOME", c.dataHome.c_str(), 1);
+        messages.clear();
+        EXPECT_FALSE(modBase::Main());
+        ASSERT_EQ(messages.size(), 1U);
+        const fs::path folder = c.dataHome / "Vantrel" / "Pickwarden" / "Pool2023";
+        EXPECT_EQ(messages[0].text, told(folder, "'" + c.atFault.string() + "'" + c.why));
+        EXPECT_EQ(messages[0].style, modFile::vbCritical);
+        EXPECT_EQ(messages[0].title, "Pickwarden");
+        EXPECT_EQ(wizardCalls, 0);
+        expectNoWindow();
+    }
     EXPECT_EQ(readFile(data_ / "Vantrel" / "Pickwarden"), "a file, not a folder");
+    EXPECT_EQ(readFile(data_ / "plain"), "a file");
+
+    // A disk mounted read-only, where the test may mount one (in a mount
+    // namespace of its own, which the rest of the machine never sees).
+    const fs::path disk = data_ / "disk";
+    fs::create_directory(disk);
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", disk.c_str(), "tmpfs", MS_RDONLY, "size=64k") != 0)
+        return;
+    ::setenv("XDG_DATA_HOME", disk.c_str(), 1);
+    messages.clear();
+    EXPECT_FALSE(modBase::Main());
+    ::umount2(disk.c_str(), MNT_DETACH);
+    ASSERT_EQ(messages.size(), 1U);
+    EXPECT_EQ(messages[0].text, told(disk / "Vantrel" / "Pickwarden" / "Pool2023",
+                                     "'" + (disk / "Vantrel").string() + "' does not exist and cannot be made: '" +
+                                         disk.string() + "' is on a disk that is mounted read-only"));
+    expectNoWindow();
+}
+
+// What is no regular file at the settings file's name (a folder, a named
+// pipe) stops the start naming it: it is not read as a missing file, which
+// would run the first-run wizard again, and a pipe never holds the start up.
+TEST_F(StartupTest, ASettingsFileThatIsNoRegularFileStopsTheStartNamingIt) {
+    fs::create_directories(dataFolder());
+    for (const std::string kind : {"a folder", "a named pipe"}) {
+        SCOPED_TRACE(kind);
+        fs::remove_all(iniPath());
+        if (kind == "a folder")
+            fs::create_directory(iniPath());
+        else
+            ASSERT_EQ(::mkfifo(iniPath().c_str(), 0600), 0);
+        messages.clear();
+        EXPECT_FALSE(modBase::Main());
+        ASSERT_EQ(messages.size(), 1U);
+        EXPECT_EQ(messages[0].text, "The settings file '" + iniPath() + "' is " + kind +
+                                        ", not a regular file.  Only a regular file is used as a settings file, so "
+                                        "remove or rename what is at that name, and try again.");
+        EXPECT_EQ(messages[0].style, modFile::vbCritical);
+        EXPECT_EQ(wizardCalls, 0);
+        expectNoWindow();
+        EXPECT_FALSE(fs::is_regular_file(iniPath()));
+    }
 }
 
 TEST_F(StartupTest, AFailedCopyIsReportedAndTheSetupOfferedAgain) {

@@ -218,6 +218,116 @@ TEST_F(ModBaseSettings, EveryNumberAndSwitchKeyFallsBackToItsDefault) {
     modFile::SetMessagePresenter(nullptr);
 }
 
+// A number no key of that kind can mean (a key code beyond a character, a
+// width under a pixel, a colour beyond a colour) is read as the key's default
+// with the one message a word gives; the numbers each key holds stay as
+// written.
+TEST_F(ModBaseSettings, ANumberOutsideAKeysRangeIsItsDefaultWithOneMessage) {
+    std::vector<std::string> shown;
+    modFile::SetMessagePresenter([&](const std::string& text, int32_t, const std::string&, int32_t) {
+        shown.push_back(text);
+        return 1;
+    });
+    using namespace modBase;
+    namespace Pick = ProgramIni::PickForm;
+    namespace Palette = ProgramIni::Palette;
+    const std::vector<std::string> keyCodes = {"-5", "0", "256", "300", "2147483647", "1e20", "-2147483648"};
+    const std::vector<std::string> widths = {"-5", "0", "-1", "32768", "2147483647", "1e20"};
+    const std::vector<std::string> colours = {"-5", "-1", "16777216", "2147483647", "-2147483648"};
+    const struct {
+        const IniKey& key;
+        const std::vector<std::string>& bad;
+        std::vector<std::string> good;
+    } keys[] = {
+        {Pick::KeyAway, keyCodes, {"1", "97", "255"}},
+        {Pick::KeyHome, keyCodes, {"66"}},
+        {Pick::KeyMissing, keyCodes, {"32"}},
+        {Pick::Column1, widths, {"1", "400"}},
+        {Pick::Column2, widths, {"150"}},
+        {Pick::Column3, widths, {"32767"}},
+        {Pick::Column4, widths, {"2"}},
+        {Pick::Column5, widths, {"64"}},
+        {Palette::Custom[0], colours, {"0", "16777215"}},
+        {Palette::Custom[1], colours, {"255"}},
+        {Palette::Custom[2], colours, {"65280"}},
+        {Palette::Custom[3], colours, {"1"}},
+        {Palette::Custom[4], colours, {"12632256"}},
+        {Palette::Custom[5], colours, {"16711680"}},
+    };
+    int fileNumber = 0;
+    for (const auto& k : keys) {
+        const std::string section(k.key.Section);
+        const std::string name(k.key.Key);
+        const auto read = [&](const std::string& value) {
+            const auto folder = dir_ / std::to_string(++fileNumber);
+            std::filesystem::create_directory(folder);
+            const std::string file = (folder / "pkw.ini").string();
+            writeFile(file, "[" + section + "]\n" + name + "=" + value + "\n");
+            shown.clear();
+            int32_t number = 0;
+            for (int twice = 0; twice < 2; ++twice) number = ReadIniLong(k.key, file);
+            return number;
+        };
+        for (const auto& value : k.bad) {
+            SCOPED_TRACE(section + " " + name + "=" + value);
+            EXPECT_EQ(read(value), std::stoi(DefaultValue(k.key)));
+            ASSERT_EQ(shown.size(), 1U);
+            EXPECT_EQ(shown[0], "The setting " + name + " in [" + section +
+                                    "] of pkw.ini is not understood, so its default (" + DefaultValue(k.key) +
+                                    ") is used.");
+        }
+        for (const auto& value : k.good) {
+            SCOPED_TRACE(section + " " + name + "=" + value);
+            EXPECT_EQ(read(value), std::stoi(value));
+            EXPECT_TRUE(shown.empty());
+        }
+    }
+    modFile::SetMessagePresenter(nullptr);
+}
+
+// The recent-file list reads the entries the file holds: a count beyond them
+// (or no number at all) lists every entry there is, with the one message, and
+// entries numbered far beyond the list are found without counting up to them.
+TEST_F(ModBaseSettings, TheRecentFileListReadsTheEntriesTheFileHolds) {
+    std::vector<std::string> shown;
+    modFile::SetMessagePresenter([&](const std::string& text, int32_t, const std::string&, int32_t) {
+        shown.push_back(text);
+        return 1;
+    });
+    int fileNumber = 0;
+    const auto listed = [&](const std::string& count, const std::string& entries) {
+        // A file of its own: a key already reported is not reported again.
+        const auto folder = dir_ / std::to_string(++fileNumber);
+        std::filesystem::create_directory(folder);
+        modBase::ProgramIniPath = (folder / "pkw.ini").string();
+        writeFile(ini(), "[FileList]\nFileCount=" + count + "\n" + entries);
+        shown.clear();
+        std::string out;
+        for (const auto& f : modBase::RecentFiles(ini())) out += f.Key + "=" + f.Path + ";";
+        return out;
+    };
+    const std::string three = "File1=/p/a.fdb\nFile2=\nfile3= /p/c.fdb \n";
+    const std::string told =
+        "The setting FileCount in [FileList] of pkw.ini is not understood, so its default (3) is used.";
+    for (const char* bad : {"2147483647", "4", "-5", "many", "1e20"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(listed(bad, three), "File1=/p/a.fdb;File3=/p/c.fdb;");
+        EXPECT_EQ(shown, std::vector<std::string>{told});
+    }
+    for (const auto& [count, expected] : std::vector<std::pair<std::string, std::string>>{
+             {"3", "File1=/p/a.fdb;File3=/p/c.fdb;"}, {"1", "File1=/p/a.fdb;"}, {"0", ""}, {"", ""}}) {
+        SCOPED_TRACE(count);
+        EXPECT_EQ(listed(count, three), expected);
+        EXPECT_TRUE(shown.empty());
+    }
+    // An entry numbered at the end of the Long range: the count reaches it, and
+    // nothing counts through the numbers between.
+    EXPECT_EQ(listed("2147483647", "File2147483647=/p/far.fdb\nFile2=/p/b.fdb\n"),
+              "File2=/p/b.fdb;File2147483647=/p/far.fdb;");
+    EXPECT_TRUE(shown.empty());
+    modFile::SetMessagePresenter(nullptr);
+}
+
 // A window's stored size that cannot make a window gives the default placement.
 TEST_F(ModBaseSettings, APlacementWithoutAUsableSizeIsTheDefaultOne) {
     namespace Pv = modBase::ProgramIni::Preview;
@@ -269,8 +379,8 @@ TEST_F(ModBaseSettings, RecentFileListIsCompactedAndOldKeysStay) {
     EXPECT_NE(text.find("File5=/p/beyond-count.fdb\n"), std::string::npos);
 }
 
-// A count that is no number counts as none (with the one message a passed-over
-// setting gives): the new file is still remembered.
+// A count that is no number counts what the file holds (with the one message
+// a passed-over setting gives): the new file is remembered before them.
 TEST_F(ModBaseSettings, RecentFileWithAnUnreadableCountIsStillRemembered) {
     std::vector<std::string> shown;
     modFile::SetMessagePresenter([&](const std::string& text, int32_t, const std::string&, int32_t) {
@@ -284,7 +394,7 @@ TEST_F(ModBaseSettings, RecentFileWithAnUnreadableCountIsStillRemembered) {
         shown.clear();
         modBase::AddRecentFile("/p/x.fdb", true);
         EXPECT_TRUE(errors_.empty()) << count;
-        EXPECT_EQ(fileList(), "1:/p/x.fdb") << count;
+        EXPECT_EQ(fileList(), *count ? "2:/p/x.fdb|/p/a" : "1:/p/x.fdb") << count;
         EXPECT_EQ(modBase::ReadIniValue(modBase::ProgramIni::Settings::AutoDB, ini()), "/p/x.fdb");
         EXPECT_EQ(shown.size(), *count ? 1U : 0U) << count;
     }

@@ -2,6 +2,7 @@
 // menu and screens, opening pools and every way an open can be refused,
 // new pool IDs, levels, remembered places, week changes and the closing guard.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -20,7 +21,6 @@ namespace {
 using namespace mwtest;
 
 constexpr const char* kNotPoolFormat = "This file is not in the proper database format.  Operation failed.";
-constexpr const char* kRepairFailedStart = "This database was corrupt, and an attempt to repair it failed.";
 // The file, each cause, the setting and the way back to a good copy.
 std::vector<std::string> AnotherPasswordOrDamaged(const std::string& path) {
     return {"The file '" + path +
@@ -29,9 +29,6 @@ std::vector<std::string> AnotherPasswordOrDamaged(const std::string& path) {
             "cannot be told apart.  Open it with the database password of the installation that made it, or restore "
             "the pool from its backup copy (Restore Database in the Pool Center)."};
 }
-constexpr const char* kLocked =
-    "The database is either locked or you do not have permission to open this file.  See your network "
-    "administrator.";
 
 std::vector<std::string> menuKeys(const frmMain& m) {
     std::vector<std::string> keys;
@@ -315,9 +312,57 @@ TEST_F(frmMainOpenRefused, EveryBadFileGetsItsMessageStaysAsItWasAndLeavesNoPool
              std::filesystem::create_symlink(dir("elsewhere"), p + ".lck");
              return p;
          },
+         // The precise reason alone, not behind the text of a lock held elsewhere.
          [](const std::string& p) {
-             return std::vector<std::string>{std::string(kLocked) + "\r\n\r\nThe lock file '" + p +
-                                             ".lck' is a symbolic link."};
+             return std::vector<std::string>{"The lock file '" + p + ".lck' is a symbolic link."};
+         }},
+        {"JournalIsAPipe",
+         [&](frmMainTest& t, const std::string&) {
+             const std::string p = t.NewPool("piped.fdb");
+             EXPECT_EQ(::mkfifo((p + "-journal").c_str(), 0600), 0);
+             return p;
+         },
+         [](const std::string& p) {
+             return std::vector<std::string>{"The journal file '" + p + "-journal' is not a regular file."};
+         }},
+        {"PathLongerThanTheEngineTakes",
+         [&](frmMainTest& t, const std::string&) {
+             fs::path folder = dir_.path();
+             while (folder.string().size() < 520) folder /= std::string(99, 'f');
+             fs::create_directories(folder);
+             const std::string p = (folder / "long.fdb").string();
+             fs::copy_file(t.NewPool("long.fdb"), p);
+             return p;
+         },
+         [](const std::string& p) {
+             return std::vector<std::string>{
+                 "'" + p + "' is " + std::to_string(p.size()) +
+                 " bytes long, and the database engine takes a pool's path of at most 504 "
+                 "bytes.  Move the pool to a folder with a shorter path and open it there."};
+         }},
+        {"SettingsFileIsAPipe",
+         [&](frmMainTest& t, const std::string&) {
+             const std::string p = t.NewPool("settingspipe.fdb");
+             Execute(p, "UPDATE tblVersion SET PoolID='PIPEDS20230907123000ETTING';");
+             EXPECT_EQ(::mkfifo((modBase::DataFolder + "PIPEDS20230907123000ETTING.ini").c_str(), 0600), 0);
+             return p;
+         },
+         [](const std::string&) {
+             return std::vector<std::string>{"The settings file '" + modBase::DataFolder +
+                                             "PIPEDS20230907123000ETTING.ini' is a named pipe, not a regular file.  "
+                                             "Only a regular file is used as a settings file, so remove or rename "
+                                             "what is at that name, and try again."};
+         }},
+        {"SettingsFileIsAFolder",
+         [&](frmMainTest& t, const std::string&) {
+             const std::string p = t.NewPool("settingsfolder.fdb");
+             Execute(p, "UPDATE tblVersion SET PoolID='FOLDER20230907123000SETTIN';");
+             fs::create_directory(modBase::DataFolder + "FOLDER20230907123000SETTIN.ini");
+             return p;
+         },
+         [](const std::string&) {
+             return std::vector<std::string>{"The settings file '" + modBase::DataFolder +
+                                             "FOLDER20230907123000SETTIN.ini' is a folder, not a regular file."};
          }},
         {"Folder",
          [&](frmMainTest&, const std::string&) {
@@ -574,6 +619,37 @@ TEST_F(frmMainTest, ClosingRemembersTheWeekAndScreenAndReopeningGoesBack) {
     EXPECT_EQ(m.weekSelector.WeekID(), week);
     EXPECT_EQ(shownScreen(m), "scrTeams");
     EXPECT_EQ(modBase::ReadIniValue(modBase::PoolIni::Settings::LastMenu, modBase::PoolIniPath), "keyTeams");
+}
+
+// A remembered week the pool does not have is its default week 1 with the
+// one message naming the setting; one of its weeks is taken as it stands.
+TEST_F(frmMainTest, ARememberedWeekThePoolLacksOpensWeekOneWithOneMessage) {
+    frmMain& m = Show();
+    namespace PoolSettings = modBase::PoolIni::Settings;
+    int pool = 0;
+    // Each value on a pool of its own, whose settings file is new to this run.
+    const auto reopenWith = [&](const std::string& week) {
+        const std::string path = SeasonPool("season" + std::to_string(++pool) + ".fdb");
+        EXPECT_TRUE(m.OpenDB(path));
+        m.ClosePool();
+        modBase::WriteIniValue(PoolSettings::LastWeekID, week, modBase::PoolIniPath);
+        messages.clear();
+        EXPECT_TRUE(m.OpenDB(path));
+    };
+    for (const char* bad : {"-5", "999", "0", "2147483647", "abc"}) {
+        SCOPED_TRACE(bad);
+        reopenWith(bad);
+        ASSERT_GE(m.weekSelector.WeekCount(), 3);
+        EXPECT_EQ(m.weekSelector.WeekIndexID(1), 1);
+        EXPECT_EQ(m.weekSelector.WeekID(), 1);
+        EXPECT_EQ(m.weekSelector.WeekDescription().Text().rfind("Week #01: ", 0), 0U);
+        const std::string file = std::filesystem::path(modBase::PoolIniPath).filename().string();
+        EXPECT_EQ(messages, std::vector<std::string>{"The setting LastWeekID in [Settings] of " + file +
+                                                     " is not understood, so its default (1) is used."});
+    }
+    reopenWith("3");
+    EXPECT_EQ(m.weekSelector.WeekID(), 3);
+    EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
 TEST_F(frmMainTest, ARememberedScreenTheUserLacksShowsThePoolCenter) {

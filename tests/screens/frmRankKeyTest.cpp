@@ -128,7 +128,7 @@ TEST_F(frmKey, OkChecksThenStoresWindows1252Codes) {
             EXPECT_TRUE(dialog->Loaded());
             EXPECT_EQ(dialog->txtAway.Text(), c.away);
             EXPECT_EQ(Stored("keyAway"), "49");
-            EXPECT_EQ(Stored("keyHome"), "0");
+            EXPECT_EQ(Stored("keyHome"), "126");
         } else {
             EXPECT_TRUE(log_.messages.empty());
             EXPECT_FALSE(dialog->Loaded());
@@ -137,8 +137,8 @@ TEST_F(frmKey, OkChecksThenStoresWindows1252Codes) {
             EXPECT_EQ(Stored("keyMissing"), c.codes[2]);
         }
         forms::Release(dialog);
-        // A code no key has: what a refused entry leaves as it was.
-        modBase::WriteIniValue("PickForm", "keyHome", "0", modBase::ProgramIniPath);
+        // A code no case types: what a refused entry leaves as it was.
+        modBase::WriteIniValue("PickForm", "keyHome", "126", modBase::ProgramIniPath);
     }
 }
 

@@ -731,6 +731,58 @@ TEST_F(frmSelect, HotKeysAreCaseSensitive) {
     EXPECT_EQ(Row(kBob).selections, Text({{1, 0}}));
 }
 
+// A hot key or column width no key can mean (a code beyond a character, a
+// width under a pixel) is its default with the one message naming the
+// setting: the sheet opens with the default keys and widths, and works by
+// those keys.
+TEST_F(frmSelect, AHotKeyOrWidthOutOfItsRangeIsItsDefaultAndTheSheetOpens) {
+    Options(true, false, false, false);
+    namespace Pick = modBase::ProgramIni::PickForm;
+    const struct {
+        const modBase::IniKey& key;
+        int32_t column;  // the width's column; 0 for a hot key
+    } keys[] = {{Pick::KeyAway, 0},
+                {Pick::KeyHome, 0},
+                {Pick::KeyMissing, 0},
+                {Pick::Column1, Sheet::kColNumber},
+                {Pick::Column2, Sheet::kColAway},
+                {Pick::Column3, Sheet::kColHome},
+                {Pick::Column4, Sheet::kColSelection},
+                {Pick::Column5, Sheet::kColRank}};
+    tktest::ScratchDir settings("tk-pickform");
+    int run = 0;
+    for (const auto& k : keys) {
+        const std::vector<std::string> bads = k.column ? std::vector<std::string>{"-5", "0", "32768", "2147483647"}
+                                                       : std::vector<std::string>{"-5", "0", "300", "2147483647"};
+        for (const std::string& bad : bads) {
+            const std::string name(k.key.Key);
+            SCOPED_TRACE(name + "=" + bad);
+            // A settings file of its own: a key already reported is not reported again.
+            const auto folder = settings.path() / ("run" + std::to_string(++run));
+            std::filesystem::create_directory(folder);
+            modBase::ProgramIniPath = (folder / "pkw.ini").string();
+            modBase::WriteIniValue(k.key, bad, modBase::ProgramIniPath);
+            log_.messages.clear();
+            Sheet& sheet = Open(kBob);
+            EXPECT_TRUE(sheet.Visible());
+            ASSERT_EQ(sheet.Grid.ColumnCount(), 5);
+            EXPECT_EQ(sheet.AwayKeyCode(), '1');
+            EXPECT_EQ(sheet.HomeKeyCode(), '2');
+            EXPECT_EQ(sheet.MissingKeyCode(), '3');
+            if (k.column) {
+                EXPECT_EQ(sheet.Grid.ColumnWidth(k.column), std::stoi(modBase::DefaultValue(k.key)));
+            }
+            Type(sheet, "2");
+            EXPECT_EQ(Picks(sheet)[0], 2);
+            EXPECT_EQ(log_.messages, std::vector<std::string>{"The setting " + name +
+                                                              " in [PickForm] of pkw.ini is not understood, "
+                                                              "so its default (" +
+                                                              modBase::DefaultValue(k.key) + ") is used."});
+            Discard(sheet);
+        }
+    }
+}
+
 TEST_F(frmSelect, CopyInOneSheetPasteInAnother) {
     StorePicks(kBob, Text({{1, 5}, {2, 4}, {1, 3}, {3, 2}, {2, 1}}), 41);
     Sheet& bob = Open(kBob);

@@ -28,6 +28,11 @@ constexpr std::string_view kDescriptorFolders = "/proc/self/fd/";
 
 std::atomic<int> g_busyMs{kDefaultBusyMs};
 
+// The longest path the engine opens a file by: its own limit for a name, which
+// the journal's name (the file's with this suffix) must fit in as well.
+constexpr size_t kEnginePathBytes = 512;
+constexpr std::string_view kJournalSuffix = "-journal";
+
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
 // Why a file cannot be opened, before SQLite is asked: SQLite would create a
@@ -50,7 +55,24 @@ void CheckExisting(const std::string& path, bool readOnly) {
                                     " is not a valid path.  Make sure that the path name "
                                     "is spelled correctly and that you are connected to "
                                     "the server on which the file resides.");
-    if (::access(path.c_str(), readOnly ? R_OK : (R_OK | W_OK)) != 0) Raise(err::FileLocked);
+    if (::access(path.c_str(), readOnly ? R_OK : (R_OK | W_OK)) != 0) {
+        if (errno == EROFS)
+            Raise(err::FileLocked, Quoted(path) +
+                                       " is on a disk that is mounted read-only, so the pool cannot be changed "
+                                       "there.  Copy it to a folder on a disk you may write to and open that copy, "
+                                       "or have the disk mounted for writing.");
+        Raise(err::FileLocked);
+    }
+}
+
+// A path longer than the engine takes would fail there with a bare "cannot
+// open", read as a lock; the real cause is named instead.
+void CheckPathLength(const std::string& path) {
+    if (path.size() + kJournalSuffix.size() <= kEnginePathBytes) return;
+    Raise(err::FileLocked, Quoted(path) + " is " + std::to_string(path.size()) +
+                               " bytes long, and the database engine takes a pool's path of at most " +
+                               std::to_string(kEnginePathBytes - kJournalSuffix.size()) +
+                               " bytes.  Move the pool to a folder with a shorter path and open it there.");
 }
 
 // The journal is held to the lock file's rule: a link, a pipe or a folder at
@@ -58,7 +80,7 @@ void CheckExisting(const std::string& path, bool readOnly) {
 // bare disk error, or write where the link leads. Nothing but a regular file
 // (or no file) is taken, and what is there is named.
 void CheckJournal(const std::string& path) {
-    const std::string journal = path + "-journal";
+    const std::string journal = path + std::string(kJournalSuffix);
     struct stat st{};
     if (::lstat(journal.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return;
     if (S_ISLNK(st.st_mode))
@@ -142,7 +164,11 @@ void CreateEmptyFile(const std::string& path) {
         // A file build's own private temporary file is made for this.
         if (errno == EEXIST && IsEmptyReservedBuild(path)) return;
         if (errno == EEXIST) Raise(err::DatabaseExists);
-        if (errno == EACCES || errno == EROFS || errno == EPERM) Raise(err::FileLocked);
+        if (errno == EROFS)
+            Raise(err::FileLocked, Quoted(path) +
+                                       " cannot be made: its folder is on a disk that is mounted read-only.  Choose "
+                                       "a folder on a disk you may write to.");
+        if (errno == EACCES || errno == EPERM) Raise(err::FileLocked);
         Raise(err::DiskError);
     }
     ::close(fd);
@@ -191,6 +217,7 @@ std::shared_ptr<Connection> OpenConnection(const OpenRequest& request) {
     conn->key = request.key;
     conn->readOnly = request.readOnly;
 
+    CheckPathLength(conn->path);
     CheckJournal(conn->path);
     bool created = false;
     if (request.create) {

@@ -144,6 +144,64 @@ TEST_F(SmallDisk, AWriteOnADiskThatMayNotBeWrittenSaysSoNamingTheFile) {
     EXPECT_EQ(ReadBytes(document), "the old export");
 }
 
+// A pool on a disk mounted read-only is refused naming the disk's state and
+// what to do, not as a lock; a new pool there likewise.
+TEST_F(SmallDisk, APoolOnADiskMountedReadOnlyIsRefusedSayingSo) {
+    if (!mounted_) GTEST_SKIP() << "no small file system may be mounted here";
+    const std::string pool = (disk_ / "pool.tkp").string();
+    fs::copy_file(path_, pool);
+    ReadOnly();
+    const Raised opened = raisedBy([&] { ws().OpenDatabase(pool, false, false, kConnect)->Close(); });
+    EXPECT_EQ(opened.number, dao::err::FileLocked);
+    EXPECT_EQ(opened.description, "'" + pool +
+                                      "' is on a disk that is mounted read-only, so the pool cannot be changed there.  "
+                                      "Copy it to a folder on a disk you may write to and open that copy, or have "
+                                      "the disk mounted for writing.");
+    const std::string fresh = (disk_ / "new.tkp").string();
+    const Raised created = raisedBy([&] { ws().CreateDatabase(fresh, kLocale, dao::dbEncrypt)->Close(); });
+    EXPECT_EQ(created.number, dao::err::FileLocked);
+    EXPECT_EQ(created.description, "'" + fresh +
+                                       "' cannot be made: its folder is on a disk that is mounted read-only.  Choose "
+                                       "a folder on a disk you may write to.");
+    EXPECT_FALSE(fs::exists(fresh));
+}
+
+// The engine opens a pool by a path of at most 512 bytes with its journal's
+// name: a longer path is refused saying so, before the engine is asked, and
+// the longest it takes opens.
+TEST_F(PoolFixture, APoolPathLongerThanTheEngineTakesIsRefusedNamingItsLength) {
+    const auto pathOf = [&](size_t bytes) {
+        // Folders of 100 bytes, then a name that makes up the rest.
+        fs::path folder = fs::path(path_).parent_path();
+        while (bytes - folder.string().size() > 120) folder /= std::string(99, 'f');
+        fs::create_directories(folder);
+        const size_t rest = bytes - folder.string().size() - 1;
+        const fs::path pool = folder / (std::string(rest - 4, 'p') + ".tkp");
+        EXPECT_EQ(pool.string().size(), bytes);
+        return pool.string();
+    };
+    const std::string longest = pathOf(504);
+    fs::copy_file(path_, longest);
+    EXPECT_NO_THROW(ws().OpenDatabase(longest, false, false, kConnect)->Close());
+    for (const size_t bytes : {505U, 512U, 600U}) {
+        SCOPED_TRACE(bytes);
+        const std::string pool = pathOf(bytes);
+        fs::copy_file(path_, pool);
+        const std::string before = ReadBytes(pool);
+        const std::string told = "'" + pool + "' is " + std::to_string(bytes) +
+                                 " bytes long, and the database engine takes a pool's path of at most 504 bytes.  "
+                                 "Move the pool to a folder with a shorter path and open it there.";
+        const Raised opened = raisedBy([&] { ws().OpenDatabase(pool, false, false, kConnect)->Close(); });
+        EXPECT_EQ(opened.number, dao::err::FileLocked);
+        EXPECT_EQ(opened.description, told);
+        EXPECT_EQ(ReadBytes(pool), before);
+        fs::remove(pool);
+        const Raised created = raisedBy([&] { ws().CreateDatabase(pool, kLocale, dao::dbEncrypt)->Close(); });
+        EXPECT_EQ(created.description, told);
+        EXPECT_FALSE(fs::exists(pool));
+    }
+}
+
 // Where no file system may be mounted, a device that is always full stands
 // in for one, for the copy.
 TEST(FullDevice, ACopyOntoADeviceThatIsFullSaysSo) {

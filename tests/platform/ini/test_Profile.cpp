@@ -8,6 +8,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "tests/support/TestPaths.h"
 
@@ -264,6 +265,42 @@ TEST(IniWrite, APlantedLinkAsTheLockFileIsRefusedAndItsTargetUntouched) {
     EXPECT_EQ(ini::WritePrivateProfileStringA("A", "X", "2", file), 0);
     EXPECT_EQ(readFile(victim), "precious");
     EXPECT_EQ(readFile(file), "[A]\nX=1\n");
+}
+
+// What is no regular file at a settings file's name is neither read (a named
+// pipe would wait for a writer for good) nor written, and it is named.
+TEST(IniFile, WhatIsNoRegularFileIsReadAsNoFileAtOnceAndNeverWritten) {
+    ScratchDir dir("ini");
+    const std::string pipe = (dir / "pipe.ini").string();
+    const std::string folder = (dir / "folder.ini").string();
+    const std::string regular = (dir / "pkw.ini").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_directory(folder);
+    writeFile(regular, "[A]\nX=1\n");
+    const std::string link = (dir / "link.ini").string();
+    std::filesystem::create_symlink(regular, link);
+    for (const auto& [file, kind] :
+         std::vector<std::pair<std::string, std::string>>{{pipe, "a named pipe"},
+                                                          {folder, "a folder"},
+                                                          {regular, ""},
+                                                          {link, ""},
+                                                          {(dir / "none.ini").string(), ""}}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(ini::NotRegularFileKind(file), kind);
+    }
+    EXPECT_EQ(get("A", "X", "default", pipe), "default");
+    EXPECT_TRUE(ini::GetPrivateProfileKeyNames("A", pipe).empty());
+    EXPECT_EQ(get("A", "X", "default", folder), "default");
+    for (const std::string& file : {pipe, folder}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(ini::WritePrivateProfileStringA("A", "X", "2", file), 0);
+        EXPECT_FALSE(std::filesystem::is_regular_file(file));
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    // A link to a regular file is read and written where it leads.
+    EXPECT_EQ(ini::WritePrivateProfileStringA("A", "X", "3", link), 1);
+    EXPECT_EQ(readFile(regular), "[A]\nX=3\n");
 }
 
 TEST(IniWrite, NamesAreTrimmedOnReadAsOnWrite) {
