@@ -226,7 +226,10 @@ void frmBackup::cmdSave_Click() {
         modFile::ShowMessage(kIsThePool, modFile::vbExclamation, modFile::ProductTitle, hWnd());
         return;
     }
-    if (modBase::FolderExists(backup) && chkOverwrite.Value() != forms::vbChecked &&
+    // A folder at the name is never replaced (the backup refuses it by name): nothing to ask.
+    std::error_code ec;
+    const bool aFolder = fs::is_directory(fs::symlink_status(backup, ec));
+    if (modBase::FolderExists(backup) && !aFolder && chkOverwrite.Value() != forms::vbChecked &&
         modFile::ShowMessage(kReplace, modFile::vbQuestion | modFile::vbYesNo, modFile::ProductTitle, hWnd()) !=
             modFile::vbYes)
         return;

@@ -173,6 +173,11 @@ TEST_F(frmBackupTest, EveryFailureShowsItsMessageAndLeavesPoolAndOldBackupAsThey
     const std::string link = (linked / "link.bak").string();
     std::ofstream(linked / "victim") << "precious";
     fs::create_symlink(linked / "victim", link);
+    // A folder at the backup's name, with something in it.
+    tktest::ScratchDir occupied("tk-occupied");
+    const std::string folder = (occupied / "folder.bak").string();
+    fs::create_directory(folder);
+    std::ofstream(fs::path(folder) / "inside") << "kept";
     const std::string pathGone =
         "That path can no longer be found.  Select a valid path and file name for the backup file.";
     struct Case {
@@ -189,6 +194,8 @@ TEST_F(frmBackupTest, EveryFailureShowsItsMessageAndLeavesPoolAndOldBackupAsThey
         {"missing folder", (backups / "gone" / "x.bak").string(), "", pathGone, "Pickwarden", true},
         {"folder not writable", lockedFolder + "/x.bak", "", "Error #", "Function: BackupFile", true},
         {"a link at the name", link, "", "Error #3051: '" + link + "' is a symbolic link.", "Function: BackupFile",
+         true},
+        {"a folder at the name", folder, "", "Error #3051: '" + folder + "' is a folder.", "Function: BackupFile",
          true},
         {"the pool itself", pool_, "",
          "The backup file cannot be the database itself.  Select another path and file name for the backup file.",
@@ -219,6 +226,11 @@ TEST_F(frmBackupTest, EveryFailureShowsItsMessageAndLeavesPoolAndOldBackupAsThey
     }
     EXPECT_EQ(ReadBytes(linked / "victim"), "precious");
     EXPECT_TRUE(fs::is_symlink(link));
+    // The folder keeps what it holds, and nothing was made beside it: no lock file, no build.
+    EXPECT_EQ(ReadBytes(fs::path(folder) / "inside"), "kept");
+    std::vector<std::string> beside;
+    for (const auto& e : fs::directory_iterator(occupied.path())) beside.push_back(e.path().filename().string());
+    EXPECT_EQ(beside, std::vector<std::string>{"folder.bak"});
 }
 
 // Another account that may write the backup folder swaps the backup's names
