@@ -315,6 +315,8 @@ frmBackup::Message frmBackup::FailureMessage(const vb::Error& e) {
         case vb::err::DiskNotReady: return {kNotReady, modFile::vbCritical, modFile::ProductTitle};
         case vb::err::PathNotFound: return {kPathGone, modFile::vbCritical, modFile::ProductTitle};
         case dao::err::AlreadyOpened: return {kPoolInUse, modFile::vbExclamation, modFile::ProductTitle};
+        // A full disk is told as on every other write path, naming the backup file.
+        case vb::err::DiskFull: return {vb::ErrorMessage(e), modFile::vbExclamation, modFile::ProductTitle};
         default: return {vb::ErrorMessage(e), modFile::vbExclamation, kOtherTitle};
     }
 }

@@ -121,6 +121,35 @@ void RaiseSqlite(sqlite3* db, int rc) {
 
 namespace {
 
+// A failure inside a SQL function (sqlcipher_export's own writes) reaches its
+// caller as a plain error that carries only SQLite's fixed text for the
+// failure's result code; the code is that text's. Any other text leaves rc.
+int CodeOfFixedText(sqlite3* db, int rc) {
+    if (!db || (rc & 0xff) != SQLITE_ERROR) return rc;
+    const std::string_view message = sqlite3_errmsg(db);
+    for (const int code : {SQLITE_FULL, SQLITE_IOERR, SQLITE_CANTOPEN, SQLITE_READONLY})
+        if (message == sqlite3_errstr(code)) return code;
+    return rc;
+}
+
+}  // namespace
+
+void RaiseWritingInto(sqlite3* db, int rc, const std::string& file) {
+    const int code = CodeOfFixedText(db, rc);
+    vb::WriteCause cause = vb::WriteCause::Other;
+    switch (code & 0xff) {
+        case SQLITE_FULL: cause = vb::WriteCause::DiskFull; break;
+        case SQLITE_READONLY: cause = vb::WriteCause::NoWriting; break;
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN: cause = db ? vb::WriteCauseOf(sqlite3_system_errno(db)) : cause; break;
+        default: break;
+    }
+    if (cause == vb::WriteCause::Other) RaiseSqlite(db, rc);
+    Raise(vb::WriteFailureNumber(cause, JetNumberFor(code, {})), vb::WriteFailureText(cause, file));
+}
+
+namespace {
+
 // Prepared statements kept for reuse after their owner is done: the program
 // runs the same few texts again and again (a lookup for every sheet, a row
 // for every save), and preparing one costs more than running it. Kept ones
