@@ -69,7 +69,9 @@ inline std::string ProgramFolderOverride;
 // program's entry hands them to the start-up before it calls Main.
 struct StartupWindows {
     // The first-run wizard, modal: true on OK, with the choices in the
-    // arguments; false when cancelled.
+    // arguments; false when cancelled. Shown again after an unpack that
+    // found no room, it gets that answer (Unpack true and the path) to
+    // propose the path again.
     std::function<bool(bool& IsManager, bool& Unpack, std::string& FileName)> ShowProgramSetup;
     // Shows the main window modeless and returns at once.
     std::function<void()> ShowMainWindow;

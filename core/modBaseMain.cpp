@@ -125,8 +125,17 @@ bool runProgramSetup(bool Force) {
         bool isManager = false;
         bool unpack = false;
         std::string fileName;
-        result = showWizard(isManager, unpack, fileName);
-        if (result) applySetup(isManager, unpack, fileName);
+        // A disk with no room for the new pool is told, and the wizard comes
+        // again with the path that had none, so another folder can be chosen.
+        while ((result = showWizard(isManager, unpack, fileName))) {
+            try {
+                applySetup(isManager, unpack, fileName);
+                break;
+            } catch (const vb::Error& e) {
+                if (e.Number() != vb::err::DiskFull) throw;
+                ShowError(e);
+            }
+        }
     }
     if (ReadIniValue(ProgramIni::Settings::Client, ProgramIniPath) == kYes) NetworkClient = true;
     return result;

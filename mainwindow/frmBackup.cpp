@@ -226,7 +226,10 @@ void frmBackup::cmdSave_Click() {
         modFile::ShowMessage(kIsThePool, modFile::vbExclamation, modFile::ProductTitle, hWnd());
         return;
     }
-    if (modBase::FolderExists(backup) && chkOverwrite.Value() != forms::vbChecked &&
+    // A folder at the name is never replaced (the backup refuses it by name): nothing to ask.
+    std::error_code ec;
+    const bool aFolder = fs::is_directory(fs::symlink_status(backup, ec));
+    if (modBase::FolderExists(backup) && !aFolder && chkOverwrite.Value() != forms::vbChecked &&
         modFile::ShowMessage(kReplace, modFile::vbQuestion | modFile::vbYesNo, modFile::ProductTitle, hWnd()) !=
             modFile::vbYes)
         return;
@@ -312,6 +315,8 @@ frmBackup::Message frmBackup::FailureMessage(const vb::Error& e) {
         case vb::err::DiskNotReady: return {kNotReady, modFile::vbCritical, modFile::ProductTitle};
         case vb::err::PathNotFound: return {kPathGone, modFile::vbCritical, modFile::ProductTitle};
         case dao::err::AlreadyOpened: return {kPoolInUse, modFile::vbExclamation, modFile::ProductTitle};
+        // A full disk is told as on every other write path, naming the backup file.
+        case vb::err::DiskFull: return {vb::ErrorMessage(e), modFile::vbExclamation, modFile::ProductTitle};
         default: return {vb::ErrorMessage(e), modFile::vbExclamation, kOtherTitle};
     }
 }

@@ -88,6 +88,11 @@ std::string frmInit::DefaultPoolPath() {
 
 bool frmInit::ShowProgramSetup(bool& IsManager, bool& Unpack, std::string& FileName) {
     auto wizard = std::make_unique<frmInit>();
+    if (Unpack && !FileName.empty()) {
+        wizard->proposed_ = FileName;
+        IsManager = false;
+        Unpack = false;
+    }
     wizard->Icon(nullptr);
     wizard->Show(forms::vbModal);
     const bool confirmed = wizard->Confirmed_;
@@ -119,7 +124,7 @@ void frmInit::Form_Load() {
     lblWelcome.Caption(kWelcome);
     lblHelp(kManagerHelp).Caption(kManagerText);
     lblHelp(kNetworkHelp).Caption(kNetworkText);
-    ShowPoolPath(DefaultPoolPath());
+    ShowPoolPath(proposed_.empty() ? DefaultPoolPath() : proposed_);
     optManager.Value(true);
 }
 

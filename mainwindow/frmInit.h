@@ -25,6 +25,9 @@ public:
     // returning. True on OK: IsManager for the pool-manager choice, and with
     // the unpack box ticked Unpack and FileName (the chosen path); arguments
     // the choice does not set keep what the caller passed. False on Cancel.
+    // Passed Unpack true with a path (an earlier answer whose path had no
+    // room), the wizard proposes that path instead of the default, and the
+    // results are then the new choice's alone.
     static bool ShowProgramSetup(bool& IsManager, bool& Unpack, std::string& FileName);
 
     // The proposed pool file: the data folder, "pool", the current calendar
@@ -69,4 +72,5 @@ private:
 
     bool Confirmed_ = false;
     std::string poolPath_;
+    std::string proposed_;  // the path shown first, when not the default
 };

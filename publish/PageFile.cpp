@@ -13,18 +13,13 @@ namespace publish {
 
 namespace {
 constexpr int32_t kPathNotFound = 76;
-constexpr int32_t kPathFileAccess = 75;
 }  // namespace
 
 PageFile::PageFile(const std::string& Folder, const std::string& FileName) : final_(Folder + FileName) {
     std::error_code ec;
     if (!std::filesystem::is_directory(Folder, ec)) vb::Raise(kPathNotFound);
-    try {
-        build_ = std::make_unique<dao::FileBuild>(final_, dao::FileBuild::Replace::Allowed,
-                                                  dao::FileBuild::Content::Document);
-    } catch (const std::exception&) {
-        vb::Raise(kPathFileAccess);
-    }
+    build_ =
+        std::make_unique<dao::FileBuild>(final_, dao::FileBuild::Replace::Allowed, dao::FileBuild::Content::Document);
 }
 
 PageFile::~PageFile() = default;
@@ -42,14 +37,13 @@ void PageFile::Close() {
     build_->Put(text_);
 }
 
-bool PageFile::Publish() {
+void PageFile::Publish() {
     Close();
     try {
         build_->Commit();
-        return true;
     } catch (const std::exception&) {
         build_->Abandon();
-        return false;
+        throw;
     }
 }
 

@@ -20,7 +20,9 @@ namespace publish {
 
 class PageFile {
 public:
-    // Error 76 when the folder is gone, 75 when the file cannot be made.
+    // Error 76 when the folder is gone; when the file cannot be made, the
+    // file build's error, naming the page (a full disk, a folder that may not
+    // be written, a folder at the page's name).
     PageFile(const std::string& Folder, const std::string& FileName);
     ~PageFile();
     PageFile(const PageFile&) = delete;
@@ -32,8 +34,9 @@ public:
     // The whole file, while it waits to be put in place.
     const std::string& WorkingPath() const;
     const std::string& FinalPath() const { return final_; }
-    // Renames the closed file over the page; false (the file removed) when it cannot.
-    bool Publish();
+    // Renames the closed file over the page; raises why not (the file
+    // removed) when it cannot.
+    void Publish();
 
 private:
     std::string final_;

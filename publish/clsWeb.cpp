@@ -293,19 +293,53 @@ std::string clsWeb::PartialsLeftText(const std::vector<std::string>& Partials) c
 
 // ---- the common page rule and template --------------------------------------------------
 
+// What goes wrong in the page's own lines (a query) is told by its writer at
+// once; what goes wrong writing the file into the folder is the folder's, and
+// told once for the whole run.
 bool clsWeb::WritePage(const std::string& FileName, const std::string& ErrorTitle, const Body& Write) {
     std::unique_ptr<PageFile> file;
     try {
         file = std::make_unique<PageFile>(outputFolder_, FileName);
+    } catch (const std::exception& e) {
+        NotWritten(FileName, e);
+        return false;
+    }
+    try {
         Write(*file);
-        file->Close();
     } catch (const std::exception& e) {
         file.reset();  // the unfinished page goes
         showTrapped(e, ErrorTitle);
         return false;
     }
-    if (ftpOpen_ && !Upload(file->WorkingPath(), FileName)) return false;
-    return file->Publish();
+    try {
+        file->Close();
+        if (ftpOpen_ && !Upload(file->WorkingPath(), FileName)) return false;
+        file->Publish();
+    } catch (const std::exception& e) {
+        file.reset();
+        NotWritten(FileName, e);
+        return false;
+    }
+    return true;
+}
+
+void clsWeb::NotWritten(const std::string& FileName, const std::exception& Why) {
+    if (unwritten_.empty()) unwrittenReason_ = vb::FromException(Why).Description();
+    unwritten_.push_back(FileName);
+}
+
+void clsWeb::ReportUnwrittenPages() {
+    if (unwritten_.empty()) return;
+    const bool one = unwritten_.size() == 1;
+    std::string folder = outputFolder_;
+    if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    std::string text = "Unable to write the " + vb::Join(unwritten_, ", ") + (one ? " file" : " files") +
+                       " into the folder '" + folder + "'.";
+    if (!unwrittenReason_.empty()) text += "\r\n\r\n" + unwrittenReason_;
+    unwritten_.clear();
+    unwrittenReason_.clear();
+    forms::Screen.MousePointer(forms::vbDefault);
+    warn(text);
 }
 
 void clsWeb::WritePageHeader(PageFile& File, std::string_view Title, std::string_view Subtitle,
@@ -374,6 +408,8 @@ void clsWeb::WebHomePage(int32_t WeekID, const HomePages& Pages) {
     const bool switches[kPageColumns] = {Pages.Entry, Pages.Selections, Pages.Forecast, Pages.WeekStandings,
                                          Pages.SeasonStandings};
     failedUploads_.clear();
+    unwritten_.clear();
+    unwrittenReason_.clear();
     using Writer = bool (clsWeb::*)(int32_t, int16_t, const std::string&);
     constexpr Writer writers[kPageColumns] = {&clsWeb::WebEntry, &clsWeb::WebPicks, &clsWeb::WebRunning,
                                               &clsWeb::WebWeek, &clsWeb::WebSeason};
@@ -407,5 +443,6 @@ void clsWeb::WebHomePage(int32_t WeekID, const HomePages& Pages) {
         file.Line("</table>");
         WritePageFooter(file);
     });
+    ReportUnwrittenPages();
     ReportFailedUploads();
 }

@@ -49,10 +49,12 @@ public:
     // the caller adds nothing to it.
     bool FailureExplained() const { return failureExplained_; }
     // The home page, regenerating the switched-on pages of the week first.
-    // In FTP mode the pages that did not reach the server are named at the
-    // end in one message, each with the reason the server or the client gave,
-    // and with the unfinished ".part" copies the server refused to remove and
-    // the folder they are in.
+    // The pages that could not be written into the output folder (a full
+    // disk, a folder that may not be written) are named at the end in one
+    // message, with the folder and why. In FTP mode the pages that did not
+    // reach the server are named at the end in one message, each with the
+    // reason the server or the client gave, and with the unfinished ".part"
+    // copies the server refused to remove and the folder they are in.
     struct HomePages {
         bool Entry = false, Selections = false, Forecast = false, WeekStandings = false, SeasonStandings = false;
     };
@@ -96,6 +98,10 @@ private:
     bool SendTestPage(const std::string& Address, const std::string& User, const std::string& Password,
                       const std::string& Directory, const std::string& LocalFile);
     void ReportFailedUploads();
+    // Keeps a page that could not be written into the output folder, and
+    // why, for the one message at the end of the run.
+    void NotWritten(const std::string& FileName, const std::exception& Why);
+    void ReportUnwrittenPages();
     std::string PartialsLeftText(const std::vector<std::string>& Partials) const;
     // The client's error texts while `Work` runs are kept in heldError_ (the
     // first one: the cause) rather than shown.
@@ -122,5 +128,9 @@ private:
         std::string PartialLeft;  // its ".part" copy the server kept, or ""
     };
     std::vector<FailedUpload> failedUploads_;
+    // The pages of this run that could not be written into the output
+    // folder, and the first reason.
+    std::vector<std::string> unwritten_;
+    std::string unwrittenReason_;
     std::unique_ptr<clsFTP> FTP;
 };

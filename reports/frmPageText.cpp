@@ -74,8 +74,7 @@ void WriteReplacing(const std::string& path, const std::string& bytes) {
 
 void ReportWriteError(const vb::Error& e) {
     forms::Screen.MousePointer(forms::vbDefault);
-    modFile::ShowMessage("Error #" + std::to_string(e.Number()) + " occurred: " + e.Description(), modFile::vbCritical,
-                         modFile::ProductTitle);
+    modFile::ShowMessage(vb::ErrorMessage(e), modFile::vbCritical, modFile::ProductTitle);
 }
 
 }  // namespace

@@ -220,6 +220,14 @@ void RefuseLinkAt(const std::string& target) {
         Raise(err::FileLocked, vb::WriteFailureText(vb::WriteCause::Link, given));
 }
 
+// Nor is a file ever built over a folder: the rename would fail only after
+// all the work, and the build would make a pool's lock file beside it.
+void RefuseFolderAt(const std::string& target) {
+    struct stat st{};
+    if (::lstat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        Raise(err::FileLocked, vb::WriteFailureText(vb::WriteCause::Folder, target));
+}
+
 // A pool is known by its real path (the presence locks go by that path), and
 // a link at its name is refused; a document's own name is replaced, so a link
 // someone put there is replaced too and what it points at stays as it is.
@@ -348,6 +356,7 @@ void RenameNoReplace(int fromFolder, const std::string& from, int toFolder, cons
 FileBuild::FileBuild(const std::string& target, Replace replace, Content content)
     : target_(TargetPathOf(target, content)), replace_(replace), content_(content) {
     RegisterErrorTexts();
+    RefuseFolderAt(target_);
     folder_ = std::make_unique<BuildFolder>(target_);
     name_ = fs::path(target_).filename().string();
     // Made in a folder nobody else may enter, never through an existing name or link.
@@ -434,6 +443,7 @@ void FileBuild::Commit() {
     detail::PresenceLock exclusive;
     if (targetExists) {
         if (replace_ == Replace::Never) Raise(err::DatabaseExists);
+        if (S_ISDIR(st.st_mode)) Raise(err::FileLocked, vb::WriteFailureText(vb::WriteCause::Folder, target_));
         // Only a pool has copies that hold it open (and a lock file beside it).
         if (content_ == Content::Database && !exclusive.Acquire(target_, detail::PresenceLock::Mode::Exclusive)) {
             detail::RaiseUnlessHeld(exclusive, target_);

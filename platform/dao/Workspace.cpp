@@ -129,13 +129,18 @@ void ExportInto(detail::Connection& src, const std::string& destination, const s
         sqlite3_bind_text(attach.get(), 2, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         attach.Run();
     }
+    // What fails while the copy is written (a full disk) is told naming the copy.
+    const auto write = [&](const std::string& sql) {
+        const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) detail::RaiseWritingInto(db, rc, destination);
+    };
     try {
         // The copy is written in the pool's own format, not the library's default.
         if (!key.empty()) detail::Exec(db, CipherFormatSql(kCompactAlias));
-        detail::Exec(db, std::string("SELECT sqlcipher_export('") + kCompactAlias + "')");
+        write(std::string("SELECT sqlcipher_export('") + kCompactAlias + "')");
         // sqlcipher_export leaves the user version behind.
         int64_t version = detail::QueryInt(db, "PRAGMA main.user_version");
-        detail::Exec(db, std::string("PRAGMA ") + kCompactAlias + ".user_version = " + std::to_string(version));
+        write(std::string("PRAGMA ") + kCompactAlias + ".user_version = " + std::to_string(version));
     } catch (...) {
         sqlite3_exec(db, (std::string("DETACH DATABASE ") + kCompactAlias).c_str(), nullptr, nullptr, nullptr);
         throw;

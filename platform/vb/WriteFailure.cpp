@@ -26,6 +26,7 @@ WriteCause WriteCauseOf(int systemError) {
         case EROFS:
         case EPERM: return WriteCause::NoWriting;
         case ELOOP: return WriteCause::Link;
+        case EISDIR: return WriteCause::Folder;
         default: return WriteCause::Other;
     }
 }
@@ -46,6 +47,8 @@ std::string WriteFailureText(WriteCause cause, const std::string& File) {
                    "folder you may write to, or ask its owner for permission.";
         case WriteCause::Link:
             return file + " is a symbolic link.  A link is never written through, so remove it or choose another name.";
+        case WriteCause::Folder:
+            return file + " is a folder.  A folder is never replaced by a file, so remove it or choose another name.";
         case WriteCause::Other: break;
     }
     return {};

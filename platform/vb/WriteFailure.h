@@ -1,7 +1,8 @@
 #pragma once
 // Why a file could not be written, told the same way by every path that
 // writes one (a copy, a file built beside its target, the database engine):
-// a full disk, a file or folder that may not be written, a link at the name.
+// a full disk, a file or folder that may not be written, a link or a folder
+// at the name.
 #include <cstdint>
 #include <string>
 
@@ -12,6 +13,7 @@ enum class WriteCause {
     DiskFull,   // ENOSPC, EDQUOT
     NoWriting,  // EACCES, EROFS, EPERM: read-only, or another account's
     Link,       // ELOOP: a symbolic link at a name never written through
+    Folder,     // EISDIR: a folder at the name, which a file never replaces
 };
 
 WriteCause WriteCauseOf(int systemError);

@@ -23,6 +23,7 @@
 #include "platform/shell/Dialogs.h"
 #include "platform/win/TestHooks.h"
 #include "tests/support/LinkSwapper.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -422,6 +423,42 @@ TEST_F(StartupTest, AFailedCopyIsReportedAndTheSetupOfferedAgain) {
     expectNoWindow();
     EXPECT_EQ(setting(modBase::ProgramIni::Settings::RunSetup), "Yes");
     EXPECT_EQ(setting(modBase::ProgramIni::Settings::AutoDB), "");
+}
+
+// An unpack onto a disk with no room left is told once, and the wizard comes
+// again with that answer, so that another folder can be chosen; the setup is
+// then done there and the program goes on.
+TEST_F(StartupTest, AnUnpackOntoAFullDiskShowsTheWizardAgainForAnotherFolder) {
+    tktest::SmallDisk disk(data_ / "small");
+    if (!disk.Mounted()) GTEST_SKIP() << tktest::SmallDisk::kSkipReason;
+    disk.Fill();
+    const std::string full = (disk / "pool.fdb").string();
+    const std::string elsewhere = (data_ / "elsewhere.fdb").string();
+    struct Passed {
+        bool unpack;
+        std::string file;
+        bool operator==(const Passed&) const = default;
+    };
+    std::vector<Passed> passed;
+    modBase::Startup.ShowProgramSetup = [&](bool& IsManager, bool& Unpack, std::string& FileName) {
+        passed.push_back({Unpack, FileName});
+        IsManager = true;
+        Unpack = true;
+        FileName = passed.size() == 1 ? full : elsewhere;
+        return true;
+    };
+    modBase::Main();
+
+    EXPECT_EQ(passed, (std::vector<Passed>{{false, ""}, {true, full}}));
+    ASSERT_EQ(messages.size(), 1U);
+    EXPECT_EQ(messages[0].text, "Error #61: There is no room left on the disk for '" + full +
+                                    "'.  Make room on that disk, or choose a folder on another one, and try again.");
+    EXPECT_EQ(messages[0].title, "Pickwarden");
+    EXPECT_FALSE(fs::exists(full));
+    EXPECT_EQ(readFile(elsewhere), kPackBytes);
+    EXPECT_EQ(setting(modBase::ProgramIni::Settings::RunSetup), "No");
+    EXPECT_EQ(setting(modBase::ProgramIni::Settings::Client), "No");
+    EXPECT_EQ(mainWindowShows, 1);
 }
 
 TEST_F(StartupTest, TheDatabasePasswordIsASettingWithTheBuiltInDefault) {

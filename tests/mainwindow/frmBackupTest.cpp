@@ -16,6 +16,7 @@
 #include "tests/mainwindow/MainWindowHost.h"
 #include "tests/platform/dao/ChildProcess.h"
 #include "tests/support/LinkSwapper.h"
+#include "tests/support/SmallDisk.h"
 
 namespace {
 
@@ -173,6 +174,11 @@ TEST_F(frmBackupTest, EveryFailureShowsItsMessageAndLeavesPoolAndOldBackupAsThey
     const std::string link = (linked / "link.bak").string();
     std::ofstream(linked / "victim") << "precious";
     fs::create_symlink(linked / "victim", link);
+    // A folder at the backup's name, with something in it.
+    tktest::ScratchDir occupied("tk-occupied");
+    const std::string folder = (occupied / "folder.bak").string();
+    fs::create_directory(folder);
+    std::ofstream(fs::path(folder) / "inside") << "kept";
     const std::string pathGone =
         "That path can no longer be found.  Select a valid path and file name for the backup file.";
     struct Case {
@@ -189,6 +195,8 @@ TEST_F(frmBackupTest, EveryFailureShowsItsMessageAndLeavesPoolAndOldBackupAsThey
         {"missing folder", (backups / "gone" / "x.bak").string(), "", pathGone, "Pickwarden", true},
         {"folder not writable", lockedFolder + "/x.bak", "", "Error #", "Function: BackupFile", true},
         {"a link at the name", link, "", "Error #3051: '" + link + "' is a symbolic link.", "Function: BackupFile",
+         true},
+        {"a folder at the name", folder, "", "Error #3051: '" + folder + "' is a folder.", "Function: BackupFile",
          true},
         {"the pool itself", pool_, "",
          "The backup file cannot be the database itself.  Select another path and file name for the backup file.",
@@ -219,6 +227,58 @@ TEST_F(frmBackupTest, EveryFailureShowsItsMessageAndLeavesPoolAndOldBackupAsThey
     }
     EXPECT_EQ(ReadBytes(linked / "victim"), "precious");
     EXPECT_TRUE(fs::is_symlink(link));
+    // The folder keeps what it holds, and nothing was made beside it: no lock file, no build.
+    EXPECT_EQ(ReadBytes(fs::path(folder) / "inside"), "kept");
+    std::vector<std::string> beside;
+    for (const auto& e : fs::directory_iterator(occupied.path())) beside.push_back(e.path().filename().string());
+    EXPECT_EQ(beside, std::vector<std::string>{"folder.bak"});
+}
+
+// A backup onto a disk with no room left, or onto one that may not be
+// written: one message naming the backup file in the words every write path
+// uses, the earlier backup as it was, nothing left beside it, and the pool
+// open again.
+TEST_F(frmBackupTest, ABackupOntoAFullOrReadOnlyDiskSaysSoNamingTheBackupFile) {
+    tktest::SmallDisk disk(dir_ / "disk");
+    if (!disk.Mounted()) GTEST_SKIP() << tktest::SmallDisk::kSkipReason;
+    const std::string backup = (disk / "pool.bak").string();
+    WriteBytes(backup, "an earlier backup");
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::string message;
+        std::string title;
+    };
+    const Case cases[] = {
+        {"a full disk", [&] { disk.Fill(); },
+         "Error #61: There is no room left on the disk for '" + backup +
+             "'.  Make room on that disk, or choose a folder on another one, and try again.",
+         "Pickwarden"},
+        {"a read-only disk",
+         [&] {
+             disk.Unfill();
+             ASSERT_TRUE(disk.ReadOnly());
+         },
+         "Error #3051: '" + backup + "' cannot be written: the file or its folder is read-only",
+         "Function: BackupFile"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        const std::string poolBytes = ReadBytes(pool_);
+        poolfixture::MessageLog log;
+        BackUp(backup, true);
+        ASSERT_EQ(log.messages.size(), 1u);
+        EXPECT_EQ(log.messages[0].substr(0, c.message.size()), c.message) << log.messages[0];
+        EXPECT_EQ(log.titles[0], c.title);
+        EXPECT_EQ(ReadBytes(backup), "an earlier backup");
+        EXPECT_EQ(ReadBytes(pool_), poolBytes);
+        EXPECT_TRUE(PoolAnswers());
+        std::vector<std::string> onDisk;
+        for (const auto& e : fs::directory_iterator(disk.path()))
+            if (e.path().filename() != "filler") onDisk.push_back(e.path().filename().string());
+        EXPECT_EQ(onDisk, std::vector<std::string>{"pool.bak"}) << "no build or lock file left";
+    }
 }
 
 // Another account that may write the backup folder swaps the backup's names
@@ -256,6 +316,7 @@ TEST(frmBackupMessages, EachConditionHasItsMessageIconAndTitle) {
         {71, "The drive you have selected is not ready.", modFile::vbCritical, "Pickwarden"},
         {76, "That path can no longer be found.", modFile::vbCritical, "Pickwarden"},
         {3356, "It looks like the database is still opened", modFile::vbExclamation, "Pickwarden"},
+        {61, "Error #61: ", modFile::vbExclamation, "Pickwarden"},
         {3051, "Error #3051: ", modFile::vbExclamation, "Function: BackupFile"},
         {3043, "Error #3043: ", modFile::vbExclamation, "Function: BackupFile"},
     };

@@ -69,4 +69,44 @@ TEST_F(frmMainRepair, AFileThatCannotBeRepairedOrIsInUseStaysAsItWas) {
     for (const auto& name : entries(dir_.path())) EXPECT_NE(name.front(), '.') << name;
 }
 
+// One flipped bit on a page of a pool, as a disk's random damage leaves it:
+// where the pool no longer opens, the database layer tells damage, never a
+// mistake in a query, whatever the words of the engine's message (a schema
+// page it finds damaged reads "... near ...: syntax error"), and the program
+// tries its repair and says to restore a backup.
+TEST_F(frmMainRepair, AFlippedBitOnAnyPageIsToldAsDamageAndGetsTheRepair) {
+    constexpr size_t kPage = 1024;
+    constexpr size_t kInPage = 200;
+    frmMain& m = Show();
+    const std::string pool = NewPool("flipped.fdb");
+    const std::string bytes = ReadBytes(pool);
+    std::vector<size_t> refused;
+    for (size_t page = 1; page < bytes.size() / kPage; ++page) {
+        std::string flipped = bytes;
+        flipped[page * kPage + kInPage] = static_cast<char>(flipped[page * kPage + kInPage] ^ 4);
+        WriteBytes(pool, flipped);
+        try {
+            auto db = modBase::ProgramWorkspace().OpenDatabase(pool, false, false, modBase::PoolConnect());
+            db->OpenRecordset("tblVersion", dao::dbOpenTable, dao::dbReadOnly)->Close();
+            db->Close();
+        } catch (const vb::Error& e) {
+            EXPECT_TRUE(e.Number() == dao::err::DatabaseCorrupt || e.Number() == dao::err::UnrecognizedFormat)
+                << "page " << page << ": Error #" << e.Number() << ": " << e.Description();
+            refused.push_back(page);
+        }
+    }
+    ASSERT_FALSE(refused.empty()) << "no flipped bit stopped the pool from opening";
+    for (const size_t page : refused) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        std::string flipped = bytes;
+        flipped[page * kPage + kInPage] = static_cast<char>(flipped[page * kPage + kInPage] ^ 4);
+        WriteBytes(pool, flipped);
+        messages.clear();
+        EXPECT_FALSE(m.OpenDB(pool));
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages[0].substr(0, std::string(kRepairFailed).size()), kRepairFailed) << messages[0];
+        EXPECT_EQ(ReadBytes(pool), flipped);
+    }
+}
+
 }  // namespace

@@ -281,10 +281,12 @@ protected:
         modBase::PoolIniPath = modBase::DataFolder + modBase::CurrentPoolID + ".ini";
     }
 
-    // Writes the week's switched-on pages and the home page into the site folder.
-    void Publish(int weekNumber, bool entry, bool picks, bool forecast, bool week, bool season) {
+    // Writes the week's switched-on pages and the home page into the site
+    // folder, or into the folder given.
+    void Publish(int weekNumber, bool entry, bool picks, bool forecast, bool week, bool season,
+                 const fs::path& folder = {}) {
         clsWeb web;
-        ASSERT_TRUE(web.OpenDirectory(site_.path().string()));
+        ASSERT_TRUE(web.OpenDirectory((folder.empty() ? site_.path() : folder).string()));
         web.WebHomePage(Week(weekNumber), {.Entry = entry,
                                            .Selections = picks,
                                            .Forecast = forecast,

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 #include "tests/publish/PublishPool.h"
+#include "tests/support/SmallDisk.h"
 
 namespace {
 
@@ -388,6 +390,61 @@ TEST_F(SitePages, LinksPlantedBesideThePagesAreNeverWrittenThrough) {
     for (const auto& entry : fs::directory_iterator(SiteFile("")))
         EXPECT_FALSE(entry.path().filename().string().find(".building-") != std::string::npos)
             << "no temporary file left: " << entry.path();
+}
+
+// Publishing into a folder on a disk with no room left, or on one that may
+// not be written: one message for the whole run, with the product's title,
+// naming the folder, the pages and what to do; the pages published before
+// stay as they were, and nothing is left beside them.
+TEST_F(SitePages, AFullOrReadOnlyFolderIsOneMessageNamingTheFolder) {
+    const auto ReadAll = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    tktest::SmallDisk disk(SiteFile("web"));
+    if (!disk.Mounted()) GTEST_SKIP() << tktest::SmallDisk::kSkipReason;
+    const std::string folder = disk.path().string();
+    Publish(1, true, true, false, true, true, disk.path());
+    ASSERT_TRUE(Messages().empty()) << Messages().front();
+    std::vector<std::string> pages;
+    for (const char* prefix : {"pkwEntry", "pkwPicks", "pkwWeek", "pkwSeason"})
+        pages.push_back(clsWeb::PageName(prefix, Week(1)));
+    pages.push_back("pkwHome.htm");
+    std::vector<std::string> published;
+    for (const std::string& page : pages) published.push_back(ReadAll(disk / page));
+    const std::string inFolder = " into the folder '" + folder + "'.\r\n\r\n";
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        std::string message;
+    } cases[] = {
+        // Each page is begun and finds no room; the home page, written
+        // around them, last.
+        {"a full disk", [&] { disk.Fill(); },
+         "Unable to write the " + vb::Join(pages, ", ") + " files" + inFolder +
+             "There is no room left on the disk for '" + folder + "/" + pages[0] +
+             "'.  Make room on that disk, or choose a folder on another one, and try again."},
+        // The home page cannot even be begun, so no page of the week is.
+        {"a read-only disk",
+         [&] {
+             disk.Unfill();
+             ASSERT_TRUE(disk.ReadOnly());
+         },
+         "Unable to write the pkwHome.htm file" + inFolder + "'" + folder +
+             "/pkwHome.htm' cannot be written: the file or its folder is read-only or belongs to another account.  "
+             "Choose a folder you may write to, or ask its owner for permission."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        ClearMessages();
+        Publish(1, true, true, false, true, true, disk.path());
+        ASSERT_EQ(Messages().size(), 1U) << Messages().front();
+        EXPECT_EQ(Messages()[0], "Pickwarden: " + c.message);
+        for (size_t i = 0; i < pages.size(); ++i) EXPECT_EQ(ReadAll(disk / pages[i]), published[i]) << pages[i];
+        for (const auto& entry : fs::directory_iterator(disk.path()))
+            EXPECT_EQ(entry.path().filename().string().find(".building-"), std::string::npos) << entry.path();
+    }
 }
 
 }  // namespace

@@ -235,14 +235,14 @@ TEST_F(frmPage, BadInputWritesNothingAndKeepsTheOldFile) {
     page.CreateTextFile("");
     EXPECT_TRUE(messages.empty()) << "Cancel is silent";
 
-    // A folder in the file's place: the rename over it fails, whoever runs the test.
+    // A folder in the file's place is refused by name, in the words every
+    // failed write is told in.
     const auto occupied = dir / "occupied.txt";
     std::filesystem::create_directory(occupied);
     std::ofstream(occupied / "inside", std::ios::binary) << "old";
     page.CreateTextFile(occupied.string());
     ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages.back().rfind("Error #", 0), 0u) << messages.back();
-    EXPECT_NE(messages.back().find(" occurred: "), std::string::npos);
+    EXPECT_EQ(messages.back().rfind("Error #3051: '" + occupied.string() + "' is a folder.", 0), 0u) << messages.back();
     EXPECT_EQ(ReadAll(occupied / "inside"), "old");
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))
         EXPECT_NE(e.path().filename().string().front(), '.') << "a temporary file was left: " << e.path();

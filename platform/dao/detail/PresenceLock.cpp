@@ -15,6 +15,9 @@ namespace dao::detail {
 namespace {
 
 constexpr const char* kLockSuffix = ".lck";
+// Read and write bits only: a lock file is never run, whatever the pool's
+// bits (or those of a folder at the pool's name) are.
+constexpr mode_t kLockBits = 0666;
 constexpr mode_t kPermissionBits = 0777;
 constexpr mode_t kFallbackLockMode = 0600;  // the pool file cannot be looked at: keep the lock private
 
@@ -60,11 +63,12 @@ bool OtherHolder(int fd) {
 }
 
 // The lock file is shared by everyone who may open the pool, so it takes the
-// pool file's permission bits: whoever may write the pool may write the lock.
+// pool file's read and write bits: whoever may write the pool may write the
+// lock.
 mode_t LockModeFor(const std::string& databasePath) {
     struct stat st{};
     if (::stat(databasePath.c_str(), &st) != 0) return kFallbackLockMode;
-    return st.st_mode & kPermissionBits;
+    return st.st_mode & kLockBits;
 }
 
 // A new lock file gets the pool's bits whatever the umask; an existing one of

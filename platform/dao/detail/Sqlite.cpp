@@ -64,6 +64,18 @@ std::string Describe(int32_t number, std::string_view message) {
     }
 }
 
+// Whether the file's schema can be read, by the result code of reading it.
+// A generic error is told by its message's words (a query's syntax, a table
+// that is not there) only while it can: a schema page the cipher finds
+// damaged fails every statement with that same generic code and the words of
+// the garbled text ("malformed database schema (...) - near ...: syntax
+// error"), which are no mistake of the statement's.
+bool SchemaReads(sqlite3* db) {
+    if (!db) return true;
+    const int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) & 0xff;
+    return rc != SQLITE_ERROR && rc != SQLITE_CORRUPT && rc != SQLITE_NOTADB;
+}
+
 // A full disk, or a file or folder that may not be written, as every write
 // path tells it; returns for any other failure.
 void RaiseWriteFailure(sqlite3* db, int extended, int32_t number) {
@@ -115,8 +127,38 @@ void RaiseSqlite(sqlite3* db, int rc) {
     }
     std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     int32_t number = JetNumberFor(extended, message);
+    if ((extended & 0xff) == SQLITE_ERROR && !SchemaReads(db)) number = err::DatabaseCorrupt;
     RaiseWriteFailure(db, extended, number);
     Raise(number, Describe(number, message));
+}
+
+namespace {
+
+// A failure inside a SQL function (sqlcipher_export's own writes) reaches its
+// caller as a plain error that carries only SQLite's fixed text for the
+// failure's result code; the code is that text's. Any other text leaves rc.
+int CodeOfFixedText(sqlite3* db, int rc) {
+    if (!db || (rc & 0xff) != SQLITE_ERROR) return rc;
+    const std::string_view message = sqlite3_errmsg(db);
+    for (const int code : {SQLITE_FULL, SQLITE_IOERR, SQLITE_CANTOPEN, SQLITE_READONLY})
+        if (message == sqlite3_errstr(code)) return code;
+    return rc;
+}
+
+}  // namespace
+
+void RaiseWritingInto(sqlite3* db, int rc, const std::string& file) {
+    const int code = CodeOfFixedText(db, rc);
+    vb::WriteCause cause = vb::WriteCause::Other;
+    switch (code & 0xff) {
+        case SQLITE_FULL: cause = vb::WriteCause::DiskFull; break;
+        case SQLITE_READONLY: cause = vb::WriteCause::NoWriting; break;
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN: cause = db ? vb::WriteCauseOf(sqlite3_system_errno(db)) : cause; break;
+        default: break;
+    }
+    if (cause == vb::WriteCause::Other) RaiseSqlite(db, rc);
+    Raise(vb::WriteFailureNumber(cause, JetNumberFor(code, {})), vb::WriteFailureText(cause, file));
 }
 
 namespace {

@@ -86,6 +86,60 @@ TEST_F(DaoFileBuild, TheLockFileOfAPoolBuiltOverAWideFileTakesTheNewPoolsBits) {
     EXPECT_EQ(FirstMember(target), "Bob");
 }
 
+// A pool whose bits include execute bits (copied from a disk that gives
+// every file all of them): its lock file gets its read and write bits only.
+TEST_F(DaoFileBuild, ALockFileNeverGetsExecuteBits) {
+    ::umask(0);
+    Open()->Close();
+    fs::remove(path_ + ".lck");
+    ::chmod(path_.c_str(), 0775);
+    Open()->Close();
+    EXPECT_EQ(PermissionBits(path_ + ".lck"), 0664u);
+    // An older lock file with them is brought to the pool's read and write bits.
+    ::chmod((path_ + ".lck").c_str(), 0775);
+    Open()->Close();
+    EXPECT_EQ(PermissionBits(path_ + ".lck"), 0664u);
+}
+
+// A folder at the target's name is refused by name, whether it was there
+// when the build began or came while it was under way, as a link at a
+// pool's name is; no lock file is made beside it, and what it holds stays.
+TEST_F(DaoFileBuild, AFolderAtTheTargetsNameIsRefusedByNameAndGetsNoLockFile) {
+    using Content = dao::FileBuild::Content;
+    for (const Content content : {Content::Database, Content::Document}) {
+        for (const bool early : {true, false}) {
+            SCOPED_TRACE(std::string(content == Content::Database ? "a pool" : "a document") +
+                         (early ? ", folder there first" : ", folder put there meanwhile"));
+            const fs::path target = dir_ / "backup.tkp";
+            std::set<std::string> entries = FolderEntries(dir_.path());
+            entries.insert("backup.tkp");
+            const auto putFolder = [&] {
+                fs::create_directory(target);
+                std::ofstream(target / "inside") << "kept";
+                ::chmod(target.c_str(), 0755);
+            };
+            if (early) putFolder();
+            std::string refusal;
+            try {
+                dao::FileBuild build(target.string(), dao::FileBuild::Replace::Allowed, content);
+                ASSERT_TRUE(build.Write("built"));
+                if (!early) putFolder();
+                build.Commit();
+            } catch (const vb::Error& e) {
+                EXPECT_EQ(e.Number(), dao::err::FileLocked);
+                refusal = e.Description();
+            }
+            EXPECT_EQ(refusal, "'" + target.string() +
+                                   "' is a folder.  A folder is never replaced by a file, so remove it or choose "
+                                   "another name.");
+            EXPECT_EQ(ReadBytes((target / "inside").string()), "kept");
+            EXPECT_FALSE(fs::exists(target.string() + ".lck"));
+            EXPECT_EQ(FolderEntries(dir_.path()), entries) << "no build or lock file left";
+            fs::remove_all(target);
+        }
+    }
+}
+
 TEST_F(DaoFileBuild, CommitPutsTheWholeFileInPlaceWithItsFinalBits) {
     const std::string target = (dir_ / "new.tkp").string();
     const auto before = FolderEntries(dir_.path());

@@ -3,27 +3,24 @@
 // into one, the database engine saving into a pool) gives the one message of
 // its cause, naming the file, and the old file stays as it was.
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
-
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/dao/FileBuild.h"
 #include "platform/shell/Folders.h"
 #include "platform/vb/WriteFailure.h"
 #include "tests/platform/dao/DaoTestUtil.h"
+#include "tests/support/SmallDisk.h"
 
 namespace daotest {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kSmallDisk = "size=256k";
-constexpr size_t kFillerChunk = 4096;
 constexpr size_t kMoreThanTheDisk = 512 * 1024;
 
 std::string noRoomFor(const std::string& file) {
@@ -51,28 +48,17 @@ Raised raisedBy(const std::function<void()>& write) {
     return {};
 }
 
-// A small file system of its own, mounted over a scratch folder where the
-// test may mount one (it needs the superuser's right to), and taken away
-// again at the end. It is mounted in a mount namespace private to the test's
-// process, so the rest of the machine never sees it, even when the test dies.
+// A pool fixture with a small file system of its own beside the pool.
 class SmallDisk : public PoolFixture {
 protected:
     void SetUp() override {
         PoolFixture::SetUp();
-        fs::create_directory(disk_);
-        mounted_ = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-                   ::mount("tmpfs", disk_.c_str(), "tmpfs", 0, kSmallDisk) == 0;
+        disk_ = std::make_unique<tktest::SmallDisk>(dir_ / "disk");
+        mounted_ = disk_->Mounted();
     }
-    void TearDown() override {
-        if (mounted_) ::umount2(disk_.c_str(), MNT_DETACH);
-    }
-    // Takes every byte the disk has left.
-    void Fill() {
-        std::ofstream filler(disk_ / "filler", std::ios::binary);
-        const std::string chunk(kFillerChunk, 'x');
-        while (filler.write(chunk.data(), chunk.size()) && filler.flush()) {}
-    }
-    void ReadOnly() { ASSERT_EQ(::mount("tmpfs", disk_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, kSmallDisk), 0); }
+    void TearDown() override { disk_.reset(); }
+    void Fill() { disk_->Fill(); }
+    void ReadOnly() { ASSERT_TRUE(disk_->ReadOnly()); }
     // A source larger than the whole disk.
     std::string LargeSource() {
         const std::string source = (dir_ / "large.bin").string();
@@ -80,14 +66,15 @@ protected:
         return source;
     }
 
-    fs::path disk_ = dir_ / "disk";
+    std::unique_ptr<tktest::SmallDisk> disk_;
+    fs::path diskPath_ = dir_ / "disk";
     bool mounted_ = false;
 };
 
 TEST_F(SmallDisk, EveryWritePathOnAFullDiskSaysSoNamingTheFileAndKeepsTheOldOne) {
-    if (!mounted_) GTEST_SKIP() << "no small file system may be mounted here";
-    const std::string document = (disk_ / "export.csv").string();
-    const std::string pool = (disk_ / "pool.tkp").string();
+    if (!mounted_) GTEST_SKIP() << tktest::SmallDisk::kSkipReason;
+    const std::string document = (diskPath_ / "export.csv").string();
+    const std::string pool = (diskPath_ / "pool.tkp").string();
     WriteBytes(document, "the old export");
     fs::copy_file(path_, pool);
     const std::string oldPool = ReadBytes(pool);
@@ -117,6 +104,13 @@ TEST_F(SmallDisk, EveryWritePathOnAFullDiskSaysSoNamingTheFileAndKeepsTheOldOne)
          }},
         // A save into the open pool.
         {"a save", pool, [&] { AddMember(*openPool(), "Zed"); }},
+        // A backup or a repair: the pool compacted into a build beside the target.
+        {"a compaction", pool,
+         [&] {
+             dao::FileBuild build(pool, dao::FileBuild::Replace::Allowed);
+             dao::DBEngine::CompactDatabase(path_, build.Path(), kConnect, 0, kConnect);
+             build.Commit();
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -125,18 +119,18 @@ TEST_F(SmallDisk, EveryWritePathOnAFullDiskSaysSoNamingTheFileAndKeepsTheOldOne)
         EXPECT_EQ(raised.description, noRoomFor(c.file));
     }
     EXPECT_EQ(ReadBytes(document), "the old export");
-    fs::remove(disk_ / "filler");
+    disk_->Unfill();
     EXPECT_EQ(ReadBytes(pool), oldPool);
     EXPECT_EQ(CountRows(*openPool(), "SELECT * FROM tblMembers"), members);
 }
 
 TEST_F(SmallDisk, AWriteOnADiskThatMayNotBeWrittenSaysSoNamingTheFile) {
-    if (!mounted_) GTEST_SKIP() << "no small file system may be mounted here";
-    const std::string document = (disk_ / "export.csv").string();
+    if (!mounted_) GTEST_SKIP() << tktest::SmallDisk::kSkipReason;
+    const std::string document = (diskPath_ / "export.csv").string();
     WriteBytes(document, "the old export");
     ReadOnly();
-    EXPECT_EQ(raisedBy([&] { shell::FileCopy(path_, (disk_ / "copy.tkp").string()); }).description,
-              mayNotWrite((disk_ / "copy.tkp").string()));
+    EXPECT_EQ(raisedBy([&] { shell::FileCopy(path_, (diskPath_ / "copy.tkp").string()); }).description,
+              mayNotWrite((diskPath_ / "copy.tkp").string()));
     const Raised raised = raisedBy(
         [&] { dao::FileBuild build(document, dao::FileBuild::Replace::Allowed, dao::FileBuild::Content::Document); });
     EXPECT_EQ(raised.number, dao::err::FileLocked);

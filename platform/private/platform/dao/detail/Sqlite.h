@@ -13,6 +13,11 @@ namespace dao::detail {
 
 // Raises the engine error matching a SQLite failure of `db`.
 [[noreturn]] void RaiseSqlite(sqlite3* db, int rc);
+// Raises for a failure of `db` while it wrote into `file`, a file attached
+// to it (a compaction's copy): a full disk, or a file or folder that may not
+// be written, is told as every write path tells it, naming `file`; anything
+// else as RaiseSqlite does.
+[[noreturn]] void RaiseWritingInto(sqlite3* db, int rc, const std::string& file);
 // The engine number for a SQLite result (extended code and message).
 int32_t JetNumberFor(int extendedCode, std::string_view message);
 
