@@ -19,9 +19,10 @@ compiler cannot (ARCHITECTURE.md, "Layers"):
     links no library the platform wraps (Qt, SQLCipher, libcurl) itself.
 Every file of a folder is read, whatever its name ends in (a forwarding
 ".inc" is compiled as much as a ".cpp"), and so is every folder below one of
-TK_FOLDERS that builds a library of its own; a source the build generates is
-read from the compile_commands.json of each build folder (build*/) and
-checked as its folder's. An include is resolved as the compiler resolves it: from the including
+TK_FOLDERS that builds a library of its own; a source the build generates, and
+a header the compiler includes before a source (a precompiled header), is read
+from the compile_commands.json of each build folder (build*/) and checked as
+its folder's. An include is resolved as the compiler resolves it: from the including
 file's folder first, then from the tree's root (and, for the platform, from
 platform/private/). A CMakeLists.txt is read with its comments stripped, so a
 library it only mentions is no link.
@@ -177,19 +178,26 @@ def generated_sources(folders):
         except (OSError, ValueError):
             continue
         for unit in units:
-            path = os.path.normpath(os.path.join(unit.get("directory", build), unit.get("file", "")))
-            rel = os.path.relpath(path, ROOT)
-            top = rel.split(os.sep)[0]
-            if not rel.startswith("..") and not top.startswith("build"):
-                continue  # a file of the tree, read with its folder
+            directory = unit.get("directory", build)
+            command = unit.get("command") or " ".join(unit.get("arguments", []))
             output = unit.get("output")
             if output is None:
-                m = re.search(r"(?:^|\s)-o\s+(\S+)", unit.get("command", ""))
+                m = re.search(r"(?:^|\s)-o\s+(\S+)", command)
                 output = m.group(1) if m else ""
-            made = os.path.relpath(os.path.normpath(os.path.join(unit.get("directory", build), output)), build)
+            made = os.path.relpath(os.path.normpath(os.path.join(directory, output)), build)
             folder = owner(made.replace(os.sep, "/"), folders)
-            if folder is not None and os.path.isfile(path):
-                out.append((folder, path))
+            if folder is None:
+                continue
+            # The unit itself, and what the compiler includes before it (a
+            # precompiled header's source).
+            named = [unit.get("file", "")] + re.findall(r"(?:^|\s)-include[ =]?(\S+)", command)
+            for name in named:
+                path = os.path.normpath(os.path.join(directory, name))
+                rel = os.path.relpath(path, ROOT)
+                if not rel.startswith("..") and not rel.split(os.sep)[0].startswith("build"):
+                    continue  # a file of the tree, read with its folder
+                if os.path.isfile(path) and (folder, path) not in out:
+                    out.append((folder, path))
     return out
 
 
@@ -249,10 +257,13 @@ def main():
             calls = LINK_CALL_RE.findall(cmake)
             for lib in sorted({lib for call in calls for lib in WRAPPED_RE.findall(call)}):
                 problems.append("%s/CMakeLists.txt links %s, a library only the platform may link" % (folder, lib))
-        for path in sources(folder) + [p for f, p in generated if f == folder]:
+        made = [p for f, p in generated if f == folder]
+        for path in sources(folder) + made:
             rel = os.path.relpath(path, ROOT)
-            # Only the platform's sources and private headers may carry a library header.
-            public = not platform or (not rel.endswith(SOURCE_SUFFIXES) and not rel.startswith(PRIVATE + "/"))
+            # Only the platform's sources and private headers (and what its
+            # build generates for its sources) may carry a library header.
+            public = not platform or (path not in made and not rel.endswith(SOURCE_SUFFIXES)
+                                      and not rel.startswith(PRIVATE + "/"))
             text = read(path)
             for m in INCLUDE_RE.finditer(text):
                 kind, name = m.group(1), m.group(2)

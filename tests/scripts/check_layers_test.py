@@ -63,6 +63,11 @@ PLANTS = [
     ("build/core/Generated.cpp", "#include <unistd.h>", "build/core/Generated.cpp:1 includes <unistd.h>",
      {"build/compile_commands.json": '[{"directory": "BUILD", "file": "BUILD/core/Generated.cpp", '
                                      '"output": "core/CMakeFiles/tk_core.dir/Generated.cpp.o"}]'}),
+    # A header the compiler includes before a unit (a precompiled header).
+    ("build/core/pch.hxx", "#include <QString>", "build/core/pch.hxx:1 includes <QString>",
+     {"build/compile_commands.json": '[{"directory": "BUILD", "file": "ROOT/core/modBase.cpp", '
+                                     '"command": "c++ -include BUILD/core/pch.hxx -o '
+                                     'core/CMakeFiles/tk_core.dir/modBase.cpp.o -c ROOT/core/modBase.cpp"}]'}),
 ]
 
 
@@ -80,7 +85,7 @@ class CheckLayers(unittest.TestCase):
             files.update(plant[3] if len(plant) > 3 else {})
             files[plant[0]] = files.get(plant[0], "") + plant[1] + "\n"
         for name, text in files.items():
-            text = text.replace("BUILD", os.path.join(root, "build"))
+            text = text.replace("BUILD", os.path.join(root, "build")).replace("ROOT", root)
             os.makedirs(os.path.join(root, os.path.dirname(name)), exist_ok=True)
             with open(os.path.join(root, name), "w") as f:
                 f.write(text)
