@@ -282,13 +282,42 @@ std::string encodedWord(std::string_view text) {
     return word.size() <= kLongestEncodedWord ? word : std::string();
 }
 
-// A run of a display name's words as encoded words. Readers differ on a
-// blank between two encoded words (most drop it, as RFC 2047 has it; some
-// keep it), so the run is one encoded word wherever it fits one; a longer run
-// is cut only at its blanks, each blank carried encoded at the start of the
-// word after it, and only a single word too long for any encoded word is cut
-// between its letters.
+// A run of a display name's words as encoded words written one against the
+// next, with no blank between. Readers differ on a blank between two encoded
+// words of a name (RFC 2047 drops it, Python's email keeps it), but every
+// reader joins two that touch. Each word is the longest piece of the run that
+// fits one encoded word, ending after a blank of the run where the piece holds
+// one and cut between two letters only where it does not; empty when the run
+// would be too long for a header line, which then goes folded at its blanks.
+std::string touchingEncodedWords(std::string_view run) {
+    std::string out;
+    while (!run.empty()) {
+        size_t end = 0;
+        size_t afterBlank = 0;
+        for (size_t i = 0; i < run.size();) {
+            const size_t n = std::min(utf8Length(static_cast<unsigned char>(run[i])), run.size() - i);
+            if (encodedWord(run.substr(0, i + n)).empty()) break;
+            i += n;
+            end = i;
+            if (run[i - 1] == ' ' && i < run.size()) afterBlank = i;
+        }
+        if (end == 0) return {};
+        const bool midWord = end < run.size() && run[end] != ' ' && run[end - 1] != ' ';
+        if (midWord && afterBlank > 0) end = afterBlank;
+        out += encodedWord(run.substr(0, end));
+        run.remove_prefix(end);
+        if (out.size() > kLongestNameWord) return {};
+    }
+    return out;
+}
+
+// A run of a display name's words as encoded words: touching where the run
+// fits a header line that way, else cut at its blanks, each blank carried
+// encoded at the start of the word after it, and only a single word too long
+// for any encoded word cut between its letters.
 std::vector<std::string> nameEncodedWords(const std::string& run) {
+    const std::string touching = touchingEncodedWords(run);
+    if (!touching.empty()) return {touching};
     std::vector<std::string> out;
     std::string group;
     const auto flush = [&] {

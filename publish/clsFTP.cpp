@@ -3,6 +3,7 @@
 #include "publish/clsFTP.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -477,11 +478,29 @@ std::string clsFTP::CutUploadText(const std::string& RemoteFile) {
            RemoteFile + " on the server, if there is one, is kept.";
 }
 
+// The server's last reply as one line: a reply of several lines
+// ("451-Error during write to file", "451 Transfer aborted") is its code once
+// and each line's words after the code that marks the line, joined by blanks.
 std::string clsFTP::ServerReply() {
     uint32_t code = 0;
     std::string response;
     wininet::InternetGetLastResponseInfoA(code, response);
-    return response;
+    const std::vector<std::string> lines = vb::Split(WithoutLineEnd(response), "\n");
+    if (lines.size() < 2) return response;
+    const auto coded = [](const std::string& line) {
+        return line.size() >= 3 &&
+               std::all_of(line.begin(), line.begin() + 3, [](unsigned char c) { return std::isdigit(c) != 0; }) &&
+               (line.size() == 3 || line[3] == '-' || line[3] == ' ');
+    };
+    std::string text = coded(lines[0]) ? lines[0].substr(0, 3) : "";
+    for (std::string line : lines) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        line = vb::Trim(coded(line) ? line.substr(std::min<size_t>(line.size(), 4)) : line);
+        if (line.empty()) continue;
+        if (!text.empty()) text += ' ';
+        text += line;
+    }
+    return text;
 }
 
 std::string clsFTP::ReasonOf(uint32_t ErrorCode) {

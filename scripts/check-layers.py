@@ -15,8 +15,14 @@ compiler cannot (ARCHITECTURE.md, "Layers"):
   * a folder includes only its own headers and those of the libraries its
     CMakeLists.txt links (of ours: tk_* and Pewterkit);
   * a folder links only folders listed before it in TK_FOLDERS (top
-    CMakeLists.txt), so dependencies point down.
-An include is resolved as the compiler resolves it: from the including
+    CMakeLists.txt), so dependencies point down, and a folder above platform/
+    links no library the platform wraps (Qt, SQLCipher, libcurl) itself.
+Every file of a folder is read, whatever its name ends in (a forwarding
+".inc" is compiled as much as a ".cpp"), and so is every folder below one of
+TK_FOLDERS that builds a library of its own; a source the build generates, and
+a header the compiler includes before a source (a precompiled header), is read
+from the compile_commands.json of each build folder (build*/) and checked as
+its folder's. An include is resolved as the compiler resolves it: from the including
 file's folder first, then from the tree's root (and, for the platform, from
 platform/private/). A CMakeLists.txt is read with its comments stripped, so a
 library it only mentions is no link.
@@ -24,6 +30,7 @@ library it only mentions is no link.
 The tests are not checked: a suite looks beneath our API where it checks it.
 Usage: check-layers.py [source root] (the default is this script's tree).
 """
+import json
 import os
 import re
 import sys
@@ -33,6 +40,13 @@ PRIVATE = "platform/private"
 
 # Where each library of ours is built; winsupport's library is Pewterkit.
 TARGET_RE = re.compile(r"\b(tk_[a-z_]+|Pewterkit)\b")
+# The libraries the platform wraps, however a CMakeLists.txt names them.
+WRAPPED_RE = re.compile(r"(?<![\w-])(Qt6?::\w+|PkgConfig::SQLCIPHER|\$\{SQLCIPHER_\w+\}|CURL::\w+|"
+                        r"\$\{CURL_\w+\}|-l(?:sqlcipher|curl)\b|(?:lib)?(?:sqlcipher|curl)(?:\.so\S*)?)(?![\w.-])")
+LINK_CALL_RE = re.compile(r"\b(?:target_link_libraries|link_libraries|tk_library|tk_glob_library)\s*\(([^)]*)\)", re.I)
+# A file that is compiled itself rather than included: in the platform, only
+# such a file (and a private header) may include a library header.
+SOURCE_SUFFIXES = (".cpp", ".cc", ".cxx", ".c")
 INCLUDE_RE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 
 # The SQL translator is the database layer's own part, built first as a
@@ -110,9 +124,10 @@ def library_folders(folders):
 
 
 def sources(folder):
-    """The C++ files of one folder (for a platform folder, with its private
-    headers), without those of its own sub-folders that build their own
-    library (platform/dao/jet, tools/images)."""
+    """Every file of one folder (for a platform folder, with its private
+    headers) but its CMakeLists.txt and what is not text, without those of
+    its own sub-folders that build their own library (platform/dao/jet,
+    tools/images), which are checked as folders of their own."""
     out = []
     for base in (folder, os.path.join(PRIVATE, folder)):
         top = os.path.join(ROOT, base)
@@ -121,7 +136,68 @@ def sources(folder):
             if dirpath != top and os.path.isfile(os.path.join(ROOT, logical, "CMakeLists.txt")):
                 dirs[:] = []
                 continue
-            out += [os.path.join(dirpath, f) for f in sorted(files) if f.endswith((".cpp", ".h"))]
+            dirs.sort()
+            for f in sorted(files):
+                path = os.path.join(dirpath, f)
+                if f != "CMakeLists.txt" and is_text(path):
+                    out.append(path)
+    return out
+
+
+def is_text(path):
+    with open(path, "rb") as f:
+        return b"\0" not in f.read(8192)
+
+
+def library_subfolders(folders):
+    """The folders below those of TK_FOLDERS that build a library of their
+    own (a CMakeLists.txt of their own), each with the folder it sits in."""
+    out = {}
+    for folder in folders:
+        for dirpath, dirs, files in os.walk(os.path.join(ROOT, folder)):
+            dirs.sort()
+            rel = os.path.relpath(dirpath, ROOT)
+            if rel != folder and "CMakeLists.txt" in files and rel not in folders:
+                out.setdefault(rel, folder)
+    return out
+
+
+def generated_sources(folders):
+    """The sources the build generates outside the tree, each with the folder
+    whose target compiles it, from the compile_commands.json of every build
+    folder (build*/) there is."""
+    out = []
+    for entry in sorted(os.listdir(ROOT)):
+        commands = os.path.join(ROOT, entry, "compile_commands.json")
+        if not entry.startswith("build") or not os.path.isfile(commands):
+            continue
+        build = os.path.join(ROOT, entry)
+        try:
+            with open(commands, encoding="utf-8") as f:
+                units = json.load(f)
+        except (OSError, ValueError):
+            continue
+        for unit in units:
+            directory = unit.get("directory", build)
+            command = unit.get("command") or " ".join(unit.get("arguments", []))
+            output = unit.get("output")
+            if output is None:
+                m = re.search(r"(?:^|\s)-o\s+(\S+)", command)
+                output = m.group(1) if m else ""
+            made = os.path.relpath(os.path.normpath(os.path.join(directory, output)), build)
+            folder = owner(made.replace(os.sep, "/"), folders)
+            if folder is None:
+                continue
+            # The unit itself, and what the compiler includes before it (a
+            # precompiled header's source).
+            named = [unit.get("file", "")] + re.findall(r"(?:^|\s)-include[ =]?(\S+)", command)
+            for name in named:
+                path = os.path.normpath(os.path.join(directory, name))
+                rel = os.path.relpath(path, ROOT)
+                if not rel.startswith("..") and not rel.split(os.sep)[0].startswith("build"):
+                    continue  # a file of the tree, read with its folder
+                if os.path.isfile(path) and (folder, path) not in out:
+                    out.append((folder, path))
     return out
 
 
@@ -152,12 +228,17 @@ def resolve(kind, name, including, platform):
 
 def main():
     order = cmake_folders()
-    # tools/images is its own library folder below tools/.
-    folders = [f for f in order + ["tools/images"] if os.path.isfile(os.path.join(ROOT, f, "CMakeLists.txt"))]
+    listed = [f for f in order if os.path.isfile(os.path.join(ROOT, f, "CMakeLists.txt"))]
+    # A folder below one of TK_FOLDERS that builds its own library (tools/images)
+    # stands where its folder stands.
+    below = library_subfolders(listed)
+    folders = listed + sorted(below)
     where = library_folders(folders)
     rank = {f: i for i, f in enumerate(order)}
-    rank["tools/images"] = rank.get("tools", len(order))
+    for sub, parent in below.items():
+        rank[sub] = rank[parent]
     problems = []
+    generated = generated_sources(folders)
 
     for folder in folders:
         cmake = cmake_code(os.path.join(ROOT, folder, "CMakeLists.txt"))
@@ -172,10 +253,17 @@ def main():
                 problems.append("%s/CMakeLists.txt links %s (%s), which is not listed before it in TK_FOLDERS"
                                 % (folder, t, where[t]))
         platform = folder.startswith("platform/")
-        for path in sources(folder):
+        if not platform:
+            calls = LINK_CALL_RE.findall(cmake)
+            for lib in sorted({lib for call in calls for lib in WRAPPED_RE.findall(call)}):
+                problems.append("%s/CMakeLists.txt links %s, a library only the platform may link" % (folder, lib))
+        made = [p for f, p in generated if f == folder]
+        for path in sources(folder) + made:
             rel = os.path.relpath(path, ROOT)
-            # Only the platform's sources and private headers may carry a library header.
-            public = not platform or (rel.endswith(".h") and not rel.startswith(PRIVATE + "/"))
+            # Only the platform's sources and private headers (and what its
+            # build generates for its sources) may carry a library header.
+            public = not platform or (path not in made and not rel.endswith(SOURCE_SUFFIXES)
+                                      and not rel.startswith(PRIVATE + "/"))
             text = read(path)
             for m in INCLUDE_RE.finditer(text):
                 kind, name = m.group(1), m.group(2)

@@ -27,6 +27,9 @@ RUN=(
   # the look-alikes of the windows' faces (platform/gdi/Objects.cpp): Liberation
   # Sans for Arial and MS Sans Serif, DejaVu Sans Condensed for Tahoma and Verdana
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation
+  # emoji and symbols drawn as outlines, which a printed page needs: the colour
+  # emoji faces a desktop prefers hold pictures, which print as nothing
+  fonts-symbola
 )
 
 HEADLESS=(

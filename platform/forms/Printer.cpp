@@ -198,9 +198,20 @@ std::string PrinterObject::Fonts(int32_t index) const {
 // ---- text and lines ------------------------------------------------------------------------
 
 namespace {
+// Faces whose emoji and symbols are outlines. A page is drawn with outlines
+// only: the colour emoji faces a system prefers hold pictures, which print
+// as nothing, so these come before the system's own choice.
+const QStringList& OutlineSymbolFaces() {
+    static const QStringList faces{QStringLiteral("Symbola"), QStringLiteral("Noto Emoji")};
+    return faces;
+}
+
 QFont PrinterFont(const Font& font) {
     QFont f = QFontOf(font);
     f.setPointSizeF(font.Size());
+    // The face and its look-alikes first: a face in the list is tried before
+    // any look-alike of the one ahead of it.
+    f.setFamilies(QStringList{f.family()} + QFont::substitutes(f.family()) + OutlineSymbolFaces());
     return f;
 }
 

@@ -67,4 +67,8 @@ std::string CertificateFailureText(const std::string& host, const std::string& r
            "by SSL_CERT_FILE.";
 }
 
+std::string SecureChannelFailureText(const std::string& host, const std::string& detail) {
+    return "The secure connection to " + host + " failed" + (detail.empty() ? "." : " (" + detail + ").");
+}
+
 }  // namespace net

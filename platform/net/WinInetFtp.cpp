@@ -175,8 +175,7 @@ std::string failureText(ConnectionHandle& h, uint32_t code) {
             return net::CertificateFailureText(h.host, h.authorities.empty()
                                                            ? std::string("no certificate authority is trusted here")
                                                            : withoutPrefix(h.errorText, "SSL certificate problem: "));
-        case ERROR_INTERNET_SECURITY_CHANNEL_ERROR:
-            return "The secure connection to " + h.host + " failed (" + std::string(h.errorText) + ").";
+        case ERROR_INTERNET_SECURITY_CHANNEL_ERROR: return net::SecureChannelFailureText(h.host, h.errorText);
         case ERROR_INTERNET_CLEAR_TEXT_REFUSED:
             return "The FTP server " + h.host + " offers no encryption, so the password was not sent.";
         default: return "";

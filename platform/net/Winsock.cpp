@@ -115,9 +115,12 @@ struct Winsock::Impl {
             if (error == QAbstractSocket::RemoteHostClosedError || closing) return;
             errored = true;
             const int32_t number = errorNumber(error);
-            const std::string text = error == QAbstractSocket::SslHandshakeFailedError && !certificateProblem.empty()
-                                         ? CertificateFailureText(owner.host_, certificateProblem)
-                                         : socket.errorString().toStdString();
+            // A failed handshake says so before the TLS library's words.
+            std::string text = socket.errorString().toStdString();
+            if (error == QAbstractSocket::SslHandshakeFailedError && !certificateProblem.empty())
+                text = CertificateFailureText(owner.host_, certificateProblem);
+            else if (number == sckSecureChannelFailed)
+                text = SecureChannelFailureText(owner.host_, text);
             Post([this, number, text] { owner.ErrorEvent.Raise(number, text); });
         });
     }

@@ -120,14 +120,20 @@ protected:
         settled_ = 0;
         // The manager may tell of its frame without moving the box: asked
         // for now and then until it shows, for a while.
+        // Named, so that whoever waits for the box's final place can tell
+        // when it is done: it stops once the box has settled.
         auto* ask = new QTimer(this);
+        ask->setObjectName(QStringLiteral("tkFrameAsk"));
         ask->setInterval(kFrameAskMs);
         QObject::connect(ask, &QTimer::timeout, this, [this, ask] {
             NoteFrame();
             // The manager may still place the framed box on its own for a
             // moment: it is kept over its owner until that has passed.
             if (framed_ && ++settled_ <= kSettleAsks) CenterOver(this, owner_);
-            if ((framed_ && settled_ > kSettleAsks) || ++asked_ > kFrameAsks) ask->deleteLater();
+            if ((framed_ && settled_ > kSettleAsks) || ++asked_ > kFrameAsks) {
+                ask->stop();
+                ask->deleteLater();
+            }
         });
         ask->start();
         QMetaObject::invokeMethod(this, [this] { TakeKeyboard(); }, Qt::QueuedConnection);
@@ -148,7 +154,7 @@ protected:
     // The window manager's frame, once drawn, may want a wider box and moves
     // its centre: the box goes over its owner again, once.
     void NoteFrame() {
-        if (framed_ || !isVisible() || frameGeometry() == geometry()) return;
+        if (framed_ || !isVisible() || !HasFrame()) return;
         framed_ = true;
         QMetaObject::invokeMethod(
             this,
@@ -170,10 +176,17 @@ private:
         const QRect frame = frameGeometry();
         const int edges = frame.width() - width();
         const int bar = frame.height() - height() - edges / 2;
-        int need = frame == geometry() || bar <= 0 ? text + kTitleBarAllowance : text + kTitleBarSquares * bar - edges;
+        int need = !HasFrame() || bar <= 0 ? text + kTitleBarAllowance : text + kTitleBarSquares * bar - edges;
         need = std::max({need, text + kTitleBarAllowance, minimumSizeHint().width()});
         if (const QScreen* s = screen()) need = std::min(need, s->availableGeometry().width() - std::max(0, edges));
         if (width() < need) setFixedWidth(need);
+    }
+    // The manager's frame is known once it lies round the box. Before that
+    // the frame may read as the box itself, or for a moment as a frame of
+    // 1 x 1 at the box's corner, whose edges and title bar are nonsense.
+    bool HasFrame() const {
+        const QRect frame = frameGeometry();
+        return frame != geometry() && frame.contains(geometry());
     }
     void TakeKeyboard() {
         // The headless platform cannot raise windows (and says so each time).

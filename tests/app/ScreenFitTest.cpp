@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -42,6 +43,19 @@ int TitleNeed(const QWidget* box) {
     return QFontMetrics(face).horizontalAdvance(box->windowTitle()) + 2 * bar;
 }
 
+// Waits until a shown message box has stopped sizing and placing itself
+// over its owner (its frame-asking timer has stopped); false after 60 s.
+bool WaitUntilSettled(QMessageBox& box) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 60000) {
+        const QTimer* ask = box.findChild<QTimer*>(QStringLiteral("tkFrameAsk"));
+        if (!ask || !ask->isActive()) return true;
+        tktest::Pump(20);
+    }
+    return false;
+}
+
 class ScreenFit : public mwtest::frmMainTest {
 protected:
     // Shows a message box owned by `owner`; `check` sees it once framed.
@@ -56,8 +70,9 @@ protected:
             }
             seen = true;
             // On a loaded machine the window manager may not frame a box
-            // within the wait; its place is then unknown, not wrong.
-            if (tktest::WaitForFrame(box)) {
+            // within the wait; its place is then unknown, not wrong. Framed,
+            // the box still sizes and places itself until it has settled.
+            if (tktest::WaitForFrame(box) && WaitUntilSettled(*box)) {
                 tktest::Pump(200);
                 check(*box);
             } else {

@@ -205,9 +205,13 @@ TEST(Gallery, EveryChromeAndInputControlInAFewStates) {
     painter.drawImage(0, 0, shot);
     painter.drawImage(shot.width() + 16, 0, padShot);
     painter.end();
-    // The gap between the two pictures keeps the sheet's own grey.
+    // The gap between the two pictures keeps the sheet's own grey; the pad
+    // shows its face and its readout's black.
+    const int padLeft = shot.width() + 16;
     tktest::SaveScreenshot(sheet, "controls-gallery.png",
-                           {{shot.width() + 8, 0, QColor(Qt::lightGray).rgb() & 0xFFFFFFu}});
+                           {{shot.width() + 8, 0, QColor(Qt::lightGray).rgb() & 0xFFFFFFu},
+                            {padLeft + 2, 10, 0xF0F0F0},
+                            {padLeft + 10, 3, 0x000000}});
     Mouse(g.toolbar, win::WM_LBUTTONUP, 0, 0);
     g.Unload();
 }

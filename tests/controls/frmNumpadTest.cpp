@@ -194,7 +194,10 @@ TEST(frmNumpad, SheetOfLooks) {
     Settle();
     QWidget* w = forms::WidgetOf(p.pad);
     ASSERT_NE(w, nullptr);
-    c2test::SaveSheet("frmNumpad", {w->grab().toImage()});
+    // The pad's face, the readout's black with its green edge, and the foot
+    // of the "1" of the value typed.
+    c2test::SaveSheet("frmNumpad", {w->grab().toImage()},
+                      {{2, 10, 0xF0F0F0}, {10, 3, 0x000000}, {4, 10, 0x00FF00}, {31, 13, 0x00FF00}});
 }
 
 }  // namespace

@@ -55,11 +55,32 @@ private:
     std::unique_ptr<poolfixture::MessageLog> log_;
 };
 
+// The watches of the running test. A watch belongs to the test that made it
+// and ends with it: one that never fired (a window the test expects never to
+// show) would otherwise look on into the tests after it and run its action,
+// with the ended test's locals, on their windows.
+inline QObject& TestWatches() {
+    struct Ender : ::testing::EmptyTestEventListener {
+        void OnTestEnd(const ::testing::TestInfo&) override {
+            if (holder) qDeleteAll(holder->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly));
+        }
+        QObject* holder = nullptr;
+    };
+    static QObject* holder = [] {
+        auto* h = new QObject(QCoreApplication::instance());
+        auto* ender = new Ender;
+        ender->holder = h;
+        ::testing::UnitTest::GetInstance()->listeners().Append(ender);
+        return h;
+    }();
+    return *holder;
+}
+
 // Runs `action` once `ready` holds, looking every 20 ms from the event loop
-// (so it runs inside a modal showing). Gives up after `ms` with a failure.
+// (so it runs inside a modal showing). Gives up after `ms` with a failure,
+// and ends unfired with the test that made it.
 inline void WhenReady(std::function<bool()> ready, std::function<void()> action, int ms = 30000) {
-    // Owned by the application, so a watch that never fires goes with it.
-    auto* timer = new QTimer(QCoreApplication::instance());
+    auto* timer = new QTimer(&TestWatches());
     auto waited = std::make_shared<int>(0);
     timer->setInterval(20);
     QObject::connect(timer, &QTimer::timeout, [timer, waited, ready, action, ms] {

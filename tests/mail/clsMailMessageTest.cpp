@@ -564,11 +564,11 @@ TEST(clsMail, LongHeadersFoldWithin78CharactersAndReadBackWhole) {
 }
 
 // Display names too long for one encoded word where they stand, among other
-// recipients: each is one encoded word on a line of its own, so both kinds of
-// reader show it as typed, Python's (which keeps a blank between two encoded
-// words) and those that follow RFC 2047 (which drop it). A run of words too
-// long for one encoded word is cut only at a blank, which the strict readers
-// show as typed.
+// recipients, read back as typed by Python's email (which keeps a blank
+// between two encoded words of a name) under its default and strict policies
+// and by a reader that follows RFC 2047 (which drops it). A name too long for
+// one encoded word goes as encoded words that touch, which every reader joins:
+// cut after a blank, or between two letters of a word too long for one.
 TEST(clsMail, DisplayNamesReadBackAsTypedInEveryReader) {
     const std::string omega = "\xCE\xA9mega \xF0\x9F\x8F\x88";                      // Ωmega 🏈
     const std::string petrov = "\xD0\x9F\xD0\xB5\xD1\x82\xD1\x80\xD0\xBE\xD0\xB2";  // Петров
@@ -579,14 +579,23 @@ TEST(clsMail, DisplayNamesReadBackAsTypedInEveryReader) {
         "\xD0\x90\xD0\xBB\xD0\xB5\xD0\xBA\xD1\x81\xD0\xB0\xD0\xBD\xD0\xB4\xD1\x80 "
         "\xD0\xA1\xD0\xB5\xD1\x80\xD0\xB3\xD0\xB5\xD0\xB5\xD0\xB2\xD0\xB8\xD1\x87 "
         "\xD0\x9F\xD1\x83\xD1\x88\xD0\xBA\xD0\xB8\xD0\xBD";
+    const std::string zoe =  // Ζωή Παπαδοπούλου-Καραγιάννη
+        "\xCE\x96\xCF\x89\xCE\xAE \xCE\xA0\xCE\xB1\xCF\x80\xCE\xB1\xCE\xB4\xCE\xBF\xCF\x80\xCE\xBF\xCF\x8D\xCE\xBB"
+        "\xCE\xBF\xCF\x85-\xCE\x9A\xCE\xB1\xCF\x81\xCE\xB1\xCE\xB3\xCE\xB9\xCE\xAC\xCE\xBD\xCE\xBD\xCE\xB7";
+    const std::string tokyo =  // 東京都渋谷区サッカー予想大会 事務局長
+        "\xE6\x9D\xB1\xE4\xBA\xAC\xE9\x83\xBD\xE6\xB8\x8B\xE8\xB0\xB7\xE5\x8C\xBA\xE3\x82\xB5\xE3\x83\x83\xE3\x82"
+        "\xAB\xE3\x83\xBC\xE4\xBA\x88\xE6\x83\xB3\xE5\xA4\xA7\xE4\xBC\x9A \xE4\xBA\x8B\xE5\x8B\x99\xE5\xB1\x80\xE9"
+        "\x95\xB7";
+    std::string longWord;
+    for (int i = 0; i < 30; ++i) longWord += "\xCE\xA9";  // ΩΩΩ…: sixty bytes, no blank
     SmtpServer server;
     GoldenSender s(server.port());
     clsMail& m = *s.mail;
     m.FromDisplayName(papa);
-    m.Recipient("bob@example.org;petrov@example.org;omega@example.org;papa@example.org");
-    m.RecipientDisplayName("Bob the Treasurer of the Pool;" + petrov + ";" + omega + ";" + papa);
-    m.CcRecipient("omega@example.org;petrov@example.org;pushkin@example.org");
-    m.CcDisplayName(omega + ";" + petrov + ";" + pushkin);
+    m.Recipient("bob@example.org;petrov@example.org;omega@example.org;papa@example.org;zoe@example.org");
+    m.RecipientDisplayName("Bob the Treasurer of the Pool;" + petrov + ";" + omega + ";" + papa + ";" + zoe);
+    m.CcRecipient("omega@example.org;petrov@example.org;pushkin@example.org;tokyo@example.org;long@example.org");
+    m.CcDisplayName(omega + ";" + petrov + ";" + pushkin + ";" + tokyo + ";" + longWord);
     m.Send();
     ASSERT_EQ(s.outcome.successes, 1) << (s.outcome.failures.empty() ? "" : s.outcome.failures[0]);
     const QJsonObject parsed = server.Message(1);
@@ -596,25 +605,33 @@ TEST(clsMail, DisplayNamesReadBackAsTypedInEveryReader) {
     ASSERT_FALSE(shown.contains("error")) << shown["error"].toString().toStdString();
     const std::string raw = server.RawMessage(1);
     SCOPED_TRACE(raw.substr(0, raw.find("\r\n\r\n")));
-    EXPECT_EQ(shown["from"].toArray(), QJsonArray{mailbox(papa, "pool@example.org")});
-    EXPECT_EQ(
-        shown["to"].toArray(),
-        (QJsonArray{mailbox("Bob the Treasurer of the Pool", "bob@example.org"), mailbox(petrov, "petrov@example.org"),
-                    mailbox(omega, "omega@example.org"), mailbox(papa, "papa@example.org")}));
-    const QJsonArray cc = shown["cc"].toArray();
-    ASSERT_EQ(cc.size(), 3);
-    EXPECT_EQ(cc[0], mailbox(omega, "omega@example.org"));
-    EXPECT_EQ(cc[1], mailbox(petrov, "petrov@example.org"));
-    const QJsonObject strict = parsed["names_rfc2047"].toObject();
     const auto names = [](const QJsonValue& v) {
         std::vector<std::string> out;
-        for (const auto& n : v.toArray()) out.push_back(n.toString().toStdString());
+        for (const auto& n : v.toArray())
+            out.push_back(n.isObject() ? n.toObject()["name"].toString().toStdString() : n.toString().toStdString());
         return out;
     };
-    EXPECT_EQ(names(strict["From"]), std::vector<std::string>{papa});
-    EXPECT_EQ(names(strict["To"]), (std::vector<std::string>{"Bob the Treasurer of the Pool", petrov, omega, papa}));
-    EXPECT_EQ(names(strict["Cc"]), (std::vector<std::string>{omega, petrov, pushkin}));
-    for (const auto& line : vb::Split(raw.substr(0, raw.find("\r\n\r\n")), "\r\n")) EXPECT_LE(line.size(), 76U) << line;
+    const std::vector<std::string> from{papa};
+    const std::vector<std::string> to{"Bob the Treasurer of the Pool", petrov, omega, papa, zoe};
+    const std::vector<std::string> cc{omega, petrov, pushkin, tokyo, longWord};
+    const struct {
+        const char* reader;
+        QJsonObject fields;
+    } readers[] = {
+        {"Python's default policy", QJsonObject{{"From", shown["from"]}, {"To", shown["to"]}, {"Cc", shown["cc"]}}},
+        {"Python's strict policy", parsed["names_strict"].toObject()},
+        {"RFC 2047 to the letter", parsed["names_rfc2047"].toObject()}};
+    for (const auto& r : readers) {
+        SCOPED_TRACE(r.reader);
+        EXPECT_EQ(names(r.fields["From"]), from);
+        EXPECT_EQ(names(r.fields["To"]), to);
+        EXPECT_EQ(names(r.fields["Cc"]), cc);
+    }
+    EXPECT_EQ(shown["to"].toArray()[4], mailbox(zoe, "zoe@example.org"));
+    EXPECT_EQ(shown["cc"].toArray()[3], mailbox(tokyo, "tokyo@example.org"));
+    // A line holds more than 76 characters only where encoded words touch.
+    for (const auto& line : vb::Split(raw.substr(0, raw.find("\r\n\r\n")), "\r\n"))
+        EXPECT_LE(line.size(), line.find("?==?") == std::string::npos ? 76U : 998U) << line;
 }
 
 // Without MIME (uuencoded files) a body outside ASCII keeps to what the

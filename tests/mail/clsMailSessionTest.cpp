@@ -13,6 +13,7 @@
 #include "mail/clsMail.h"
 #include "platform/net/Resolver.h"
 #include "platform/net/TestHooks.h"
+#include "platform/vb/Strings.h"
 #include "tests/mail/MailPeers.h"
 
 using namespace mailtest;
@@ -349,6 +350,28 @@ TEST(clsMail, NothingIsSaidBeforeTheServerGreets) {
         }
         for (const auto& line : commands) EXPECT_NE(line.rfind("<early>", 0), 0U) << line;
     }
+}
+
+// A server on port 465 that speaks no TLS: the handshake fails, and the one
+// failure says the secure connection to the server failed before the TLS
+// library's own words.
+TEST(clsMail, AFailedHandshakeSaysTheSecureConnectionFailed) {
+    ScriptedPeer peer(R"({"greeting": "220 peer.example ESMTP\r\n"})");
+    net::testhooks::MapPort(465, peer.port());
+    Outcome o;
+    clsMail m;
+    o.Watch(m);
+    Address(m, 465);
+    m.ConnectRetry(1);
+    m.Send();
+    RefuseMailPort(465);
+    EXPECT_EQ(o.Endings(), 1);
+    ASSERT_EQ(o.failures.size(), 1U);
+    const std::string failure = vb::Trim(vb::Replace(o.failures[0], "\r\n", ""));
+    const std::string start = "The secure connection to 127.0.0.1 failed (";
+    EXPECT_EQ(failure.rfind(start, 0), 0U) << failure;
+    EXPECT_GT(failure.size(), start.size() + 2) << failure;
+    EXPECT_EQ(failure.substr(failure.size() - 2), ").") << failure;
 }
 
 // ---- the session's rules ---------------------------------------------------------------------

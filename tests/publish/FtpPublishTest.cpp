@@ -196,23 +196,36 @@ TEST_F(FtpPublish, UnfinishedCopiesTheServerKeepsAreNamedWithTheirFolder) {
 
 // A server that cannot store a page (a full disk) and cuts the first upload
 // off before its reply reaches the client: every failed page is still told
-// in the server's words, and nothing is left half-uploaded.
+// in the server's words, and nothing is left half-uploaded. A reply of two
+// lines (pure-ftpd's) is told as its code and the words of both lines.
 TEST_F(FtpPublish, AFullDiskIsToldInTheServersWordsEvenWhenTheFirstUploadWasCutOff) {
-    server_.reset();
-    publishtest::FtpOptions options;
-    options.fullDisk = "*";
-    server_ = std::make_unique<FtpServer>(root_.path(), options);
-    {
-        clsWeb web;
-        ASSERT_TRUE(web.OpenFTP("127.0.0.1", kUser, kPassword, "site"));
-        web.WebHomePage(Week(1), {.WeekStandings = true});
+    const struct {
+        const char* reply;
+        const char* shown;
+    } cases[] = {
+        {"451 Failure writing to local file.", "451 Failure writing to local file."},
+        {"451-Error during write to file\n451 Transfer aborted", "451 Error during write to file Transfer aborted"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        ClearMessages();
+        server_.reset();
+        publishtest::FtpOptions options;
+        options.fullDisk = "*";
+        options.fullDiskReply = c.reply;
+        server_ = std::make_unique<FtpServer>(root_.path(), options);
+        {
+            clsWeb web;
+            ASSERT_TRUE(web.OpenFTP("127.0.0.1", kUser, kPassword, "site"));
+            web.WebHomePage(Week(1), {.WeekStandings = true});
+        }
+        const std::string week = clsWeb::PageName("pkwWeek", Week(1));
+        ASSERT_EQ(Messages().size(), 1U) << vb::Join(Messages(), " | ");
+        EXPECT_EQ(Messages()[0],
+                  "Pickwarden: Unable to FTP the " + week + ", pkwHome.htm files to the FTP Server.\r\n\r\n" + c.shown);
+        EXPECT_TRUE(Listing(root_.path() / "site").empty());
+        EXPECT_TRUE(Listing(Staging()).empty());
     }
-    const std::string week = clsWeb::PageName("pkwWeek", Week(1));
-    ASSERT_EQ(Messages().size(), 1U) << vb::Join(Messages(), " | ");
-    EXPECT_EQ(Messages()[0], "Pickwarden: Unable to FTP the " + week +
-                                 ", pkwHome.htm files to the FTP Server.\r\n\r\n451 Failure writing to local file.");
-    EXPECT_TRUE(Listing(root_.path() / "site").empty());
-    EXPECT_TRUE(Listing(Staging()).empty());
 }
 
 // The client's own texts: the server's reply alone when it refused.

@@ -65,6 +65,8 @@ struct FtpOptions {
     // ("451 Failure writing to local file."); the first one also loses the
     // control connection before its reply.
     std::string fullDisk;
+    // Its reply to them, lines apart by "\n" (pure-ftpd's is two lines).
+    std::string fullDiskReply;
     // The account may delete files (DELE).
     bool allowDelete = true;
     // vsftpd only: its folder is a small file system of its own, private to
@@ -122,6 +124,7 @@ private:
         if (!options.machineListing) a.insert(a.end(), {"--no-mlsd", std::to_string(options.machineListingRefusal)});
         if (!options.dropStore.empty()) a.insert(a.end(), {"--drop-stor", options.dropStore});
         if (!options.fullDisk.empty()) a.insert(a.end(), {"--full-disk", options.fullDisk});
+        if (!options.fullDiskReply.empty()) a.insert(a.end(), {"--full-disk-reply", options.fullDiskReply});
         if (!options.allowDelete) a.push_back("--no-delete");
         return a;
     }

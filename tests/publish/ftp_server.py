@@ -46,8 +46,9 @@ def dropping(base, pattern):
     return Dropping
 
 
-def full_disk(base, pattern):
-    """A data channel on which uploads of a matching file fail as on a full disk."""
+def full_disk(base, pattern, reply):
+    """A data channel on which uploads of a matching file fail as on a full
+    disk, with the reply given (its lines apart by newlines)."""
     first = [True]
 
     class FullDisk(base):
@@ -59,7 +60,7 @@ def full_disk(base, pattern):
                     self._resp = None
                     self.cmd_channel.close()
                     return
-                self._resp = ("451 Failure writing to local file.", logging.warning)
+                self._resp = (reply.replace("\n", "\r\n"), logging.warning)
                 self.close()
                 return
             super().handle_read()
@@ -79,6 +80,7 @@ def main():
     parser.add_argument("--no-mlsd", nargs="?", const="500", choices=["500", "502"])
     parser.add_argument("--drop-stor")
     parser.add_argument("--full-disk")
+    parser.add_argument("--full-disk-reply", default="451 Failure writing to local file.")
     parser.add_argument("--no-delete", action="store_true")
     args = parser.parse_args()
 
@@ -122,7 +124,7 @@ def main():
     if args.drop_stor:
         Handler.dtp_handler = dropping(Handler.dtp_handler, args.drop_stor)
     if args.full_disk:
-        Handler.dtp_handler = full_disk(Handler.dtp_handler, args.full_disk)
+        Handler.dtp_handler = full_disk(Handler.dtp_handler, args.full_disk, args.full_disk_reply)
     Handler.authorizer = authorizer
     Handler.passive_ports = None
     server = FTPServer(("127.0.0.1", 0), Handler)

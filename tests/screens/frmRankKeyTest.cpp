@@ -79,7 +79,9 @@ TEST_F(frmRank, StruckThroughRankCanStillBeChosen) {
     // Four rows of buttons, four columns for "X" and 14 ranks.
     EXPECT_EQ(shot.width(), 4 * Picker::kButtonWidth);
     EXPECT_EQ(shot.height(), 4 * Picker::kButtonHeight);
-    tktest::SaveScreenshot(shot, "frmRank.png");
+    // The form's face at a button's rounded corner, and the stroke through
+    // rank 3 left of its digit (the fourth row of the first column).
+    tktest::SaveScreenshot(shot, "frmRank.png", {{0, 0, 0xF0F0F0}, {10, 84, 0x000000}});
     forms::Release(picker);
 
     auto cancelled = Make(3);

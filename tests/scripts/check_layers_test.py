@@ -44,6 +44,30 @@ PLANTS = [
     ("platform/shell/Folders.cpp", "#include <grp.h>", None),
     ("core/modBase.cpp", "#include <string_view>", None),
     ("core/modBase.cpp", '#include "core/modBase.h"', None),
+    # A file of any name is read: a forwarding file the sources include.
+    ("core/Sys.inc", "#include <unistd.h>", "core/Sys.inc:1 includes <unistd.h>"),
+    ("platform/vb/Strings.inc", "#include <QString>", "platform/vb/Strings.inc:1 includes <QString>"),
+    # A folder below one of TK_FOLDERS that builds a library of its own.
+    ("core/extra/Extra.cpp", "#include <sys/stat.h>", "core/extra/Extra.cpp:1 includes <sys/stat.h>",
+     {"core/extra/CMakeLists.txt": "tk_library(NAME tk_extra SOURCES Extra.cpp PUBLIC_LIBS tk_vb)\n"}),
+    ("core/extra/CMakeLists.txt", "tk_library(NAME tk_extra SOURCES Extra.cpp PUBLIC_LIBS tk_core)",
+     "core/extra/CMakeLists.txt links tk_core"),
+    # A folder above the platform linking a library the platform wraps.
+    ("core/CMakeLists.txt", "target_link_libraries(tk_core PRIVATE Qt6::Gui)",
+     "core/CMakeLists.txt links Qt6::Gui"),
+    ("core/CMakeLists.txt", "target_link_libraries(tk_core PRIVATE PkgConfig::SQLCIPHER)",
+     "core/CMakeLists.txt links PkgConfig::SQLCIPHER"),
+    ("core/CMakeLists.txt", "target_link_libraries(tk_core PRIVATE curl)", "core/CMakeLists.txt links curl"),
+    ("platform/shell/CMakeLists.txt", "target_link_libraries(tk_shell PRIVATE Qt6::Core)", None),
+    # A source the build generates, read from the build folder's compile commands.
+    ("build/core/Generated.cpp", "#include <unistd.h>", "build/core/Generated.cpp:1 includes <unistd.h>",
+     {"build/compile_commands.json": '[{"directory": "BUILD", "file": "BUILD/core/Generated.cpp", '
+                                     '"output": "core/CMakeFiles/tk_core.dir/Generated.cpp.o"}]'}),
+    # A header the compiler includes before a unit (a precompiled header).
+    ("build/core/pch.hxx", "#include <QString>", "build/core/pch.hxx:1 includes <QString>",
+     {"build/compile_commands.json": '[{"directory": "BUILD", "file": "ROOT/core/modBase.cpp", '
+                                     '"command": "c++ -include BUILD/core/pch.hxx -o '
+                                     'core/CMakeFiles/tk_core.dir/modBase.cpp.o -c ROOT/core/modBase.cpp"}]'}),
 ]
 
 
@@ -58,8 +82,10 @@ class CheckLayers(unittest.TestCase):
         self.addCleanup(subprocess.run, ["rm", "-rf", root])
         files = dict(TREE, **{"core/modBase.h": ""})
         if plant:
-            files[plant[0]] += plant[1] + "\n"
+            files.update(plant[3] if len(plant) > 3 else {})
+            files[plant[0]] = files.get(plant[0], "") + plant[1] + "\n"
         for name, text in files.items():
+            text = text.replace("BUILD", os.path.join(root, "build")).replace("ROOT", root)
             os.makedirs(os.path.join(root, os.path.dirname(name)), exist_ok=True)
             with open(os.path.join(root, name), "w") as f:
                 f.write(text)

@@ -82,8 +82,10 @@ inline bool WaitForFrame(const QWidget* window, int ms = 10000) {
     int steady = 0;
     while (t.elapsed() < ms) {
         Pump(20);
+        // For a moment the frame may read as 1 x 1 at the window's corner:
+        // it is the manager's once it lies round the window.
         const QRect frame = window->frameGeometry();
-        const bool framed = frame != window->geometry();
+        const bool framed = frame != window->geometry() && frame.contains(window->geometry());
         steady = framed && frame == last ? steady + 1 : 0;
         last = frame;
         if (steady >= 5) return true;

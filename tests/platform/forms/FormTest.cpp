@@ -357,11 +357,12 @@ TEST(FormUnits, APlacementSavedAndGivenBackKeepsItsSize) {
     }
 }
 
+// The size is given once the dialog shows: a hidden window counts the frame
+// the last shown window of its kind had, which depends on the tests before.
 TEST(FormLook, ADialogWithItsControlsDrawsOnItsBackColour) {
     frmDialog dlg;
     dlg.Caption("Member Information");
     dlg.ScaleMode(vbPixels);
-    dlg.Move(0, 0, 320 * kTwipsPerPixel, 160 * kTwipsPerPixel);
     Label lblName(dlg, "lblName");
     lblName.Caption("&Name:");
     lblName.Move(8, 12, 60, 17);
@@ -382,8 +383,11 @@ TEST(FormLook, ADialogWithItsControlsDrawsOnItsBackColour) {
     dlg.cmdCancel.Move(240, 40, 72, 24);
     dlg.BackColor(0x00C0C0C0);
     dlg.Show();
-    const QImage shot = WidgetOf(dlg)->grab().toImage();
-    EXPECT_EQ(shot.size(), QSize(320, 160));
+    dlg.Move(0, 0, 320 * kTwipsPerPixel, 160 * kTwipsPerPixel);
+    QWidget* window = WidgetOf(dlg);
+    const QImage shot = window->grab().toImage();
+    EXPECT_EQ(window->frameGeometry().size(), QSize(320, 160));
+    EXPECT_EQ(shot.size(), window->size());
     tktest::SaveScreenshot(shot, "forms-dialog.png", {{300, 150, 0xC0C0C0u}});
     EXPECT_EQ(WidgetOf(optWeek)->pos(), QPoint(10, 20));
 }

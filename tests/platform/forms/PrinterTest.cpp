@@ -3,15 +3,19 @@
 // and a cancelled dialog that prints nothing.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/forms/Constants.h"
 #include "platform/forms/Printer.h"
 #include "platform/shell/Dialogs.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
 #include "tests/support/PdfTools.h"
 #include "tests/support/TestPaths.h"
 
@@ -162,4 +166,61 @@ TEST(Printer, CopiesOnThePdfDeviceRepeatTheDocumentCollated) {
         EXPECT_NE(pages[copy + 2].find("Sheet three"), std::string::npos) << copy;
     }
     EXPECT_EQ(tktest::PdfInfoField(pdf, "Page size").substr(0, 14), "612 x 792 pts ");
+}
+
+// Names with emoji and symbols print as they show: each character is drawn
+// as outlines (a colour emoji face holds pictures, which a page drops), so
+// the page shows ink where each one stands. The picture is saved for a look.
+TEST(Printer, EmojiAndSymbolsInANamePrintAsOutlines) {
+    tktest::ScratchDir dir("printer");
+    const auto pdf = dir / "emoji.pdf";
+    PdfAnswer answer(pdf.string());
+    PrinterObject& p = Printer();
+    p.Select(kPdfPrinterName);
+    p.ScaleMode(vbInches);
+    p.DrawFont().Name("Arial");
+    p.DrawFont().Size(36);
+    const struct {
+        const char* what;
+        std::string text;
+    } marks[] = {{"a football", "\xF0\x9F\x8F\x88"},  // 🏈
+                 {"a trophy", "\xF0\x9F\x8F\x86"},    // 🏆
+                 {"a smile", "\xF0\x9F\x98\x80"},     // 😀
+                 {"a star", "\xE2\x98\x85"}};         // ★
+    const std::string name = "Bob ";
+    std::vector<std::pair<float, float>> spans;  // each mark's left and right, in inches
+    float y = 1;
+    for (const auto& m : marks) {
+        const float left = 1 + p.TextWidth(name);
+        spans.emplace_back(left, left + p.TextWidth(m.text));
+        p.CurrentX(1);
+        p.CurrentY(y);
+        p.Print(name + m.text);
+        y += 1;
+    }
+    p.EndDoc();
+    // The name's own letters keep their face: not every font on the page is
+    // the symbols' face.
+    const std::string fonts = tktest::RunTool("pdffonts", {QString::fromStdString(pdf.string())});
+    bool otherFace = false;
+    const std::vector<std::string> lines = vb::Split(fonts, "\n");
+    for (size_t i = 2; i < lines.size(); ++i)  // below the heading and its rule
+        otherFace |= !lines[i].empty() && lines[i].find("Symbola") == std::string::npos;
+    EXPECT_TRUE(otherFace) << fonts;
+    constexpr int kDpi = 72;
+    const QImage page = tktest::PdfFirstPage(pdf, dir / "emoji", kDpi);
+    ASSERT_FALSE(page.isNull());
+    page.save(QString::fromStdString((tktest::outputDir() / "printer-emoji.png").string()));
+    for (size_t i = 0; i < std::size(marks); ++i) {
+        SCOPED_TRACE(marks[i].what);
+        const int left = static_cast<int>(spans[i].first * kDpi) + 1;
+        const int right = static_cast<int>(spans[i].second * kDpi) - 1;
+        ASSERT_GT(right, left + 10) << "the mark takes no room";
+        const int top = static_cast<int>((1 + static_cast<float>(i)) * kDpi);
+        int ink = 0;
+        for (int py = top; py < top + kDpi / 2 && py < page.height(); ++py)
+            for (int px = left; px <= right; ++px)
+                if (qGray(page.pixel(px, py)) < 128) ++ink;
+        EXPECT_GT(ink, 20) << "nothing printed where the mark stands";
+    }
 }

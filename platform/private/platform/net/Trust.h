@@ -14,5 +14,8 @@ QList<QSslCertificate> TrustedAuthorities();
 // The same authorities as one PEM text.
 std::string TrustedAuthoritiesPem();
 std::string CertificateFailureText(const std::string& host, const std::string& reason);
+// A secure connection that failed for another reason (the handshake itself):
+// that it failed, then the TLS library's own words.
+std::string SecureChannelFailureText(const std::string& host, const std::string& detail);
 
 }  // namespace net
