@@ -25,7 +25,6 @@ constexpr int32_t kRed = 0x0000FF;
 constexpr int32_t kBlue = 0xFF0000;
 constexpr int32_t kGreen = 0x00FF00;
 constexpr int32_t kYellow = 0x00FFFF;
-constexpr int32_t kWhite = 0xFFFFFF;
 
 class HelpHost : public forms::Form {
 public:

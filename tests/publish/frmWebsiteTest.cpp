@@ -29,9 +29,6 @@ using publishtest::FtpServer;
 using publishtest::kPassword;
 using publishtest::kUser;
 
-constexpr const char* kCannotOpen =
-    "Pickwarden: Unable to open the current directory path.  Make sure it is valid and accessible with read and "
-    "write capabilities.";
 constexpr const char* kCannotConnect =
     "Pickwarden: Unable to connect to the FTP server.  Either the address is invalid, or the user name and password "
     "are incorrect.\r\n\r\n";
