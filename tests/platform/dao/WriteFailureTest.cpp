@@ -141,8 +141,8 @@ TEST_F(SmallDisk, AWriteOnADiskThatMayNotBeWrittenSaysSoNamingTheFile) {
 // A pool on a disk mounted read-only is refused naming the disk's state and
 // what to do, not as a lock; a new pool there likewise.
 TEST_F(SmallDisk, APoolOnADiskMountedReadOnlyIsRefusedSayingSo) {
-    if (!mounted_) GTEST_SKIP() << "no small file system may be mounted here";
-    const std::string pool = (disk_ / "pool.tkp").string();
+    if (!mounted_) GTEST_SKIP() << tktest::SmallDisk::kSkipReason;
+    const std::string pool = (diskPath_ / "pool.tkp").string();
     fs::copy_file(path_, pool);
     ReadOnly();
     const Raised opened = raisedBy([&] { ws().OpenDatabase(pool, false, false, kConnect)->Close(); });
@@ -151,7 +151,7 @@ TEST_F(SmallDisk, APoolOnADiskMountedReadOnlyIsRefusedSayingSo) {
                                       "' is on a disk that is mounted read-only, so the pool cannot be changed there.  "
                                       "Copy it to a folder on a disk you may write to and open that copy, or have "
                                       "the disk mounted for writing.");
-    const std::string fresh = (disk_ / "new.tkp").string();
+    const std::string fresh = (diskPath_ / "new.tkp").string();
     const Raised created = raisedBy([&] { ws().CreateDatabase(fresh, kLocale, dao::dbEncrypt)->Close(); });
     EXPECT_EQ(created.number, dao::err::FileLocked);
     EXPECT_EQ(created.description, "'" + fresh +
