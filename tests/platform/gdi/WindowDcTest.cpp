@@ -32,6 +32,14 @@ win::LONG HighlightPainter(int& paints, RECT& painted) {
     });
 }
 
+// Makes a 30x20 widget a window that the procedure paints.
+HWND AttachPainted(win::HostWidget& widget, win::LONG proc) {
+    widget.resize(30, 20);
+    win::AttachOptions o;
+    o.procId = proc;
+    return win::AttachWidget(&widget, o);
+}
+
 }  // namespace
 
 TEST(WindowDc, GetDcDrawsIntoTheWidget) {
@@ -55,10 +63,7 @@ TEST(WindowDc, PaintMessageDrawsThroughBeginPaint) {
     const win::LONG proc = HighlightPainter(paints, painted);
     {
         win::HostWidget widget;
-        widget.resize(30, 20);
-        win::AttachOptions o;
-        o.procId = proc;
-        const HWND h = win::AttachWidget(&widget, o);
+        const HWND h = AttachPainted(widget, proc);
         const QRgb shown = PixelShown(&widget, 15, 10);
         EXPECT_GE(paints, 1);
         EXPECT_EQ(painted.right, 30);
@@ -81,10 +86,7 @@ TEST(WindowDc, DrawingOutsideAPaintStaysOnThePaintedWindow) {
     const win::LONG proc = HighlightPainter(paints, asked);
     {
         win::HostWidget widget;
-        widget.resize(30, 20);
-        win::AttachOptions o;
-        o.procId = proc;
-        const HWND h = win::AttachWidget(&widget, o);
+        const HWND h = AttachPainted(widget, proc);
         widget.show();
         const QRgb painted = PixelShown(&widget, 15, 10);
         const HDC dc = GetDC(h);
@@ -112,10 +114,7 @@ TEST(WindowDc, ARefreshedWindowPaintsOnce) {
     const win::LONG proc = HighlightPainter(paints, asked);
     {
         win::HostWidget widget;
-        widget.resize(30, 20);
-        win::AttachOptions o;
-        o.procId = proc;
-        const HWND h = win::AttachWidget(&widget, o);
+        const HWND h = AttachPainted(widget, proc);
         widget.show();
         for (int i = 0; i < 3; ++i) QApplication::processEvents();
         const int before = paints;
