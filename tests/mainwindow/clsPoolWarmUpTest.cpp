@@ -14,6 +14,7 @@
 
 #include "mainwindow/clsPoolWarmUp.h"
 #include "tests/mainwindow/MainWindowHost.h"
+#include "tests/support/RawPool.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ private:
         sqlite3* db = nullptr;
         bool held = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
         const std::string& key = modBase::DatabasePassword;
-        held = held && sqlite3_key(db, key.data(), static_cast<int>(key.size())) == SQLITE_OK;
+        held = held && tktest::KeyRawPool(db, key) == SQLITE_OK;
         held = held && sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
         std::unique_lock lock(mutex_);
         state_ = held ? State::Held : State::Failed;
