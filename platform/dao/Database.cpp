@@ -1,6 +1,7 @@
 #include "platform/dao/Database.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "platform/dao/CipherFormat.h"
 #include "platform/dao/detail/Internal.h"
@@ -79,6 +80,75 @@ const jet::SchemaInfo& Database::TranslatorSchema() { return Conn().Schema(); }
 void Database::Track(const std::shared_ptr<Recordset>& recordset) {
     std::erase_if(recordsets_, [](const std::weak_ptr<Recordset>& r) { return r.expired(); });
     recordsets_.push_back(recordset);
+}
+
+// ---- rows read straight from the engine ----
+
+void QueryRow::Check(int32_t column) const {
+    if (column < 0 || static_cast<size_t>(column) >= columns_.size()) Raise(err::ItemNotFound);
+}
+
+int32_t QueryRow::Ordinal(std::string_view name) const {
+    for (size_t i = 0; i < columns_.size(); ++i)
+        if (detail::SameName(columns_[i].name, name)) return static_cast<int32_t>(i);
+    Raise(err::ItemNotFound);
+}
+
+vb::Variant QueryRow::Value(int32_t column) const { return detail::ColumnValue(st_, column, columns_[column].type); }
+
+bool QueryRow::IsNull(int32_t column) const {
+    Check(column);
+    return sqlite3_column_type(st_, column) == SQLITE_NULL;
+}
+
+namespace {
+
+// Whether a stored number of this column's type reads as the plain number
+// (a Boolean or Date column makes another kind of value of it).
+bool PlainNumber(jet::JetType type) { return type != jet::JetType::Boolean && type != jet::JetType::Date; }
+
+}  // namespace
+
+int32_t QueryRow::Whole(int32_t column) const {
+    Check(column);
+    const int kind = sqlite3_column_type(st_, column);
+    if (kind == SQLITE_NULL) return 0;
+    if (kind == SQLITE_INTEGER && PlainNumber(columns_[column].type)) {
+        const int64_t v = sqlite3_column_int64(st_, column);
+        if (v >= INT32_MIN && v <= INT32_MAX) return static_cast<int32_t>(v);
+    }
+    return Value(column).ToLong();
+}
+
+double QueryRow::Number(int32_t column) const {
+    Check(column);
+    const int kind = sqlite3_column_type(st_, column);
+    if (kind == SQLITE_NULL) return 0.0;
+    if ((kind == SQLITE_INTEGER || kind == SQLITE_FLOAT) && PlainNumber(columns_[column].type))
+        return sqlite3_column_double(st_, column);
+    return Value(column).ToDouble();
+}
+
+std::string QueryRow::Text(int32_t column) const {
+    Check(column);
+    if (sqlite3_column_type(st_, column) == SQLITE_TEXT) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st_, column));
+        return std::string(text, static_cast<size_t>(sqlite3_column_bytes(st_, column)));
+    }
+    return Value(column).Text();
+}
+
+void Database::ReadRows(std::string_view jetSql, const std::function<void(const QueryRow&)>& visit) {
+    auto& conn = Conn();
+    jet::Translation t = jet::Translate(jetSql, conn.Schema());
+    if (!t.isSelect)
+        Raise(err::InvalidOperation, "Invalid operation: an action query cannot be opened as a recordset.");
+    conn.JoinWorkspaceTransaction();
+    detail::Statement st(conn.db, t.sql);
+    std::vector<QueryRow::Column> columns;
+    for (auto& c : detail::QueryColumns(st.get(), t)) columns.push_back({std::move(c.name), c.type});
+    const QueryRow row(st.get(), columns);
+    while (st.Step()) visit(row);
 }
 
 std::shared_ptr<Recordset> Database::OpenRecordset(std::string_view source, int32_t type, int32_t options) {

@@ -14,6 +14,7 @@
 // repairs or replaces it.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/dao/jet/JetSql.h"
@@ -26,11 +27,42 @@
 #include "platform/dao/Objects.h"
 #include "platform/dao/Recordset.h"
 
+struct sqlite3_stmt;
+
 namespace dao {
 
 namespace detail {
 struct Connection;
 }
+
+// One row of a query's result as ReadRows hands it over: its values read
+// straight from the engine by column number, with no Field or Variant made
+// for them. Each reading gives what the same column of a recordset would
+// give (Null reads as 0 or ""); a column number out of range raises 3265.
+class QueryRow {
+public:
+    // The column's number in the result (names without regard to case);
+    // raises 3265 when the result has no such column.
+    int32_t Ordinal(std::string_view name) const;
+    bool IsNull(int32_t column) const;
+    // The value as Fields(column).Value().ToLong() / ToDouble() / Text().
+    int32_t Whole(int32_t column) const;
+    double Number(int32_t column) const;
+    std::string Text(int32_t column) const;
+
+private:
+    friend class Database;
+    struct Column {
+        std::string name;
+        jet::JetType type;
+    };
+    QueryRow(sqlite3_stmt* statement, const std::vector<Column>& columns) : st_(statement), columns_(columns) {}
+    void Check(int32_t column) const;
+    vb::Variant Value(int32_t column) const;
+
+    sqlite3_stmt* st_;
+    const std::vector<Column>& columns_;
+};
 
 class Database {
 public:
@@ -51,6 +83,12 @@ public:
     // completely as a dynaset or snapshot (default dbOpenDynaset).
     // options: dbReadOnly.
     std::shared_ptr<Recordset> OpenRecordset(std::string_view source, int32_t type = 0, int32_t options = 0);
+    // Runs a Jet SELECT and hands its rows to `visit` one by one, in the
+    // result's order, without keeping them: for a screen that turns
+    // thousands of rows into its own texts, where a recordset would make a
+    // Variant of every value first. The statement stays open while `visit`
+    // runs, so `visit` must not write to the file. Raises as OpenRecordset.
+    void ReadRows(std::string_view jetSql, const std::function<void(const QueryRow&)>& visit);
 
     // Runs a Jet action statement. With dbFailOnError any failing row raises
     // and the whole statement is undone; without it rows that cannot be

@@ -256,6 +256,26 @@ std::shared_ptr<Recordset> OpenTableRecordset(std::shared_ptr<Connection> conn, 
     return std::make_shared<Recordset>(std::move(s));
 }
 
+std::vector<RsColumn> QueryColumns(sqlite3_stmt* st, const jet::Translation& t) {
+    std::vector<RsColumn> columns;
+    const int count = sqlite3_column_count(st);
+    for (int i = 0; i < count; ++i) {
+        RsColumn c;
+        const char* name = sqlite3_column_name(st, i);
+        c.name = i < static_cast<int>(t.columns.size()) ? t.columns[static_cast<size_t>(i)].name
+                                                        : std::string(name ? name : "");
+        if (i < static_cast<int>(t.columns.size())) c.type = t.columns[static_cast<size_t>(i)].type;
+        if (c.type == JetType::Unknown) {
+            const char* decl = sqlite3_column_decltype(st, i);
+            if (decl) c.type = TypeFromDecl(decl);
+        }
+        const char* origin = sqlite3_column_table_name(st, i);
+        if (origin) c.table = origin;
+        columns.push_back(std::move(c));
+    }
+    return columns;
+}
+
 std::shared_ptr<Recordset> OpenQueryRecordset(std::shared_ptr<Connection> conn, std::string_view jetSql, int32_t type) {
     jet::Translation t = jet::Translate(jetSql, conn->Schema());
     if (!t.isSelect)
@@ -266,21 +286,7 @@ std::shared_ptr<Recordset> OpenQueryRecordset(std::shared_ptr<Connection> conn, 
     s->readOnly = true;
     s->conn->JoinWorkspaceTransaction();
     Statement st(s->conn->db, t.sql);
-    int count = sqlite3_column_count(st.get());
-    for (int i = 0; i < count; ++i) {
-        RsColumn c;
-        const char* name = sqlite3_column_name(st.get(), i);
-        c.name = i < static_cast<int>(t.columns.size()) ? t.columns[static_cast<size_t>(i)].name
-                                                        : std::string(name ? name : "");
-        if (i < static_cast<int>(t.columns.size())) c.type = t.columns[static_cast<size_t>(i)].type;
-        if (c.type == JetType::Unknown) {
-            const char* decl = sqlite3_column_decltype(st.get(), i);
-            if (decl) c.type = TypeFromDecl(decl);
-        }
-        const char* origin = sqlite3_column_table_name(st.get(), i);
-        if (origin) c.table = origin;
-        s->columns.push_back(std::move(c));
-    }
+    s->columns = QueryColumns(st.get(), t);
     while (st.Step()) s->rows.push_back(ReadRow(st.get(), s->columns, 0));
     PositionAtStart(*s);
     return std::make_shared<Recordset>(std::move(s));

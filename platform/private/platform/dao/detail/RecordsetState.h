@@ -69,6 +69,9 @@ struct RecordsetState {
 
 std::shared_ptr<Recordset> OpenTableRecordset(std::shared_ptr<Connection> conn, const std::string& table,
                                               bool readOnly);
+// The columns of a translated SELECT's prepared statement: names and Jet
+// types as the translation gives them, else as the engine declares them.
+std::vector<RsColumn> QueryColumns(sqlite3_stmt* st, const jet::Translation& t);
 std::shared_ptr<Recordset> OpenQueryRecordset(std::shared_ptr<Connection> conn, std::string_view jetSql, int32_t type);
 
 }  // namespace dao::detail
