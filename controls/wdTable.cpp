@@ -151,6 +151,37 @@ void wdTable::AddCell(const vb::Variant& IndexKey, int32_t Width, int32_t BackCo
     tableWidth_ = std::max(tableWidth_, row->Width);
 }
 
+void wdTable::AddFilledRow(const std::string& Key, bool Selectable, const std::vector<CellFill>& Cells) {
+    AddRow(Key, Selectable);
+    Row& row = rows_.back();
+    Cell blank;
+    blank.BackColor = modBase::TranslateColor(forms::vbWindowBackground);
+    blank.ForeColor = modBase::TranslateColor(forms::vbWindowText);
+    blank.FontSize = Font().Size();
+    blank.Bold = Font().Bold();
+    blank.Italic = Font().Italic();
+    blank.Underline = Font().Underline();
+    blank.Strike = Font().Strikethrough();
+    row.Cells.reserve(Cells.size());
+    for (const auto& fill : Cells) {
+        Cell& cell = row.Cells.emplace_back(blank);
+        cell.Width = fill.Width;
+        cell.Alignment = fill.Alignment;
+        cell.Text = fill.Text;
+        // As FormatCell: only a key the image library knows is taken.
+        if (!fill.Image.empty() && images_) {
+            const std::string key(fill.Image);
+            if (const int32_t index = imageLookup_.IndexOf(key)) {
+                cell.ImageIndex = index;
+                cell.ImageKey = key;
+            }
+        }
+        row.Width += fill.Width;
+        tableWidth_ = std::max(tableWidth_, row.Width);
+    }
+    if (!Cells.empty()) RepaintIfAuto();
+}
+
 void wdTable::DeleteRow(const vb::Variant& IndexKey) {
     const int32_t r = Resolve(IndexKey);
     if (r < 1 || r > RowCount()) return;

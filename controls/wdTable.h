@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -56,6 +57,18 @@ public:
     // update and no repaint.
     void AddCell(const vb::Variant& IndexKey, int32_t Width, int32_t BackColor = forms::vbWindowBackground,
                  int32_t ForeColor = forms::vbWindowText, bool Selectable = false);
+    // One cell of AddFilledRow: its width, alignment, text and image key
+    // ("" for none).
+    struct CellFill {
+        int32_t Width = 0;
+        int16_t Alignment = AlignLeft;
+        std::string_view Text;
+        std::string_view Image;
+    };
+    // Appends a row with its cells as AddRow, AddCell with the default
+    // colours and FormatCell with each cell's alignment, text and image would
+    // make it, without looking the row up again for every cell.
+    void AddFilledRow(const std::string& Key, bool Selectable, const std::vector<CellFill>& Cells);
     void DeleteRow(const vb::Variant& IndexKey);
     void Clear();
     // Scroll ranges, repaint, then the current row scrolled into view.

@@ -448,6 +448,73 @@ TEST_F(TableCells, AFillThatBringsAScrollBarPaintsOnce) {
     EXPECT_GT(Near(0, 100, Rgb(forms::vbWindowText)), 0);
 }
 
+// A row added whole takes the same cells as one added and formatted cell by
+// cell: texts, alignments, images (an unknown key leaves none), colours,
+// widths and look-ups, and the same pixels on screen.
+TEST_F(TableCells, ARowAddedWholeLooksAsOneFormattedCellByCell) {
+    struct CellCase {
+        int32_t width;
+        int16_t alignment;
+        std::string text;
+        std::string image;
+    };
+    const std::vector<std::vector<CellCase>> rows{
+        {{40, wdTable::AlignCenter, "1", ""},
+         {70, wdTable::AlignLeft, "Ann", "sysLock"},
+         {60, wdTable::AlignRight, "3-1  0.750%", ""}},
+        {{40, wdTable::AlignCenter, "2", ""}, {70, wdTable::AlignLeft, "Bob", "noSuchImage"}, {60, 0, "", ""}},
+        {},
+    };
+    // What the table holds and shows after a fill, each way.
+    struct Seen {
+        int32_t width = 0;
+        std::vector<std::string> cells;
+        std::vector<uint32_t> pixels;
+    };
+    const auto fill = [&](bool whole) {
+        tbl.AutoRefresh(false);
+        tbl.Clear();
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const std::string key = "key" + std::to_string(r);
+            if (whole) {
+                std::vector<wdTable::CellFill> fills;
+                for (const auto& c : rows[r]) fills.push_back({c.width, c.alignment, c.text, c.image});
+                tbl.AddFilledRow(key, true, fills);
+                continue;
+            }
+            tbl.AddRow(key, true);
+            for (const auto& c : rows[r]) tbl.AddCell(key, c.width);
+            for (size_t i = 0; i < rows[r].size(); ++i) {
+                const auto& c = rows[r][i];
+                std::optional<vb::Variant> image;
+                if (!c.image.empty()) image = vb::Variant(c.image);
+                tbl.FormatCell(key, static_cast<int32_t>(i + 1), vb::Variant(c.alignment), image, vb::Variant(c.text));
+            }
+        }
+        tbl.AutoRefresh(true);
+        Seen seen;
+        seen.width = tbl.TableWidth();
+        for (int32_t r = 1; r <= tbl.RowCount(); ++r) {
+            const vb::Variant row(r);
+            seen.cells.push_back(tbl.ReturnKey(r) + " " + std::to_string(tbl.ReturnIndex(tbl.ReturnKey(r))));
+            for (int32_t c = 1; c <= tbl.CellCount(row); ++c)
+                seen.cells.push_back(tbl.CellText(row, c) + "|" + tbl.CellImage(row, c) + "|" +
+                                     std::to_string(tbl.CellAlignment(row, c)) + "|" +
+                                     std::to_string(tbl.CellForeColor(row, c)));
+        }
+        for (int y = 0; y < 3 * 18; ++y)
+            for (int x = 0; x < 200; ++x) seen.pixels.push_back(gdi::GetPixel(dc(), x, y));
+        return seen;
+    };
+    const Seen byCell = fill(false);
+    const Seen whole = fill(true);
+    EXPECT_EQ(whole.width, byCell.width);
+    EXPECT_EQ(whole.cells, byCell.cells);
+    EXPECT_TRUE(whole.pixels == byCell.pixels);
+    EXPECT_EQ(tbl.CellImage(1, 2), "sysLock");
+    EXPECT_EQ(tbl.CellImage(2, 2), "") << "an image the library does not know is not taken";
+}
+
 TEST_F(TableCells, SavedSettingsAndRefusedRowHeight) {
     EXPECT_TRUE(tbl.SaveProperties().Names().empty());
     tbl.FreezeWidth(3);
