@@ -276,18 +276,20 @@ std::string clsData::qryPreviousLockedWeek(int32_t WeekID) const {
            "HAVING qryPreviousWeeks.IsWeekOpen=False;";
 }
 
+// Driven by the week's season rows, each member and last week's rank found
+// by key: joined the other way round, every member was read and last week's
+// rows were gathered and indexed on each run before the week's were found.
 std::string clsData::qrySeasonStandings(int32_t WeekID) const {
     return std::string(
                "SELECT tblSeason.WeekID, tblSeason.MemID, tblSeason.Rank, tblMembers.Member, "
                "IIf(IsNull([qryPreviousRank.Rank]),0,[qryPreviousRank.Rank]) AS LastRank, tblMembers.Security, "
                "tblSeason.PointsWon, tblSeason.PointsLost, tblSeason.PointsPerc, tblSeason.GamesWon, "
                "tblSeason.GamesLost, tblSeason.GamesPerc, tblSeason.TieAverage, tblSeason.Trail "
-               "FROM (tblMembers LEFT JOIN ((SELECT tblSeason.WeekID, tblSeason.MemID, tblSeason.Rank FROM ((SELECT ") +
-           sql::Integer(WeekID) + " As CurrentWeekID, Max(IIf([WeekID]<" + sql::Integer(WeekID) +
-           ",[WeekID],0)) AS PreviousWeek FROM tblSchedule GROUP BY " + sql::Integer(WeekID) +
-           ") AS qryPreviousWeekID) LEFT JOIN tblSeason on qryPreviousWeekID.PreviousWeek = tblSeason.WeekID) AS "
-           "qryPreviousRank) ON tblMembers.MemID = qryPreviousRank.MemID) LEFT JOIN tblSeason ON tblMembers.MemID = "
-           "tblSeason.MemID "
+               "FROM (tblSeason INNER JOIN tblMembers ON tblSeason.MemID = tblMembers.MemID) "
+               "LEFT JOIN tblSeason AS qryPreviousRank ON (tblSeason.MemID = qryPreviousRank.MemID "
+               "AND qryPreviousRank.WeekID = (SELECT Max(IIf(tblSchedule.WeekID<") +
+           sql::Integer(WeekID) +
+           ",tblSchedule.WeekID,0)) FROM tblSchedule)) "
            "WHERE (((tblSeason.WeekID)=" +
            sql::Integer(WeekID) +
            ") AND ((tblSeason.Rank)>0)) "
