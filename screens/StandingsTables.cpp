@@ -5,6 +5,8 @@
 
 #include <bit>
 #include <cstdint>
+#include <deque>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -88,14 +90,6 @@ private:
     std::vector<std::pair<std::string_view, int32_t>> positions_;
 };
 
-// The Rank of the result's last row; the result is left on its first row.
-int32_t LastRankOf(dao::Recordset& rs, RowReader& row) {
-    rs.MoveLast();
-    const int32_t last = row.Whole("Rank");
-    rs.MoveFirst();
-    return last;
-}
-
 // ---- the standings screen's steps ----
 
 constexpr const char* kWeekOpenCaption = "Week Standings (not viewable while week is open):";
@@ -103,44 +97,107 @@ constexpr const char* kSeasonOpenCaption = "Season Standings (not including the 
 constexpr const char* kWeekCaption = "Week Standings:";
 constexpr const char* kSeasonCaption = "Season Standings:";
 
-void FillWeekRows(wdTable& table, const Columns& cols, bool useRanking, int32_t weekID) {
-    auto rs = modBase::OpenQuery(clsData().qryWeekStandings(weekID));
-    RowReader row(*rs);
-    const int32_t lastRank = LastRankOf(*rs, row);
-    std::vector<std::string> texts;
-    for (; !rs->Eof(); rs->MoveNext()) {
-        const int32_t rank = row.Whole("Rank");
-        texts.clear();
-        texts.push_back(std::to_string(rank));
-        texts.push_back(row.Trimmed("Member"));
-        texts.push_back(row.Trimmed("Trail"));
-        if (useRanking) texts.push_back(row.PointsText());
-        texts.push_back(row.GamesText());
-        texts.push_back(TieDiffText(row.Whole("TieDiff"), row.Whole("TieUnder") != 0));
-        const std::string image = RankImage(rank, lastRank, row.Whole("Security"));
-        AddMemberRow(table, "key" + std::to_string(row.Whole("MemID")), cols, texts, 2, image);
+// The columns of a standings result the rows are made of, by their
+// positions, looked up on its first row.
+struct StandingColumns {
+    explicit StandingColumns(const dao::QueryRow& row)
+        : rank(row.Ordinal("Rank")),
+          member(row.Ordinal("Member")),
+          trail(row.Ordinal("Trail")),
+          pointsWon(row.Ordinal("PointsWon")),
+          pointsLost(row.Ordinal("PointsLost")),
+          pointsPerc(row.Ordinal("PointsPerc")),
+          gamesWon(row.Ordinal("GamesWon")),
+          gamesLost(row.Ordinal("GamesLost")),
+          gamesPerc(row.Ordinal("GamesPerc")),
+          security(row.Ordinal("Security")),
+          memID(row.Ordinal("MemID")) {}
+
+    std::string PointsText(const dao::QueryRow& row) const {
+        return RecordText(row.Whole(pointsWon), row.Whole(pointsLost), row.Number(pointsPerc));
     }
+    std::string GamesText(const dao::QueryRow& row) const {
+        return RecordText(row.Whole(gamesWon), row.Whole(gamesLost), row.Number(gamesPerc));
+    }
+
+    int32_t rank, member, trail, pointsWon, pointsLost, pointsPerc, gamesWon, gamesLost, gamesPerc, security, memID;
+};
+
+// A member's row as read, before the table gets it: its image needs the
+// last row's rank.
+struct StandingRow {
+    std::string key;
+    std::vector<std::string> texts;
+    int32_t rank = 0;
+    int32_t security = 0;
+};
+
+// Reads a standings result's rows, each made by `texts` from the row and the
+// result's columns, and adds them to the table in the result's order.
+template <class Extra, class Texts>
+void FillStandingRows(wdTable& table, const Columns& cols, const std::string& sql, int32_t imageColumn, Texts&& texts) {
+    // A deque: thousands of rows would otherwise be copied into ever larger
+    // blocks of fresh memory, each block's pages faulted in on a first load.
+    std::deque<StandingRow> rows;
+    std::optional<StandingColumns> at;
+    std::optional<Extra> extra;
+    modBase::Pool().ReadRows(sql, [&](const dao::QueryRow& row) {
+        if (!at) {
+            at.emplace(row);
+            extra.emplace(row);
+        }
+        StandingRow& r = rows.emplace_back();
+        r.rank = row.Whole(at->rank);
+        r.texts.reserve(cols.size());
+        texts(row, *at, *extra, r);
+        r.security = row.Whole(at->security);
+        r.key = "key" + std::to_string(row.Whole(at->memID));
+    });
+    // The result is left without a current row when it has none: nothing to add.
+    if (rows.empty()) return;
+    const int32_t lastRank = rows.back().rank;
+    for (const auto& r : rows)
+        AddMemberRow(table, r.key, cols, r.texts, imageColumn, RankImage(r.rank, lastRank, r.security));
+}
+
+struct WeekColumnsRead {
+    explicit WeekColumnsRead(const dao::QueryRow& row)
+        : tieDiff(row.Ordinal("TieDiff")), tieUnder(row.Ordinal("TieUnder")) {}
+    int32_t tieDiff, tieUnder;
+};
+
+struct SeasonColumnsRead {
+    explicit SeasonColumnsRead(const dao::QueryRow& row)
+        : lastRank(row.Ordinal("LastRank")), tieAverage(row.Ordinal("TieAverage")) {}
+    int32_t lastRank, tieAverage;
+};
+
+void FillWeekRows(wdTable& table, const Columns& cols, bool useRanking, int32_t weekID) {
+    FillStandingRows<WeekColumnsRead>(
+        table, cols, clsData().qryWeekStandings(weekID), 2,
+        [&](const dao::QueryRow& row, const StandingColumns& at, const WeekColumnsRead& week, StandingRow& r) {
+            r.texts.push_back(std::to_string(r.rank));
+            r.texts.push_back(vb::Trim(row.Text(at.member)));
+            r.texts.push_back(vb::Trim(row.Text(at.trail)));
+            if (useRanking) r.texts.push_back(at.PointsText(row));
+            r.texts.push_back(at.GamesText(row));
+            r.texts.push_back(TieDiffText(row.Whole(week.tieDiff), row.Whole(week.tieUnder) != 0));
+        });
 }
 
 void FillSeasonRows(wdTable& table, const Columns& cols, bool useRanking, int32_t seasonWeekID) {
-    auto rs = modBase::OpenQuery(clsData().qrySeasonStandings(seasonWeekID));
-    RowReader row(*rs);
-    const int32_t lastRank = LastRankOf(*rs, row);
-    std::vector<std::string> texts;
-    for (; !rs->Eof(); rs->MoveNext()) {
-        const int32_t rank = row.Whole("Rank");
-        const int32_t lastWeek = row.Whole("LastRank");
-        texts.clear();
-        texts.push_back(std::to_string(rank));
-        texts.push_back(lastWeek > 0 ? std::to_string(lastWeek) : std::string());
-        texts.push_back(row.Trimmed("Member"));
-        texts.push_back(row.Trimmed("Trail"));
-        if (useRanking) texts.push_back(row.PointsText());
-        texts.push_back(row.GamesText());
-        texts.push_back(TwoDecimalText(row.Number("TieAverage")));
-        const std::string image = RankImage(rank, lastRank, row.Whole("Security"));
-        AddMemberRow(table, "key" + std::to_string(row.Whole("MemID")), cols, texts, 3, image);
-    }
+    FillStandingRows<SeasonColumnsRead>(
+        table, cols, clsData().qrySeasonStandings(seasonWeekID), 3,
+        [&](const dao::QueryRow& row, const StandingColumns& at, const SeasonColumnsRead& season, StandingRow& r) {
+            const int32_t lastWeek = row.Whole(season.lastRank);
+            r.texts.push_back(std::to_string(r.rank));
+            r.texts.push_back(lastWeek > 0 ? std::to_string(lastWeek) : std::string());
+            r.texts.push_back(vb::Trim(row.Text(at.member)));
+            r.texts.push_back(vb::Trim(row.Text(at.trail)));
+            if (useRanking) r.texts.push_back(at.PointsText(row));
+            r.texts.push_back(at.GamesText(row));
+            r.texts.push_back(TwoDecimalText(row.Number(season.tieAverage)));
+        });
 }
 
 // The greatest completed week at or before the week; 0 when there is none.
@@ -213,18 +270,16 @@ void StartTable(wdTable& Table, const Columns& Cols, int32_t HeaderBackColor) {
 
 void AddMemberRow(wdTable& Table, const std::string& Key, const Columns& Cols, const std::vector<std::string>& Texts,
                   int32_t ImageColumn, const std::string& Image) {
-    Table.AddRow(Key, true);
-    // The row just added, by its number: its key would be looked up again for every cell.
-    const vb::Variant key(Table.RowCount());
-    for (const auto& col : Cols) Table.AddCell(key, col.Width);
-    for (size_t i = 0; i < Cols.size() && i < Texts.size(); ++i) {
-        const auto cell = static_cast<int32_t>(i + 1);
-        std::optional<vb::Variant> image;
-        if (cell == ImageColumn && !Image.empty()) image = vb::Variant(Image);
-        std::optional<vb::Variant> alignment;
-        if (Cols[i].Alignment != wdTable::AlignLeft) alignment = vb::Variant(int16_t{Cols[i].Alignment});
-        Table.FormatCell(key, cell, std::move(alignment), std::move(image), vb::Variant(Texts[i]));
+    // Cells without a text keep the plain look; the image goes with its cell's text.
+    std::vector<wdTable::CellFill> cells(Cols.size());
+    for (size_t i = 0; i < Cols.size(); ++i) {
+        cells[i].Width = Cols[i].Width;
+        if (i >= Texts.size()) continue;
+        cells[i].Alignment = Cols[i].Alignment;
+        cells[i].Text = Texts[i];
+        if (static_cast<int32_t>(i + 1) == ImageColumn) cells[i].Image = Image;
     }
+    Table.AddFilledRow(Key, true, cells);
 }
 
 // ---- cell texts ----
