@@ -430,12 +430,21 @@ public:
     int32_t Pick(int32_t GameID) const;      // 0 when absent
     int32_t Rank(int32_t GameID) const;      // 0 when absent
     std::string Text(int32_t GameID) const;  // what stands between "=" and "]"; "" when absent
+    // Pick and Rank of one game from one search of the sheet; the rank is
+    // read only when asked for (0 otherwise), after the pick.
+    struct Choice {
+        int32_t Pick = 0;
+        int32_t Rank = 0;
+    };
+    Choice PickAndRank(int32_t GameID, bool WithRank) const;
 
 private:
     struct Item {
         std::string_view GameText;  // what stands between "[" and the first "=" after it
         std::string_view Body;      // after that "=", up to (not including) the item's "]"
         bool Closed = false;        // false: no "]" follows, the game reads as absent
+        bool Numbered = false;      // GameText is a game number as written out (no sign but "-", no leading 0)
+        int32_t Game = 0;           // that number
     };
     const Item* Find(int32_t GameID) const;
 

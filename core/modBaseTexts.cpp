@@ -1,8 +1,10 @@
 // Selections and Analysis texts, tie-breaker criteria lists, spread texts and
 // item keys.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "core/modBase.h"
 #include "platform/vb/Conversion.h"
@@ -98,11 +100,35 @@ int32_t GetSelectionRank(int32_t GameID, std::string_view Text) { return Selecti
 
 std::string GetSelectionText(int32_t GameID, std::string_view Text) { return SelectionItems(Text).Text(GameID); }
 
+namespace {
+
+// The game number a text writes out the way a number is written (an
+// optional "-", then digits without a leading 0, within a Long), so that
+// comparing numbers is comparing the texts; nothing for any other text.
+std::optional<int32_t> writtenGameNumber(std::string_view text) {
+    const bool negative = !text.empty() && text.front() == '-';
+    const std::string_view digits = negative ? text.substr(1) : text;
+    constexpr size_t kLongDigits = 10;
+    if (digits.empty() || digits.size() > kLongDigits) return std::nullopt;
+    if (digits.front() == '0' && (digits.size() > 1 || negative)) return std::nullopt;
+    int64_t value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (negative) value = -value;
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) return std::nullopt;
+    return static_cast<int32_t>(value);
+}
+
+}  // namespace
+
 // Every "[" starts a candidate item; the item of a game is the first whose
 // text between its "[" and the next "=" is the game's number written out (so
 // game 2 never matches the item of game 12), through the first "]" after it.
 SelectionItems::SelectionItems(std::string_view Text) : text_(Text) {
     const std::string_view text(text_);
+    items_.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '[')));
     for (size_t open = text.find('['); open != std::string_view::npos; open = text.find('[', open + 1)) {
         const size_t eq = text.find('=', open + 1);
         if (eq == std::string_view::npos) break;  // no later "[" has an "=" either
@@ -113,15 +139,29 @@ SelectionItems::SelectionItems(std::string_view Text) : text_(Text) {
         item.GameText = text.substr(open + 1, eq - open - 1);
         item.Closed = close != std::string_view::npos;
         if (item.Closed) item.Body = text.substr(eq + 1, close - eq - 1);
+        if (const auto game = writtenGameNumber(item.GameText)) {
+            item.Numbered = true;
+            item.Game = *game;
+        }
         items_.push_back(item);
     }
 }
 
+// The game's number was written out when the sheet was read: an item's text
+// equals the number's text exactly when it is that number written out.
 const SelectionItems::Item* SelectionItems::Find(int32_t GameID) const {
-    const std::string game = std::to_string(GameID);
     for (const Item& item : items_)
-        if (item.GameText == game) return item.Closed ? &item : nullptr;
+        if (item.Numbered && item.Game == GameID) return item.Closed ? &item : nullptr;
     return nullptr;
+}
+
+SelectionItems::Choice SelectionItems::PickAndRank(int32_t GameID, bool WithRank) const {
+    const Item* item = Find(GameID);
+    if (!item) return {};
+    Choice choice;
+    choice.Pick = wholeNumber(item->Body);
+    if (WithRank) choice.Rank = rankIn(item->Body);
+    return choice;
 }
 
 int32_t SelectionItems::Pick(int32_t GameID) const {

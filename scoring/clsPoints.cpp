@@ -1,8 +1,11 @@
 #include "scoring/clsPoints.h"
 
+#include <charconv>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -25,6 +28,21 @@ int64_t LargestOfWidth(int width) {
     int64_t top = 1;
     for (int i = 0; i < width; ++i) top *= 10;
     return top - 1;
+}
+
+// A field within its width is written straight onto the key.
+void AppendSortField(std::string& key, int64_t value, int width, bool Invert) {
+    const int64_t top = LargestOfWidth(width);
+    const int64_t x = Invert ? top - value : value;
+    if (x < 0 || x > top) {
+        key += FormatSortField(value, width, Invert);
+        return;
+    }
+    char digits[24];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), x);
+    const auto count = static_cast<size_t>(written.ptr - digits);
+    key.append(static_cast<size_t>(width) - count, '0');
+    key.append(digits, count);
 }
 
 }  // namespace
@@ -54,8 +72,24 @@ constexpr int kCounterWidth = 6;
 constexpr int kPercentWidth = 4;
 constexpr int kFlagWidth = 2;
 constexpr double kThousandths = 1000.0;
+constexpr size_t kSortKeyReserve = 48;  // every criterion at its width
 
-int64_t Thousandths(double fraction) { return std::stoll(vb::Format(fraction * kThousandths, "0000")); }
+int64_t FormattedThousandths(double fraction) { return std::stoll(vb::Format(fraction * kThousandths, "0000")); }
+
+// A percentage field's thousandths, rounded as the formatted text rounds
+// them. A ranking asks for the same won-lost pairs over and over, so their
+// answers are kept (the same pair always gives the same answer).
+int64_t Thousandths(int32_t won, int32_t lost) {
+    constexpr size_t kKept = 1 << 16;
+    thread_local std::unordered_map<uint64_t, int64_t> known;
+    const uint64_t pair = static_cast<uint64_t>(static_cast<uint32_t>(won)) << 32 | static_cast<uint32_t>(lost);
+    if (const auto found = known.find(pair); found != known.end()) return found->second;
+    const double sum = static_cast<double>(won) + lost;
+    const int64_t value = FormattedThousandths(sum > 0 ? won / sum : 0.0);
+    if (known.size() == kKept) known.clear();
+    known.emplace(pair, value);
+    return value;
+}
 
 // The week's criteria, the same text for every member of a ranking: parsed
 // once per text instead of once per member. A text that does not parse is
@@ -151,9 +185,10 @@ void clsPoints::ScorePicks(const std::string& selections, const vb::Variant& tie
     for (const auto& game : Games) {
         if (game->GameResult() == clsGame::kNoResult) continue;
         if (game->TieGame) ScoreTieBreaker(*game, guess);
-        const int32_t pick = sheet.Pick(game->GameID);
-        const int32_t points = Rules_.UseRanking ? sheet.Rank(game->GameID) : 1;
-        if (pick > 0) ScoreGame(*game, pick, points, game->FavID > clsGame::kNoFavourite && Rules_.UseSpread);
+        const auto choice = sheet.PickAndRank(game->GameID, Rules_.UseRanking);
+        const int32_t points = Rules_.UseRanking ? choice.Rank : 1;
+        if (choice.Pick > 0)
+            ScoreGame(*game, choice.Pick, points, game->FavID > clsGame::kNoFavourite && Rules_.UseSpread);
     }
     SortString_ = BuildSortString();
 }
@@ -202,31 +237,43 @@ void clsPoints::AddWin(const clsGame& game, int32_t Points) {
     PointsWon_ += Points;
     GamesWon_ += 1;
     if (game.TieGame) TieWinnerPicked_ = 1;
-    AnalysisString_ += "[" + std::to_string(game.GameID) + "=Y]";
+    AddAnalysis(game, 'Y');
 }
 
 void clsPoints::AddLoss(const clsGame& game, int32_t Points) {
     PointsLost_ += Points;
     GamesLost_ += 1;
-    AnalysisString_ += "[" + std::to_string(game.GameID) + "=N]";
+    AddAnalysis(game, 'N');
+}
+
+// "[" GameID "=" Y|N "]", written straight onto the text.
+void clsPoints::AddAnalysis(const clsGame& game, char outcome) {
+    char digits[16];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), game.GameID);
+    AnalysisString_ += '[';
+    AnalysisString_.append(digits, written.ptr);
+    AnalysisString_ += '=';
+    AnalysisString_ += outcome;
+    AnalysisString_ += ']';
 }
 
 std::string clsPoints::BuildSortString() {
-    using scoring::FormatSortField;
+    using scoring::AppendSortField;
     std::string key;
+    key.reserve(kSortKeyReserve);
     for (const auto& c : WeekCriteria(Rules_.WeekStandings)) {
         if (!c.Active) continue;
         if (LeadCategory_ == 0) LeadCategory_ = c.Number;
         switch (c.Number) {
-            case 1: key += FormatSortField(PointsWon_, kCounterWidth, false); break;
-            case 2: key += FormatSortField(PointsLost_, kCounterWidth, true); break;
-            case 3: key += FormatSortField(Thousandths(PointsPercentage()), kPercentWidth, false); break;
-            case 4: key += FormatSortField(GamesWon_, kCounterWidth, false); break;
-            case 5: key += FormatSortField(GamesLost_, kCounterWidth, true); break;
-            case 6: key += FormatSortField(Thousandths(GamesPercentage()), kPercentWidth, false); break;
-            case 7: key += FormatSortField(TieDifference_, kCounterWidth, true); break;
-            case 8: key += FormatSortField(TieWinnerPicked_, kFlagWidth, false); break;
-            case 9: key += FormatSortField(TieUnderTotal_, kFlagWidth, false); break;
+            case 1: AppendSortField(key, PointsWon_, kCounterWidth, false); break;
+            case 2: AppendSortField(key, PointsLost_, kCounterWidth, true); break;
+            case 3: AppendSortField(key, Thousandths(PointsWon_, PointsLost_), kPercentWidth, false); break;
+            case 4: AppendSortField(key, GamesWon_, kCounterWidth, false); break;
+            case 5: AppendSortField(key, GamesLost_, kCounterWidth, true); break;
+            case 6: AppendSortField(key, Thousandths(GamesWon_, GamesLost_), kPercentWidth, false); break;
+            case 7: AppendSortField(key, TieDifference_, kCounterWidth, true); break;
+            case 8: AppendSortField(key, TieWinnerPicked_, kFlagWidth, false); break;
+            case 9: AppendSortField(key, TieUnderTotal_, kFlagWidth, false); break;
             default: break;
         }
     }

@@ -85,6 +85,7 @@ private:
     void ScoreLevelResult(const clsGame& game, int32_t Pick, int32_t Points, bool UseLine);
     void AddWin(const clsGame& game, int32_t Points);
     void AddLoss(const clsGame& game, int32_t Points);
+    void AddAnalysis(const clsGame& game, char outcome);
     std::string BuildSortString();
     void Fail(const std::exception& e);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/modBasePool.h"
@@ -63,7 +65,14 @@ void AssignTrails(const std::vector<std::shared_ptr<clsPoints>>& sorted) {
     if (sorted.empty()) return;
     const int32_t lead = sorted.front()->LeadCategory();
     const double leadValue = CriterionValue(*sorted.front(), lead);
-    for (const auto& p : sorted) p->Trail(scoring::MemoryTrail(lead, leadValue, CriterionValue(*p, lead)));
+    // Members share few distinct values: each value's text is made once.
+    std::unordered_map<double, std::string> trails;
+    for (const auto& p : sorted) {
+        const double value = CriterionValue(*p, lead);
+        auto known = trails.find(value);
+        if (known == trails.end()) known = trails.emplace(value, scoring::MemoryTrail(lead, leadValue, value)).first;
+        p->Trail(known->second);
+    }
 }
 
 }  // namespace

@@ -41,6 +41,13 @@ TEST(ModBaseSelectionsText, FindsEachGamesItemExactly) {
         {"[8=2.6,1e1]", 8, 3, 10, "2.6,1e1"},  // numbers as Val reads them
         {"[8=123456789,0012]", 8, 123456789, 12, "123456789,0012"},
         {"[8=2x,3]", 8, 2, 3, "2x,3"},
+        // Only the game's number exactly as written out names it.
+        {"[0=1,2]", 0, 1, 2, "1,2"},
+        {"[00=1,2][-0=2,3]", 0, 0, 0, ""},
+        {"[ 5=1,2][5 =2,3]", 5, 0, 0, ""},
+        {"[2147483647=1,2]", 2147483647, 1, 2, "1,2"},
+        {"[-2147483648=2,3]", -2147483647 - 1, 2, 3, "2,3"},
+        {"[21474836470=1,2][4294967297=2,3]", 1, 0, 0, ""},  // beyond a Long, no wrap-around
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " game " + std::to_string(c.game));
@@ -52,6 +59,13 @@ TEST(ModBaseSelectionsText, FindsEachGamesItemExactly) {
         EXPECT_EQ(sheet.Pick(c.game), c.pick);
         EXPECT_EQ(sheet.Rank(c.game), c.rank);
         EXPECT_EQ(sheet.Text(c.game), c.raw);
+        // One search for both, the rank only when asked for.
+        const auto both = sheet.PickAndRank(c.game, true);
+        EXPECT_EQ(both.Pick, c.pick);
+        EXPECT_EQ(both.Rank, c.rank);
+        const auto pickOnly = sheet.PickAndRank(c.game, false);
+        EXPECT_EQ(pickOnly.Pick, c.pick);
+        EXPECT_EQ(pickOnly.Rank, 0);
     }
 }
 
@@ -75,6 +89,7 @@ TEST(ModBaseSelectionsText, ANumberTooLargeIsAnOverflowError) {
             sheet.Pick(9);
             sheet.Rank(9);
         }));
+        EXPECT_TRUE(overflows([&] { sheet.PickAndRank(9, true); }));
     }
 }
 
