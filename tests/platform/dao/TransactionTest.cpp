@@ -140,6 +140,9 @@ TEST_F(DaoTransaction, AGuardRefusesASecondEndAndKeepsTheEnclosingLevel) {
     struct Case {
         const char* what;
         End first, second;
+        // The enclosing code begins a level of its own at the guard's depth
+        // before the guard's second end, which must leave it open too.
+        bool levelBegunAgain = false;
     };
     const Case cases[] = {
         {"a second commit", commit, commit},
@@ -147,6 +150,8 @@ TEST_F(DaoTransaction, AGuardRefusesASecondEndAndKeepsTheEnclosingLevel) {
         {"a second rollback", rollback, rollback},
         {"a commit after the rollback", rollback, commit},
         {"a commit after its level was ended by hand", byHand, commit},
+        {"a second commit once another level is open at its depth", commit, commit, true},
+        {"a rollback after the rollback, another level open at its depth", rollback, rollback, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -157,8 +162,11 @@ TEST_F(DaoTransaction, AGuardRefusesASecondEndAndKeepsTheEnclosingLevel) {
                 dao::TransactionGuard inner(ws());
                 AddMember(*db, "Inner");
                 c.first(inner);
+                if (c.levelBegunAgain) ws().BeginTrans();
+                const int32_t open = c.levelBegunAgain ? 2 : 1;
                 EXPECT_EQ(ErrorOf([&] { c.second(inner); }), dao::err::NoTransaction);
-                EXPECT_EQ(ws().TransactionLevel(), 1) << "the enclosing level is still open";
+                EXPECT_EQ(ws().TransactionLevel(), open) << "the levels around and beside it are still open";
+                if (c.levelBegunAgain) ws().Rollback();
             }
             ASSERT_EQ(ws().TransactionLevel(), 1);
             AddMember(*db, "After");
