@@ -30,12 +30,23 @@ int64_t LargestOfWidth(int width) {
     return top - 1;
 }
 
-// A field within its width is written straight onto the key.
+// Out of range: a marker that sorts above (or below) every digit, then the
+// digit count, then the digits, so longer fields still compare by value.
+std::string OutOfRangeField(int64_t x, int64_t top) {
+    const std::string digits = std::to_string(x > 0 ? x : -x);
+    const auto count = static_cast<char>(digits.size());
+    if (x > top) return std::string{kAboveEveryDigit, static_cast<char>(kLongerIsLarger + count)} + digits;
+    std::string field{kBelowEveryDigit, static_cast<char>(kLongerIsSmaller - count)};
+    for (char d : digits) field += static_cast<char>('9' - (d - '0'));
+    return field;
+}
+
+// The field written straight onto the key.
 void AppendSortField(std::string& key, int64_t value, int width, bool Invert) {
     const int64_t top = LargestOfWidth(width);
     const int64_t x = Invert ? top - value : value;
     if (x < 0 || x > top) {
-        key += FormatSortField(value, width, Invert);
+        key += OutOfRangeField(x, top);
         return;
     }
     char digits[24];
@@ -48,19 +59,8 @@ void AppendSortField(std::string& key, int64_t value, int width, bool Invert) {
 }  // namespace
 
 std::string FormatSortField(int64_t value, int width, bool Invert) {
-    const int64_t top = LargestOfWidth(width);
-    const int64_t x = Invert ? top - value : value;
-    if (x >= 0 && x <= top) {
-        const std::string digits = std::to_string(x);
-        return std::string(static_cast<size_t>(width) - digits.size(), '0') + digits;
-    }
-    // Out of range: a marker that sorts above (or below) every digit, then the
-    // digit count, then the digits, so longer fields still compare by value.
-    const std::string digits = std::to_string(x > 0 ? x : -x);
-    const auto count = static_cast<char>(digits.size());
-    if (x > top) return std::string{kAboveEveryDigit, static_cast<char>(kLongerIsLarger + count)} + digits;
-    std::string field{kBelowEveryDigit, static_cast<char>(kLongerIsSmaller - count)};
-    for (char d : digits) field += static_cast<char>('9' - (d - '0'));
+    std::string field;
+    AppendSortField(field, value, width, Invert);
     return field;
 }
 
