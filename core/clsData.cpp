@@ -147,28 +147,26 @@ std::string clsData::qryGameByID(int32_t GameID) const {
 
 std::string clsData::qryMiscFees() const { return std::string("SELECT * FROM tblFees ORDER BY FeeID;"); }
 
-std::string clsData::qryRunAway(int32_t WeekID) const {
+std::string clsData::qryRunAway(int32_t WeekID, Rows Order) const {
     return std::string(
                "SELECT tblRunAway.WeekID, tblRunAway.MemID, tblRunAway.Rank, tblMembers.Member, tblMembers.Security, "
                "tblRunAway.PointsWon, tblRunAway.PointsLost, tblRunAway.PointsPerc, tblRunAway.GamesWon, "
                "tblRunAway.GamesLost, tblRunAway.GamesPerc, tblRunAway.TieDiff, tblRunAway.Trail "
                "FROM tblRunAway LEFT JOIN tblMembers ON tblRunAway.MemID = tblMembers.MemID "
                "WHERE (((tblRunAway.WeekID)=") +
-           sql::Integer(WeekID) +
-           ") AND ((tblRunAway.Rank)>0)) "
-           "ORDER BY tblRunAway.Rank, tblMembers.Member;";
+           sql::Integer(WeekID) + ") AND ((tblRunAway.Rank)>0))" +
+           (Order == Rows::Ranked ? " ORDER BY tblRunAway.Rank, tblMembers.Member;" : ";");
 }
 
-std::string clsData::qryRunHome(int32_t WeekID) const {
+std::string clsData::qryRunHome(int32_t WeekID, Rows Order) const {
     return std::string(
                "SELECT tblRunHome.WeekID, tblRunHome.MemID, tblRunHome.Rank, tblMembers.Member, tblMembers.Security, "
                "tblRunHome.PointsWon, tblRunHome.PointsLost, tblRunHome.PointsPerc, tblRunHome.GamesWon, "
                "tblRunHome.GamesLost, tblRunHome.GamesPerc, tblRunHome.TieDiff, tblRunHome.Trail "
                "FROM tblRunHome LEFT JOIN tblMembers ON tblRunHome.MemID = tblMembers.MemID "
                "WHERE (((tblRunHome.WeekID)=") +
-           sql::Integer(WeekID) +
-           ") AND ((tblRunHome.Rank)>0)) "
-           "ORDER BY tblRunHome.Rank, tblMembers.Member;";
+           sql::Integer(WeekID) + ") AND ((tblRunHome.Rank)>0))" +
+           (Order == Rows::Ranked ? " ORDER BY tblRunHome.Rank, tblMembers.Member;" : ";");
 }
 
 std::string clsData::qrySchedule() const {
@@ -279,7 +277,7 @@ std::string clsData::qryPreviousLockedWeek(int32_t WeekID) const {
 // Driven by the week's season rows, each member and last week's rank found
 // by key: joined the other way round, every member was read and last week's
 // rows were gathered and indexed on each run before the week's were found.
-std::string clsData::qrySeasonStandings(int32_t WeekID) const {
+std::string clsData::qrySeasonStandings(int32_t WeekID, Rows Order) const {
     return std::string(
                "SELECT tblSeason.WeekID, tblSeason.MemID, tblSeason.Rank, tblMembers.Member, "
                "IIf(IsNull([qryPreviousRank.Rank]),0,[qryPreviousRank.Rank]) AS LastRank, tblMembers.Security, "
@@ -291,9 +289,8 @@ std::string clsData::qrySeasonStandings(int32_t WeekID) const {
            sql::Integer(WeekID) +
            ",tblSchedule.WeekID,0)) FROM tblSchedule)) "
            "WHERE (((tblSeason.WeekID)=" +
-           sql::Integer(WeekID) +
-           ") AND ((tblSeason.Rank)>0)) "
-           "ORDER BY tblSeason.Rank, tblMembers.Member;";
+           sql::Integer(WeekID) + ") AND ((tblSeason.Rank)>0))" +
+           (Order == Rows::Ranked ? " ORDER BY tblSeason.Rank, tblMembers.Member;" : ";");
 }
 
 std::string clsData::qrySeasonFees() const {
@@ -327,16 +324,15 @@ std::string clsData::qrySeasonFinances(int32_t WeekID) const {
            "ORDER BY IIF(tblSeason.Rank=0,999999,tblSeason.Rank), tblMembers.Member;";
 }
 
-std::string clsData::qryWeekStandings(int32_t WeekID) const {
+std::string clsData::qryWeekStandings(int32_t WeekID, Rows Order) const {
     return std::string(
                "SELECT tblWeek.WeekID, tblWeek.MemID, tblWeek.Rank, tblMembers.Member, tblMembers.Security, "
                "tblWeek.PointsWon, tblWeek.PointsLost, tblWeek.PointsPerc, tblWeek.GamesWon, tblWeek.GamesLost, "
                "tblWeek.GamesPerc, tblWeek.TieDiff, tblWeek.TieUnderTotal AS TieUnder, tblWeek.Trail, tblWeek.Winnings "
                "FROM tblWeek LEFT JOIN tblMembers ON tblWeek.MemID = tblMembers.MemID "
                "WHERE (((tblWeek.WeekID)=") +
-           sql::Integer(WeekID) +
-           ") AND ((tblWeek.Rank)>0)) "
-           "ORDER BY tblWeek.Rank, tblMembers.Member;";
+           sql::Integer(WeekID) + ") AND ((tblWeek.Rank)>0))" +
+           (Order == Rows::Ranked ? " ORDER BY tblWeek.Rank, tblMembers.Member;" : ";");
 }
 
 std::string clsData::qryWeekPayments(int32_t WeekID) const {

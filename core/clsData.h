@@ -12,6 +12,11 @@
 
 class clsData {
 public:
+    // The standings and forecast texts list members by rank, then name; a
+    // reader that sorts the rows itself asks for them unsorted (the engine's
+    // sort of a few thousand wide rows costs more than the rest of the read).
+    enum class Rows { Ranked, Unsorted };
+
     // Texts, in interface order.
     std::string qryAwayResults(int32_t GameID) const;
     std::string qryHomeResults(int32_t GameID) const;
@@ -21,8 +26,8 @@ public:
     std::string qryGamesByWeek(int32_t WeekID, bool EntryOnly) const;
     std::string qryGameByID(int32_t GameID) const;
     std::string qryMiscFees() const;
-    std::string qryRunAway(int32_t WeekID) const;
-    std::string qryRunHome(int32_t WeekID) const;
+    std::string qryRunAway(int32_t WeekID, Rows Order = Rows::Ranked) const;
+    std::string qryRunHome(int32_t WeekID, Rows Order = Rows::Ranked) const;
     std::string qrySchedule() const;
     std::string qrySelections(int32_t WeekID) const;
     std::string qrySelectionStatus(int32_t WeekID) const;
@@ -32,11 +37,11 @@ public:
     // midnight moves to the next or previous day, so the game keeps its moment.
     std::string qryUpdateTimeZone(int32_t Hours) const;
     std::string qryPreviousLockedWeek(int32_t WeekID) const;
-    std::string qrySeasonStandings(int32_t WeekID) const;
+    std::string qrySeasonStandings(int32_t WeekID, Rows Order = Rows::Ranked) const;
     std::string qrySeasonFees() const;
     std::string qrySeasonWinnings(int32_t WeekID) const;
     std::string qrySeasonFinances(int32_t WeekID) const;
-    std::string qryWeekStandings(int32_t WeekID) const;
+    std::string qryWeekStandings(int32_t WeekID, Rows Order = Rows::Ranked) const;
     std::string qryWeekPayments(int32_t WeekID) const;
     std::string qryWeekFinances(int32_t WeekID) const;
     std::string qryAccounting() const;

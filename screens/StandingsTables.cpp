@@ -3,6 +3,7 @@
 // forecast tables; the possible-winners table.
 #include "screens/StandingsTables.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <deque>
@@ -16,6 +17,7 @@
 #include "platform/dao/Errors.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Label.h"
+#include "platform/vb/Ascii.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
@@ -47,48 +49,6 @@ Columns RankedColumns(bool UseRanking, int32_t MemberWidth, int32_t TrailWidth, 
     cols.push_back({TieCaption, kTieWidth, wdTable::AlignCenter});
     return cols;
 }
-
-// ---- reading a standings row ----
-
-// Reads the current row of a result by column name, each name looked up in
-// the result once: by name for every row and column, the look-ups would
-// cost as much as the rest of a thousand-member fill.
-class RowReader {
-public:
-    explicit RowReader(dao::Recordset& rs) : rs_(rs) {}
-
-    vb::Variant Value(std::string_view column) {
-        for (const auto& [name, position] : positions_)
-            if (name == column) return rs_.Fields(position).Value();
-        const int32_t position = PositionOf(column);
-        positions_.emplace_back(column, position);
-        return rs_.Fields(position).Value();
-    }
-    int32_t Whole(std::string_view column) {
-        const vb::Variant v = Value(column);
-        return v.IsNull() ? 0 : v.ToLong();
-    }
-    double Number(std::string_view column) {
-        const vb::Variant v = Value(column);
-        return v.IsNull() ? 0.0 : v.ToDouble();
-    }
-    std::string Trimmed(std::string_view column) { return vb::Trim(Value(column).Text()); }
-    std::string PointsText() { return RecordText(Whole("PointsWon"), Whole("PointsLost"), Number("PointsPerc")); }
-    std::string GamesText() { return RecordText(Whole("GamesWon"), Whole("GamesLost"), Number("GamesPerc")); }
-
-private:
-    // The collection's own look-up by name (and its error for a missing column), once.
-    int32_t PositionOf(std::string_view column) {
-        const dao::Field* field = &rs_.Fields(column);
-        const auto& items = rs_.Fields.Items();
-        for (size_t i = 0; i < items.size(); ++i)
-            if (items[i].get() == field) return static_cast<int32_t>(i);
-        return 0;
-    }
-
-    dao::Recordset& rs_;
-    std::vector<std::pair<std::string_view, int32_t>> positions_;
-};
 
 // ---- the standings screen's steps ----
 
@@ -124,18 +84,48 @@ struct StandingColumns {
 };
 
 // A member's row as read, before the table gets it: its image needs the
-// last row's rank.
+// last row's rank, and its place the rank and the name as stored.
 struct StandingRow {
     std::string key;
     std::vector<std::string> texts;
     int32_t rank = 0;
     int32_t security = 0;
+    bool named = false;
+    std::string name;
 };
 
-// Reads a standings result's rows, each made by `texts` from the row and the
-// result's columns, and adds them to the table in the result's order.
+// The order the ranked lists are shown in, as the engine orders "rank, then
+// member": the name as the name column compares (A-Z as a-z, every other
+// byte by its value, a name before a longer one it begins, the comparison
+// ending at a zero byte) and a missing name before any name.
+bool NameBefore(std::string_view a, std::string_view b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(vb::AsciiLower(a[i]));
+        const auto y = static_cast<unsigned char>(vb::AsciiLower(b[i]));
+        if (x != y) return x < y;
+        if (x == 0) return false;
+    }
+    return a.size() < b.size();
+}
+
+bool RanksBefore(const StandingRow& a, const StandingRow& b) {
+    if (a.rank != b.rank) return a.rank < b.rank;
+    if (a.named != b.named) return !a.named;
+    return a.named && NameBefore(a.name, b.name);
+}
+
+// How a list's rows are marked: the leader's flag and the last place's
+// image over the member's security image, or the security image alone.
+enum class Images { ByRank, BySecurity };
+
+// Reads a ranked result's rows in any order, each made by `texts` from the
+// row and the result's columns, and adds them to the table by rank, then
+// name (sorted here: the engine's sort of the wide rows cost more than
+// reading them).
 template <class Extra, class Texts>
-void FillStandingRows(wdTable& table, const Columns& cols, const std::string& sql, int32_t imageColumn, Texts&& texts) {
+void FillStandingRows(wdTable& table, const Columns& cols, const std::string& sql, int32_t imageColumn,
+                      const char* keyPrefix, Images images, Texts&& texts) {
     // A deque: thousands of rows would otherwise be copied into ever larger
     // blocks of fresh memory, each block's pages faulted in on a first load.
     std::deque<StandingRow> rows;
@@ -148,16 +138,25 @@ void FillStandingRows(wdTable& table, const Columns& cols, const std::string& sq
         }
         StandingRow& r = rows.emplace_back();
         r.rank = row.Whole(at->rank);
+        r.named = !row.IsNull(at->member);
+        if (r.named) r.name = row.Text(at->member);
         r.texts.reserve(cols.size());
         texts(row, *at, *extra, r);
         r.security = row.Whole(at->security);
-        r.key = "key" + std::to_string(row.Whole(at->memID));
+        r.key = keyPrefix + std::to_string(row.Whole(at->memID));
     });
     // The result is left without a current row when it has none: nothing to add.
     if (rows.empty()) return;
-    const int32_t lastRank = rows.back().rank;
-    for (const auto& r : rows)
-        AddMemberRow(table, r.key, cols, r.texts, imageColumn, RankImage(r.rank, lastRank, r.security));
+    std::vector<const StandingRow*> order;
+    order.reserve(rows.size());
+    for (const auto& r : rows) order.push_back(&r);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const StandingRow* a, const StandingRow* b) { return RanksBefore(*a, *b); });
+    const int32_t lastRank = order.back()->rank;
+    for (const StandingRow* r : order)
+        AddMemberRow(table, r->key, cols, r->texts, imageColumn,
+                     images == Images::ByRank ? RankImage(r->rank, lastRank, r->security)
+                                              : modBase::SecurityImageKey(r->security));
 }
 
 struct WeekColumnsRead {
@@ -174,7 +173,7 @@ struct SeasonColumnsRead {
 
 void FillWeekRows(wdTable& table, const Columns& cols, bool useRanking, int32_t weekID) {
     FillStandingRows<WeekColumnsRead>(
-        table, cols, clsData().qryWeekStandings(weekID), 2,
+        table, cols, clsData().qryWeekStandings(weekID, clsData::Rows::Unsorted), 2, "key", Images::ByRank,
         [&](const dao::QueryRow& row, const StandingColumns& at, const WeekColumnsRead& week, StandingRow& r) {
             r.texts.push_back(std::to_string(r.rank));
             r.texts.push_back(vb::Trim(row.Text(at.member)));
@@ -187,7 +186,7 @@ void FillWeekRows(wdTable& table, const Columns& cols, bool useRanking, int32_t 
 
 void FillSeasonRows(wdTable& table, const Columns& cols, bool useRanking, int32_t seasonWeekID) {
     FillStandingRows<SeasonColumnsRead>(
-        table, cols, clsData().qrySeasonStandings(seasonWeekID), 3,
+        table, cols, clsData().qrySeasonStandings(seasonWeekID, clsData::Rows::Unsorted), 3, "key", Images::ByRank,
         [&](const dao::QueryRow& row, const StandingColumns& at, const SeasonColumnsRead& season, StandingRow& r) {
             const int32_t lastWeek = row.Whole(season.lastRank);
             r.texts.push_back(std::to_string(r.rank));
@@ -202,10 +201,17 @@ void FillSeasonRows(wdTable& table, const Columns& cols, bool useRanking, int32_
 
 // The greatest completed week at or before the week; 0 when there is none.
 int32_t SeasonWeekOf(int32_t weekID) {
-    auto rs = modBase::OpenQuery(clsData().qryPreviousLockedWeek(weekID));
-    if (rs->Eof()) return 0;
-    return RowReader(*rs).Whole("MaxOfWeekID");
+    std::optional<int32_t> week;
+    modBase::Pool().ReadRows(clsData().qryPreviousLockedWeek(weekID), [&](const dao::QueryRow& row) {
+        if (!week) week = row.Whole(row.Ordinal("MaxOfWeekID"));
+    });
+    return week.value_or(0);
 }
+
+struct ForecastColumnsRead {
+    explicit ForecastColumnsRead(const dao::QueryRow& row) : tieDiff(row.Ordinal("TieDiff")) {}
+    int32_t tieDiff;
+};
 
 }  // namespace
 
@@ -368,21 +374,16 @@ void LoadStandings(const StandingsView& View, int32_t WeekID) {
 void FillForecastTable(wdTable& Table, const std::string& Sql, bool UseRanking) {
     const Columns cols = ForecastColumns(UseRanking);
     StartTable(Table, cols, kDarkRed);
-    auto rs = modBase::OpenQuery(Sql);
-    RowReader row(*rs);
-    std::vector<std::string> texts;
-    for (; !rs->Eof(); rs->MoveNext()) {
-        texts.clear();
-        texts.push_back(row.Trimmed("Rank"));
-        texts.push_back(row.Trimmed("Member"));
-        texts.push_back(row.Trimmed("Trail"));
-        if (UseRanking) texts.push_back(row.PointsText());
-        texts.push_back(row.GamesText());
-        texts.push_back(WholeText(row.Whole("TieDiff")));
-        const std::string image = modBase::SecurityImageKey(row.Whole("Security"));
-        AddMemberRow(Table, "dbM" + row.Trimmed("MemID"), cols, texts, 2, image);
-    }
-    rs->Close();
+    FillStandingRows<ForecastColumnsRead>(
+        Table, cols, Sql, 2, "dbM", Images::BySecurity,
+        [&](const dao::QueryRow& row, const StandingColumns& at, const ForecastColumnsRead& forecast, StandingRow& r) {
+            r.texts.push_back(std::to_string(r.rank));
+            r.texts.push_back(vb::Trim(row.Text(at.member)));
+            r.texts.push_back(vb::Trim(row.Text(at.trail)));
+            if (UseRanking) r.texts.push_back(at.PointsText(row));
+            r.texts.push_back(at.GamesText(row));
+            r.texts.push_back(WholeText(row.Whole(forecast.tieDiff)));
+        });
     Table.AutoRefresh(true);
 }
 

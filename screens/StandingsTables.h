@@ -110,7 +110,8 @@ void LoadStandings(const StandingsView& View, int32_t WeekID);
 
 // ---- the forecast screen's tables ----
 
-// Fills one forecast table from the catalogue text of one outcome.
+// Fills one forecast table from the catalogue text of one outcome, its rows
+// in any order (the table lists them by rank, then name).
 void FillForecastTable(wdTable& Table, const std::string& Sql, bool UseRanking);
 
 // ---- the possible-winners table ----

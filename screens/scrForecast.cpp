@@ -118,8 +118,12 @@ void scrForecast::FillForecast() {
     using standingstables::FillForecastTable;
     using standingstables::RunStep;
     const clsData catalogue;
-    if (!RunStep([&] { FillForecastTable(lstAway, catalogue.qryRunAway(WeekID()), useRanking); })) return;
-    if (!RunStep([&] { FillForecastTable(lstHome, catalogue.qryRunHome(WeekID()), useRanking); })) return;
+    if (!RunStep(
+            [&] { FillForecastTable(lstAway, catalogue.qryRunAway(WeekID(), clsData::Rows::Unsorted), useRanking); }))
+        return;
+    if (!RunStep(
+            [&] { FillForecastTable(lstHome, catalogue.qryRunHome(WeekID(), clsData::Rows::Unsorted), useRanking); }))
+        return;
     RunStep([&] { SetCaptions(); });
 }
 

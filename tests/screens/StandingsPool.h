@@ -30,6 +30,8 @@
 #include "tests/support/RawPool.h"
 #include "core/clsImages.h"
 #include "core/modBase.h"
+#include "core/modBasePool.h"
+#include "platform/dao/Dao.h"
 #include "controls/usrHelp.h"
 #include "controls/wdMenu.h"
 #include "platform/forms/Form.h"
@@ -153,6 +155,20 @@ protected:
         sqlite3_close(raw);
         modBase::PoolDatabase =
             modBase::PoolWorkspace->OpenDatabase(path_, false, false, ";pwd=" + modBase::DatabasePassword);
+    }
+
+    // Gives a member another name (the fixture still finds it by the old one).
+    void Rename(const char* name, const std::string& to) {
+        Run("UPDATE tblMembers SET Member='" + to + "' WHERE MemID=" + std::to_string(Member(name)));
+    }
+    // The rows of a ranked catalogue text as the engine orders them, each
+    // member's key made of the prefix and its number.
+    std::vector<std::string> EngineOrder(const std::string& sql, const std::string& prefix) {
+        std::vector<std::string> keys;
+        auto rs = modBase::OpenQuery(sql);
+        for (; !rs->Eof(); rs->MoveNext())
+            keys.push_back(prefix + std::to_string(rs->Fields("MemID").Value().ToLong()));
+        return keys;
     }
 
     std::vector<std::string> sheets;

@@ -22,4 +22,18 @@ inline std::vector<std::string> Rows(const wdTable& table) {
     return rows;
 }
 
+// The texts of one column, row by row under the heading.
+inline std::vector<std::string> Column(const wdTable& table, int32_t column) {
+    std::vector<std::string> texts;
+    for (int32_t r = 2; r <= table.RowCount(); ++r) texts.push_back(table.CellText(r, column));
+    return texts;
+}
+
+// The row keys under the heading, in order.
+inline std::vector<std::string> Keys(const wdTable& table) {
+    std::vector<std::string> keys;
+    for (int32_t r = 2; r <= table.RowCount(); ++r) keys.push_back(table.ReturnKey(r));
+    return keys;
+}
+
 }  // namespace standingstest

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/clsData.h"
 #include "platform/forms/Host.h"
 #include "screens/scrForecast.h"
 #include "tests/screens/StandingsPool.h"
@@ -88,6 +89,21 @@ TEST_F(scrForecast, TheAdministratorComputesOnceThenReads) {
 // Below the Pool Administrator the forecast shows only once it is current
 // and the picks are locked; a warning stands in the tables' place, also
 // after a visit to the Help page.
+
+// Members of one rank are listed by name as the pool's names compare, the
+// engine's order of the same rows (see the standings screen's case).
+TEST_F(scrForecast, TiedMembersAreListedByNameAsThePoolComparesNames) {
+    Rename("Bob", "BOB");
+    Rename("Carol", "_Carol");
+    Rename("Dave", "\xC3\x89mile");
+    Rename("Erin", "erin");
+    Screen& s = Show(2);
+    const Lines names{"Alice", "_Carol", "BOB", "erin", "\xC3\x89mile"};
+    EXPECT_EQ(standingstest::Column(s.lstAway, 2), names);
+    EXPECT_EQ(standingstest::Column(s.lstHome, 2), names);
+    EXPECT_EQ(standingstest::Keys(s.lstAway), EngineOrder(clsData().qryRunAway(Week(2)), "dbM"));
+    EXPECT_EQ(standingstest::Keys(s.lstHome), EngineOrder(clsData().qryRunHome(Week(2)), "dbM"));
+}
 TEST_F(scrForecast, OtherLevelsSeeOnlyACurrentForecastOfLockedPicks) {
     const std::string warning = "The Pool Administrator has not made the forecast winners information available.";
     for (int16_t level : {1, 2, 3}) {

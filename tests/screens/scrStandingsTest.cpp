@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/clsData.h"
 #include "platform/forms/Host.h"
 #include "platform/vb/Format.h"
 #include "screens/StandingsTables.h"
@@ -116,6 +117,25 @@ TEST_F(scrStandings, ACompletedWeekShowsBothTablesAsCompiled) {
     const int left = static_cast<int>(S().picContent.Left() + S().lstWeek.Left()) + 3;
     tktest::SaveScreenshot(shot, "scrStandings-completed.png",
                            {{left, weekTop, 0x800000u}, {left, seasonTop, 0x800080u}});
+}
+
+// Members of one rank are listed by name as the pool's names compare, the
+// engine's order of the same rows: A-Z as a-z ("_" before "b"), every other
+// byte by its value ("e" before "\u00C9"), never by when they joined.
+TEST_F(scrStandings, TiedMembersAreListedByNameAsThePoolComparesNames) {
+    Rename("Bob", "BOB");
+    Rename("Carol", "_Carol");
+    Rename("Dave", "\xC3\x89mile");
+    Rename("Erin", "erin");
+    CompleteWeeksOneAndTwo();
+    Show(2);
+    EXPECT_EQ(standingstest::Column(S().lstWeek, 2), (Lines{"Alice", "_Carol", "BOB", "erin", "\xC3\x89mile"}));
+    EXPECT_EQ(standingstest::Column(S().lstSeason, 3), (Lines{"Alice", "_Carol", "BOB", "\xC3\x89mile", "erin"}));
+    EXPECT_EQ(standingstest::Keys(S().lstWeek), EngineOrder(clsData().qryWeekStandings(Week(2)), "key"));
+    EXPECT_EQ(standingstest::Keys(S().lstSeason), EngineOrder(clsData().qrySeasonStandings(Week(2)), "key"));
+    // The last place's image goes to every member of the last rank.
+    EXPECT_EQ(S().lstWeek.CellImage(K("Dave"), 2), "sysToilet");
+    EXPECT_EQ(S().lstWeek.CellImage(K("Erin"), 2), "sysToilet");
 }
 
 TEST_F(scrStandings, AnOpenWeekShowsTheSeasonOfTheLastCompletedWeek) {
