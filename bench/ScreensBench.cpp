@@ -35,15 +35,24 @@
 // and 100 ms at 5,000, within twice its repeat, and costing at most a frame
 // and a page fault per member more than its repeat (a slow repeat cannot hide
 // a slow first click behind the ratio); and no slice of the warm-up longer
-// than a frame.
+// than a frame. The ratio and the extra are judged on the click's own work:
+// its page faults are counted against their budget and priced at what a
+// fresh page fault costs the machine, measured in the same rounds (a
+// virtual machine's faults can cost ten times a bare machine's), and taken
+// out of its time.
 //
-// TK_BENCH_PROBE_BEFORE may name another build of this bench (an earlier state
-// of the program): its first opens then run in the same rounds, the program's
-// way only, one process beside each of this build's, and its figures are
-// printed beside this build's ("before"), for measuring a change on and off
-// in one run. Under callgrind, each first click and each repeat is dumped on
-// its own ("first-click", "repeat-click"), so that its instructions can be
-// read apart from the rest of the process.
+// Budgets in ms are this kind of machine's (8 cores, two kept free): they
+// scale with a yardstick run in the same rounds (tk_bench_yardstick: a keyed
+// open of the pool, the opening reads and a painted window, in a process of
+// its own) against what it took on that machine, so that a verdict holds on
+// a slower machine and a faster one is held to more.
+//
+// TK_BENCH_SCREENS_BEFORE may name another build of this bench (an earlier state
+// of the program; the start-up bench's TK_BENCH_PROBE_BEFORE names that
+// build's start-up probe, so scripts/bench.sh can be given both): its first opens then run in the same rounds, the
+// program's way only, one process beside each of this build's, and its figures are printed beside this build's
+// ("before"), for measuring a change on and off in one run. Under callgrind, each first click and each repeat is dumped
+// on its own ("first-click", "repeat-click"), so that its instructions can be read apart from the rest of the process.
 //
 //   standings  Pool Standings        forecast   Forecast Winners
 //   predict    Possible Winners (load; "predict tick": one assumed result
@@ -52,6 +61,7 @@
 //   statistics Season Statistics     analysis   Pick Analysis
 //   allpicks   View All Picks        export     the picks export file
 //   members    Members (the cards)   picks      Enter Picks (the member lists)
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -118,6 +128,8 @@ constexpr double kFirstOverRepeat = 2;
 // about 1.5 ms at what a fault costs).
 constexpr double kFirstExtraMs = kFrameMs;
 constexpr double kFirstExtraFaultsPerMember = 1;
+// The yardstick's median on the machine the budgets were set on.
+constexpr double kYardstickHereMs = 149;
 // The name the figures of the build before carry in place of their way.
 constexpr const char* kBeforeWay = "before";
 // Fresh processes per screen and way: the figures are their medians.
@@ -196,6 +208,40 @@ std::pair<double, double> TimedFaults(const std::function<void()>& step) {
 // Prints "figure <name> <first> <median>" for the parent to read.
 void Report(const std::string& name, double first, const std::vector<double>& rest) {
     std::printf("figure %s %.3f %.3f\n", name.c_str(), first, tkbench::Median(rest));
+    std::fflush(stdout);
+}
+
+// What a page fault on memory the process never touched costs the thread
+// now, in microseconds: small pages written once each.
+double FaultMicros() {
+    constexpr size_t kPages = 4096;
+    const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    void* block = ::mmap(nullptr, kPages * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED) return 0;
+    ::madvise(block, kPages * page, MADV_NOHUGEPAGE);
+    auto* bytes = static_cast<volatile char*>(block);
+    const long faults = ThreadFaults();
+    const double ms = tkbench::ThreadMsOf([&] {
+        for (size_t i = 0; i < kPages; ++i) bytes[i * page] = 1;
+    });
+    const long taken = ThreadFaults() - faults;
+    ::munmap(block, kPages * page);
+    return taken > 0 ? ms * 1000 / static_cast<double>(taken) : 0;
+}
+
+// One run of the yardstick on the pool: "figure yardstick <ms> 0", and the
+// machine's fault cost beside it, "figure fault-us <us> 0".
+void MachineFigures(const std::string& path) {
+    const std::string command = std::string("'") + TK_BENCH_BIN_DIR + "/tk_bench_yardstick' '" + path + "'";
+    double ms = 0;
+    if (FILE* out = ::popen(command.c_str(), "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, out)) std::sscanf(line, "startup-cpu-ms %lf", &ms);
+        if (const int status = ::pclose(out); status != 0)
+            std::fprintf(stderr, "the yardstick ended with status %d\n", status);
+    }
+    if (ms > 0) std::printf("figure yardstick %.3f 0\n", ms);
+    std::printf("figure fault-us %.3f 0\n", FaultMicros());
     std::fflush(stdout);
 }
 
@@ -445,13 +491,15 @@ int RunSize(int argc, char** argv, int members, const std::string& only) {
         modBase::PoolDatabase.reset();
         modBase::PoolOpen = false;
         FirstOpenChild(argv[0], pool.Path(), kProgramsWay, "standings", week);  // the pool's first open, untimed
-        const char* beforeProbe = std::getenv("TK_BENCH_PROBE_BEFORE");
+        const char* beforeProbe = std::getenv("TK_BENCH_SCREENS_BEFORE");
         const std::string before = beforeProbe && *beforeProbe ? beforeProbe : "";
-        for (int round = 0; round < kFirstOpenRounds; ++round)
+        for (int round = 0; round < kFirstOpenRounds; ++round) {
             for (const auto& [name, key] : kFirstOpens) {
                 for (const Way& way : kWays) FirstOpenChild(argv[0], pool.Path(), way.name, name, week);
                 if (!before.empty()) FirstOpenChild(before, pool.Path(), kProgramsWay, name, week, kBeforeWay);
             }
+            MachineFigures(pool.Path());
+        }
     }
     modBase::ImageLibrary.reset();
     return 0;
@@ -500,13 +548,30 @@ std::map<std::string, Figure> Child(const char* self, int members) {
 
 bool IsFirstOpen(const std::string& name) {
     return name.rfind("first-", 0) == 0 || name.rfind("open-", 0) == 0 || name.rfind("idle-", 0) == 0 ||
-           name.rfind("faults-", 0) == 0 || name.rfind("warmup-", 0) == 0;
+           name.rfind("faults-", 0) == 0 || name.rfind("warmup-", 0) == 0 || name == "yardstick" || name == "fault-us";
+}
+
+// The budgets' scale for one pool size's run: its yardstick's median over
+// the yardstick's on the machine the budgets were set on (1 when the
+// yardstick did not run).
+double BudgetScale(const std::map<std::string, Figure>& figures) {
+    const auto f = figures.find("yardstick");
+    return f == figures.end() || f->second.first <= 0 ? 1.0 : f->second.first / kYardstickHereMs;
+}
+
+void PrintMachine(const std::map<std::string, Figure>& figures, int members) {
+    const auto y = figures.find("yardstick");
+    const auto fault = figures.find("fault-us");
+    std::printf(
+        "machine in the %d-member rounds: yardstick %.1f ms (budgets scaled by %.2f), a fresh page fault %.2f us\n",
+        members, y == figures.end() ? 0.0 : y->second.first, BudgetScale(figures),
+        fault == figures.end() ? 0.0 : fault->second.first);
 }
 
 // What the warm-up of the week's rows cost in the program's way, the median
 // over its processes, and the verdict on its longest slice (the longest of
 // all processes).
-void WarmUpCost(const std::map<std::string, Figure>& figures, int members) {
+void WarmUpCost(const std::map<std::string, Figure>& figures, int members, double scale) {
     std::vector<double> ms, slices, longest, faults;
     double worst = -1;
     for (const auto& [name, key] : kFirstOpens) {
@@ -529,7 +594,7 @@ void WarmUpCost(const std::map<std::string, Figure>& figures, int members) {
     if (worst < 0)
         tkbench::Require(what + " measured", false);
     else
-        tkbench::Check(what, worst, kFrameMs);
+        tkbench::Check(what, worst, kFrameMs * scale);
 }
 
 // The first opens of one pool size: a line per screen and way, and the
@@ -568,7 +633,9 @@ void FirstOpens(const std::map<std::string, Figure>& figures, int members, doubl
     for (const auto& [name, key] : kFirstOpens)
         if (const auto f = figures.find("idle-" + name); f != figures.end()) idle.push_back(f->second.first);
     std::printf("screens made at idle after the window painted: %.2f ms in all (median)\n", tkbench::Median(idle));
-    WarmUpCost(figures, members);
+    const double scale = BudgetScale(figures);
+    WarmUpCost(figures, members, scale);
+    PrintMachine(figures, members);
     for (const auto& [name, key] : kFirstOpens) {
         const auto f = figures.find(std::string("first-") + kProgramsWay + "-" + name);
         const std::string what = name + " first open, " + std::to_string(members) + " members";
@@ -576,10 +643,17 @@ void FirstOpens(const std::map<std::string, Figure>& figures, int members, doubl
             tkbench::Require(what + " measured", false);
             continue;
         }
-        tkbench::Check(what, f->second.first, budget);
-        tkbench::Check(what + " / repeat", f->second.first / f->second.median, kFirstOverRepeat, "x");
-        tkbench::Check(what + " - repeat", f->second.first - f->second.median, kFirstExtraMs);
         const Figure faults = find(std::string("faults-") + kProgramsWay + "-" + name);
+        // The click's own work: its time without its page faults at the machine's price.
+        const double faultMs = find("fault-us").first / 1000;
+        const double first = f->second.first - faults.first * faultMs;
+        const double repeat = f->second.median - faults.median * faultMs;
+        std::printf("%s: first %.2f ms, %.2f ms of it in %.0f page faults; repeat %.2f ms, %.2f ms in %.0f\n",
+                    what.c_str(), f->second.first, faults.first * faultMs, faults.first, f->second.median,
+                    faults.median * faultMs, faults.median);
+        tkbench::Check(what, f->second.first, budget * scale);
+        tkbench::Check(what + " / repeat, own work", first / repeat, kFirstOverRepeat, "x");
+        tkbench::Check(what + " - repeat, own work", first - repeat, kFirstExtraMs * scale);
         tkbench::Check(what + " - repeat, page faults", faults.first - faults.median,
                        kFirstExtraFaultsPerMember * members, "faults");
     }
@@ -594,6 +668,7 @@ int main(int argc, char** argv) {
 
     auto small = Child(argv[0], kSmall);
     auto large = Child(argv[0], kLarge);
+    const double scale = BudgetScale(small);
     FirstOpens(small, kSmall, kFirstOpenSmallMs);
     FirstOpens(large, kLarge, kFirstOpenLargeMs);
     std::erase_if(small, [](const auto& f) { return IsFirstOpen(f.first); });
@@ -610,8 +685,8 @@ int main(int argc, char** argv) {
     for (const auto& [name, s] : small) {
         // The standings tables are judged with the first fill of a table in the process.
         if (name == "standings" || name == "forecast")
-            tkbench::Check(name + " at 1,000 members, first", s.first, kFrameMs);
-        tkbench::Check(name + " at 1,000 members", s.median, kFrameMs);
+            tkbench::Check(name + " at 1,000 members, first", s.first, kFrameMs * scale);
+        tkbench::Check(name + " at 1,000 members", s.median, kFrameMs * scale);
         if (const auto l = large.find(name); l != large.end())
             tkbench::Check(name + " 5,000 / 1,000 members", l->second.median / s.median, kScaleRatio, "x");
     }

@@ -1,6 +1,7 @@
 #include "mainwindow/clsPoolWarmUp.h"
 
 #include <algorithm>
+#include <optional>
 #include <exception>
 
 #include "core/modBase.h"
@@ -139,11 +140,12 @@ bool clsPoolWarmUp::RunSlice() {
 // show the change of rank), the picks, the running standings and the week's
 // games. Teams and the schedule were read as the pool opened.
 void clsPoolWarmUp::Plan(dao::Database& db) {
-    auto rs = db.OpenRecordset(
+    std::optional<int32_t> previous;
+    db.ReadRowsOnce(
         "SELECT Max(WeekID) AS PreviousWeek FROM tblSchedule WHERE WeekID<" + dao::sql::Integer(week_) + ";",
-        dao::dbOpenSnapshot, dao::dbReadOnly);
-    const vb::Variant previous = rs->RecordCount() > 0 ? rs->Fields("PreviousWeek").Value() : vb::Variant();
-    rs->Close();
+        [&](const dao::QueryRow& row) {
+            if (!row.IsNull(0)) previous = row.Whole(0);
+        });
     const std::string week = weekFilter(week_);
     steps_ = {
         {"tblMembers", "MemID, Member, Security, Active, Mail, Notes, Winnings", "", "MemID"},
@@ -152,7 +154,7 @@ void clsPoolWarmUp::Plan(dao::Database& db) {
         {"tblWeek", "*", week, "MemID"},
         {"tblSeason", "*", week, "MemID"},
     };
-    if (!previous.IsNull()) steps_.push_back({"tblSeason", "*", weekFilter(previous.ToLong()), "MemID"});
+    if (previous) steps_.push_back({"tblSeason", "*", weekFilter(*previous), "MemID"});
     steps_.push_back({"tblPicks", "MemID, NumSelections, Selections, TiePoints", week, "MemID"});
     steps_.push_back({"tblRunAway", "*", week, "MemID"});
     steps_.push_back({"tblRunHome", "*", week, "MemID"});
@@ -168,10 +170,10 @@ bool clsPoolWarmUp::ReadSlice(dao::Database& db, Step& step) {
         const std::string all = step.Where + (step.Where.empty() || more.empty() ? "" : " AND ") + more;
         return all.empty() ? std::string() : " WHERE " + all;
     };
+    // Each text is made for its slice: read once, its statement not kept.
     const auto read = [&](const std::string& sql) {
-        auto rs = db.OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly);
-        const int32_t rows = rs->RecordCount();
-        rs->Close();
+        int32_t rows = 0;
+        db.ReadRowsOnce(sql, [&](const dao::QueryRow&) { ++rows; });
         return rows;
     };
     if (step.Key.empty()) {
@@ -181,13 +183,14 @@ bool clsPoolWarmUp::ReadSlice(dao::Database& db, Step& step) {
     // Rows of another table cost what they cost: each table's first span is
     // small again, and grows from what its own rows take.
     if (!step.Started) span_ = kFirstRows;
-    auto first = db.OpenRecordset("SELECT Min(" + step.Key + ") AS FirstKey FROM " + step.Table +
-                                      where(step.Started ? step.Key + ">" + dao::sql::Integer(step.LastKey) : "") + ";",
-                                  dao::dbOpenSnapshot, dao::dbReadOnly);
-    const vb::Variant from = first->RecordCount() > 0 ? first->Fields("FirstKey").Value() : vb::Variant();
-    first->Close();
-    if (from.IsNull()) return true;
-    const int64_t lo = from.ToLong();
+    std::optional<int64_t> from;
+    db.ReadRowsOnce("SELECT Min(" + step.Key + ") AS FirstKey FROM " + step.Table +
+                        where(step.Started ? step.Key + ">" + dao::sql::Integer(step.LastKey) : "") + ";",
+                    [&](const dao::QueryRow& row) {
+                        if (!row.IsNull(0)) from = row.Whole(0);
+                    });
+    if (!from) return true;
+    const int64_t lo = *from;
     const int64_t hi = lo + span_ - 1;
     lastRows_ =
         read("SELECT " + step.Columns + " FROM " + step.Table +

@@ -139,17 +139,27 @@ std::string QueryRow::Text(int32_t column) const {
 }
 
 void Database::ReadRows(std::string_view jetSql, const std::function<void(const QueryRow&)>& visit) {
+    ReadRows(jetSql, true, visit);
+}
+
+void Database::ReadRowsOnce(std::string_view jetSql, const std::function<void(const QueryRow&)>& visit) {
+    ReadRows(jetSql, false, visit);
+}
+
+void Database::ReadRows(std::string_view jetSql, bool keep, const std::function<void(const QueryRow&)>& visit) {
     auto& conn = Conn();
     jet::Translation t = jet::Translate(jetSql, conn.Schema());
     if (!t.isSelect)
         Raise(err::InvalidOperation, "Invalid operation: an action query cannot be opened as a recordset.");
     conn.JoinWorkspaceTransaction();
-    detail::Statement st(conn.db, t.sql);
+    detail::Statement st(conn.db, t.sql, keep ? detail::Statement::Reuse::Kept : detail::Statement::Reuse::Once);
     std::vector<QueryRow::Column> columns;
     for (auto& c : detail::QueryColumns(st.get(), t)) columns.push_back({std::move(c.name), c.type});
     const QueryRow row(st.get(), columns);
     while (st.Step()) visit(row);
 }
+
+size_t Database::KeptStatements() const { return detail::KeptStatements(Conn().db); }
 
 std::shared_ptr<Recordset> Database::OpenRecordset(std::string_view source, int32_t type, int32_t options) {
     auto& conn = Conn();

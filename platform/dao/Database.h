@@ -89,6 +89,12 @@ public:
     // Variant of every value first. The statement stays open while `visit`
     // runs, so `visit` must not write to the file. Raises as OpenRecordset.
     void ReadRows(std::string_view jetSql, const std::function<void(const QueryRow&)>& visit);
+    // ReadRows for a text made for one read, its values written into it:
+    // its statement is finalised after the read instead of kept for reuse,
+    // so it pushes out none of the statements the program runs again.
+    void ReadRowsOnce(std::string_view jetSql, const std::function<void(const QueryRow&)>& visit);
+    // How many prepared statements are kept for reuse on this file (for tests).
+    size_t KeptStatements() const;
 
     // Runs a Jet action statement. With dbFailOnError any failing row raises
     // and the whole statement is undone; without it rows that cannot be
@@ -140,6 +146,7 @@ private:
     friend class RelationCollection;
     friend class Workspace;
     detail::Connection& Conn() const;
+    void ReadRows(std::string_view jetSql, bool keep, const std::function<void(const QueryRow&)>& visit);
     void AppendTable(TableDef& table);
     void AppendRelation(const Relation& relation);
     void Track(const std::shared_ptr<Recordset>& recordset);

@@ -130,6 +130,21 @@ TEST_F(clsPoolWarmUpTest, ReadsInSlicesWhileAnotherCopyWritesBetweenThem) {
     EXPECT_TRUE(messages.empty());
 }
 
+// Each text of the warm-up is made for one slice: none is kept for reuse, so
+// the statements the window runs again stay prepared however many slices
+// the week takes.
+TEST_F(clsPoolWarmUpTest, KeepsNoneOfItsOneSliceStatements) {
+    dao::Database& db = *modBase::PoolDatabase;
+    db.ReadRows("SELECT * FROM tblVersion;", [](const dao::QueryRow&) {});
+    const size_t kept = db.KeptStatements();
+    ASSERT_GT(kept, 0U);
+    clsPoolWarmUp warmUp;
+    warmUp.Week(kWeek);
+    while (warmUp.RunSlice()) {}
+    EXPECT_GT(warmUp.LastCost().Slices, 4);
+    EXPECT_EQ(db.KeptStatements(), kept);
+}
+
 // The warm-up runs on the window's own turns; while another copy holds the
 // pool, its slices are put off without waiting for the lock, and the window
 // goes on serving events the whole time. Should a slice wait for the lock

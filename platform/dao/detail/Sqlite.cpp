@@ -1,5 +1,7 @@
 #include "platform/dao/detail/Sqlite.h"
 
+#include <algorithm>
+
 #include <climits>
 #include <iterator>
 #include <mutex>
@@ -231,9 +233,16 @@ void ForgetStatements(sqlite3* db) {
     for (sqlite3_stmt* stmt : dropped) sqlite3_finalize(stmt);
 }
 
-Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
+size_t KeptStatements(sqlite3* db) {
+    std::lock_guard guard(KeptLock());
+    return static_cast<size_t>(
+        std::count_if(Kept().begin(), Kept().end(), [&](const KeptStatement& k) { return k.db == db; }));
+}
+
+Statement::Statement(sqlite3* db, std::string_view sql, Reuse reuse) : db_(db) {
     if (sql.size() > static_cast<size_t>(INT_MAX)) Raise(err::InvalidArgument);
-    if ((stmt_ = TakeKept(db, sql))) {
+    const bool keep = reuse == Reuse::Kept;
+    if (keep && (stmt_ = TakeKept(db, sql))) {
         sql_ = sql;
         return;
     }
@@ -245,7 +254,7 @@ Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
         RaiseSqlite(db, rc);
     }
     // Only a text that is one whole statement can be handed out again as it is.
-    if (stmt_ && tail == sql.data() + sql.size()) sql_ = sql;
+    if (keep && stmt_ && tail == sql.data() + sql.size()) sql_ = sql;
 }
 
 Statement::~Statement() {

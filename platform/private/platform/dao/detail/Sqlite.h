@@ -5,6 +5,7 @@
 #endif
 #include <sqlcipher/sqlite3.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,7 +25,11 @@ int32_t JetNumberFor(int extendedCode, std::string_view message);
 // A prepared statement, finalised when it goes out of scope.
 class Statement {
 public:
-    Statement(sqlite3* db, std::string_view sql);  // raises on a prepare error
+    // Kept: handed to the next Statement of the same text on the same
+    // connection once this one is done. Once: finalised when done (a text
+    // with its values written in, which nothing runs again).
+    enum class Reuse { Kept, Once };
+    Statement(sqlite3* db, std::string_view sql, Reuse reuse = Reuse::Kept);  // raises on a prepare error
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -44,6 +49,8 @@ private:
 
 // Finalises the statements kept for reuse on `db`; called before it closes.
 void ForgetStatements(sqlite3* db);
+// How many statements are kept for reuse on `db`.
+size_t KeptStatements(sqlite3* db);
 
 // Runs SQL text without results; raises on an error.
 void Exec(sqlite3* db, std::string_view sql);
