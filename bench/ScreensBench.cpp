@@ -128,8 +128,9 @@ constexpr double kFirstOverRepeat = 2;
 // about 1.5 ms at what a fault costs).
 constexpr double kFirstExtraMs = kFrameMs;
 constexpr double kFirstExtraFaultsPerMember = 1;
-// The yardstick's median on the machine the budgets were set on.
-constexpr double kYardstickHereMs = 149;
+// The yardstick's median on the machine the budgets were set on (17 runs
+// with two cores kept free, alone and in this bench's rounds: 124-152 ms).
+constexpr double kYardstickHereMs = 140;
 // The name the figures of the build before carry in place of their way.
 constexpr const char* kBeforeWay = "before";
 // Fresh processes per screen and way: the figures are their medians.
