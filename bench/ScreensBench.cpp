@@ -44,8 +44,9 @@
 // Budgets in ms are this kind of machine's (8 cores, two kept free): they
 // scale with a yardstick run in the same rounds (tk_bench_yardstick: a keyed
 // open of the pool, the opening reads and a painted window, in a process of
-// its own) against what it took on that machine, so that a verdict holds on
-// a slower machine and a faster one is held to more.
+// its own; its time without its page faults at the price above) against what
+// it took on that machine, so that a verdict holds on a slower machine and a
+// faster one is held to more.
 //
 // TK_BENCH_SCREENS_BEFORE may name another build of this bench (an earlier state
 // of the program; the start-up bench's TK_BENCH_PROBE_BEFORE names that
@@ -61,7 +62,6 @@
 //   statistics Season Statistics     analysis   Pick Analysis
 //   allpicks   View All Picks        export     the picks export file
 //   members    Members (the cards)   picks      Enter Picks (the member lists)
-#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -88,6 +88,7 @@
 
 #include "bench/BenchPool.h"
 #include "bench/CompiledSeason.h"
+#include "bench/MachineCost.h"
 #include "bench/Verdict.h"
 #include "core/clsImages.h"
 #include "core/modBase.h"
@@ -128,9 +129,10 @@ constexpr double kFirstOverRepeat = 2;
 // about 1.5 ms at what a fault costs).
 constexpr double kFirstExtraMs = kFrameMs;
 constexpr double kFirstExtraFaultsPerMember = 1;
-// The yardstick's median on the machine the budgets were set on (17 runs
-// with two cores kept free, alone and in this bench's rounds: 124-152 ms).
-constexpr double kYardstickHereMs = 140;
+// The yardstick's median on the machine the budgets were set on, without its
+// page faults (9 runs with two cores kept free: 73-85 ms; with its 2,000
+// faults at 11.4-12.5 us each, 96-108 ms).
+constexpr double kYardstickHereMs = 77;
 // The name the figures of the build before carry in place of their way.
 constexpr const char* kBeforeWay = "before";
 // Fresh processes per screen and way: the figures are their medians.
@@ -192,18 +194,11 @@ double Timed(const std::function<void()>& step) {
     return tkbench::ThreadMs() - start;
 }
 
-// The page faults the calling thread has taken without the disk.
-long ThreadFaults() {
-    rusage usage{};
-    getrusage(RUSAGE_THREAD, &usage);
-    return usage.ru_minflt;
-}
-
 // Timed, with the thread's page faults of the step beside it.
 std::pair<double, double> TimedFaults(const std::function<void()>& step) {
-    const long faults = ThreadFaults();
+    const long faults = tkbench::ThreadFaults();
     const double ms = Timed(step);
-    return {ms, static_cast<double>(ThreadFaults() - faults)};
+    return {ms, static_cast<double>(tkbench::ThreadFaults() - faults)};
 }
 
 // Prints "figure <name> <first> <median>" for the parent to read.
@@ -212,37 +207,28 @@ void Report(const std::string& name, double first, const std::vector<double>& re
     std::fflush(stdout);
 }
 
-// What a page fault on memory the process never touched costs the thread
-// now, in microseconds: small pages written once each.
-double FaultMicros() {
-    constexpr size_t kPages = 4096;
-    const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-    void* block = ::mmap(nullptr, kPages * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (block == MAP_FAILED) return 0;
-    ::madvise(block, kPages * page, MADV_NOHUGEPAGE);
-    auto* bytes = static_cast<volatile char*>(block);
-    const long faults = ThreadFaults();
-    const double ms = tkbench::ThreadMsOf([&] {
-        for (size_t i = 0; i < kPages; ++i) bytes[i * page] = 1;
-    });
-    const long taken = ThreadFaults() - faults;
-    ::munmap(block, kPages * page);
-    return taken > 0 ? ms * 1000 / static_cast<double>(taken) : 0;
-}
-
-// One run of the yardstick on the pool: "figure yardstick <ms> 0", and the
-// machine's fault cost beside it, "figure fault-us <us> 0".
+// One run of the yardstick on the pool, and the machine's fault cost beside
+// it: "figure yardstick <ms> 0", its processor time without its page faults
+// at that cost (a machine's faults cost what its host makes them cost from
+// one minute to the next; its processors do not change so), "figure
+// yardstick-all <ms> 0" with them, and "figure fault-us <us> 0".
 void MachineFigures(const std::string& path) {
     const std::string command = std::string("'") + TK_BENCH_BIN_DIR + "/tk_bench_yardstick' '" + path + "'";
     double ms = 0;
+    const long faults = tkbench::ChildFaults();
     if (FILE* out = ::popen(command.c_str(), "r")) {
         char line[512];
         while (std::fgets(line, sizeof line, out)) std::sscanf(line, "startup-cpu-ms %lf", &ms);
         if (const int status = ::pclose(out); status != 0)
             std::fprintf(stderr, "the yardstick ended with status %d\n", status);
     }
-    if (ms > 0) std::printf("figure yardstick %.3f 0\n", ms);
-    std::printf("figure fault-us %.3f 0\n", FaultMicros());
+    const auto taken = static_cast<double>(tkbench::ChildFaults() - faults);
+    const double faultMs = tkbench::FaultMs();
+    if (ms > 0) {
+        std::printf("figure yardstick %.3f 0\n", ms - taken * faultMs);
+        std::printf("figure yardstick-all %.3f 0\n", ms);
+    }
+    std::printf("figure fault-us %.3f 0\n", faultMs * 1000);
     std::fflush(stdout);
 }
 
@@ -324,7 +310,7 @@ void Export(BenchPool& pool) {
 // slices>", "warmup-slices-", "warmup-longest-" (its longest slice) and
 // "warmup-faults-" (the thread's page faults meanwhile).
 void ComeToTheClick(frmMain& main, const std::string& name) {
-    const long faults = ThreadFaults();
+    const long faults = tkbench::ThreadFaults();
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < kWarmUpLimitMs && main.PoolWarmUp().Running()) QApplication::processEvents();
@@ -334,7 +320,7 @@ void ComeToTheClick(frmMain& main, const std::string& name) {
     std::printf("figure warmup-ms-%s %.3f 0\n", name.c_str(), cost.TotalMs);
     std::printf("figure warmup-slices-%s %d 0\n", name.c_str(), cost.Slices);
     std::printf("figure warmup-longest-%s %.3f 0\n", name.c_str(), cost.LongestMs);
-    std::printf("figure warmup-faults-%s %ld 0\n", name.c_str(), ThreadFaults() - faults);
+    std::printf("figure warmup-faults-%s %ld 0\n", name.c_str(), tkbench::ThreadFaults() - faults);
     std::fflush(stdout);
 }
 
@@ -561,12 +547,14 @@ double BudgetScale(const std::map<std::string, Figure>& figures) {
 }
 
 void PrintMachine(const std::map<std::string, Figure>& figures, int members) {
-    const auto y = figures.find("yardstick");
-    const auto fault = figures.find("fault-us");
+    const auto value = [&](const char* name) {
+        const auto f = figures.find(name);
+        return f == figures.end() ? 0.0 : f->second.first;
+    };
     std::printf(
-        "machine in the %d-member rounds: yardstick %.1f ms (budgets scaled by %.2f), a fresh page fault %.2f us\n",
-        members, y == figures.end() ? 0.0 : y->second.first, BudgetScale(figures),
-        fault == figures.end() ? 0.0 : fault->second.first);
+        "machine in the %d-member rounds: yardstick %.1f ms without its page faults, %.1f ms with them (budgets "
+        "scaled by %.2f), a fresh page fault %.2f us\n",
+        members, value("yardstick"), value("yardstick-all"), BudgetScale(figures), value("fault-us"));
 }
 
 // What the warm-up of the week's rows cost in the program's way, the median
