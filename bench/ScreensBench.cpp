@@ -42,11 +42,9 @@
 // out of its time.
 //
 // Budgets in ms are this kind of machine's (8 cores, two kept free): they
-// scale with a yardstick run in the same rounds (tk_bench_yardstick: a keyed
-// open of the pool, the opening reads and a painted window, in a process of
-// its own; its time without its page faults at the price above) against what
-// it took on that machine, so that a verdict holds on a slower machine and a
-// faster one is held to more.
+// scale with a yardstick of fixed processor work measured in the same rounds
+// against what it took on that machine, so that a verdict holds on a slower
+// machine and a faster one is held to more ("--yardstick" prints it alone).
 //
 // TK_BENCH_SCREENS_BEFORE may name another build of this bench (an earlier state
 // of the program; the start-up bench's TK_BENCH_PROBE_BEFORE names that
@@ -129,10 +127,9 @@ constexpr double kFirstOverRepeat = 2;
 // about 1.5 ms at what a fault costs).
 constexpr double kFirstExtraMs = kFrameMs;
 constexpr double kFirstExtraFaultsPerMember = 1;
-// The yardstick's median on the machine the budgets were set on, without its
-// page faults (9 runs with two cores kept free: 73-85 ms; with its 2,000
-// faults at 11.4-12.5 us each, 96-108 ms).
-constexpr double kYardstickHereMs = 77;
+// The yardstick's median on the machine the budgets were set on (9 runs with
+// two cores kept free: 99.9-101.8 ms).
+constexpr double kYardstickHereMs = 101.3;
 // The name the figures of the build before carry in place of their way.
 constexpr const char* kBeforeWay = "before";
 // Fresh processes per screen and way: the figures are their medians.
@@ -207,28 +204,33 @@ void Report(const std::string& name, double first, const std::vector<double>& re
     std::fflush(stdout);
 }
 
-// One run of the yardstick on the pool, and the machine's fault cost beside
-// it: "figure yardstick <ms> 0", its processor time without its page faults
-// at that cost (a machine's faults cost what its host makes them cost from
-// one minute to the next; its processors do not change so), "figure
-// yardstick-all <ms> 0" with them, and "figure fault-us <us> 0".
-void MachineFigures(const std::string& path) {
-    const std::string command = std::string("'") + TK_BENCH_BIN_DIR + "/tk_bench_yardstick' '" + path + "'";
-    double ms = 0;
-    const long faults = tkbench::ChildFaults();
-    if (FILE* out = ::popen(command.c_str(), "r")) {
-        char line[512];
-        while (std::fgets(line, sizeof line, out)) std::sscanf(line, "startup-cpu-ms %lf", &ms);
-        if (const int status = ::pclose(out); status != 0)
-            std::fprintf(stderr, "the yardstick ended with status %d\n", status);
-    }
-    const auto taken = static_cast<double>(tkbench::ChildFaults() - faults);
-    const double faultMs = tkbench::FaultMs();
-    if (ms > 0) {
-        std::printf("figure yardstick %.3f 0\n", ms - taken * faultMs);
-        std::printf("figure yardstick-all %.3f 0\n", ms);
-    }
-    std::printf("figure fault-us %.3f 0\n", faultMs * 1000);
+// The yardstick: a fixed piece of processor work (a quarter of a million
+// numbers, the same every time, sorted four times), in thread time, its
+// memory touched before it is timed. It moves with the speed of the
+// machine's processors and caches and within a percent from run to run; the
+// start-up's yardstick (a process of its own) moves by a fifth with what its
+// 2,000 page faults cost the machine from one minute to the next.
+double YardstickMs() {
+    std::vector<double> numbers(size_t{1} << 18);
+    uint64_t x = 88172645463325252ULL;
+    return tkbench::ThreadMsOf([&] {
+        for (int round = 0; round < 4; ++round) {
+            for (double& n : numbers) {
+                x ^= x << 13;
+                x ^= x >> 7;
+                x ^= x << 17;
+                n = static_cast<double>(x);
+            }
+            std::sort(numbers.begin(), numbers.end());
+        }
+    });
+}
+
+// The machine in one round: "figure yardstick <ms> 0" and what a fresh page
+// fault costs, "figure fault-us <us> 0".
+void MachineFigures() {
+    std::printf("figure yardstick %.3f 0\n", YardstickMs());
+    std::printf("figure fault-us %.3f 0\n", tkbench::FaultMs() * 1000);
     std::fflush(stdout);
 }
 
@@ -485,7 +487,7 @@ int RunSize(int argc, char** argv, int members, const std::string& only) {
                 for (const Way& way : kWays) FirstOpenChild(argv[0], pool.Path(), way.name, name, week);
                 if (!before.empty()) FirstOpenChild(before, pool.Path(), kProgramsWay, name, week, kBeforeWay);
             }
-            MachineFigures(pool.Path());
+            MachineFigures();
         }
     }
     modBase::ImageLibrary.reset();
@@ -552,9 +554,8 @@ void PrintMachine(const std::map<std::string, Figure>& figures, int members) {
         return f == figures.end() ? 0.0 : f->second.first;
     };
     std::printf(
-        "machine in the %d-member rounds: yardstick %.1f ms without its page faults, %.1f ms with them (budgets "
-        "scaled by %.2f), a fresh page fault %.2f us\n",
-        members, value("yardstick"), value("yardstick-all"), BudgetScale(figures), value("fault-us"));
+        "machine in the %d-member rounds: yardstick %.2f ms (budgets scaled by %.2f), a fresh page fault %.2f us\n",
+        members, value("yardstick"), BudgetScale(figures), value("fault-us"));
 }
 
 // What the warm-up of the week's rows cost in the program's way, the median
@@ -652,6 +653,10 @@ int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
     if (argc >= 3 && std::string(argv[1]) == "--members")
         return RunSize(1, argv, std::atoi(argv[2]), argc == 5 && std::string(argv[3]) == "--only" ? argv[4] : "");
+    if (argc == 2 && std::string(argv[1]) == "--yardstick") {
+        for (int i = 0; i < 9; ++i) std::printf("yardstick %.3f ms\n", YardstickMs());
+        return 0;
+    }
     if (argc == 6 && std::string(argv[1]) == "--first-open")
         return FirstOpen(1, argv, argv[2], argv[3], argv[4], std::atoi(argv[5]));
 
