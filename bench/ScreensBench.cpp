@@ -469,8 +469,12 @@ int RunSize(int argc, char** argv, int members, const std::string& only) {
         std::printf("week %d\n", pool.Week(pool.Weeks()));
         return 0;
     }
-    for (const auto& [name, measure] : screens)
-        if (only.empty() || only == name) measure();
+    for (const auto& [name, measure] : screens) {
+        if (!only.empty() && only != name) continue;
+        // The yardstick beside each screen's loads, for their verdicts.
+        if (only.empty()) std::printf("figure yardstick-loads %.3f 0\n", YardstickMs());
+        measure();
+    }
     if (only.empty()) {
         // The pool is left to the first-open processes, one click each; the
         // ways of making the screens take turns, so that a machine's slower
@@ -537,14 +541,15 @@ std::map<std::string, Figure> Child(const char* self, int members) {
 
 bool IsFirstOpen(const std::string& name) {
     return name.rfind("first-", 0) == 0 || name.rfind("open-", 0) == 0 || name.rfind("idle-", 0) == 0 ||
-           name.rfind("faults-", 0) == 0 || name.rfind("warmup-", 0) == 0 || name == "yardstick" || name == "fault-us";
+           name.rfind("faults-", 0) == 0 || name.rfind("warmup-", 0) == 0 || name.rfind("yardstick", 0) == 0 ||
+           name == "fault-us";
 }
 
 // The budgets' scale for one pool size's run: its yardstick's median over
 // the yardstick's on the machine the budgets were set on (1 when the
 // yardstick did not run).
-double BudgetScale(const std::map<std::string, Figure>& figures) {
-    const auto f = figures.find("yardstick");
+double BudgetScale(const std::map<std::string, Figure>& figures, const char* yardstick = "yardstick") {
+    const auto f = figures.find(yardstick);
     return f == figures.end() || f->second.first <= 0 ? 1.0 : f->second.first / kYardstickHereMs;
 }
 
@@ -662,7 +667,10 @@ int main(int argc, char** argv) {
 
     auto small = Child(argv[0], kSmall);
     auto large = Child(argv[0], kLarge);
-    const double scale = BudgetScale(small);
+    // The loads in one process are judged by the yardstick taken beside them.
+    const double scale = BudgetScale(small, "yardstick-loads");
+    std::printf("machine beside the 1000-member loads: yardstick %.2f ms (budgets scaled by %.2f)\n",
+                small.contains("yardstick-loads") ? small.at("yardstick-loads").first : 0.0, scale);
     FirstOpens(small, kSmall, kFirstOpenSmallMs);
     FirstOpens(large, kLarge, kFirstOpenLargeMs);
     std::erase_if(small, [](const auto& f) { return IsFirstOpen(f.first); });
