@@ -79,6 +79,16 @@ struct StandingColumns {
     std::string GamesText(const dao::QueryRow& row) const {
         return RecordText(row.Whole(gamesWon), row.Whole(gamesLost), row.Number(gamesPerc));
     }
+    // Rank, member, trail, points (with ranks) and games, as the week-shaped
+    // tables begin their rows.
+    void RankedTexts(const dao::QueryRow& row, int32_t rankRead, bool useRanking,
+                     std::vector<std::string>& texts) const {
+        texts.push_back(std::to_string(rankRead));
+        texts.push_back(vb::Trim(row.Text(member)));
+        texts.push_back(vb::Trim(row.Text(trail)));
+        if (useRanking) texts.push_back(PointsText(row));
+        texts.push_back(GamesText(row));
+    }
 
     int32_t rank, member, trail, pointsWon, pointsLost, pointsPerc, gamesWon, gamesLost, gamesPerc, security, memID;
 };
@@ -175,11 +185,7 @@ void FillWeekRows(wdTable& table, const Columns& cols, bool useRanking, int32_t 
     FillStandingRows<WeekColumnsRead>(
         table, cols, clsData().qryWeekStandings(weekID, clsData::Rows::Unsorted), 2, "key", Images::ByRank,
         [&](const dao::QueryRow& row, const StandingColumns& at, const WeekColumnsRead& week, StandingRow& r) {
-            r.texts.push_back(std::to_string(r.rank));
-            r.texts.push_back(vb::Trim(row.Text(at.member)));
-            r.texts.push_back(vb::Trim(row.Text(at.trail)));
-            if (useRanking) r.texts.push_back(at.PointsText(row));
-            r.texts.push_back(at.GamesText(row));
+            at.RankedTexts(row, r.rank, useRanking, r.texts);
             r.texts.push_back(TieDiffText(row.Whole(week.tieDiff), row.Whole(week.tieUnder) != 0));
         });
 }
@@ -377,11 +383,7 @@ void FillForecastTable(wdTable& Table, const std::string& Sql, bool UseRanking) 
     FillStandingRows<ForecastColumnsRead>(
         Table, cols, Sql, 2, "dbM", Images::BySecurity,
         [&](const dao::QueryRow& row, const StandingColumns& at, const ForecastColumnsRead& forecast, StandingRow& r) {
-            r.texts.push_back(std::to_string(r.rank));
-            r.texts.push_back(vb::Trim(row.Text(at.member)));
-            r.texts.push_back(vb::Trim(row.Text(at.trail)));
-            if (UseRanking) r.texts.push_back(at.PointsText(row));
-            r.texts.push_back(at.GamesText(row));
+            at.RankedTexts(row, r.rank, UseRanking, r.texts);
             r.texts.push_back(WholeText(row.Whole(forecast.tieDiff)));
         });
     Table.AutoRefresh(true);
