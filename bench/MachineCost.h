@@ -21,13 +21,6 @@ inline long ThreadFaults() {
     return usage.ru_minflt;
 }
 
-// The page faults of the children waited for so far, without the disk.
-inline long ChildFaults() {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return usage.ru_minflt;
-}
-
 // What a page fault on memory the process never touched costs the thread
 // now, in milliseconds: small pages written once each.
 inline double FaultMs() {

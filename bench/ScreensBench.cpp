@@ -60,7 +60,6 @@
 //   statistics Season Statistics     analysis   Pick Analysis
 //   allpicks   View All Picks        export     the picks export file
 //   members    Members (the cards)   picks      Enter Picks (the member lists)
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #if __has_include(<valgrind/callgrind.h>)

@@ -132,10 +132,8 @@ void wdTable::AddRow(const std::string& Key, bool Selectable) {
     if (autoRefresh_) RecalcScroll();
 }
 
-void wdTable::AddCell(const vb::Variant& IndexKey, int32_t Width, int32_t BackColor, int32_t ForeColor,
-                      bool Selectable) {
-    Row* row = RowOf(IndexKey);
-    if (!row) return;
+// A cell in the table's font, without text or image.
+wdTable::Cell wdTable::NewCell(int32_t Width, int32_t BackColor, int32_t ForeColor, bool Selectable) const {
     Cell cell;
     cell.Width = Width;
     cell.BackColor = modBase::TranslateColor(BackColor);
@@ -146,38 +144,43 @@ void wdTable::AddCell(const vb::Variant& IndexKey, int32_t Width, int32_t BackCo
     cell.Underline = Font().Underline();
     cell.Strike = Font().Strikethrough();
     cell.Selectable = Selectable;
-    row->Cells.push_back(std::move(cell));
-    row->Width += Width;
-    tableWidth_ = std::max(tableWidth_, row->Width);
+    return cell;
+}
+
+wdTable::Cell& wdTable::AppendCell(Row& row, Cell cell) {
+    row.Width += cell.Width;
+    tableWidth_ = std::max(tableWidth_, row.Width);
+    return row.Cells.emplace_back(std::move(cell));
+}
+
+// Only a key the image library knows is taken.
+void wdTable::SetImage(Cell& cell, const std::string& Key) {
+    if (!images_) return;
+    if (const int32_t index = imageLookup_.IndexOf(Key)) {
+        cell.ImageIndex = index;
+        cell.ImageKey = Key;
+    }
+}
+
+void wdTable::AddCell(const vb::Variant& IndexKey, int32_t Width, int32_t BackColor, int32_t ForeColor,
+                      bool Selectable) {
+    Row* row = RowOf(IndexKey);
+    if (!row) return;
+    AppendCell(*row, NewCell(Width, BackColor, ForeColor, Selectable));
 }
 
 void wdTable::AddFilledRow(const std::string& Key, bool Selectable, const std::vector<CellFill>& Cells) {
     AddRow(Key, Selectable);
     Row& row = rows_.back();
-    Cell blank;
-    blank.BackColor = modBase::TranslateColor(forms::vbWindowBackground);
-    blank.ForeColor = modBase::TranslateColor(forms::vbWindowText);
-    blank.FontSize = Font().Size();
-    blank.Bold = Font().Bold();
-    blank.Italic = Font().Italic();
-    blank.Underline = Font().Underline();
-    blank.Strike = Font().Strikethrough();
+    const Cell blank = NewCell(0, forms::vbWindowBackground, forms::vbWindowText, false);
     row.Cells.reserve(Cells.size());
     for (const auto& fill : Cells) {
-        Cell& cell = row.Cells.emplace_back(blank);
-        cell.Width = fill.Width;
+        Cell filled = blank;
+        filled.Width = fill.Width;
+        Cell& cell = AppendCell(row, std::move(filled));
         cell.Alignment = fill.Alignment;
         cell.Text = fill.Text;
-        // As FormatCell: only a key the image library knows is taken.
-        if (!fill.Image.empty() && images_) {
-            const std::string key(fill.Image);
-            if (const int32_t index = imageLookup_.IndexOf(key)) {
-                cell.ImageIndex = index;
-                cell.ImageKey = key;
-            }
-        }
-        row.Width += fill.Width;
-        tableWidth_ = std::max(tableWidth_, row.Width);
+        if (!fill.Image.empty()) SetImage(cell, std::string(fill.Image));
     }
     if (!Cells.empty()) RepaintIfAuto();
 }
@@ -291,13 +294,7 @@ void wdTable::FormatCell(const vb::Variant& IndexKey, int32_t Cell, std::optiona
     auto* c = CellOf(IndexKey, Cell);
     if (!c) return;
     if (auto v = Converted(Alignment, &vb::Variant::ToInteger)) c->Alignment = *v;
-    if (Image && images_) {
-        const std::string key = Image->Text();
-        if (const int32_t index = imageLookup_.IndexOf(key)) {
-            c->ImageIndex = index;
-            c->ImageKey = key;
-        }
-    }
+    if (Image && images_) SetImage(*c, Image->Text());
     if (auto v = Converted(Text, &vb::Variant::ToString)) c->Text = *v;
     if (auto v = Converted(FontSize, &vb::Variant::ToDouble)) c->FontSize = *v;
     if (auto v = Converted(FontBold, &vb::Variant::ToBool)) c->Bold = *v;

@@ -194,6 +194,10 @@ private:
     int32_t Resolve(const vb::Variant& IndexKey) const;
     Row* RowOf(const vb::Variant& IndexKey);
     const Row* RowOf(const vb::Variant& IndexKey) const;
+    Cell NewCell(int32_t Width, int32_t BackColor, int32_t ForeColor, bool Selectable) const;
+    // Appends the cell to the row and widens the row and the table by it.
+    Cell& AppendCell(Row& row, Cell cell);
+    void SetImage(Cell& cell, const std::string& Key);
     Cell* CellOf(const vb::Variant& IndexKey, int32_t cell);
     const Cell* CellOf(const vb::Variant& IndexKey, int32_t cell) const;
     bool RowSelectable(int32_t row) const;

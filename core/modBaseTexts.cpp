@@ -164,10 +164,7 @@ SelectionItems::Choice SelectionItems::PickAndRank(int32_t GameID, bool WithRank
     return choice;
 }
 
-int32_t SelectionItems::Pick(int32_t GameID) const {
-    const Item* item = Find(GameID);
-    return item ? wholeNumber(item->Body) : 0;
-}
+int32_t SelectionItems::Pick(int32_t GameID) const { return PickAndRank(GameID, false).Pick; }
 
 int32_t SelectionItems::Rank(int32_t GameID) const {
     const Item* item = Find(GameID);

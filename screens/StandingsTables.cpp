@@ -114,7 +114,7 @@ bool NameBefore(std::string_view a, std::string_view b) {
         const auto x = static_cast<unsigned char>(vb::AsciiLower(a[i]));
         const auto y = static_cast<unsigned char>(vb::AsciiLower(b[i]));
         if (x != y) return x < y;
-        if (x == 0) return false;
+        if (x == 0) break;
     }
     return a.size() < b.size();
 }

@@ -148,9 +148,7 @@ void Database::ReadRowsOnce(std::string_view jetSql, const std::function<void(co
 
 void Database::ReadRows(std::string_view jetSql, bool keep, const std::function<void(const QueryRow&)>& visit) {
     auto& conn = Conn();
-    jet::Translation t = jet::Translate(jetSql, conn.Schema());
-    if (!t.isSelect)
-        Raise(err::InvalidOperation, "Invalid operation: an action query cannot be opened as a recordset.");
+    const jet::Translation t = detail::TranslateSelect(conn, jetSql);
     conn.JoinWorkspaceTransaction();
     detail::Statement st(conn.db, t.sql, keep ? detail::Statement::Reuse::Kept : detail::Statement::Reuse::Once);
     std::vector<QueryRow::Column> columns;

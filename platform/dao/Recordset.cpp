@@ -276,10 +276,15 @@ std::vector<RsColumn> QueryColumns(sqlite3_stmt* st, const jet::Translation& t) 
     return columns;
 }
 
-std::shared_ptr<Recordset> OpenQueryRecordset(std::shared_ptr<Connection> conn, std::string_view jetSql, int32_t type) {
-    jet::Translation t = jet::Translate(jetSql, conn->Schema());
+jet::Translation TranslateSelect(Connection& conn, std::string_view jetSql) {
+    jet::Translation t = jet::Translate(jetSql, conn.Schema());
     if (!t.isSelect)
         Raise(err::InvalidOperation, "Invalid operation: an action query cannot be opened as a recordset.");
+    return t;
+}
+
+std::shared_ptr<Recordset> OpenQueryRecordset(std::shared_ptr<Connection> conn, std::string_view jetSql, int32_t type) {
+    jet::Translation t = TranslateSelect(*conn, jetSql);
     auto s = std::make_unique<RecordsetState>();
     s->conn = std::move(conn);
     s->type = type;

@@ -1,7 +1,6 @@
 #include "platform/dao/detail/Sqlite.h"
 
 #include <algorithm>
-
 #include <climits>
 #include <iterator>
 #include <mutex>

@@ -69,6 +69,8 @@ struct RecordsetState {
 
 std::shared_ptr<Recordset> OpenTableRecordset(std::shared_ptr<Connection> conn, const std::string& table,
                                               bool readOnly);
+// A Jet SELECT translated for the connection; an action query raises 3219.
+jet::Translation TranslateSelect(Connection& conn, std::string_view jetSql);
 // The columns of a translated SELECT's prepared statement: names and Jet
 // types as the translation gives them, else as the engine declares them.
 std::vector<RsColumn> QueryColumns(sqlite3_stmt* st, const jet::Translation& t);
