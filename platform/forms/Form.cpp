@@ -310,7 +310,10 @@ void Form::Show(int16_t style, win::HWND owner) {
     }
     // The frame goes where the form was placed, whatever was set since.
     if (!top->isVisible()) win::MoveFrame(top, top->frameGeometry().topLeft());
-    if (!wasVisible) impl_->awaitingFrame = true;
+    if (!wasVisible) {
+        impl_->awaitingFrame = true;
+        impl_->frameAt = top->frameGeometry().topLeft();
+    }
     top->show();
     FocusFirstField();
     // The control with the focus shows it from the start (a combo box or an
@@ -495,7 +498,9 @@ void Form::Move(float left, std::optional<float> top, std::optional<float> width
         w->setFixedSize(std::max(0, cx), std::max(0, cy));
     else
         w->resize(std::max(0, cx), std::max(0, cy));
-    win::MoveFrame(w, QPoint(Pixels(left), top ? Pixels(*top) : frame.y()));
+    const QPoint at(Pixels(left), top ? Pixels(*top) : frame.y());
+    win::MoveFrame(w, at);
+    if (impl_->awaitingFrame) impl_->frameAt = at;
     impl_->Layout();
     // A hidden window hears of its new size only when shown; Resize runs now.
     if (!w->isVisible() && w->size() != before)
@@ -842,11 +847,19 @@ void Form::Impl::FitFrame(Form& form) {
     if (centredOver && win::IsWindow(centredOver) && win::WidgetOf(centredOver) &&
         win::WidgetOf(centredOver)->window()->isVisible()) {
         const QRect owner = win::WidgetOf(centredOver)->window()->frameGeometry();
-        if ((top->frameGeometry().center() - owner.center()).manhattanLength() > 2) win::CenterOver(top, centredOver);
+        if ((top->frameGeometry().center() - owner.center()).manhattanLength() > 2) {
+            win::CenterOver(top, centredOver);
+            frameAt.reset();
+        }
     }
     // The frame as drawn, not as guessed when the size was given, goes on
-    // the screen; a window that fits keeps its size.
-    const QRect frame = top->frameGeometry();
+    // the screen; a window that fits keeps its size. It is fitted where it
+    // was put: the first report of a frame can still place it where the
+    // manager made it (the screen's corner) before the manager moved it
+    // where it was asked, and fitting that would leave it there.
+    QRect frame = top->frameGeometry();
+    if (frameAt) frame.moveTopLeft(*frameAt);
+    frameAt.reset();
     Refit(form, frame, FittedToWorkArea(frame));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Internal: what a form keeps of its Qt side.
 #include <QMenuBar>
+#include <QPoint>
 #include <QPointer>
 #include <QRect>
 #include <QSize>
@@ -33,6 +34,9 @@ struct Form::Impl {
     bool asDialog = false;
     win::HWND centredOver = 0;   // the owner the form was centred over when shown
     bool awaitingFrame = false;  // shown, and the window manager's frame not yet seen
+    // Where the frame was put when shown (or moved in code since), until the
+    // window manager's frame is seen.
+    std::optional<QPoint> frameAt;
     QMenuBar* MenuBar();
     void Layout();
     // The frame moved (and sized, when that differs) to `fitted`, which is
