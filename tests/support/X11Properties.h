@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QWidget>
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -59,6 +60,49 @@ inline bool HasAtom(const QWidget* window, const char* property, const char* val
 inline bool IsTransient(const QWidget* window) {
     xcb_connection_t* c = x11detail::Connection();
     return c && !x11detail::Values(c, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW).empty();
+}
+
+// Every other client of the X server, the window manager among them, waits
+// while this lives.
+class OthersHeld {
+public:
+    OthersHeld() : c_(x11detail::Connection()) {
+        if (!c_) return;
+        xcb_grab_server(c_);
+        xcb_flush(c_);
+    }
+    ~OthersHeld() {
+        if (!c_) return;
+        xcb_ungrab_server(c_);
+        xcb_flush(c_);
+    }
+    OthersHeld(const OthersHeld&) = delete;
+    OthersHeld& operator=(const OthersHeld&) = delete;
+
+private:
+    xcb_connection_t* c_;
+};
+
+// What a manager can tell a shown `window` while it is still taking it: its
+// frame's extents (left, right, top, bottom), then the window at the screen's
+// corner, in a ConfigureNotify sent to it (which Qt takes at its word).
+inline void ReportWindowInCorner(const QWidget* window, const std::array<uint32_t, 4>& extents) {
+    xcb_connection_t* c = x11detail::Connection();
+    if (!c) return;
+    const auto w = static_cast<xcb_window_t>(window->winId());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, x11detail::AtomNamed(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL,
+                        32, 4, extents.data());
+    xcb_configure_notify_event_t moved{};
+    moved.response_type = XCB_CONFIGURE_NOTIFY;
+    moved.event = w;
+    moved.window = w;
+    moved.above_sibling = XCB_NONE;
+    moved.width = static_cast<uint16_t>(window->width());
+    moved.height = static_cast<uint16_t>(window->height());
+    char event[32] = {};  // every event sent is 32 bytes
+    std::memcpy(event, &moved, sizeof moved);
+    xcb_send_event(c, 0, w, XCB_EVENT_MASK_STRUCTURE_NOTIFY, event);
+    xcb_flush(c);
 }
 
 }  // namespace tktest

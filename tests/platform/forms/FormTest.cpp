@@ -522,6 +522,27 @@ public:
 
 }  // namespace
 
+// A manager may report a window at the screen's corner for a moment while it
+// frames it, before it puts it where it was asked. The window is fitted on
+// the screen where it was put, so that report does not keep it in the corner.
+TEST(FormPlacement, AWindowReportedInTheCornerWhileFramedStaysWherePut) {
+    if (!tktest::RunsUnderWindowManager()) return;
+    const QPoint put(48, 48);
+    frmDialog form;
+    form.Move(put.x() * kTwipsPerPixel, put.y() * kTwipsPerPixel, 4500, 3000);
+    form.Show();
+    QWidget* top = WidgetOf(form);
+    {
+        // The manager waits until the report has been taken in.
+        tktest::OthersHeld managerWaits;
+        tktest::ReportWindowInCorner(top, {1, 1, 20, 1});
+        tktest::Pump(300);
+    }
+    ASSERT_TRUE(tktest::WaitForFrame(top));
+    tktest::Pump(300);
+    EXPECT_EQ(top->frameGeometry().topLeft(), put);
+}
+
 // At 800 x 600 with a window manager: a window given the whole screen keeps
 // its frame (title bar included) and its bottom line on the screen; a dialog
 // shown over it is a dialog of it to the manager (no minimise), opens centred
