@@ -536,7 +536,9 @@ TEST(FormPlacement, AWindowReportedInTheCornerWhileFramedStaysWherePut) {
         // The manager waits until the report has been taken in.
         tktest::OthersHeld managerWaits;
         tktest::ReportWindowInCorner(top, {1, 1, 20, 1});
-        tktest::Pump(300);
+        // It is taken in once the window reads with a frame round it.
+        for (int wait = 0; wait < 250 && top->frameGeometry() == top->geometry(); ++wait) tktest::Pump(20);
+        tktest::Pump(200);
     }
     ASSERT_TRUE(tktest::WaitForFrame(top));
     tktest::Pump(300);
