@@ -46,12 +46,15 @@
 // against what it took on that machine, so that a verdict holds on a slower
 // machine and a faster one is held to more ("--yardstick" prints it alone).
 //
-// TK_BENCH_SCREENS_BEFORE may name another build of this bench (an earlier state
-// of the program; the start-up bench's TK_BENCH_PROBE_BEFORE names that
-// build's start-up probe, so scripts/bench.sh can be given both): its first opens then run in the same rounds, the
-// program's way only, one process beside each of this build's, and its figures are printed beside this build's
-// ("before"), for measuring a change on and off in one run. Under callgrind, each first click and each repeat is dumped
-// on its own ("first-click", "repeat-click"), so that its instructions can be read apart from the rest of the process.
+// TK_BENCH_SCREENS_BEFORE may name another build of this bench (an earlier
+// state of the program; the start-up bench's TK_BENCH_PROBE_BEFORE names that
+// build's start-up probe, so scripts/bench.sh can be given both): its first
+// opens then run in the same rounds, the program's way only, one process
+// beside each of this build's, and its figures are printed beside this
+// build's ("before"), for measuring a change on and off in one run. Under
+// callgrind, each first click and each repeat is dumped on its own
+// ("first-click", "repeat-click"), so that its instructions can be read apart
+// from the rest of the process.
 //
 //   standings  Pool Standings        forecast   Forecast Winners
 //   predict    Possible Winners (load; "predict tick": one assumed result

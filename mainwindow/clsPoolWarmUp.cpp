@@ -1,8 +1,8 @@
 #include "mainwindow/clsPoolWarmUp.h"
 
 #include <algorithm>
-#include <optional>
 #include <exception>
+#include <optional>
 
 #include "core/modBase.h"
 #include "platform/dao/Dao.h"
@@ -26,6 +26,16 @@ constexpr double kMicrosecondsPerMs = 1000;
 double threadMs() { return static_cast<double>(win::GetThreadTimeMicroseconds()) / kMicrosecondsPerMs; }
 
 std::string weekFilter(int32_t WeekID) { return "WeekID=" + dao::sql::Integer(WeekID); }
+
+// The whole number in the first column of a one-row text read once; none
+// when it is Null.
+std::optional<int32_t> wholeReadOnce(dao::Database& db, const std::string& sql) {
+    std::optional<int32_t> value;
+    db.ReadRowsOnce(sql, [&](const dao::QueryRow& row) {
+        if (!row.IsNull(0)) value = row.Whole(0);
+    });
+    return value;
+}
 
 }  // namespace
 
@@ -140,12 +150,8 @@ bool clsPoolWarmUp::RunSlice() {
 // show the change of rank), the picks, the running standings and the week's
 // games. Teams and the schedule were read as the pool opened.
 void clsPoolWarmUp::Plan(dao::Database& db) {
-    std::optional<int32_t> previous;
-    db.ReadRowsOnce(
-        "SELECT Max(WeekID) AS PreviousWeek FROM tblSchedule WHERE WeekID<" + dao::sql::Integer(week_) + ";",
-        [&](const dao::QueryRow& row) {
-            if (!row.IsNull(0)) previous = row.Whole(0);
-        });
+    const std::optional<int32_t> previous = wholeReadOnce(
+        db, "SELECT Max(WeekID) AS PreviousWeek FROM tblSchedule WHERE WeekID<" + dao::sql::Integer(week_) + ";");
     const std::string week = weekFilter(week_);
     steps_ = {
         {"tblMembers", "MemID, Member, Security, Active, Mail, Notes, Winnings", "", "MemID"},
@@ -183,12 +189,9 @@ bool clsPoolWarmUp::ReadSlice(dao::Database& db, Step& step) {
     // Rows of another table cost what they cost: each table's first span is
     // small again, and grows from what its own rows take.
     if (!step.Started) span_ = kFirstRows;
-    std::optional<int64_t> from;
-    db.ReadRowsOnce("SELECT Min(" + step.Key + ") AS FirstKey FROM " + step.Table +
-                        where(step.Started ? step.Key + ">" + dao::sql::Integer(step.LastKey) : "") + ";",
-                    [&](const dao::QueryRow& row) {
-                        if (!row.IsNull(0)) from = row.Whole(0);
-                    });
+    const std::optional<int32_t> from =
+        wholeReadOnce(db, "SELECT Min(" + step.Key + ") AS FirstKey FROM " + step.Table +
+                              where(step.Started ? step.Key + ">" + dao::sql::Integer(step.LastKey) : "") + ";");
     if (!from) return true;
     const int64_t lo = *from;
     const int64_t hi = lo + span_ - 1;
