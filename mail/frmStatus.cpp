@@ -63,8 +63,10 @@ void frmStatus::Form_Load() {
     Mailer_->SendFailed.Connect([this](const std::string& e) { Mailer_SendFailed(e); });
     Mailer_->SendSuccesful.Connect([this] { Mailer_SendSuccesful(); });
     LayOut();
-    Move(static_cast<float>(storedNumber(SMTP::FormLeft)), static_cast<float>(storedNumber(SMTP::FormTop)), kWidth,
-         kHeight);
+    // Read in this order, so that settings not understood are named left first.
+    const auto left = static_cast<float>(storedNumber(SMTP::FormLeft));
+    const auto top = static_cast<float>(storedNumber(SMTP::FormTop));
+    Move(left, top, kWidth, kHeight);
 }
 
 void frmStatus::LayOut() {

@@ -92,6 +92,21 @@ TEST_F(frmStatus, SettingsTakeStoredValuesForEmptyTextsAndMinusOne) {
     form.Unload();
 }
 
+// A place in the settings that is not a number is named, left before top,
+// once each, and the window opens at the default place.
+TEST_F(frmStatus, APlaceNotUnderstoodIsNamedLeftFirstAndTheDefaultIsUsed) {
+    Program(SMTP::Name, "FormLeft", "abc");
+    Program(SMTP::Name, "FormTop", "-99999999999");
+    auto form = std::make_unique<::frmStatus>();
+    form->Load();
+    ASSERT_EQ(Messages().size(), 2U);
+    EXPECT_NE(Messages()[0].find("FormLeft"), std::string::npos) << Messages()[0];
+    EXPECT_NE(Messages()[1].find("FormTop"), std::string::npos) << Messages()[1];
+    EXPECT_EQ(form->Left(), 720);
+    EXPECT_EQ(form->Top(), 720);
+    form->Unload();
+}
+
 TEST_F(frmStatus, ASuccessfulSendListsItsStepsAndShowsOneHundredPercent) {
     ScriptedPeer peer;
     Program(SMTP::Name, "Display", "Pool Office");
