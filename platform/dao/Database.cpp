@@ -12,21 +12,6 @@ namespace dao {
 
 namespace {
 
-// Failures of single rows, which Execute without dbFailOnError passes over.
-bool IsRowFailure(int32_t number) {
-    switch (number) {
-        case err::DuplicateKey:
-        case err::RelatedRecordRequired:
-        case err::NullNotAllowed:
-        case err::ZeroLengthNotAllowed:
-        case err::FieldTooSmall:
-        case err::ValidationRule:
-        case err::CurrentlyLocked:
-        case err::NumericOverflow: return true;
-        default: return false;
-    }
-}
-
 // Whether the file at `path` opens with `key` now, through a connection of
 // its own that only reads the schema.
 bool OpensWithKey(const std::string& path, const std::string& key) {
@@ -94,11 +79,13 @@ int32_t QueryRow::Ordinal(std::string_view name) const {
     Raise(err::ItemNotFound);
 }
 
-vb::Variant QueryRow::Value(int32_t column) const { return detail::ColumnValue(st_, column, columns_[column].type); }
+vb::Variant QueryRow::Value(int32_t column) const {
+    return detail::ColumnValue(st_.get(), column, columns_[column].type);
+}
 
 bool QueryRow::IsNull(int32_t column) const {
     Check(column);
-    return sqlite3_column_type(st_, column) == SQLITE_NULL;
+    return sqlite3_column_type(st_.get(), column) == SQLITE_NULL;
 }
 
 namespace {
@@ -111,10 +98,10 @@ bool PlainNumber(jet::JetType type) { return type != jet::JetType::Boolean && ty
 
 int32_t QueryRow::Whole(int32_t column) const {
     Check(column);
-    const int kind = sqlite3_column_type(st_, column);
+    const int kind = sqlite3_column_type(st_.get(), column);
     if (kind == SQLITE_NULL) return 0;
     if (kind == SQLITE_INTEGER && PlainNumber(columns_[column].type)) {
-        const int64_t v = sqlite3_column_int64(st_, column);
+        const int64_t v = sqlite3_column_int64(st_.get(), column);
         if (v >= INT32_MIN && v <= INT32_MAX) return static_cast<int32_t>(v);
     }
     return Value(column).ToLong();
@@ -122,18 +109,18 @@ int32_t QueryRow::Whole(int32_t column) const {
 
 double QueryRow::Number(int32_t column) const {
     Check(column);
-    const int kind = sqlite3_column_type(st_, column);
+    const int kind = sqlite3_column_type(st_.get(), column);
     if (kind == SQLITE_NULL) return 0.0;
     if ((kind == SQLITE_INTEGER || kind == SQLITE_FLOAT) && PlainNumber(columns_[column].type))
-        return sqlite3_column_double(st_, column);
+        return sqlite3_column_double(st_.get(), column);
     return Value(column).ToDouble();
 }
 
 std::string QueryRow::Text(int32_t column) const {
     Check(column);
-    if (sqlite3_column_type(st_, column) == SQLITE_TEXT) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st_, column));
-        return std::string(text, static_cast<size_t>(sqlite3_column_bytes(st_, column)));
+    if (sqlite3_column_type(st_.get(), column) == SQLITE_TEXT) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st_.get(), column));
+        return std::string(text, static_cast<size_t>(sqlite3_column_bytes(st_.get(), column)));
     }
     return Value(column).Text();
 }
@@ -153,11 +140,9 @@ void Database::ReadRows(std::string_view jetSql, bool keep, const std::function<
     detail::Statement st(conn.db, t.sql, keep ? detail::Statement::Reuse::Kept : detail::Statement::Reuse::Once);
     std::vector<QueryRow::Column> columns;
     for (auto& c : detail::QueryColumns(st.get(), t)) columns.push_back({std::move(c.name), c.type});
-    const QueryRow row(st.get(), columns);
+    const QueryRow row(st, columns);
     while (st.Step()) visit(row);
 }
-
-size_t Database::KeptStatements() const { return detail::KeptStatements(Conn().db); }
 
 std::shared_ptr<Recordset> Database::OpenRecordset(std::string_view source, int32_t type, int32_t options) {
     auto& conn = Conn();
@@ -189,6 +174,7 @@ void Database::Execute(std::string_view sql, int32_t options) {
     auto& conn = Conn();
     jet::Translation t = jet::Translate(sql, conn.Schema());
     if (t.isSelect) Raise(err::CannotExecuteSelect);
+    jet::RefuseParameters(t);
     bool failOnError = (options & dbFailOnError) != 0;
     recordsAffected_ = 0;
     conn.JoinWorkspaceTransaction();
@@ -197,7 +183,7 @@ void Database::Execute(std::string_view sql, int32_t options) {
         // One SQLite statement is atomic: on an error nothing of it stays.
         st.Run();
     } catch (const vb::Error& e) {
-        if (failOnError || !IsRowFailure(e.Number())) throw;
+        if (failOnError || !detail::IsRowFailure(e.Number())) throw;
         return;
     }
     recordsAffected_ = sqlite3_changes(conn.db);
@@ -217,6 +203,16 @@ std::shared_ptr<Relation> Database::CreateRelation(std::string name, std::string
 }
 
 void Database::CreateQueryDef(std::string name, std::string_view sql) { detail::CreateQueryIn(Conn(), name, sql); }
+
+std::shared_ptr<QueryDef> Database::CreateQueryDef(std::string_view sql) {
+    auto& conn = Conn();
+    jet::Translation t = jet::Translate(sql, conn.Schema());
+    if (t.isSelect) Raise(err::CannotExecuteSelect);
+    auto query = std::make_shared<QueryDef>(connection_, std::string(sql), std::move(t));
+    std::erase_if(queries_, [](const std::weak_ptr<QueryDef>& q) { return q.expired(); });
+    queries_.push_back(query);
+    return query;
+}
 
 std::string Database::QueryDefSQL(std::string_view name) const {
     auto& conn = Conn();
@@ -258,6 +254,9 @@ void Database::Close() {
     for (auto& weak : recordsets_)
         if (auto rs = weak.lock()) rs->Close();
     recordsets_.clear();
+    for (auto& weak : queries_)
+        if (auto query = weak.lock()) query->Close();
+    queries_.clear();
     connection_.reset();
 }
 

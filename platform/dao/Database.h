@@ -25,15 +25,15 @@
 #include "platform/dao/Constants.h"
 #include "platform/dao/Errors.h"
 #include "platform/dao/Objects.h"
+#include "platform/dao/QueryDef.h"
 #include "platform/dao/Recordset.h"
-
-struct sqlite3_stmt;
 
 namespace dao {
 
 namespace detail {
 struct Connection;
-}
+class Statement;
+}  // namespace detail
 
 // One row of a query's result as ReadRows hands it over: its values read
 // straight from the engine by column number, with no Field or Variant made
@@ -56,11 +56,12 @@ private:
         std::string name;
         jet::JetType type;
     };
-    QueryRow(sqlite3_stmt* statement, const std::vector<Column>& columns) : st_(statement), columns_(columns) {}
+    QueryRow(const detail::Statement& statement, const std::vector<Column>& columns)
+        : st_(statement), columns_(columns) {}
     void Check(int32_t column) const;
     vb::Variant Value(int32_t column) const;
 
-    sqlite3_stmt* st_;
+    const detail::Statement& st_;
     const std::vector<Column>& columns_;
 };
 
@@ -93,8 +94,6 @@ public:
     // its statement is finalised after the read instead of kept for reuse,
     // so it pushes out none of the statements the program runs again.
     void ReadRowsOnce(std::string_view jetSql, const std::function<void(const QueryRow&)>& visit);
-    // How many prepared statements are kept for reuse on this file (for tests).
-    size_t KeptStatements() const;
 
     // Runs a Jet action statement. With dbFailOnError any failing row raises
     // and the whole statement is undone; without it rows that cannot be
@@ -112,6 +111,11 @@ public:
     // Stores a named query (kept with the file; the program never opens it).
     // The text must translate and prepare, else its error is raised.
     void CreateQueryDef(std::string name, std::string_view sql);
+    // A temporary query (not stored) of a Jet action statement with "?"
+    // parameters, for running it many times with other values (QueryDef.h).
+    // Raises as Execute would for a text that does not translate; a SELECT
+    // raises 3065. Closed with the database.
+    std::shared_ptr<QueryDef> CreateQueryDef(std::string_view sql);
     // The stored text of a named query (3265 when there is none).
     std::string QueryDefSQL(std::string_view name) const;
 
@@ -153,6 +157,7 @@ private:
 
     std::shared_ptr<detail::Connection> connection_;
     std::vector<std::weak_ptr<Recordset>> recordsets_;
+    std::vector<std::weak_ptr<QueryDef>> queries_;
     int32_t recordsAffected_ = 0;
 };
 

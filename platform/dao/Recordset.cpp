@@ -280,6 +280,7 @@ jet::Translation TranslateSelect(Connection& conn, std::string_view jetSql) {
     jet::Translation t = jet::Translate(jetSql, conn.Schema());
     if (!t.isSelect)
         Raise(err::InvalidOperation, "Invalid operation: an action query cannot be opened as a recordset.");
+    jet::RefuseParameters(t);
     return t;
 }
 

@@ -14,6 +14,7 @@
 
 #include "mainwindow/clsPoolWarmUp.h"
 #include "tests/mainwindow/MainWindowHost.h"
+#include "tests/support/PreparedStatements.h"
 #include "tests/support/RawPool.h"
 
 namespace {
@@ -134,15 +135,20 @@ TEST_F(clsPoolWarmUpTest, ReadsInSlicesWhileAnotherCopyWritesBetweenThem) {
 // the statements the window runs again stay prepared however many slices
 // the week takes.
 TEST_F(clsPoolWarmUpTest, KeepsNoneOfItsOneSliceStatements) {
+    const tktest::ConnectionRecorder connections;
+    ClosePool();
+    OpenPool();
+    sqlite3* const connection = connections.Last();
+    ASSERT_NE(connection, nullptr);
     dao::Database& db = *modBase::PoolDatabase;
     db.ReadRows("SELECT * FROM tblVersion;", [](const dao::QueryRow&) {});
-    const size_t kept = db.KeptStatements();
-    ASSERT_GT(kept, 0U);
+    const auto kept = tktest::PreparedStatements(connection);
+    ASSERT_FALSE(kept.empty());
     clsPoolWarmUp warmUp;
     warmUp.Week(kWeek);
     while (warmUp.RunSlice()) {}
     EXPECT_GT(warmUp.LastCost().Slices, 4);
-    EXPECT_EQ(db.KeptStatements(), kept);
+    EXPECT_EQ(tktest::PreparedStatements(connection), kept);
 }
 
 // The warm-up runs on the window's own turns; while another copy holds the

@@ -227,7 +227,12 @@ std::shared_ptr<Connection> OpenConnection(const OpenRequest& request) {
         CheckExisting(conn->path, request.readOnly);
     }
     try {
-        int flags = request.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+        // A connection is used by one thread at a time (the program's own
+        // thread; a test's other thread opens one of its own), so SQLite's
+        // lock around every call on it buys nothing and costs each row read.
+        // Its statements kept for reuse are finalised only on its own behalf
+        // (Sqlite.cpp), never by another connection's thread.
+        const int flags = (request.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
         int rc = sqlite3_open_v2(conn->path.c_str(), &conn->db, flags, nullptr);
         if (rc != SQLITE_OK) RaiseOpen(conn->db, rc);
         ApplyKey(conn->db, conn->key);
@@ -260,6 +265,10 @@ namespace {
 
 std::string LevelName(int level) { return "tk_level_" + std::to_string(level); }
 
+// A level's savepoint and its release are a handful of texts that a
+// computation writing row by row runs for every row: kept prepared.
+void RunLevelStatement(sqlite3* db, const std::string& sql) { Statement(db, sql).Run(); }
+
 // After a disk, memory or lock failure the engine may end a transaction on its
 // own; whatever runs after that must not go to the file outside it.
 [[noreturn]] void RaiseTransactionLost() {
@@ -278,7 +287,7 @@ void Connection::JoinWorkspaceTransaction() {
         txn = TxnOwner::Workspace;  // an AddNew's own transaction is taken over
         levels = 1;
     }
-    for (; levels < depth; ++levels) Exec(db, "SAVEPOINT " + LevelName(levels + 1));
+    for (; levels < depth; ++levels) RunLevelStatement(db, "SAVEPOINT " + LevelName(levels + 1));
 }
 
 void Connection::BeginImplicit() {
@@ -304,7 +313,7 @@ void Connection::CommitLevel(int level) {
     if (txn != TxnOwner::Workspace || levels < level) return;
     if (sqlite3_get_autocommit(db)) RaiseTransactionLost();  // the caller's rollback clears it
     if (level > 1) {
-        Exec(db, "RELEASE " + LevelName(level));
+        RunLevelStatement(db, "RELEASE " + LevelName(level));
         levels = level - 1;
         return;
     }

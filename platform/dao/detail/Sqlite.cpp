@@ -113,6 +113,20 @@ int32_t JetNumberFor(int extendedCode, std::string_view message) {
     }
 }
 
+bool IsRowFailure(int32_t number) {
+    switch (number) {
+        case err::DuplicateKey:
+        case err::RelatedRecordRequired:
+        case err::NullNotAllowed:
+        case err::ZeroLengthNotAllowed:
+        case err::FieldTooSmall:
+        case err::ValidationRule:
+        case err::CurrentlyLocked:
+        case err::NumericOverflow: return true;
+        default: return false;
+    }
+}
+
 void RaiseSqlite(sqlite3* db, int rc) {
     int extended = db ? sqlite3_extended_errcode(db) : rc;
     if ((extended & 0xff) != (rc & 0xff)) extended = rc;
@@ -174,7 +188,7 @@ struct KeptStatement {
     sqlite3_stmt* stmt;
 };
 
-constexpr size_t kKeptStatements = 64;
+constexpr size_t kKeptStatements = 64;  // per connection
 
 // Never destroyed: a pool still held by a global when the program's statics
 // go closes its connection after this list would otherwise be gone, and its
@@ -209,9 +223,13 @@ void Keep(sqlite3* db, std::string sql, sqlite3_stmt* stmt) {
         std::lock_guard guard(KeptLock());
         auto& kept = Kept();
         kept.push_back({db, std::move(sql), stmt});
-        if (kept.size() > kKeptStatements) {
-            dropped = kept.front().stmt;
-            kept.erase(kept.begin());
+        // Each connection's oldest goes, never another connection's: a
+        // statement is finalised only by the thread using its connection.
+        const auto ofThis = [db](const KeptStatement& k) { return k.db == db; };
+        if (static_cast<size_t>(std::count_if(kept.begin(), kept.end(), ofThis)) > kKeptStatements) {
+            const auto oldest = std::find_if(kept.begin(), kept.end(), ofThis);
+            dropped = oldest->stmt;
+            kept.erase(oldest);
         }
     }
     sqlite3_finalize(dropped);
@@ -230,12 +248,6 @@ void ForgetStatements(sqlite3* db) {
         });
     }
     for (sqlite3_stmt* stmt : dropped) sqlite3_finalize(stmt);
-}
-
-size_t KeptStatements(sqlite3* db) {
-    std::lock_guard guard(KeptLock());
-    return static_cast<size_t>(
-        std::count_if(Kept().begin(), Kept().end(), [&](const KeptStatement& k) { return k.db == db; }));
 }
 
 Statement::Statement(sqlite3* db, std::string_view sql, Reuse reuse) : db_(db) {

@@ -1,6 +1,7 @@
 #pragma once
 // The parsed form of a Jet statement.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ enum class ExprKind {
     In,        // args[0] [Not] In (sub | args[1..])
     Between,   // args[0] [Not] Between args[1] And args[2]
     Subquery,  // (SELECT ...) as a value
+    // "?", a value given when the statement runs; text: its number among
+    // the text's parameters, from 1 in the order written
+    Parameter,
 };
 
 struct Expr {
@@ -97,6 +101,7 @@ struct Statement {
     std::string table;                   // Insert target
     std::vector<std::string> columns;    // Insert column list
     std::vector<ExprPtr> values;         // Insert ... VALUES
+    int32_t parameters = 0;              // how many "?" the text holds
 };
 
 }  // namespace dao::jet::detail

@@ -224,6 +224,12 @@ private:
             case ExprKind::String: return Value{sql::Text(e.text), VT::Text, JetType::Unknown, false};
             case ExprKind::Null: return Value{"NULL", VT::Null, JetType::Unknown, false};
             case ExprKind::Boolean: return Value{sql::Boolean(e.boolValue), VT::Bool, JetType::Unknown, false};
+            // Numbered, so that a value written twice (an UPDATE over joins
+            // repeats its WHERE) is bound once. A criterion has no values to
+            // bind: there it is a name nothing answers to.
+            case ExprKind::Parameter:
+                if (criterion_) return Unknown("?" + e.text);
+                return Value{"?" + e.text, VT::Unknown, JetType::Unknown, false};
             case ExprKind::Column: return Column(e, scope);
             case ExprKind::Star: ThrowSyntax("*");
             case ExprKind::Unary: return Unary(e, scope);

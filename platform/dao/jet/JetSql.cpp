@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/dao/jet/Emitter.h"
+#include "platform/dao/jet/Errors.h"
 #include "platform/dao/jet/Lexer.h"
 #include "platform/dao/jet/Parser.h"
 #include "platform/vb/Ascii.h"
@@ -130,6 +131,7 @@ Translation Translate(std::string_view jetSql, const SchemaInfo& schema) {
     t.sql = std::move(e.sql);
     t.sqlOrIgnore = std::move(e.sqlOrIgnore);
     t.columns = std::move(e.columns);
+    t.parameters = st.parameters;
     TheCache().Store(key, t);
     return t;
 }
@@ -137,6 +139,10 @@ Translation Translate(std::string_view jetSql, const SchemaInfo& schema) {
 std::string TranslateCriterion(std::string_view jetCriterion, const std::vector<ResultColumn>& columns) {
     const detail::ExprPtr e = detail::ParseExpression(jetCriterion);
     return detail::EmitCriterion(*e, columns);
+}
+
+void RefuseParameters(const Translation& translation) {
+    if (translation.parameters > 0) detail::ThrowTooFewParameters(translation.parameters);
 }
 
 void ClearTranslationCache() { TheCache().Clear(); }

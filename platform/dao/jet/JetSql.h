@@ -6,6 +6,9 @@
 // division, Jet's `&` and text `+`, case-insensitive text, GROUP BY a constant,
 // UPDATE over joins.
 //
+// A "?" stands for a value given when the statement runs (a parameter): a
+// statement run many times with other values is translated and prepared once.
+//
 // Errors are vb::Error with Jet's numbers and texts:
 //   3075  syntax error in a query expression (the description quotes it), or a
 //         function called with the wrong number of arguments
@@ -103,6 +106,10 @@ struct Translation {
 
     // SELECT only: the result columns in order.
     std::vector<ResultColumn> columns;
+
+    // How many values the text leaves to be given: each "?" of the Jet text
+    // is a parameter, written ?1, ?2 ... in the order of the Jet text.
+    int32_t parameters = 0;
 };
 
 // Translates one Jet statement. Results are cached by the exact Jet text (and
@@ -115,6 +122,10 @@ Translation Translate(std::string_view jetSql, const SchemaInfo& schema);
 // emitted as [name] so the caller can evaluate it with
 // "SELECT <expression> FROM (SELECT ? AS [col1], ? AS [col2] ...)".
 std::string TranslateCriterion(std::string_view jetCriterion, const std::vector<ResultColumn>& columns);
+
+// Raises 3061 ("Too few parameters. Expected n.") for a text with
+// parameters: what runs a text without values for them.
+void RefuseParameters(const Translation& translation);
 
 // Drops every cached translation (tests; a schema rebuilt under the same name).
 void ClearTranslationCache();

@@ -106,7 +106,7 @@ private:
                 return Token{Tok::Symbol, std::string(two), 0, 0};
             }
         }
-        static constexpr std::string_view kOne = "&+-*/\\^=<>(),.;";
+        static constexpr std::string_view kOne = "&+-*/\\^=<>(),.;?";
         if (kOne.find(sql_[pos_]) == std::string_view::npos) Fail();
         return Token{Tok::Symbol, std::string(1, sql_[pos_++]), 0, 0};
     }

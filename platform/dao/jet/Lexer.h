@@ -14,7 +14,7 @@ enum class Tok {
     Bracket,  // [name], text without the brackets
     Number,   // decimal literal, text as written
     String,   // 'text' or "text", value with doubled quotes undone
-    Symbol,   // operator or punctuation
+    Symbol,   // operator or punctuation, or "?" (a parameter)
 };
 
 struct Token {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "platform/dao/jet/Errors.h"
 #include "platform/dao/jet/Lexer.h"
@@ -59,6 +60,7 @@ public:
         } catch (const ParseFailure& f) {
             Report(f);
         }
+        st.parameters = parameters_;
         return st;
     }
 
@@ -565,6 +567,12 @@ private:
                 return e;
             case Tok::Symbol:
                 if (t.text == "(") return Parenthesised();
+                if (t.text == "?") {
+                    Take();
+                    e->kind = ExprKind::Parameter;
+                    e->text = std::to_string(++parameters_);
+                    return e;
+                }
                 Fail();
             case Tok::Word:
                 if (AcceptWord("NULL")) {
@@ -655,6 +663,7 @@ private:
     size_t lastExprStart_ = kNone;  // the last whole expression read, for "missing operator"
     size_t lastExprEnd_ = kNone;    // token index just past it
     int32_t kind_ = err::SyntaxErrorSelect;
+    int32_t parameters_ = 0;
 };
 
 }  // namespace

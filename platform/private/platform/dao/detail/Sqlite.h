@@ -21,6 +21,9 @@ namespace dao::detail {
 [[noreturn]] void RaiseWritingInto(sqlite3* db, int rc, const std::string& file);
 // The engine number for a SQLite result (extended code and message).
 int32_t JetNumberFor(int extendedCode, std::string_view message);
+// Whether an engine error is a failure of single rows, which an action run
+// without dbFailOnError passes over.
+bool IsRowFailure(int32_t number);
 
 // A prepared statement, finalised when it goes out of scope.
 class Statement {
@@ -49,8 +52,6 @@ private:
 
 // Finalises the statements kept for reuse on `db`; called before it closes.
 void ForgetStatements(sqlite3* db);
-// How many statements are kept for reuse on `db`.
-size_t KeptStatements(sqlite3* db);
 
 // Runs SQL text without results; raises on an error.
 void Exec(sqlite3* db, std::string_view sql);
