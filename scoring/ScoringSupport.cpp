@@ -83,14 +83,22 @@ std::vector<Criterion> ReadCriteria(std::string_view list, std::string_view when
 
 // ---- Database ------------------------------------------------------------------
 
-void RunAction(const std::string& sql) {
-    auto& db = Pool();
-    modBase::SqlText = sql;
+PreparedAction::PreparedAction(const std::string& jetSql) : query_(Pool().CreateQueryDef(jetSql)) {}
+
+PreparedAction::~PreparedAction() { query_->Close(); }
+
+void PreparedAction::Run(const std::vector<vb::Variant>& values) {
+    for (size_t i = 0; i < values.size(); ++i) query_->Parameters(static_cast<int32_t>(i), values[i]);
+    modBase::SqlText = query_->SQL();
     dao::TransactionGuard transaction(PoolWorkspace());
-    db.Execute(sql, dao::dbFailOnError);
+    query_->Execute(dao::dbFailOnError);
     transaction.Commit();
     ++Statements();
     if (StatementObserver()) StatementObserver()(Statements());
+}
+
+void RunAction(const std::string& jetSql, const std::vector<vb::Variant>& values) {
+    PreparedAction(jetSql).Run(values);
 }
 
 int64_t StatementCount() { return Statements(); }

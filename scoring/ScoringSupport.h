@@ -17,6 +17,7 @@
 
 namespace dao {
 class Database;
+class QueryDef;
 class Recordset;
 }  // namespace dao
 
@@ -56,14 +57,34 @@ std::vector<Criterion> ReadCriteria(std::string_view list, std::string_view when
 
 using modBase::OpenQuery;
 using modBase::Pool;
-// Runs one action statement with fail-on-error inside a workspace transaction
-// level of its own (nested in the computation's); a failure rolls that level
-// back and raises.
-void RunAction(const std::string& sql);
-// How many statements RunAction has run in this process.
+// An action statement on the pool whose values are "?" parameters, translated
+// and prepared once and run for every row it writes: a computation that
+// writes a row per member prepares one statement per table, not one per
+// member, and its statement takes no place among those the screens run again.
+// Each Run runs it with fail-on-error inside a workspace transaction level of
+// its own (nested in the computation's); a failure rolls that level back and
+// raises.
+class PreparedAction {
+public:
+    explicit PreparedAction(const std::string& jetSql);
+    ~PreparedAction();
+    PreparedAction(const PreparedAction&) = delete;
+    PreparedAction& operator=(const PreparedAction&) = delete;
+
+    // The parameters' values in the order of the text's "?".
+    void Run(const std::vector<vb::Variant>& values);
+
+private:
+    std::shared_ptr<dao::QueryDef> query_;
+};
+
+// Runs a statement made for one run (its values given for its "?"), as
+// PreparedAction runs each of its rows; its statement is not kept.
+void RunAction(const std::string& jetSql, const std::vector<vb::Variant>& values);
+// How many statements PreparedAction and RunAction have run in this process.
 int64_t StatementCount();
-// Called with StatementCount after each statement RunAction ran, when set
-// (for measuring, and for tests that stop a run at a chosen statement).
+// Called with StatementCount after each statement run, when set (for
+// measuring, and for tests that stop a run at a chosen statement).
 std::function<void(int64_t)>& StatementObserver();
 
 // Runs a computation that writes standings, forecasts or winnings as one

@@ -3,6 +3,7 @@
 #include "scoring/clsResults.h"
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -31,10 +32,6 @@ const std::vector<std::string>& WeekColumns() {
 
 const char* const kWeekOrder[] = {" DESC, ", ", ", " DESC, ", " DESC, ", ", ", " DESC, ", ", ", " DESC, ", " DESC, "};
 
-std::string RowKey(int32_t WeekID, int32_t MemID) {
-    return " WHERE WeekID=" + sql::Integer(WeekID) + " AND MemID=" + sql::Integer(MemID) + ";";
-}
-
 // The members in the member table's stored order.
 std::vector<int32_t> ReadMemberIDs() {
     std::vector<int32_t> ids;
@@ -45,20 +42,25 @@ std::vector<int32_t> ReadMemberIDs() {
     return ids;
 }
 
-std::string CountersSql(const std::string& table, int32_t WeekID, const clsPoints& p) {
-    const bool decided = p.GamesWon() + p.GamesLost() >= 1;
-    auto whole = [&](int32_t v) { return sql::Integer(decided ? v : 0); };
-    auto fraction = [&](double v) { return sql::Number(decided ? v : 0.0); };
-    return "UPDATE " + table + " SET PointsWon=" + whole(p.PointsWon()) + ", PointsLost=" + whole(p.PointsLost()) +
-           ", PointsPerc=" + fraction(p.PointsPercentage()) + ", GamesWon=" + whole(p.GamesWon()) +
-           ", GamesLost=" + whole(p.GamesLost()) + ", GamesPerc=" + fraction(p.GamesPercentage()) +
-           ", TieDiff=" + whole(p.TieDifference()) + ", TieWinnerPicked=" + whole(p.TieWinnerPicked()) +
-           ", TieUnderTotal=" + whole(p.TieUnderTotal()) + RowKey(WeekID, p.MemberID());
+// One member's row of a week standings table: the counters in the order of
+// WeekColumns, then the week and the member.
+std::string CountersSql(const std::string& table) {
+    std::string sql = "UPDATE " + table + " SET ";
+    for (size_t i = 0; i < WeekColumns().size(); ++i) sql += (i ? ", " : "") + WeekColumns()[i] + "=?";
+    return sql + " WHERE WeekID=? AND MemID=?;";
 }
 
-std::string AnalysisSql(int32_t WeekID, const clsPoints& p) {
-    return "UPDATE tblPicks SET Analysis=" + sql::Text(p.AnalysisString()) + RowKey(WeekID, p.MemberID());
+std::vector<vb::Variant> CounterValues(int32_t WeekID, const clsPoints& p) {
+    const bool decided = p.GamesWon() + p.GamesLost() >= 1;
+    auto whole = [&](int32_t v) { return vb::Variant(decided ? v : 0); };
+    auto fraction = [&](double v) { return vb::Variant(decided ? v : 0.0); };
+    return {whole(p.PointsWon()),     whole(p.PointsLost()),      fraction(p.PointsPercentage()),
+            whole(p.GamesWon()),      whole(p.GamesLost()),       fraction(p.GamesPercentage()),
+            whole(p.TieDifference()), whole(p.TieWinnerPicked()), whole(p.TieUnderTotal()),
+            vb::Variant(WeekID),      vb::Variant(p.MemberID())};
 }
+
+constexpr const char* kAnalysisSql = "UPDATE tblPicks SET Analysis=? WHERE WeekID=? AND MemID=?;";
 
 std::string RankedRowsSql(const std::string& table, int32_t WeekID, const std::vector<scoring::Criterion>& criteria) {
     std::string sql = "SELECT " + table + ".WeekID, " + table + ".MemID";
@@ -102,6 +104,9 @@ bool clsResults::ScoreWeek(int32_t WeekID, int32_t TieResult, const std::string&
         // Within one run results and options stay as they are: read them once.
         const auto games = modData::LoadWeekGames(WeekID, TieResult);
         const auto sheets = clsPoints::ReadWeekSheets(WeekID);
+        scoring::PreparedAction counters(CountersSql(Table));
+        std::optional<scoring::PreparedAction> analysis;
+        if (WithAnalysis) analysis.emplace(kAnalysisSql);
         for (int32_t memID : ReadMemberIDs()) {
             // The first member that cannot be scored or stored ends the run:
             // one message that says whose sheet it was, not one per member.
@@ -113,8 +118,12 @@ bool clsResults::ScoreWeek(int32_t WeekID, int32_t TieResult, const std::string&
                 else
                     points.CalculatePoints(memID, sheet->second.Selections, sheet->second.TiePoints, games);
                 if (!points.Succeeded()) throw points.Failure();
-                PassingNoRecord([&] { scoring::RunAction(CountersSql(Table, WeekID, points)); });
-                if (WithAnalysis) PassingNoRecord([&] { scoring::RunAction(AnalysisSql(WeekID, points)); });
+                PassingNoRecord([&] { counters.Run(CounterValues(WeekID, points)); });
+                if (analysis)
+                    PassingNoRecord([&] {
+                        analysis->Run({vb::Variant(points.AnalysisString()), vb::Variant(WeekID),
+                                       vb::Variant(points.MemberID())});
+                    });
             } catch (const std::exception& e) {
                 throw scoring::AtMemberAndWeek(vb::FromException(e), memID, WeekID);
             }
@@ -125,12 +134,12 @@ bool clsResults::ScoreWeek(int32_t WeekID, int32_t TieResult, const std::string&
 
 bool clsResults::RankStandingsTable(int32_t WeekID, const std::string& Table) {
     return Reported([&] {
-        scoring::RunAction("UPDATE " + Table + " SET Rank=0, Trail=''" + " WHERE WeekID=" + sql::Integer(WeekID) + ";");
+        scoring::RunAction("UPDATE " + Table + " SET Rank=0, Trail='' WHERE WeekID=?;", {vb::Variant(WeekID)});
         const auto criteria = scoring::ReadCriteria(scoring::PoolText("WeekStandings"), modBase::DefaultWeekStandings);
         auto rows = scoring::OpenQuery(RankedRowsSql(Table, WeekID, criteria));
+        scoring::PreparedAction ranked("UPDATE " + Table + " SET Rank=?, Trail=? WHERE WeekID=? AND MemID=?;");
         scoring::RankRows(*rows, WeekColumns(), criteria, scoring::WeekTrail, [&](const scoring::RankedRow& row) {
-            scoring::RunAction("UPDATE " + Table + " SET Rank=" + sql::Integer(row.Rank) +
-                               ", Trail=" + sql::Text(row.Trail) + RowKey(WeekID, row.MemID));
+            ranked.Run({vb::Variant(row.Rank), vb::Variant(row.Trail), vb::Variant(WeekID), vb::Variant(row.MemID)});
         });
         rows->Close();
         return true;
@@ -152,7 +161,7 @@ bool clsResults::WeekStandings(int32_t WeekID, bool RecomputeWinnings) {
     if (!RankStandingsTable(WeekID, kWeekTable)) return false;
     if (modBase::IsWeekOpen(WeekID)) {
         const bool cleared = Reported([&] {
-            scoring::RunAction("UPDATE tblWeek SET Winnings=0 WHERE WeekID=" + sql::Integer(WeekID) + ";");
+            scoring::RunAction("UPDATE tblWeek SET Winnings=0 WHERE WeekID=?;", {vb::Variant(WeekID)});
             return true;
         });
         if (!cleared) return false;

@@ -4,17 +4,12 @@
 
 #include "core/clsData.h"
 #include "core/modBase.h"
-#include "platform/dao/SqlLiteral.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Format.h"
 #include "scoring/ScoringSupport.h"
 #include "scoring/clsResults.h"
 
 namespace {
-
-namespace sql = dao::sql;
-
-constexpr int kMoneyDecimals = 2;
 
 // The catalogue the main window made, or one of our own: it keeps no state.
 clsData& Catalogue() {
@@ -30,14 +25,14 @@ double Share(double total, int32_t members) { return vb::CDbl(vb::Format(total /
 
 bool clsResults::CalculateWeekWinnings(int32_t WeekID) {
     try {
-        scoring::RunAction("UPDATE tblWeek SET Winnings=0 WHERE WeekID=" + sql::Integer(WeekID) + ";");
+        scoring::RunAction("UPDATE tblWeek SET Winnings=0 WHERE WeekID=?;", {vb::Variant(WeekID)});
         const int32_t payingRanks = Catalogue().GetNumRankingsPayingOut();
         for (int32_t rank = 1; rank <= payingRanks;) {
             const int32_t tied = Catalogue().CountRankingsInWeek(WeekID, rank);
             if (tied == 0) break;
             const double amount = Share(Catalogue().GetRankingPayoutRange(rank, rank + tied - 1), tied);
-            scoring::RunAction("UPDATE tblWeek SET Winnings=" + sql::Fixed(amount, kMoneyDecimals) +
-                               " WHERE WeekID=" + sql::Integer(WeekID) + " AND Rank=" + sql::Integer(rank) + ";");
+            scoring::RunAction("UPDATE tblWeek SET Winnings=? WHERE WeekID=? AND Rank=?;",
+                               {vb::Variant(amount), vb::Variant(WeekID), vb::Variant(rank)});
             rank += tied;
         }
         return true;

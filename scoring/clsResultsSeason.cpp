@@ -56,13 +56,16 @@ std::string SeasonSql(int32_t WeekID, const std::vector<scoring::Criterion>& cri
     return sql + "tblMembers.Member;";
 }
 
-std::string SeasonRowSql(int32_t WeekID, const scoring::RankedRow& row) {
+// A member's season row: rank, trail, then the values in the order of SeasonValues.
+constexpr const char* kSeasonRowSql =
+    "UPDATE tblSeason SET Rank=?, Trail=?, TieAverage=?, PointsWon=?, PointsLost=?, PointsPerc=?, GamesWon=?, "
+    "GamesLost=?, GamesPerc=? WHERE WeekID=? AND MemID=?;";
+
+std::vector<vb::Variant> SeasonValues(int32_t WeekID, const scoring::RankedRow& row) {
     const auto& v = row.Values;
-    return "UPDATE tblSeason SET Rank=" + sql::Integer(row.Rank) + ", Trail=" + sql::Text(row.Trail) +
-           ", TieAverage=" + sql::Number(v[6]) + ", PointsWon=" + sql::Number(v[0]) +
-           ", PointsLost=" + sql::Number(v[1]) + ", PointsPerc=" + sql::Number(v[2]) +
-           ", GamesWon=" + sql::Number(v[3]) + ", GamesLost=" + sql::Number(v[4]) + ", GamesPerc=" + sql::Number(v[5]) +
-           " WHERE WeekID=" + sql::Integer(WeekID) + " AND MemID=" + sql::Integer(row.MemID) + ";";
+    return {vb::Variant(row.Rank), vb::Variant(row.Trail), vb::Variant(v[6]),     vb::Variant(v[0]),
+            vb::Variant(v[1]),     vb::Variant(v[2]),      vb::Variant(v[3]),     vb::Variant(v[4]),
+            vb::Variant(v[5]),     vb::Variant(WeekID),    vb::Variant(row.MemID)};
 }
 
 // The completed weeks from WeekID on, in the schedule's stored order.
@@ -83,12 +86,13 @@ std::vector<int32_t> CompletedWeeksFrom(int32_t WeekID) {
 
 bool clsResults::CalculateSeasonStandings(int32_t WeekID) {
     try {
-        scoring::RunAction("UPDATE tblSeason SET Rank=0, Trail='' WHERE WeekID=" + sql::Integer(WeekID) + ";");
+        scoring::RunAction("UPDATE tblSeason SET Rank=0, Trail='' WHERE WeekID=?;", {vb::Variant(WeekID)});
         const auto criteria =
             scoring::ReadCriteria(scoring::PoolText("SeasonStandings"), modBase::DefaultSeasonStandings);
         auto rows = scoring::OpenQuery(SeasonSql(WeekID, criteria));
+        scoring::PreparedAction seasonRow(kSeasonRowSql);
         scoring::RankRows(*rows, SeasonColumns(), criteria, scoring::SeasonTrail,
-                          [&](const scoring::RankedRow& row) { scoring::RunAction(SeasonRowSql(WeekID, row)); });
+                          [&](const scoring::RankedRow& row) { seasonRow.Run(SeasonValues(WeekID, row)); });
         rows->Close();
         return true;
     } catch (const std::exception& e) {

@@ -21,6 +21,7 @@
 #endif
 #include <sqlcipher/sqlite3.h>
 
+#include "tests/support/PreparedStatements.h"
 #include "tests/support/RawPool.h"
 #include "scoring/clsRankings.h"
 #include "scoring/StandingsRanking.h"
@@ -297,6 +298,64 @@ TEST_F(Standings, CriteriaOrders) {
         EXPECT_EQ(InMemory(2), c.inMemory.empty() ? c.stored : c.inMemory) << c.criteria;
     }
     EXPECT_TRUE(Messages().empty());
+}
+
+// A member with picks but no points decided (every pick at confidence 0 in a
+// ranked pool) holds a point percentage of 0 wherever one is ranked by it:
+// level with a member who lost every point, below all who won one, and never
+// a division by nothing. Frank picks two covering teams at 0 each in week 2.
+TEST_F(Standings, PicksWithoutDecidedPointsRankAtAPointPercentageOfZero) {
+    AddMember("Frank");
+    SetPicks(2, "Frank", {{"SEA", "DET", 1, 0}, {"CLE", "PIT", 2, 0}}, 48);
+    StraightUp();
+    ASSERT_TRUE(Complete(1));
+    AgainstTheLine(0);
+    SetOption("WeekStandings", "'3-Y,1-N,2-N,4-N,5-N,6-N,7-N,8-N,9-N'");
+    SetOption("SeasonStandings", "'3-Y,1-N,2-N,4-N,5-N,6-N,7-N'");
+    ASSERT_TRUE(Complete(2));
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
+    struct Case {
+        const char* table;
+        Lines ranked;
+        int gamesWon;
+    };
+    const Case cases[] = {
+        {"tblWeek", {"Alice 1 ---", "Erin 1 ---", "Carol 3 0.071%", "Bob 4 1.000%", "Frank 4 1.000%"}, 2},
+        {"tblSeason", {"Alice 1 ---", "Carol 2 0.111%", "Dave 3 0.667%", "Bob 4 0.833%", "Frank 5 1.000%"}, 2},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Ranked(c.table, 2), c.ranked) << c.table;
+        const auto frank = Row(c.table, 2, "Frank");
+        EXPECT_EQ(frank.pointsWon + frank.pointsLost, 0) << c.table;
+        EXPECT_EQ(frank.gamesWon, c.gamesWon) << c.table;
+        EXPECT_EQ(ValueOf("SELECT PointsPerc FROM " + std::string(c.table) +
+                          " WHERE WeekID=" + std::to_string(Week(2)) + " AND MemID=" + std::to_string(Member("Frank")))
+                      .Text(),
+                  "0")
+            << c.table;
+    }
+    EXPECT_EQ(InMemory(2), cases[0].ranked);
+}
+
+// Completing a week writes a row per member into each table through one
+// prepared statement per table: the statements the screens run again stay
+// prepared however many members the pool has.
+TEST_F(Standings, CompletingAWeekKeepsTheScreensStatementsPrepared) {
+    modBase::PoolWorkspace->BeginTrans();
+    for (int m = 0; m < 80; ++m) AddMember("M" + std::to_string(100 + m));
+    modBase::PoolWorkspace->CommitTrans();
+    const tktest::ConnectionRecorder connections;
+    RawSql("");  // the pool opened again, on a connection recorded
+    sqlite3* const connection = connections.Last();
+    ASSERT_NE(connection, nullptr);
+    Db().ReadRows("SELECT Member FROM tblMembers WHERE MemID > 123456;", [](const dao::QueryRow&) {});
+    ASSERT_NE(tktest::PreparedWith(connection, "123456"), nullptr);
+
+    AgainstTheLine(0);
+    ASSERT_TRUE(Complete(2));
+    ASSERT_TRUE(clsResults().CalculateRunners(Week(2)));
+    EXPECT_EQ(Ranked("tblWeek", 2), (Lines{"Alice 1 ---", "Carol 2 1", "Erin 3 4", "Bob 4 14"}));
+    EXPECT_NE(tktest::PreparedWith(connection, "123456"), nullptr) << "the screen's statement was pushed out";
 }
 
 // Only the criteria the pool switched on separate members: one switched off
