@@ -8,6 +8,7 @@
 
 #include <QWidget>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/clsData.h"
@@ -93,16 +94,24 @@ TEST_F(scrForecast, TheAdministratorComputesOnceThenReads) {
 // Members of one rank are listed by name as the pool's names compare, the
 // engine's order of the same rows (see the standings screen's case).
 TEST_F(scrForecast, TiedMembersAreListedByNameAsThePoolComparesNames) {
-    Rename("Bob", "BOB");
-    Rename("Carol", "_Carol");
-    Rename("Dave", "\xC3\x89mile");
-    Rename("Erin", "erin");
-    Screen& s = Show(2);
-    const Lines names{"Alice", "_Carol", "BOB", "erin", "\xC3\x89mile"};
-    EXPECT_EQ(standingstest::Column(s.lstAway, 2), names);
-    EXPECT_EQ(standingstest::Column(s.lstHome, 2), names);
-    EXPECT_EQ(standingstest::Keys(s.lstAway), EngineOrder(clsData().qryRunAway(Week(2)), "dbM"));
-    EXPECT_EQ(standingstest::Keys(s.lstHome), EngineOrder(clsData().qryRunHome(Week(2)), "dbM"));
+    struct Case {
+        std::vector<std::pair<const char*, std::string>> names;
+        Lines listed;
+    };
+    const Case cases[] = {
+        {{{"Bob", "BOB"}, {"Carol", "_Carol"}, {"Dave", "\xC3\x89mile"}, {"Erin", "erin"}},
+         {"Alice", "_Carol", "BOB", "erin", "\xC3\x89mile"}},
+        {{{"Bob", "Alan"}, {"Carol", "Al"}, {"Dave", "Dave"}, {"Erin", "Erin"}},
+         {"Alice", "Al", "Alan", "Dave", "Erin"}},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [name, to] : c.names) Rename(name, to);
+        Screen& s = Show(2);
+        EXPECT_EQ(standingstest::Column(s.lstAway, 2), c.listed);
+        EXPECT_EQ(standingstest::Column(s.lstHome, 2), c.listed);
+        EXPECT_EQ(standingstest::Keys(s.lstAway), EngineOrder(clsData().qryRunAway(Week(2)), "dbM"));
+        EXPECT_EQ(standingstest::Keys(s.lstHome), EngineOrder(clsData().qryRunHome(Week(2)), "dbM"));
+    }
 }
 TEST_F(scrForecast, OtherLevelsSeeOnlyACurrentForecastOfLockedPicks) {
     const std::string warning = "The Pool Administrator has not made the forecast winners information available.";

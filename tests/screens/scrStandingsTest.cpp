@@ -6,6 +6,7 @@
 
 #include <QWidget>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/clsData.h"
@@ -121,21 +122,33 @@ TEST_F(scrStandings, ACompletedWeekShowsBothTablesAsCompiled) {
 
 // Members of one rank are listed by name as the pool's names compare, the
 // engine's order of the same rows: A-Z as a-z ("_" before "b"), every other
-// byte by its value ("e" before "\u00C9"), never by when they joined.
+// byte by its value ("e" before "\u00C9"), a name before a longer one it
+// begins ("Al" before "Alan"), never by when they joined.
 TEST_F(scrStandings, TiedMembersAreListedByNameAsThePoolComparesNames) {
-    Rename("Bob", "BOB");
-    Rename("Carol", "_Carol");
-    Rename("Dave", "\xC3\x89mile");
-    Rename("Erin", "erin");
+    struct Case {
+        std::vector<std::pair<const char*, std::string>> names;
+        Lines week, season;
+    };
+    const Case cases[] = {
+        {{{"Bob", "BOB"}, {"Carol", "_Carol"}, {"Dave", "\xC3\x89mile"}, {"Erin", "erin"}},
+         {"Alice", "_Carol", "BOB", "erin", "\xC3\x89mile"},
+         {"Alice", "_Carol", "BOB", "\xC3\x89mile", "erin"}},
+        {{{"Bob", "Alan"}, {"Carol", "Al"}, {"Dave", "Dave"}, {"Erin", "Erin"}},
+         {"Alice", "Al", "Alan", "Dave", "Erin"},
+         {"Alice", "Al", "Alan", "Dave", "Erin"}},
+    };
     CompleteWeeksOneAndTwo();
-    Show(2);
-    EXPECT_EQ(standingstest::Column(S().lstWeek, 2), (Lines{"Alice", "_Carol", "BOB", "erin", "\xC3\x89mile"}));
-    EXPECT_EQ(standingstest::Column(S().lstSeason, 3), (Lines{"Alice", "_Carol", "BOB", "\xC3\x89mile", "erin"}));
-    EXPECT_EQ(standingstest::Keys(S().lstWeek), EngineOrder(clsData().qryWeekStandings(Week(2)), "key"));
-    EXPECT_EQ(standingstest::Keys(S().lstSeason), EngineOrder(clsData().qrySeasonStandings(Week(2)), "key"));
-    // The last place's image goes to every member of the last rank.
-    EXPECT_EQ(S().lstWeek.CellImage(K("Dave"), 2), "sysToilet");
-    EXPECT_EQ(S().lstWeek.CellImage(K("Erin"), 2), "sysToilet");
+    for (const auto& c : cases) {
+        for (const auto& [name, to] : c.names) Rename(name, to);
+        Show(2);
+        EXPECT_EQ(standingstest::Column(S().lstWeek, 2), c.week);
+        EXPECT_EQ(standingstest::Column(S().lstSeason, 3), c.season);
+        EXPECT_EQ(standingstest::Keys(S().lstWeek), EngineOrder(clsData().qryWeekStandings(Week(2)), "key"));
+        EXPECT_EQ(standingstest::Keys(S().lstSeason), EngineOrder(clsData().qrySeasonStandings(Week(2)), "key"));
+        // The last place's image goes to every member of the last rank.
+        EXPECT_EQ(S().lstWeek.CellImage(K("Dave"), 2), "sysToilet");
+        EXPECT_EQ(S().lstWeek.CellImage(K("Erin"), 2), "sysToilet");
+    }
 }
 
 TEST_F(scrStandings, AnOpenWeekShowsTheSeasonOfTheLastCompletedWeek) {
