@@ -30,6 +30,9 @@ RUN=(
   # emoji and symbols drawn as outlines, which a printed page needs: the colour
   # emoji faces a desktop prefers hold pictures, which print as nothing
   fonts-symbola
+  # Han, Kana and Hangul for members' names on the screen and the printed page:
+  # the smallest face of Debian's that holds all three (5 MB installed)
+  fonts-wqy-microhei
 )
 
 HEADLESS=(
