@@ -334,19 +334,18 @@ void breakLine(std::string& line) {
 // words, so the run reads back as one text, its own blanks carried inside
 // the words. No word passes 75 characters and no line 76.
 void addEncodedRun(std::string& line, std::string_view run, bool first) {
-    while (!run.empty()) {
-        const size_t taken = column(line) + (first ? 0 : 1);
-        const size_t room = taken < kHeaderLineLimit ? std::min(kHeaderLineLimit - taken, kLongestEncodedWord) : 0;
-        NameWord here = nameWord(run, room);
-        if (here.used == run.size() || (here.used > 0 && room >= kLeastWordRoomOnLine)) {
-            line += (first ? "" : " ") + here.word;
-        } else {
-            breakLine(line);
-            here = nameWord(run, kLongestEncodedWord);
-            line += " " + here.word;
-        }
+    const size_t taken = column(line) + (first ? 0 : 1);
+    const size_t room = taken < kHeaderLineLimit ? std::min(kHeaderLineLimit - taken, kLongestEncodedWord) : 0;
+    const NameWord here = nameWord(run, room);
+    if (here.used == run.size() || (here.used > 0 && room >= kLeastWordRoomOnLine)) {
+        line += (first ? "" : " ") + here.word;
         run.remove_prefix(here.used);
-        first = false;
+    }
+    while (!run.empty()) {
+        const NameWord next = nameWord(run, kLongestEncodedWord);
+        breakLine(line);
+        line += " " + next.word;
+        run.remove_prefix(next.used);
     }
 }
 

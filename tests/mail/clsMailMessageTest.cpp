@@ -822,10 +822,13 @@ TEST(clsMail, DisplayNamesReadBackAsTypedInEveryReader) {
             }
         }
         // Lines within 78 characters, those with encoded words within 76;
-        // every encoded word within 75 and apart from what stands beside it.
+        // every encoded word within 75, apart from what stands beside it, and
+        // each after the first of a name on a folded line of its own, so that
+        // a name takes no more of them than it must.
         for (const auto& line : vb::Split(head, "\r\n")) {
             const auto words = encodedWordsIn(line);
             EXPECT_LE(line.size(), words.empty() ? 78U : 76U) << line;
+            EXPECT_EQ(line.find("?= =?"), std::string::npos) << line;
             EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](unsigned char c) { return c < 0x80; })) << line;
             for (const auto& [at, word] : words) {
                 EXPECT_LE(word.size(), 75U) << word;
