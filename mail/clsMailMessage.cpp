@@ -285,37 +285,59 @@ struct NameWord {
     size_t used = 0;
 };
 
-// The longest head of the text one encoded word of at most `room`
-// characters holds, in whole characters: a character cut in two would reach
-// a strict reader as two broken halves. The Q form, which keeps Latin
-// letters readable, where it holds as much as the shorter B form, else B.
-// A head that leaves text over ends after the last blank it holds, if any:
-// a reader that keeps a blank between two encoded words then shows it
-// beside the name's own blank rather than inside a word. Nothing is used
-// when not even one character fits.
-NameWord nameWord(std::string_view text, size_t room) {
+// The heads of the text one encoded word of at most `room` characters
+// holds, in whole characters (a character cut in two would reach a strict
+// reader as two broken halves): the longest in the Q form, the longest in
+// the B form, and the longest of either that ends after a blank; in bytes.
+struct WordHeads {
+    size_t q = 0, b = 0, afterBlank = 0;
+    size_t Longest() const { return std::max(q, b); }
+};
+
+WordHeads wordHeads(std::string_view text, size_t room) {
     const size_t frame = kWordStart.size() + kWordEnd.size();
-    std::string q;
-    size_t qUsed = 0, bUsed = 0, afterBlank = 0;
+    WordHeads heads;
+    size_t qSize = 0;
     for (size_t i = 0; i < text.size();) {
         const size_t n = std::min(utf8Length(static_cast<unsigned char>(text[i])), text.size() - i);
-        const std::string piece = qEncoded(text.substr(i, n));
-        const bool qFits = qUsed == i && frame + q.size() + piece.size() <= room;
-        const bool bFits = bUsed == i && frame + base64Size(i + n) <= room;
+        const size_t piece = qEncoded(text.substr(i, n)).size();
+        const bool qFits = heads.q == i && frame + qSize + piece <= room;
+        const bool bFits = heads.b == i && frame + base64Size(i + n) <= room;
         if (!qFits && !bFits) break;
         if (qFits) {
-            q += piece;
-            qUsed = i + n;
+            qSize += piece;
+            heads.q = i + n;
         }
-        if (bFits) bUsed = i + n;
+        if (bFits) heads.b = i + n;
         i += n;
-        if (text[i - 1] == ' ' && i < text.size()) afterBlank = i;
+        if (text[i - 1] == ' ' && i < text.size()) heads.afterBlank = i;
     }
-    size_t used = std::max(qUsed, bUsed);
-    if (used < text.size() && afterBlank > 0) used = afterBlank;
+    return heads;
+}
+
+// The encoded words the text takes, each the longest a folded line holds.
+size_t wordsNeeded(std::string_view text) {
+    size_t words = 0;
+    for (; !text.empty(); ++words) text.remove_prefix(wordHeads(text, kLongestEncodedWord).Longest());
+    return words;
+}
+
+// The first encoded word of the text within `room` characters: the longest
+// head, in the Q form, which keeps Latin letters readable, where it holds as
+// much as the shorter B form. A head that leaves text over ends after the
+// last blank it holds where the rest takes no more words that way: a reader
+// that keeps a blank between two encoded words then shows it beside the
+// name's own blank rather than inside a word. Nothing is used when not even
+// one character fits.
+NameWord nameWord(std::string_view text, size_t room) {
+    const WordHeads heads = wordHeads(text, room);
+    size_t used = heads.Longest();
     if (used == 0) return {};
+    if (used < text.size() && heads.afterBlank > 0 &&
+        wordsNeeded(text.substr(heads.afterBlank)) <= wordsNeeded(text.substr(used)))
+        used = heads.afterBlank;
     const std::string_view head = text.substr(0, used);
-    if (used <= qUsed) return {std::string(kWordStart) + qEncoded(head) + std::string(kWordEnd), used};
+    if (used <= heads.q) return {std::string(kWordStart) + qEncoded(head) + std::string(kWordEnd), used};
     return {std::string(kBase64WordStart) + base64Text(head) + std::string(kWordEnd), used};
 }
 

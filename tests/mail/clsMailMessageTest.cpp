@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <regex>
 #include <set>
@@ -782,6 +783,11 @@ TEST(clsMail, DisplayNamesReadBackAsTypedInEveryReader) {
     const QJsonArray results = read["messages"].toArray();
     ASSERT_EQ(results.size(), static_cast<qsizetype>(messages.size()));
     const bool pythonKeepsBlank = read["python_keeps_blank"].toBool();
+    // The fewest encoded words each long name can go in, wherever it stands: a
+    // reader that keeps a blank between two of them shows one more blank for
+    // every word more.
+    const std::map<std::string, int> fewestWords = {{zoe, 2},    {pushkin, 2}, {tokyo, 2},    {member, 2},
+                                                    {korean, 2}, {kana, 2},    {longWord, 2}, {sender200, 14}};
     const std::vector<std::string> readers = {
         "python-default", "python-strict", "python-compat32", "perl-strict", "perl-lenient", "java", "mutt"};
     for (size_t n = 0; n < messages.size(); ++n) {
@@ -795,6 +801,15 @@ TEST(clsMail, DisplayNamesReadBackAsTypedInEveryReader) {
             << QJsonDocument(result["defects"].toArray()).toJson().toStdString();
         const std::pair<const char*, std::vector<std::string>> fields[] = {
             {"From", {message.from}}, {"To", message.to}, {"Cc", message.cc}};
+        for (const auto& [field, typed] : fields) {
+            const QJsonArray words = result["encoded_words"].toObject()[field].toArray();
+            ASSERT_EQ(words.size(), static_cast<qsizetype>(typed.size())) << field;
+            for (size_t i = 0; i < typed.size(); ++i) {
+                const auto fewest = fewestWords.find(typed[i]);
+                if (fewest != fewestWords.end())
+                    EXPECT_EQ(words.at(static_cast<qsizetype>(i)).toInt(), fewest->second) << field << " " << typed[i];
+            }
+        }
         for (const auto& reader : readers) {
             SCOPED_TRACE(reader);
             const QJsonObject names = result["names"].toObject()[QString::fromStdString(reader)].toObject();
