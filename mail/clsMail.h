@@ -170,6 +170,8 @@ private:
     void AnswerLoginPrompt(const std::string& replyText);
 
     std::string GreetingDomain() const;
+    std::string MessageIdDomain() const;
+    std::string LocalDomain() const;
     bool SendsEightBit() const;
     bool BodyQuotedPrintable() const;
     bool BodyIsUtf8() const;
@@ -182,6 +184,7 @@ private:
                               const std::vector<std::string>& names) const;
     std::string SenderHeader(const std::string& field) const;
     std::string DateLine() const;
+    std::string MessageIdLine() const;
     std::string Boundary() const;
     void SendFile(const std::string& path, int32_t mode);
     static std::string UULine(const std::string& line, bool quoted);

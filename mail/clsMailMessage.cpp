@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <string_view>
 
 #include "core/TextFile.h"
@@ -23,6 +24,8 @@ namespace {
 
 constexpr const char* kCRLF = "\r\n";
 constexpr const char* kQuote = "\"";
+// What ends an address of a list but the last, before its line break.
+constexpr std::string_view kAddressSeparator = ", ";
 constexpr const char* kBoundaryPrefix = "----_=_NextPart_000_";
 constexpr const char* kBase64Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr std::string_view kDecodeAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
@@ -189,18 +192,20 @@ size_t column(const std::string& line) {
     return lineFeed == std::string::npos ? line.size() : line.size() - lineFeed - 1;
 }
 
-// A word added after a blank, on a new folded line when it would pass the limit.
-void addFolded(std::string& line, const std::string& word) {
-    if (column(line) + 1 + word.size() > kHeaderLineLimit) line += kCRLF;
+// A word added after a blank, on a new folded line when it would pass the
+// limit; `then` characters more (an address list's separator) are to follow
+// it on its line.
+void addFolded(std::string& line, const std::string& word, size_t then = 0) {
+    if (column(line) + 1 + word.size() + then > kHeaderLineLimit) line += kCRLF;
     line += " " + word;
 }
 
-// One character in the Q encoding of an encoded word. Only letters, digits
-// and "!*+-/" stand as themselves, which is safe in a display name as well
-// as in a subject.
-std::string qEncoded(std::string_view character) {
+// Text in the Q encoding of an encoded word, byte by byte. Only letters,
+// digits and "!*+-/" stand as themselves, which is safe in a display name as
+// well as in a subject.
+std::string qEncoded(std::string_view text) {
     std::string out;
-    for (const unsigned char c : character) {
+    for (const unsigned char c : text) {
         if (c == ' ')
             out += '_';
         else if (isAsciiAlphanumeric(c) ||
@@ -247,9 +252,15 @@ bool isAtom(std::string_view word) {
     });
 }
 
-// The longest encoded word: one on a folded line of its own after its blank.
+// The longest encoded word RFC 2047 allows: one on a folded line of its own
+// after its blank then fills the line's 76 characters.
 constexpr size_t kLongestEncodedWord = kHeaderLineLimit - 1;
 constexpr std::string_view kBase64WordStart = "=?utf-8?B?";
+// Less room than this left on a line, a display name's encoded words start
+// on a folded line of their own rather than spend a word on a few letters:
+// every place two encoded words meet is one more a faulty reader shows a
+// blank at.
+constexpr size_t kLeastWordRoomOnLine = kLongestEncodedWord / 2;
 
 std::string base64Text(std::string_view bytes) {
     std::string out;
@@ -266,97 +277,98 @@ std::string base64Text(std::string_view bytes) {
     return out;
 }
 
-// The UTF-8 text as one encoded word: in the Q form, which keeps Latin
-// letters readable, where that fits, else in the shorter B form; empty when
-// neither fits.
-std::string encodedWord(std::string_view text) {
-    std::string q;
+size_t base64Size(size_t bytes) { return (bytes + 2) / 3 * 4; }
+
+// One encoded word of a display name and the bytes of the text it holds.
+struct NameWord {
+    std::string word;
+    size_t used = 0;
+};
+
+// The heads of the text one encoded word of at most `room` characters
+// holds, in whole characters (a character cut in two would reach a strict
+// reader as two broken halves): the longest in the Q form, the longest in
+// the B form, and the longest of either that ends after a blank; in bytes.
+struct WordHeads {
+    size_t q = 0, b = 0, afterBlank = 0;
+    size_t Longest() const { return std::max(q, b); }
+};
+
+WordHeads wordHeads(std::string_view text, size_t room) {
+    const size_t frame = kWordStart.size() + kWordEnd.size();
+    WordHeads heads;
+    size_t qSize = 0;
     for (size_t i = 0; i < text.size();) {
         const size_t n = std::min(utf8Length(static_cast<unsigned char>(text[i])), text.size() - i);
-        q += qEncoded(text.substr(i, n));
+        const size_t piece = qEncoded(text.substr(i, n)).size();
+        const bool qFits = heads.q == i && frame + qSize + piece <= room;
+        const bool bFits = heads.b == i && frame + base64Size(i + n) <= room;
+        if (!qFits && !bFits) break;
+        if (qFits) {
+            qSize += piece;
+            heads.q = i + n;
+        }
+        if (bFits) heads.b = i + n;
         i += n;
+        if (text[i - 1] == ' ' && i < text.size()) heads.afterBlank = i;
     }
-    std::string word = std::string(kWordStart) + q + std::string(kWordEnd);
-    if (word.size() <= kLongestEncodedWord) return word;
-    word = std::string(kBase64WordStart) + base64Text(text) + std::string(kWordEnd);
-    return word.size() <= kLongestEncodedWord ? word : std::string();
+    return heads;
 }
 
-// A run of a display name's words as encoded words written one against the
-// next, with no blank between. Readers differ on a blank between two encoded
-// words of a name (RFC 2047 drops it, Python's email keeps it), but every
-// reader joins two that touch. Each word is the longest piece of the run that
-// fits one encoded word, ending after a blank of the run where the piece holds
-// one and cut between two letters only where it does not; empty when the run
-// would be too long for a header line, which then goes folded at its blanks.
-std::string touchingEncodedWords(std::string_view run) {
-    std::string out;
-    while (!run.empty()) {
-        size_t end = 0;
-        size_t afterBlank = 0;
-        for (size_t i = 0; i < run.size();) {
-            const size_t n = std::min(utf8Length(static_cast<unsigned char>(run[i])), run.size() - i);
-            if (encodedWord(run.substr(0, i + n)).empty()) break;
-            i += n;
-            end = i;
-            if (run[i - 1] == ' ' && i < run.size()) afterBlank = i;
-        }
-        if (end == 0) return {};
-        const bool midWord = end < run.size() && run[end] != ' ' && run[end - 1] != ' ';
-        if (midWord && afterBlank > 0) end = afterBlank;
-        out += encodedWord(run.substr(0, end));
-        run.remove_prefix(end);
-        if (out.size() > kLongestNameWord) return {};
-    }
-    return out;
+// The encoded words the text takes, each the longest a folded line holds.
+size_t wordsNeeded(std::string_view text) {
+    size_t words = 0;
+    for (; !text.empty(); ++words) text.remove_prefix(wordHeads(text, kLongestEncodedWord).Longest());
+    return words;
 }
 
-// A run of a display name's words as encoded words: touching where the run
-// fits a header line that way, else cut at its blanks, each blank carried
-// encoded at the start of the word after it, and only a single word too long
-// for any encoded word cut between its letters.
-std::vector<std::string> nameEncodedWords(const std::string& run) {
-    const std::string touching = touchingEncodedWords(run);
-    if (!touching.empty()) return {touching};
-    std::vector<std::string> out;
-    std::string group;
-    const auto flush = [&] {
-        if (group.empty()) return;
-        const std::string whole = encodedWord(group);
-        if (!whole.empty()) {
-            out.push_back(whole);
-        } else {
-            for (auto& word : encodedWords(group, kLongestEncodedWord)) out.push_back(std::move(word));
-        }
-        group.clear();
-    };
-    bool firstWord = true;
-    for (const auto& word : vb::Split(run, " ")) {
-        const std::string piece = firstWord ? word : " " + word;
-        firstWord = false;
-        if (!group.empty() && encodedWord(group + piece).empty()) flush();
-        group += piece;
-    }
-    flush();
-    return out;
+// The first encoded word of the text within `room` characters: the longest
+// head, in the Q form, which keeps Latin letters readable, where it holds as
+// much as the shorter B form. A head that leaves text over ends after the
+// last blank it holds where the rest takes no more words that way: a reader
+// that keeps a blank between two encoded words then shows it beside the
+// name's own blank rather than inside a word. Nothing is used when not even
+// one character fits.
+NameWord nameWord(std::string_view text, size_t room) {
+    const WordHeads heads = wordHeads(text, room);
+    size_t used = heads.Longest();
+    if (used == 0) return {};
+    if (used < text.size() && heads.afterBlank > 0 &&
+        wordsNeeded(text.substr(heads.afterBlank)) <= wordsNeeded(text.substr(used)))
+        used = heads.afterBlank;
+    const std::string_view head = text.substr(0, used);
+    if (used <= heads.q) return {std::string(kWordStart) + qEncoded(head) + std::string(kWordEnd), used};
+    return {std::string(kBase64WordStart) + base64Text(head) + std::string(kWordEnd), used};
 }
 
-// A piece of a display name added to a header line: straight after the
-// field's name or the previous address's separator, else after a blank. An
-// encoded word that would pass the limit where it stands goes on a folded
-// line of its own.
-void addPiece(std::string& line, const std::string& piece, bool first, bool encoded) {
-    if (!first) {
-        addFolded(line, piece);
-        return;
-    }
-    if (!encoded || column(line) + piece.size() <= kHeaderLineLimit) {
-        line += piece;
-        return;
-    }
+// A line break before what comes next on a header line, its trailing blanks
+// dropped; none where the line has just been broken (an address list's
+// continuation).
+void breakLine(std::string& line) {
     while (!line.empty() && line.back() == ' ') line.pop_back();
     if (line.empty() || line.back() != '\n') line += kCRLF;
-    line += " " + piece;
+}
+
+// A run of a display name's words as encoded words (RFC 2047): the first
+// where the run stands, straight after the field's name or the previous
+// address's separator (`first`) or after a blank, each later one on a folded
+// line of its own. Readers drop the folding white space between two encoded
+// words, so the run reads back as one text, its own blanks carried inside
+// the words. No word passes 75 characters and no line 76.
+void addEncodedRun(std::string& line, std::string_view run, bool first) {
+    const size_t taken = column(line) + (first ? 0 : 1);
+    const size_t room = taken < kHeaderLineLimit ? std::min(kHeaderLineLimit - taken, kLongestEncodedWord) : 0;
+    const NameWord here = nameWord(run, room);
+    if (here.used == run.size() || (here.used > 0 && room >= kLeastWordRoomOnLine)) {
+        line += (first ? "" : " ") + here.word;
+        run.remove_prefix(here.used);
+    }
+    while (!run.empty()) {
+        const NameWord next = nameWord(run, kLongestEncodedWord);
+        breakLine(line);
+        line += " " + next.word;
+        run.remove_prefix(next.used);
+    }
 }
 
 // A display name added to a header line: between quotes when it is plain
@@ -373,16 +385,17 @@ bool addDisplayName(std::string& line, const std::string& name) {
     bool first = true;
     for (size_t i = 0; i < words.size();) {
         if (isAtom(words[i])) {
-            addPiece(line, words[i++], first, false);
+            if (first)
+                line += words[i++];
+            else
+                addFolded(line, words[i++]);
             first = false;
             continue;
         }
         std::string run = words[i++];
         while (i < words.size() && !isAtom(words[i])) run += " " + words[i++];
-        for (const auto& word : nameEncodedWords(run)) {
-            addPiece(line, word, first, true);
-            first = false;
-        }
+        addEncodedRun(line, run, first);
+        first = false;
     }
     return true;
 }
@@ -671,6 +684,21 @@ std::string clsMail::DateLine() const {
            twoDigits(vb::Minute(now)) + ":" + twoDigits(vb::Second(now)) + " " + TimeZoneText_;
 }
 
+// A message's own name, unique the world over (RFC 5322 3.6.4): the moment
+// of sending and 64 random bits, under the sender's domain (else this
+// computer's), so that no two senders' names meet. A relay that finds none
+// adds its own, and filters count its absence against the message.
+std::string clsMail::MessageIdLine() const {
+    const vb::Date now = NowClock();
+    std::random_device random;
+    const uint64_t bits = (static_cast<uint64_t>(random()) << 32) | random();
+    std::string unique;
+    for (int shift = 60; shift >= 0; shift -= 4) unique += kHexDigits[(bits >> shift) & 0x0F];
+    return "Message-ID: <" + std::to_string(vb::Year(now)) + twoDigits(vb::Month(now)) + twoDigits(vb::Day(now)) +
+           twoDigits(vb::Hour(now)) + twoDigits(vb::Minute(now)) + twoDigits(vb::Second(now)) + "." + unique + "@" +
+           MessageIdDomain() + ">";
+}
+
 // The moment of sending as a date serial, eight digits, ".", eight digits,
 // whatever the locale.
 std::string clsMail::Boundary() const {
@@ -710,11 +738,12 @@ std::string clsMail::AddressHeader(const std::string& field, const std::vector<s
             // A blank before the address once the header holds anything, as it always has.
             if (!encoded && line.size() > start.size()) line += " ";
         }
+        const bool more = i + 1 < addresses.size();
         if (encoded)
-            addFolded(line, mailbox);
+            addFolded(line, mailbox, more ? kAddressSeparator.size() : 0);
         else
             line += mailbox;
-        if (i + 1 < addresses.size()) line += std::string(", ") + kCRLF + "    ";
+        if (more) line += std::string(kAddressSeparator) + kCRLF + "    ";
     }
     return line;
 }
@@ -728,6 +757,7 @@ void clsMail::SendHeaders(bool multipart) {
     if (!CcAddresses_.empty()) SendHeaderLine(AddressHeader("Cc", CcAddresses_, CcNames_));
     if (!ReplyToAddress_.empty()) SendHeaderLine("Reply-to: <" + headerValue(ReplyToAddress_) + ">");
     SendHeaderLine(subjectLine(Subject_));
+    SendLine(MessageIdLine());
     if (EncodeType_ != kEncodeMIME && EightBit()) {
         // Without these a reader would take the bytes for its own code page,
         // and a server that takes only 7-bit text would get 8-bit bytes.

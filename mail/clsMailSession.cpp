@@ -262,6 +262,21 @@ bool clsMail::OpenSession() {
 std::string clsMail::GreetingDomain() const {
     const std::string sender = domainOf(From_);
     if (isHostName(sender)) return sender;
+    return LocalDomain();
+}
+
+// The domain a message's Message-ID is named under: the sender's, when the
+// sender's address has one that is a host name; else this computer's name;
+// else the address literal of the connection's own end.
+std::string clsMail::MessageIdDomain() const {
+    const std::string sender = From_.find('@') == std::string::npos ? std::string() : domainOf(From_);
+    if (isHostName(sender)) return sender;
+    return LocalDomain();
+}
+
+// This computer's name, or the address literal of the connection's own end
+// where it has none that is a host name.
+std::string clsMail::LocalDomain() const {
     const std::string host = GetIPHost();
     if (isHostName(host)) return host;
     return addressLiteral(sckMail.LocalIP());
@@ -571,6 +586,7 @@ int32_t clsMail::EstimateSize() const {
     addAddresses(BccAddresses_, 1);
     if (!FromDisplayName_.empty()) n += characters(FromDisplayName_) + 3;
     n += characters(From_) + characters(Subject_) + characters(Message_);
+    n += characters(From_) + 48;  // the Message-ID line, under the sender's domain
     if (!ReplyToAddress_.empty()) n += characters(ReplyToAddress_) + 14;
     if (EncodeType_ == kEncodeMIME) {
         n += 64;

@@ -30,6 +30,9 @@ RUN=(
   # emoji and symbols drawn as outlines, which a printed page needs: the colour
   # emoji faces a desktop prefers hold pictures, which print as nothing
   fonts-symbola
+  # Han, Kana and Hangul for members' names on the screen and the printed page:
+  # the smallest face of Debian's that holds all three (5 MB installed)
+  fonts-wqy-microhei
 )
 
 HEADLESS=(
@@ -49,6 +52,10 @@ TEST=(
   libwrap0 libpam0g libcap2      # what the unpacked vsftpd links besides libc and libssl (see below)
   python3-html5lib               # the publishing tests read every page as a browser builds it
   python3-pandas                 # the export tests read the picks export as pandas users do
+  # the mail readers of peers, whose parsers read the mail tests' display names
+  # back (tests/mail/read_names.py): Perl's Encode::MIME::Header, mutt (on a
+  # terminal of its own from script(1), which every Debian has), Jakarta Mail
+  perl mutt libjakarta-mail-java default-jre-headless
   curl                           # the FTP upload benchmark's yardstick (curl -T)
   poppler-utils                  # pdfinfo, pdftotext, pdftoppm: the printing tests read the PDF they printed
   openbox                        # a window manager on that display: placement tests with real frames

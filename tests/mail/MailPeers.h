@@ -146,16 +146,29 @@ private:
     Peer peer_;
 };
 
-// What the real server would make of the message in a file (the JSON it keeps
-// beside each message it receives), for bytes that reached another peer.
-inline QJsonObject DescribeMessage(const std::string& file) {
-    const std::string cmd = std::string(kPython) + " '" + scriptPath("smtp_server.py") + "' --describe '" + file + "'";
-    FILE* pipe = ::popen(cmd.c_str(), "r");
+// The JSON object a command prints; `failure` says what went wrong when it fails.
+inline QJsonObject JsonPrintedBy(const std::string& command, const std::string& failure) {
+    FILE* pipe = ::popen(command.c_str(), "r");
     std::string out;
     char buffer[4096];
     for (size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    EXPECT_TRUE(pipe && ::pclose(pipe) == 0) << "the message could not be described: " << file;
+    EXPECT_TRUE(pipe && ::pclose(pipe) == 0) << failure;
     return QJsonDocument::fromJson(QByteArray::fromStdString(out)).object();
+}
+
+// What the real server would make of the message in a file (the JSON it keeps
+// beside each message it receives), for bytes that reached another peer.
+inline QJsonObject DescribeMessage(const std::string& file) {
+    return JsonPrintedBy(std::string(kPython) + " '" + scriptPath("smtp_server.py") + "' --describe '" + file + "'",
+                         "the message could not be described: " + file);
+}
+
+// What the mail readers of peers make of the display names in message files
+// (see read_names.py): each reader's names of From, To and Cc.
+inline QJsonObject ReadNames(const std::vector<std::string>& files) {
+    std::string command = std::string(kPython) + " '" + scriptPath("read_names.py") + "'";
+    for (const auto& file : files) command += " '" + file + "'";
+    return JsonPrintedBy(command, "the readers could not read the messages");
 }
 
 // The scripted peer: Script is its JSON script (see scripted_peer.py).
@@ -220,6 +233,16 @@ struct Outcome {
         });
     }
     int Endings() const { return successes + static_cast<int>(failures.size()); }
+};
+
+// This computer's name as the sender sees it, for as long as this lives: the
+// checks must not depend on whether the machine's own name resolves.
+class LocalHostName {
+public:
+    explicit LocalHostName(const std::string& name) { net::testhooks::SetHostName(name); }
+    ~LocalHostName() { net::testhooks::SetHostName(""); }
+    LocalHostName(const LocalHostName&) = delete;
+    LocalHostName& operator=(const LocalHostName&) = delete;
 };
 
 // A sender pointed at a local server with a valid sender and recipient.

@@ -12,7 +12,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,10 @@ namespace {
 
 constexpr const char* kBoundary = "----_=_NextPart_000_00046366.78821759";
 constexpr const char* kDate = "Date: Thu, 10 Dec 2026 18:55:02 +0100\r\n";
+// A message's Message-ID differs from message to message: the golden texts
+// hold this line where it stands, and the bytes sent are compared with it in
+// its place once its form is checked (ReadMessageId).
+constexpr const char* kMessageId = "Message-ID: <ID>\r\n";
 
 std::string fileBytes(size_t n) {
     std::string s;
@@ -45,7 +52,7 @@ std::string base64Lines(const std::string& data) {
 // The header lines every MIME message of the table starts with.
 std::string mimeHead(const std::string& to = "To: \"Bob\" <bob@example.org>\r\n",
                      const std::string& subject = "Subject: Week 1\r\n") {
-    return std::string(kDate) + "From: \"Pool Office\" <pool@example.org>\r\n" + to + subject +
+    return std::string(kDate) + "From: \"Pool Office\" <pool@example.org>\r\n" + to + subject + kMessageId +
            "MIME-Version: 1.0\r\nX-Priority: 3\r\nX-MSMail-Priority: Normal\r\nX-Mailer: Mailsprout 6.105\r\n";
 }
 
@@ -94,7 +101,8 @@ std::vector<Golden> goldenMessages() {
     for (int i = 0; i < 15; ++i) uu45 += "04%!";
     const std::string plainHead = std::string(kDate) +
                                   "From: \"Pool Office\" <pool@example.org>\r\nTo: \"Bob\" <bob@example.org>\r\n"
-                                  "Subject: Week 1\r\n";
+                                  "Subject: Week 1\r\n" +
+                                  kMessageId;
     return {
         {"MIME without attachments", [](clsMail& m, auto&) { m.Message("Hello\r\n."); },
          mimeHead() + textPart() + "\r\nHello\r\n..\r\n\r\n"},
@@ -136,7 +144,9 @@ std::vector<Golden> goldenMessages() {
          std::string(kDate) +
              "From: \"Pool Office\" <pool@example.org>\r\nTo: \"Bob\" <bob@example.org>\r\n"
              "Cc: \"Carol\" <carol@example.org>, \r\n    <dan@example.org>\r\nReply-to: <office@example.org>\r\n"
-             "Subject: Week 1\r\nMIME-Version: 1.0\r\nX-Priority: 3\r\nX-MSMail-Priority: Normal\r\n"
+             "Subject: Week 1\r\n" +
+             kMessageId +
+             "MIME-Version: 1.0\r\nX-Priority: 3\r\nX-MSMail-Priority: Normal\r\n"
              "X-Mailer: Mailsprout 6.105\r\nDisposition-Notification-To: \"Pool Office\" <pool@example.org>\r\n" +
              textPart() + "\r\nHello\r\n\r\n"},
         {"empty names",
@@ -160,7 +170,7 @@ std::vector<Golden> goldenMessages() {
              m.Subject("Week 1\r\nBcc: evil@example.com");
          },
          std::string(kDate) + "From: \"Pool \\\"Office\\\"  Bcc: evil@example.com\" <pool@example.org>\r\n" +
-             "To: \"Bob\\\\  X-Evil: 1\" <bob@example.org>\r\nSubject: Week 1  Bcc: evil@example.com\r\n" +
+             "To: \"Bob\\\\  X-Evil: 1\" <bob@example.org>\r\nSubject: Week 1  Bcc: evil@example.com\r\n" + kMessageId +
              "MIME-Version: 1.0\r\nX-Priority: 3\r\nX-MSMail-Priority: Normal\r\nX-Mailer: Mailsprout 6.105\r\n" +
              textPart() + "\r\nHello\r\n\r\n"},
         {"8-bit text in the ANSI code page", [](clsMail& m, auto&) { m.Message("Caf\xC3\xA9 \xC2\xBD"); },
@@ -244,7 +254,8 @@ std::vector<Golden> goldenMessages() {
              "From: =?utf-8?Q?Jos=C3=A9_N=C3=BA=C3=B1ez?= <pool@example.org>\r\n"
              "To: \"Bob\" <bob@example.org>, \r\n    =?utf-8?Q?Zo=C3=AB_=22Z=22=2C?= Smith <zoe@example.org>\r\n"
              "Subject: =?utf-8?Q?R=C3=A9sultats_de_la_semaine_1_=E2=80=93_le_classement_?=\r\n"
-             " =?utf-8?Q?g=C3=A9n=C3=A9ral_et_les_gains?=\r\n"
+             " =?utf-8?Q?g=C3=A9n=C3=A9ral_et_les_gains?=\r\n" +
+             kMessageId +
              "MIME-Version: 1.0\r\nX-Priority: 3\r\nX-MSMail-Priority: Normal\r\nX-Mailer: Mailsprout 6.105\r\n" +
              multipartHead() + textPart() + "\r\nHello\r\n\r\n--" + kBoundary +
              "\r\nContent-Type: text/plain;\r\n\tname*=utf-8''R%C3%A9sum%C3%A9.txt\r\n"
@@ -253,6 +264,36 @@ std::vector<Golden> goldenMessages() {
              base64Lines("abc") + "\r\n--" + kBoundary + "--\r\n",
          {{"R\xC3\xA9sum\xC3\xA9.txt", "abc"}}},
     };
+}
+
+// The Message-ID of a message as it crossed, checked to stand once in the
+// header and in the standard form (RFC 5322 3.6.4: "<" dot-atom-text "@"
+// dot-atom-text or a domain literal ">"), and replaced in `data` by the
+// golden placeholder; "" when there is none.
+std::string TakeMessageId(std::string& data) {
+    static const std::regex form(
+        R"(<[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+(\.[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+)*@)"
+        R"(([A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+(\.[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+)*|\[[!-Z^-~]*\])>)");
+    const std::string field = "\r\nMessage-ID: ";
+    const size_t headEnd = data.find("\r\n\r\n");
+    const size_t at = data.find(field);
+    if (at == std::string::npos || at > headEnd) {
+        ADD_FAILURE() << "no Message-ID";
+        return {};
+    }
+    const size_t again = data.find(field, at + 1);
+    EXPECT_TRUE(again == std::string::npos || again > headEnd) << "a second Message-ID";
+    const size_t start = at + field.size();
+    const size_t end = data.find("\r\n", start);
+    const std::string id = data.substr(start, end - start);
+    EXPECT_TRUE(std::regex_match(id, form)) << id;
+    data.replace(start, end - start, "<ID>");
+    return id;
+}
+
+std::string DomainOfMessageId(const std::string& id) {
+    const size_t at = id.rfind('@');
+    return at == std::string::npos ? std::string() : id.substr(at + 1, id.size() - at - 2);
 }
 
 // A sender with the golden clock and zone, addressed to the port.
@@ -296,7 +337,9 @@ TEST(clsMail, GoldenMessagesCrossTheWireByteForByte) {
         g.setup(*s.mail, files);
         s.mail->Send();
         ASSERT_EQ(s.outcome.successes, 1) << (s.outcome.failures.empty() ? "" : s.outcome.failures[0]);
-        EXPECT_EQ(peer.Data(++n), g.data);
+        std::string data = peer.Data(++n);
+        EXPECT_EQ(DomainOfMessageId(TakeMessageId(data)), "example.org");
+        EXPECT_EQ(data, g.data);
     }
 }
 
@@ -317,7 +360,8 @@ TEST(clsMail, GoldenMessagesParseCleanlyOnARealServer) {
         // What the server saw is what crossed the wire, less the doubled dots.
         std::string expected = g.data;
         for (size_t at; (at = expected.find("\r\n..")) != std::string::npos;) expected.erase(at + 2, 1);
-        const std::string raw = server.RawMessage(n);
+        std::string raw = server.RawMessage(n);
+        EXPECT_EQ(DomainOfMessageId(TakeMessageId(raw)), "example.org");
         EXPECT_TRUE(raw == expected || raw + "\r\n" == expected) << raw;
         std::vector<std::pair<std::string, std::string>> files_seen;
         for (const auto& part : parsed["parts"].toArray()) {
@@ -335,6 +379,69 @@ TEST(clsMail, GoldenMessagesParseCleanlyOnARealServer) {
         const auto headers = parsed["headers"].toObject();
         EXPECT_FALSE(headers.contains("Bcc"));
         EXPECT_FALSE(headers.contains("X-Evil"));
+    }
+}
+
+// Every message carries one Message-ID of the standard form, its own, under
+// the sender's domain; a sender without a domain (checks off) names this
+// computer, and a computer without a host name the address literal of the
+// connection's end.
+TEST(clsMail, EveryMessageCarriesOneMessageIdOfItsOwn) {
+    SmtpServer server;
+    ScriptedPeer peer;
+    struct Case {
+        const char* what;
+        std::function<void(clsMail&, const tktest::ScratchDir&)> setup;
+        const char* hostName;  // this computer's name, "" for the machine's own
+        const char* domain;
+        bool toServer;  // else to the scripted peer, which takes a sender without a domain
+    };
+    const Case cases[] = {
+        {"a MIME message", [](clsMail&, auto&) {}, "", "example.org", true},
+        {"a second one at the same second", [](clsMail&, auto&) {}, "", "example.org", true},
+        {"uuencoded without MIME with a file",
+         [](clsMail& m, const tktest::ScratchDir& d) {
+             m.EncodeType(1);
+             m.Attachment(attach(d, "one.bin", "a"));
+         },
+         "", "example.org", true},
+        {"a receipt, Cc and a file",
+         [](clsMail& m, const tktest::ScratchDir& d) {
+             m.Receipt(true);
+             m.CcRecipient("carol@example.org");
+             m.Attachment(attach(d, "one.bin", "a"));
+         },
+         "", "example.org", true},
+        {"a sender in a subdomain", [](clsMail& m, auto&) { m.From("pool@mail.office-pool.example.net"); }, "",
+         "mail.office-pool.example.net", true},
+        {"a sender without a domain",
+         [](clsMail& m, auto&) {
+             m.EmailAddressValidation(0);
+             m.From("pool");
+         },
+         "pool-host.example", "pool-host.example", false},
+        {"and a computer without a host name",
+         [](clsMail& m, auto&) {
+             m.EmailAddressValidation(0);
+             m.From("pool");
+         },
+         "no host name!", "[127.0.0.1]", false},
+    };
+    std::set<std::string> ids;
+    int delivered = 0, scripted = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tktest::ScratchDir files("tk-message-id");
+        LocalHostName host(c.hostName);
+        GoldenSender s(c.toServer ? server.port() : peer.port());
+        c.setup(*s.mail, files);
+        s.mail->Send();
+        ASSERT_EQ(s.outcome.successes, 1) << (s.outcome.failures.empty() ? "" : s.outcome.failures[0]);
+        if (c.toServer) ASSERT_FALSE(server.Message(++delivered).isEmpty());
+        std::string data = c.toServer ? server.RawMessage(delivered) : peer.Data(++scripted);
+        const std::string id = TakeMessageId(data);
+        EXPECT_EQ(DomainOfMessageId(id), c.domain);
+        EXPECT_TRUE(ids.insert(id).second) << "the Message-ID of an earlier message: " << id;
     }
 }
 
@@ -563,12 +670,39 @@ TEST(clsMail, LongHeadersFoldWithin78CharactersAndReadBackWhole) {
     }
 }
 
-// Display names too long for one encoded word where they stand, among other
-// recipients, read back as typed by Python's email (which keeps a blank
-// between two encoded words of a name) under its default and strict policies
-// and by a reader that follows RFC 2047 (which drops it). A name too long for
-// one encoded word goes as encoded words that touch, which every reader joins:
-// cut after a blank, or between two letters of a word too long for one.
+namespace {
+
+// The encoded words of a header line (RFC 2047), with where each starts.
+std::vector<std::pair<size_t, std::string>> encodedWordsIn(const std::string& line) {
+    static const std::regex word(R"(=\?[^?\s]+\?[QqBb]\?[^?\s]*\?=)");
+    std::vector<std::pair<size_t, std::string>> out;
+    for (auto it = std::sregex_iterator(line.begin(), line.end(), word); it != std::sregex_iterator(); ++it)
+        out.emplace_back(static_cast<size_t>(it->position()), it->str());
+    return out;
+}
+
+// A name of `count` CJK characters, a club's name over and over.
+std::string cjkName(size_t count) {
+    const std::vector<std::string> letters = {
+        "\xE5\x8C\x97", "\xE4\xBA\xAC", "\xE5\xB8\x82", "\xE6\x9C\x9D", "\xE9\x98\xB3", "\xE5\x8C\xBA",
+        "\xE8\xB6\xB3", "\xE7\x90\x83", "\xE9\xA2\x84", "\xE6\xB5\x8B", "\xE8\x81\x94", "\xE8\xB5\x9B",
+        "\xE7\xA7\x98", "\xE4\xB9\xA6", "\xE5\xA4\x84"};  // 北京市朝阳区足球预测联赛秘书处
+    std::string out;
+    for (size_t i = 0; i < count; ++i) out += letters[i % letters.size()];
+    return out;
+}
+
+}  // namespace
+
+// Display names in every script, long and short, as sender and among other
+// recipients, read back as typed by the parsers of the mail readers peers
+// run: Python's email (default, strict and compat32 policies), Perl's
+// Encode::MIME::Header (strict and lenient), Jakarta Mail and mutt. A name
+// too long for one encoded word goes as several of at most 75 characters
+// each, on folded lines of their own, which RFC 2047 readers join; no line
+// passes 78 characters. Python's email before 2026 keeps the blank between
+// two encoded words of a display name: there the name must read as typed but
+// for one blank where two words meet.
 TEST(clsMail, DisplayNamesReadBackAsTypedInEveryReader) {
     const std::string omega = "\xCE\xA9mega \xF0\x9F\x8F\x88";                      // Ωmega 🏈
     const std::string petrov = "\xD0\x9F\xD0\xB5\xD1\x82\xD1\x80\xD0\xBE\xD0\xB2";  // Петров
@@ -586,52 +720,139 @@ TEST(clsMail, DisplayNamesReadBackAsTypedInEveryReader) {
         "\xE6\x9D\xB1\xE4\xBA\xAC\xE9\x83\xBD\xE6\xB8\x8B\xE8\xB0\xB7\xE5\x8C\xBA\xE3\x82\xB5\xE3\x83\x83\xE3\x82"
         "\xAB\xE3\x83\xBC\xE4\xBA\x88\xE6\x83\xB3\xE5\xA4\xA7\xE4\xBC\x9A \xE4\xBA\x8B\xE5\x8B\x99\xE5\xB1\x80\xE9"
         "\x95\xB7";
+    const std::string member =  // 東京都渋谷区サッカー予想大会事務局長: an ordinary member's name of 18 letters
+        "\xE6\x9D\xB1\xE4\xBA\xAC\xE9\x83\xBD\xE6\xB8\x8B\xE8\xB0\xB7\xE5\x8C\xBA\xE3\x82\xB5\xE3\x83\x83\xE3\x82"
+        "\xAB\xE3\x83\xBC\xE4\xBA\x88\xE6\x83\xB3\xE5\xA4\xA7\xE4\xBC\x9A\xE4\xBA\x8B\xE5\x8B\x99\xE5\xB1\x80\xE9"
+        "\x95\xB7";
+    const std::string korean =  // 대한민국 축구 예측 리그 사무국장 김민준
+        "\xEB\x8C\x80\xED\x95\x9C\xEB\xAF\xBC\xEA\xB5\xAD \xEC\xB6\x95\xEA\xB5\xAC \xEC\x98\x88\xEC\xB8\xA1 "
+        "\xEB\xA6\xAC\xEA\xB7\xB8 \xEC\x82\xAC\xEB\xAC\xB4\xEA\xB5\xAD\xEC\x9E\xA5 \xEA\xB9\x80\xEB\xAF\xBC\xEC\xA4"
+        "\x80";
+    const std::string kana =  // やまだ たろう（サッカーよそうたいかい）
+        "\xE3\x82\x84\xE3\x81\xBE\xE3\x81\xA0 \xE3\x81\x9F\xE3\x82\x8D\xE3\x81\x86\xEF\xBC\x88\xE3\x82\xB5\xE3\x83"
+        "\x83\xE3\x82\xAB\xE3\x83\xBC\xE3\x82\x88\xE3\x81\x9D\xE3\x81\x86\xE3\x81\x9F\xE3\x81\x84\xE3\x81\x8B\xE3"
+        "\x81\x84\xEF\xBC\x89";
+    const std::string ivan = "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD the Keeper of the Weekly Standings of the Office Pool";
     std::string longWord;
     for (int i = 0; i < 30; ++i) longWord += "\xCE\xA9";  // ΩΩΩ…: sixty bytes, no blank
-    SmtpServer server;
-    GoldenSender s(server.port());
-    clsMail& m = *s.mail;
-    m.FromDisplayName(papa);
-    m.Recipient("bob@example.org;petrov@example.org;omega@example.org;papa@example.org;zoe@example.org");
-    m.RecipientDisplayName("Bob the Treasurer of the Pool;" + petrov + ";" + omega + ";" + papa + ";" + zoe);
-    m.CcRecipient("omega@example.org;petrov@example.org;pushkin@example.org;tokyo@example.org;long@example.org");
-    m.CcDisplayName(omega + ";" + petrov + ";" + pushkin + ";" + tokyo + ";" + longWord);
-    m.Send();
-    ASSERT_EQ(s.outcome.successes, 1) << (s.outcome.failures.empty() ? "" : s.outcome.failures[0]);
-    const QJsonObject parsed = server.Message(1);
-    ASSERT_FALSE(parsed.isEmpty());
-    EXPECT_TRUE(parsed["defects"].toArray().isEmpty());
-    const QJsonObject shown = parsed["shown"].toObject();
-    ASSERT_FALSE(shown.contains("error")) << shown["error"].toString().toStdString();
-    const std::string raw = server.RawMessage(1);
-    SCOPED_TRACE(raw.substr(0, raw.find("\r\n\r\n")));
-    const auto names = [](const QJsonValue& v) {
-        std::vector<std::string> out;
-        for (const auto& n : v.toArray())
-            out.push_back(n.isObject() ? n.toObject()["name"].toString().toStdString() : n.toString().toStdString());
-        return out;
+    const std::string sender200 = cjkName(200);
+
+    struct Message {
+        const char* what;
+        std::string from;
+        std::vector<std::string> to, cc;
+        bool receipt;  // a Disposition-Notification-To line too, the longest field name
     };
-    const std::vector<std::string> from{papa};
-    const std::vector<std::string> to{"Bob the Treasurer of the Pool", petrov, omega, papa, zoe};
-    const std::vector<std::string> cc{omega, petrov, pushkin, tokyo, longWord};
-    const struct {
-        const char* reader;
-        QJsonObject fields;
-    } readers[] = {
-        {"Python's default policy", QJsonObject{{"From", shown["from"]}, {"To", shown["to"]}, {"Cc", shown["cc"]}}},
-        {"Python's strict policy", parsed["names_strict"].toObject()},
-        {"RFC 2047 to the letter", parsed["names_rfc2047"].toObject()}};
-    for (const auto& r : readers) {
-        SCOPED_TRACE(r.reader);
-        EXPECT_EQ(names(r.fields["From"]), from);
-        EXPECT_EQ(names(r.fields["To"]), to);
-        EXPECT_EQ(names(r.fields["Cc"]), cc);
+    const std::vector<Message> messages = {
+        {"long names among others",
+         papa,
+         {"Bob the Treasurer of the Pool", petrov, omega, papa, zoe},
+         {omega, petrov, pushkin, tokyo, longWord},
+         false},
+        {"an 18-letter CJK member", member, {member, korean, kana}, {ivan, member}, true},
+        {"a 200-letter CJK sender", sender200, {tokyo}, {sender200, member}, true},
+    };
+    SmtpServer server;
+    std::vector<std::string> files;
+    for (const auto& message : messages) {
+        SCOPED_TRACE(message.what);
+        GoldenSender s(server.port());
+        clsMail& m = *s.mail;
+        const auto list = [](const std::vector<std::string>& names, const char* prefix) {
+            std::string addresses, joined;
+            for (size_t i = 0; i < names.size(); ++i) {
+                addresses += (i ? ";" : "") + std::string(prefix) + std::to_string(i) + "@example.org";
+                joined += (i ? ";" : "") + names[i];
+            }
+            return std::pair{addresses, joined};
+        };
+        m.FromDisplayName(message.from);
+        const auto [to, toNames] = list(message.to, "to");
+        m.Recipient(to);
+        m.RecipientDisplayName(toNames);
+        const auto [cc, ccNames] = list(message.cc, "cc");
+        m.CcRecipient(cc);
+        m.CcDisplayName(ccNames);
+        m.Receipt(message.receipt);
+        m.Send();
+        ASSERT_EQ(s.outcome.successes, 1) << (s.outcome.failures.empty() ? "" : s.outcome.failures[0]);
+        ASSERT_FALSE(server.Message(static_cast<int>(files.size()) + 1).isEmpty());
+        files.push_back((server.folder() / (std::to_string(files.size() + 1001).substr(1) + ".eml")).string());
     }
-    EXPECT_EQ(shown["to"].toArray()[4], mailbox(zoe, "zoe@example.org"));
-    EXPECT_EQ(shown["cc"].toArray()[3], mailbox(tokyo, "tokyo@example.org"));
-    // A line holds more than 76 characters only where encoded words touch.
-    for (const auto& line : vb::Split(raw.substr(0, raw.find("\r\n\r\n")), "\r\n"))
-        EXPECT_LE(line.size(), line.find("?==?") == std::string::npos ? 76U : 998U) << line;
+    const QJsonObject read = ReadNames(files);
+    const QJsonArray results = read["messages"].toArray();
+    ASSERT_EQ(results.size(), static_cast<qsizetype>(messages.size()));
+    const bool pythonKeepsBlank = read["python_keeps_blank"].toBool();
+    // The fewest encoded words each long name can go in, wherever it stands: a
+    // reader that keeps a blank between two of them shows one more blank for
+    // every word more.
+    const std::map<std::string, int> fewestWords = {{zoe, 2},    {pushkin, 2}, {tokyo, 2},    {member, 2},
+                                                    {korean, 2}, {kana, 2},    {longWord, 2}, {sender200, 14}};
+    const std::vector<std::string> readers = {
+        "python-default", "python-strict", "python-compat32", "perl-strict", "perl-lenient", "java", "mutt"};
+    for (size_t n = 0; n < messages.size(); ++n) {
+        const Message& message = messages[n];
+        SCOPED_TRACE(message.what);
+        const std::string raw = server.RawMessage(static_cast<int>(n) + 1);
+        const std::string head = raw.substr(0, raw.find("\r\n\r\n"));
+        SCOPED_TRACE(head);
+        const QJsonObject result = results.at(static_cast<qsizetype>(n)).toObject();
+        EXPECT_TRUE(result["defects"].toArray().isEmpty())
+            << QJsonDocument(result["defects"].toArray()).toJson().toStdString();
+        const std::pair<const char*, std::vector<std::string>> fields[] = {
+            {"From", {message.from}}, {"To", message.to}, {"Cc", message.cc}};
+        for (const auto& [field, typed] : fields) {
+            const QJsonArray words = result["encoded_words"].toObject()[field].toArray();
+            ASSERT_EQ(words.size(), static_cast<qsizetype>(typed.size())) << field;
+            for (size_t i = 0; i < typed.size(); ++i) {
+                const auto fewest = fewestWords.find(typed[i]);
+                if (fewest != fewestWords.end())
+                    EXPECT_EQ(words.at(static_cast<qsizetype>(i)).toInt(), fewest->second) << field << " " << typed[i];
+            }
+        }
+        for (const auto& reader : readers) {
+            SCOPED_TRACE(reader);
+            const QJsonObject names = result["names"].toObject()[QString::fromStdString(reader)].toObject();
+            const bool keepsBlank = pythonKeepsBlank && reader.rfind("python-", 0) == 0 && reader != "python-compat32";
+            for (const auto& [field, typed] : fields) {
+                SCOPED_TRACE(field);
+                const QJsonArray got = names[field].toArray();
+                const QJsonArray words = result["encoded_words"].toObject()[field].toArray();
+                ASSERT_EQ(got.size(), static_cast<qsizetype>(typed.size()));
+                for (size_t i = 0; i < typed.size(); ++i) {
+                    const std::string name = got.at(static_cast<qsizetype>(i)).toString().toStdString();
+                    const int joints = std::max(words.at(static_cast<qsizetype>(i)).toInt() - 1, 0);
+                    if (!keepsBlank || joints == 0) {
+                        EXPECT_EQ(name, typed[i]);
+                        continue;
+                    }
+                    // The name as typed, but for one blank where two encoded words meet.
+                    const auto blankless = [](std::string text) {
+                        text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+                        return text;
+                    };
+                    EXPECT_EQ(blankless(name), blankless(typed[i]));
+                    EXPECT_EQ(name.size(), typed[i].size() + static_cast<size_t>(joints)) << name;
+                }
+            }
+        }
+        // Lines within 78 characters, those with encoded words within 76;
+        // every encoded word within 75, apart from what stands beside it, and
+        // each after the first of a name on a folded line of its own, so that
+        // a name takes no more of them than it must.
+        for (const auto& line : vb::Split(head, "\r\n")) {
+            const auto words = encodedWordsIn(line);
+            EXPECT_LE(line.size(), words.empty() ? 78U : 76U) << line;
+            EXPECT_EQ(line.find("?= =?"), std::string::npos) << line;
+            EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](unsigned char c) { return c < 0x80; })) << line;
+            for (const auto& [at, word] : words) {
+                EXPECT_LE(word.size(), 75U) << word;
+                const size_t end = at + word.size();
+                EXPECT_TRUE(at > 0 && (line[at - 1] == ' ' || line[at - 1] == '\t')) << line;
+                EXPECT_TRUE(end == line.size() || line[end] == ' ') << line;
+            }
+        }
+    }
 }
 
 // Without MIME (uuencoded files) a body outside ASCII keeps to what the

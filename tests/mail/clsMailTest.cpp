@@ -39,13 +39,6 @@ std::string writeFile(const tktest::ScratchDir& dir, const std::string& name, co
     return path.string();
 }
 
-// This computer's name as the sender sees it, for as long as this lives: the
-// checks must not depend on whether the machine's own name resolves.
-class LocalHostName {
-public:
-    explicit LocalHostName(const std::string& name) { net::testhooks::SetHostName(name); }
-    ~LocalHostName() { net::testhooks::SetHostName(""); }
-};
 // A reserved name that never resolves.
 constexpr const char* kUnresolvable = "tk-no-such-host.invalid";
 

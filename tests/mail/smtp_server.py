@@ -20,9 +20,7 @@ import asyncio
 import base64
 import binascii
 import email
-import email.header
 import email.policy
-import email.utils
 import json
 import os
 import re
@@ -80,9 +78,7 @@ def describe(raw):
         })
     headers = {k: str(v) for k, v in msg.items()}
     return {"headers": headers, "parts": parts, "defects": defects,
-            "uu": uu_blocks(uu_text(msg)), "shown": shown(raw),
-            "names_rfc2047": {f: rfc2047_names(msg, f) for f in ("From", "To", "Cc")},
-            "names_strict": {f: strict_names(raw, f) for f in ("From", "To", "Cc")}}
+            "uu": uu_blocks(uu_text(msg)), "shown": shown(raw)}
 
 
 def uu_text(msg):
@@ -91,22 +87,6 @@ def uu_text(msg):
     if msg.is_multipart():
         return ""
     return (msg.get_payload(decode=True) or b"").decode("latin-1")
-
-
-def rfc2047_names(msg, field):
-    """The display names of a header as a reader that follows RFC 2047 to the
-    letter decodes them: the blank between two encoded words goes."""
-    return [str(email.header.make_header(email.header.decode_header(name)))
-            for name, _ in email.utils.getaddresses(msg.get_all(field, []))]
-
-
-def strict_names(raw, field):
-    """The display names of a header as the strict policy reads them."""
-    try:
-        header = email.message_from_bytes(raw, policy=email.policy.strict)[field]
-        return [a.display_name for a in header.addresses] if header is not None else []
-    except Exception as e:  # what the reader could not take is the test's finding
-        return ["%s: %s" % (type(e).__name__, e)]
 
 
 def shown(raw):

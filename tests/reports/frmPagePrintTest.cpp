@@ -3,7 +3,9 @@
 // sheet, the footer's placeholders replaced.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -203,6 +205,75 @@ TEST_F(frmPage, LongNumbersKeepToTheirCellAndTitlesRunOverEmptyCells) {
     EXPECT_GT(dark(2, x(1.0) + 1, x(1.35) - 1), 0) << "the title runs on over the empty cell";
     EXPECT_GT(dark(2, x(1.35) + 1, x(2.35)), 0) << "the next title shows";
     EXPECT_EQ(dark(3, x(1.0) + 1, x(3.35)), 0) << "a text not let run on keeps to its cell";
+}
+
+// Members' names in Han, Kana and Hangul print as their letters, not as
+// empty boxes: the PDF gives each name back, embeds every face it draws
+// them in, and draws two different letters of each script differently (a
+// letter no face holds is drawn as the same box, whatever it is).
+TEST_F(frmPage, NamesInEveryEastAsianScriptPrintAsTheirLetters) {
+    constexpr double kDpi = 96;
+    constexpr double kRow = 0.5;
+    struct Script {
+        const char* what;
+        std::string name, first, second;  // the name, and two letters drawn alone
+    };
+    const std::vector<Script> scripts = {
+        {"Han", "\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E", "\xE4\xB8\x80", "\xE9\xAC\xB1"},  // 王小明; 一, 鬱
+        {"Kana", "\xE3\x82\x84\xE3\x81\xBE\xE3\x81\xA0 \xE3\x82\xBF\xE3\x83\xAD\xE3\x82\xA6", "\xE3\x81\x8F",
+         "\xE3\x83\xB2"},                                                                    // やまだ タロウ; く, ヲ
+        {"Hangul", "\xEA\xB9\x80\xEB\xAF\xBC\xEC\xA4\x80", "\xEA\xB0\x80", "\xED\x9E\xA3"},  // 김민준; 가, 힣
+    };
+    page.SetupPage(1, kMargin, kMargin, kMargin, kMargin, "Foot", "Head");
+    page.CreateGrid(3, static_cast<int16_t>(scripts.size()), 0, 0);
+    for (int16_t c = 1; c <= 3; ++c) page.ColumnWidth(c, 2.0);
+    for (size_t r = 0; r < scripts.size(); ++r) {
+        const auto row = static_cast<int16_t>(r + 1);
+        page.RowHeight(row, kRow);
+        page.AddText(1, row, scripts[r].name, 0, 14);
+        page.AddText(2, row, scripts[r].first, 0, 28);
+        page.AddText(3, row, scripts[r].second, 0, 28);
+    }
+    page.SetupInformation(1);
+    const auto pdf = dir / "east-asian.pdf";
+    PrintInto(pdf);
+    page.PrintReport();
+    const std::string text = tktest::PdfText(pdf);
+    const std::string fonts = tktest::RunTool("pdffonts", {QString::fromStdString(pdf.string())});
+    // pdffonts: two lines of heading, then one line per font, "emb" the fifth column from the end.
+    std::vector<std::string> faces;
+    std::istringstream lines(fonts);
+    int lineNumber = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (++lineNumber <= 2 || line.empty()) continue;
+        std::istringstream fields(line);
+        std::vector<std::string> columns;
+        for (std::string field; fields >> field;) columns.push_back(field);
+        ASSERT_GE(columns.size(), 6U) << fonts;
+        EXPECT_EQ(columns[columns.size() - 5], "yes") << "not embedded: " << line;
+        faces.push_back(columns[0]);
+    }
+    EXPECT_GE(faces.size(), 1U) << fonts;
+    const QImage sheet = tktest::PdfFirstPage(pdf, dir / "east-asian", static_cast<int>(kDpi));
+    ASSERT_FALSE(sheet.isNull());
+    // The cell's pixels, dark or not, from its top left corner.
+    const auto cell = [&](int column, size_t row) {
+        const int left = static_cast<int>((kMargin + 2.0 * (column - 1)) * kDpi) + 1;
+        const int top = static_cast<int>((kMargin + kRow * static_cast<double>(row)) * kDpi) + 1;
+        std::vector<bool> dark;
+        for (int y = top; y < top + static_cast<int>(kRow * kDpi) - 2; ++y)
+            for (int x = left; x < left + static_cast<int>(2.0 * kDpi) - 2; ++x)
+                dark.push_back(qGray(sheet.pixel(x, y)) < 128);
+        return dark;
+    };
+    for (size_t r = 0; r < scripts.size(); ++r) {
+        SCOPED_TRACE(scripts[r].what);
+        EXPECT_NE(text.find(scripts[r].name), std::string::npos) << text;
+        const std::vector<bool> first = cell(2, r), second = cell(3, r);
+        EXPECT_GT(std::count(first.begin(), first.end(), true), 0) << "the letter is drawn";
+        EXPECT_NE(first, second) << "two letters drawn as the same box";
+    }
+    if (!HasFailure()) tktest::SaveScreenshot(sheet, "frmPage-pdf-east-asian.png", {{0, 0, 0xFFFFFF}});
 }
 
 }  // namespace pagetests
