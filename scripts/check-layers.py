@@ -226,10 +226,10 @@ def compile_lines(folders):
     the compile_commands.json of each build folder: the files the build made
     that a folder's target compiles (a generated source, a precompiled
     header's source), each as (folder, path), and the headers a compile line
-    forces upon a source from elsewhere, each as (folder, source, name as
-    given, the compiler's working folder)."""
+    forces upon a source from elsewhere: for each (folder, name as given,
+    the compiler's working folder), the sources it is forced upon."""
     builds = build_folders()
-    made, forced = [], []
+    made, forced = [], {}
     for build in builds:
         commands = os.path.join(build, "compile_commands.json")
         try:
@@ -257,8 +257,8 @@ def compile_lines(folders):
                 if os.path.isfile(path) and any(inside(path, b) for b in builds):
                     if (folder, path) not in made:
                         made.append((folder, path))
-                elif (folder, source, name, directory) not in forced:
-                    forced.append((folder, source, name, directory))
+                else:
+                    forced.setdefault((folder, name, directory), []).append(source)
     return made, forced
 
 
@@ -366,12 +366,16 @@ def main():
                 if problem:
                     problems.append(problem)
         # A header forced upon a source is included from the compiler's
-        # working folder first, as if the source included it in quotes.
-        for f, source, name, directory in forced:
+        # working folder first, as if the source included it in quotes. A
+        # flag forces it upon many sources at once: the first is named.
+        for (f, name, directory), forced_upon in forced.items():
             if f != folder:
                 continue
-            who = "%s is compiled with -include" % shown(source)
+            who = "%s is compiled with -include" % shown(forced_upon[0])
             problem = crossing(who, '"', name, os.path.join(directory, "-"), folder, not platform, allowed, folders)
+            if problem and len(forced_upon) > 1:
+                others = len(forced_upon) - 1
+                problem += " (and %d other source%s of %s)" % (others, "s"[:others - 1], folder)
             if problem:
                 problems.append(problem)
 

@@ -30,13 +30,16 @@ UTIL = {"core/util/CMakeLists.txt": "tk_library(NAME tk_util SOURCES Text.cpp PU
 CORE_WITH_UTIL = "add_subdirectory(util)\ntk_glob_library(NAME tk_core LIBS tk_vb tk_util)\n"
 
 
-def compiled(source, flags):
-    """A build folder's compile commands: one unit of the tree's, compiled
+def compiled(sources, flags):
+    """A build folder's compile commands: units of the tree's, each compiled
     for the target of its folder with these flags."""
-    folder, name = source.rsplit("/", 1)
-    target = {"core": "tk_core", "platform/shell": "tk_shell"}[folder]
-    return json.dumps([{"directory": "BUILD", "file": "ROOT/" + source,
-                        "command": "c++ %s -o %s/CMakeFiles/%s.dir/%s.o -c ROOT/%s" % (flags, folder, target, name, source)}])
+    units = []
+    for source in sources.split():
+        folder, name = source.rsplit("/", 1)
+        target = {"core": "tk_core", "platform/shell": "tk_shell"}[folder]
+        units.append({"directory": "BUILD", "file": "ROOT/" + source,
+                      "command": "c++ %s -o %s/CMakeFiles/%s.dir/%s.o -c ROOT/%s" % (flags, folder, target, name, source)})
+    return json.dumps(units)
 
 
 # Each plant: the file, the line added at its end, and what the failure names
@@ -104,6 +107,11 @@ PLANTS = [
      'core/modBase.cpp is compiled with -include "QtCore/QString"'),
     ("build/compile_commands.json", compiled("core/modBase.cpp", "-includeROOT/platform/private/platform/shell/Fd.h"),
      "shell/Fd.h\" (platform/private/platform/shell/Fd.h), a private header of the platform"),
+    # A flag forces it upon every source of a target: it is named once.
+    ("build/compile_commands.json", compiled("core/modBase.cpp core/Files.cpp core/Texts.cpp", "-include grp.h"),
+     'core/modBase.cpp is compiled with -include "grp.h", which is neither'),
+    ("build/compile_commands.json", compiled("core/modBase.cpp core/Files.cpp core/Texts.cpp", "-include grp.h"),
+     "platform/private/ only (and 2 other sources of core)"),
     ("build/compile_commands.json", compiled("core/modBase.cpp", "-include platform/shell/Folders.h"),
      "but core/CMakeLists.txt does not link platform/shell"),
     ("build/compile_commands.json", compiled("core/modBase.cpp", "-include ROOT/core/modBase.h -include cstdint"), None),
