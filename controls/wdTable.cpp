@@ -132,8 +132,8 @@ void wdTable::AddRow(const std::string& Key, bool Selectable) {
     if (autoRefresh_) RecalcScroll();
 }
 
-// A cell in the table's font, without text or image.
-wdTable::Cell wdTable::NewCell(int32_t Width, int32_t BackColor, int32_t ForeColor, bool Selectable) const {
+// A cell in the table's font, without text or image, not selectable.
+wdTable::Cell wdTable::NewCell(int32_t Width, int32_t BackColor, int32_t ForeColor) const {
     Cell cell;
     cell.Width = Width;
     cell.BackColor = modBase::TranslateColor(BackColor);
@@ -143,7 +143,6 @@ wdTable::Cell wdTable::NewCell(int32_t Width, int32_t BackColor, int32_t ForeCol
     cell.Italic = Font().Italic();
     cell.Underline = Font().Underline();
     cell.Strike = Font().Strikethrough();
-    cell.Selectable = Selectable;
     return cell;
 }
 
@@ -166,13 +165,15 @@ void wdTable::AddCell(const vb::Variant& IndexKey, int32_t Width, int32_t BackCo
                       bool Selectable) {
     Row* row = RowOf(IndexKey);
     if (!row) return;
-    AppendCell(*row, NewCell(Width, BackColor, ForeColor, Selectable));
+    Cell cell = NewCell(Width, BackColor, ForeColor);
+    cell.Selectable = Selectable;
+    AppendCell(*row, std::move(cell));
 }
 
-void wdTable::AddFilledRow(const std::string& Key, bool Selectable, const std::vector<CellFill>& Cells) {
-    AddRow(Key, Selectable);
+void wdTable::AddFilledRow(const std::string& Key, Selecting Selection, const std::vector<CellFill>& Cells) {
+    AddRow(Key, Selection == Selecting::Allowed);
     Row& row = rows_.back();
-    const Cell blank = NewCell(0, forms::vbWindowBackground, forms::vbWindowText, false);
+    const Cell blank = NewCell(0, forms::vbWindowBackground, forms::vbWindowText);
     row.Cells.reserve(Cells.size());
     for (const auto& fill : Cells) {
         Cell filled = blank;

@@ -65,10 +65,12 @@ public:
         std::string_view Text;
         std::string_view Image;
     };
+    // Whether a filled row may be selected (its cells never are).
+    enum class Selecting { Never, Allowed };
     // Appends a row with its cells as AddRow, AddCell with the default
     // colours and FormatCell with each cell's alignment, text and image would
     // make it, without looking the row up again for every cell.
-    void AddFilledRow(const std::string& Key, bool Selectable, const std::vector<CellFill>& Cells);
+    void AddFilledRow(const std::string& Key, Selecting Selection, const std::vector<CellFill>& Cells);
     void DeleteRow(const vb::Variant& IndexKey);
     void Clear();
     // Scroll ranges, repaint, then the current row scrolled into view.
@@ -194,7 +196,7 @@ private:
     int32_t Resolve(const vb::Variant& IndexKey) const;
     Row* RowOf(const vb::Variant& IndexKey);
     const Row* RowOf(const vb::Variant& IndexKey) const;
-    Cell NewCell(int32_t Width, int32_t BackColor, int32_t ForeColor, bool Selectable) const;
+    Cell NewCell(int32_t Width, int32_t BackColor, int32_t ForeColor) const;
     // Appends the cell to the row and widens the row and the table by it.
     Cell& AppendCell(Row& row, Cell cell);
     void SetImage(Cell& cell, const std::string& Key);

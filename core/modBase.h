@@ -432,11 +432,12 @@ public:
     std::string Text(int32_t GameID) const;  // what stands between "=" and "]"; "" when absent
     // Pick and Rank of one game from one search of the sheet; the rank is
     // read only when asked for (0 otherwise), after the pick.
+    enum class WithRank { No, Yes };
     struct Choice {
         int32_t Pick = 0;
         int32_t Rank = 0;
     };
-    Choice PickAndRank(int32_t GameID, bool WithRank) const;
+    Choice PickAndRank(int32_t GameID, WithRank Rank) const;
 
 private:
     struct Item {

@@ -155,16 +155,16 @@ const SelectionItems::Item* SelectionItems::Find(int32_t GameID) const {
     return nullptr;
 }
 
-SelectionItems::Choice SelectionItems::PickAndRank(int32_t GameID, bool WithRank) const {
+SelectionItems::Choice SelectionItems::PickAndRank(int32_t GameID, WithRank Rank) const {
     const Item* item = Find(GameID);
     if (!item) return {};
     Choice choice;
     choice.Pick = wholeNumber(item->Body);
-    if (WithRank) choice.Rank = rankIn(item->Body);
+    if (Rank == WithRank::Yes) choice.Rank = rankIn(item->Body);
     return choice;
 }
 
-int32_t SelectionItems::Pick(int32_t GameID) const { return PickAndRank(GameID, false).Pick; }
+int32_t SelectionItems::Pick(int32_t GameID) const { return PickAndRank(GameID, WithRank::No).Pick; }
 
 int32_t SelectionItems::Rank(int32_t GameID) const {
     const Item* item = Find(GameID);

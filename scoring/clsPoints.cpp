@@ -182,10 +182,12 @@ void clsPoints::ScorePicks(const std::string& selections, const vb::Variant& tie
     TiePoints_ = guess;
     // The sheet read once for all its games, not searched again for each.
     const modBase::SelectionItems sheet(selections);
+    const auto rank =
+        Rules_.UseRanking ? modBase::SelectionItems::WithRank::Yes : modBase::SelectionItems::WithRank::No;
     for (const auto& game : Games) {
         if (game->GameResult() == clsGame::kNoResult) continue;
         if (game->TieGame) ScoreTieBreaker(*game, guess);
-        const auto choice = sheet.PickAndRank(game->GameID, Rules_.UseRanking);
+        const auto choice = sheet.PickAndRank(game->GameID, rank);
         const int32_t points = Rules_.UseRanking ? choice.Rank : 1;
         if (choice.Pick > 0)
             ScoreGame(*game, choice.Pick, points, game->FavID > clsGame::kNoFavourite && Rules_.UseSpread);

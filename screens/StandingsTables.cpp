@@ -291,7 +291,7 @@ void AddMemberRow(wdTable& Table, const std::string& Key, const Columns& Cols, c
         cells[i].Text = Texts[i];
         if (static_cast<int32_t>(i + 1) == ImageColumn) cells[i].Image = Image;
     }
-    Table.AddFilledRow(Key, true, cells);
+    Table.AddFilledRow(Key, wdTable::Selecting::Allowed, cells);
 }
 
 // ---- cell texts ----

@@ -15,35 +15,53 @@ compiler cannot (ARCHITECTURE.md, "Layers"):
   * a folder includes only its own headers and those of the libraries its
     CMakeLists.txt links (of ours: tk_* and Pewterkit);
   * a folder links only folders listed before it in TK_FOLDERS (top
-    CMakeLists.txt), so dependencies point down, and a folder above platform/
-    links no library the platform wraps (Qt, SQLCipher, libcurl) itself.
+    CMakeLists.txt) and the libraries built in folders below it, so
+    dependencies point down, and a folder above platform/ links no library
+    the platform wraps (Qt, SQLCipher, libcurl) itself.
 Every file of a folder is read, whatever its name ends in (a forwarding
 ".inc" is compiled as much as a ".cpp"), and so is every folder below one of
-TK_FOLDERS that builds a library of its own; a source the build generates, and
-a header the compiler includes before a source (a precompiled header), is read
-from the compile_commands.json of each build folder (build*/) and checked as
-its folder's. An include is resolved as the compiler resolves it: from the including
-file's folder first, then from the tree's root (and, for the platform, from
-platform/private/). A CMakeLists.txt is read with its comments stripped, so a
-library it only mentions is no link.
+TK_FOLDERS that builds a library of its own, standing where its folder
+stands (it links no library of that folder, which may link it). From the
+compile_commands.json of a build folder, each source is read with its compile
+line: a source the build generates and a header the compiler includes before
+a source (-include: a precompiled header, or one a flag forces) are checked as
+their folder's includes. The build folders read are those named with --build,
+else each build*/ of the tree; scripts/test.sh checks again after its build, so
+that what the build generates is read where the layout is checked before it.
+An include is resolved as the compiler resolves it: from the including file's
+folder first (for -include, the compiler's working folder), then from the
+tree's root (and, for the platform, from platform/private/). A CMakeLists.txt
+is read with its comments stripped, so a library it only mentions is no link;
+the configuration itself refuses a library the platform wraps on any target's
+final link line (tk_refuse_wrapped_libraries in cmake/Tallykeep.cmake).
 
 The tests are not checked: a suite looks beneath our API where it checks it.
-Usage: check-layers.py [source root] (the default is this script's tree).
+Usage: check-layers.py [source root] [--build BUILD_DIR]... (the default root
+is this script's tree).
 """
+import argparse
 import json
 import os
 import re
+import shlex
 import sys
 
-ROOT = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
+ARGS = argparse.ArgumentParser(description="Checks the includes and links of the tree against its layers.")
+ARGS.add_argument("root", nargs="?", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+ARGS.add_argument("--build", action="append", default=[], metavar="BUILD_DIR",
+                  help="a build folder whose compile_commands.json is read (default: each build*/ of the tree)")
+OPTIONS = ARGS.parse_args()
+ROOT = os.path.abspath(OPTIONS.root)
 PRIVATE = "platform/private"
 
 # Where each library of ours is built; winsupport's library is Pewterkit.
 TARGET_RE = re.compile(r"\b(tk_[a-z_]+|Pewterkit)\b")
 # The libraries the platform wraps, however a CMakeLists.txt names them.
 WRAPPED_RE = re.compile(r"(?<![\w-])(Qt6?::\w+|PkgConfig::SQLCIPHER|\$\{SQLCIPHER_\w+\}|CURL::\w+|"
-                        r"\$\{CURL_\w+\}|-l(?:sqlcipher|curl)\b|(?:lib)?(?:sqlcipher|curl)(?:\.so\S*)?)(?![\w.-])")
-LINK_CALL_RE = re.compile(r"\b(?:target_link_libraries|link_libraries|tk_library|tk_glob_library)\s*\(([^)]*)\)", re.I)
+                        r"\$\{CURL_\w+\}|-l(?:sqlcipher|curl|Qt\d*[A-Z]\w*)\b|"
+                        r"(?:lib)?(?:sqlcipher|curl(?:-[a-z]+)?)(?:\.(?:so|a)\S*)?|libQt\d*[A-Z]\w*\.(?:so|a)\S*)(?![\w.-])")
+LINK_CALL_RE = re.compile(r"\b(?:target_link_libraries|link_libraries|target_link_options|add_link_options|tk_library|"
+                          r"tk_glob_library)\s*\(([^)]*)\)", re.I)
 # A file that is compiled itself rather than included: in the platform, only
 # such a file (and a private header) may include a library header.
 SOURCE_SUFFIXES = (".cpp", ".cc", ".cxx", ".c")
@@ -162,16 +180,58 @@ def library_subfolders(folders):
     return out
 
 
-def generated_sources(folders):
-    """The sources the build generates outside the tree, each with the folder
-    whose target compiles it, from the compile_commands.json of every build
-    folder (build*/) there is."""
+def build_folders():
+    """The build folders whose compile commands are read: those named with
+    --build, else each build*/ of the tree."""
+    if OPTIONS.build:
+        return [os.path.abspath(b) for b in OPTIONS.build]
+    return [os.path.join(ROOT, e) for e in sorted(os.listdir(ROOT))
+            if e.startswith("build") and os.path.isdir(os.path.join(ROOT, e))]
+
+
+def inside(path, folder):
+    rel = os.path.relpath(path, folder)
+    return rel != ".." and not rel.startswith(".." + os.sep)
+
+
+def compile_arguments(unit):
+    """A compile command's arguments, without clang's -Xclang markers (a
+    precompiled header reaches clang as "-Xclang -include -Xclang <file>")."""
+    args = unit.get("arguments")
+    if args is None:
+        command = unit.get("command", "")
+        try:
+            args = shlex.split(command)
+        except ValueError:
+            args = command.split()
+    return [a for a in args if a != "-Xclang"]
+
+
+def forced_headers(args):
+    """The headers a compile line has the compiler include before its source
+    (-include, --include, joined or not; -include-pch is the compiled form of
+    one, named again with -include)."""
     out = []
-    for entry in sorted(os.listdir(ROOT)):
-        commands = os.path.join(ROOT, entry, "compile_commands.json")
-        if not entry.startswith("build") or not os.path.isfile(commands):
-            continue
-        build = os.path.join(ROOT, entry)
+    for i, arg in enumerate(args):
+        m = re.match(r"--?include(?!-)=?(.*)$", arg)
+        if m and m.group(1):
+            out.append(m.group(1))
+        elif m and i + 1 < len(args):
+            out.append(args[i + 1])
+    return out
+
+
+def compile_lines(folders):
+    """What the build's compile lines add to the folders of the tree, from
+    the compile_commands.json of each build folder: the files the build made
+    that a folder's target compiles (a generated source, a precompiled
+    header's source), each as (folder, path), and the headers a compile line
+    forces upon a source from elsewhere: for each (folder, name as given,
+    the compiler's working folder), the sources it is forced upon."""
+    builds = build_folders()
+    made, forced = [], {}
+    for build in builds:
+        commands = os.path.join(build, "compile_commands.json")
         try:
             with open(commands, encoding="utf-8") as f:
                 units = json.load(f)
@@ -179,26 +239,27 @@ def generated_sources(folders):
             continue
         for unit in units:
             directory = unit.get("directory", build)
-            command = unit.get("command") or " ".join(unit.get("arguments", []))
+            args = compile_arguments(unit)
             output = unit.get("output")
             if output is None:
-                m = re.search(r"(?:^|\s)-o\s+(\S+)", command)
-                output = m.group(1) if m else ""
-            made = os.path.relpath(os.path.normpath(os.path.join(directory, output)), build)
-            folder = owner(made.replace(os.sep, "/"), folders)
+                output = next((args[i + 1] for i, a in enumerate(args[:-1]) if a == "-o"), "")
+            made_at = os.path.relpath(os.path.normpath(os.path.join(directory, output)), build)
+            folder = owner(made_at.replace(os.sep, "/"), folders)
             if folder is None:
                 continue
-            # The unit itself, and what the compiler includes before it (a
-            # precompiled header's source).
-            named = [unit.get("file", "")] + re.findall(r"(?:^|\s)-include[ =]?(\S+)", command)
-            for name in named:
+            source = os.path.normpath(os.path.join(directory, unit.get("file", "")))
+            # A source from outside the tree is read as its folder's too.
+            if os.path.isfile(source) and (not inside(source, ROOT) or any(inside(source, b) for b in builds)):
+                if (folder, source) not in made:
+                    made.append((folder, source))
+            for name in forced_headers(args):
                 path = os.path.normpath(os.path.join(directory, name))
-                rel = os.path.relpath(path, ROOT)
-                if not rel.startswith("..") and not rel.split(os.sep)[0].startswith("build"):
-                    continue  # a file of the tree, read with its folder
-                if os.path.isfile(path) and (folder, path) not in out:
-                    out.append((folder, path))
-    return out
+                if os.path.isfile(path) and any(inside(path, b) for b in builds):
+                    if (folder, path) not in made:
+                        made.append((folder, path))
+                else:
+                    forced.setdefault((folder, name, directory), []).append(source)
+    return made, forced
 
 
 def owner(header, folders):
@@ -226,6 +287,37 @@ def resolve(kind, name, including, platform):
     return None
 
 
+def shown(path):
+    """A file as a message names it: from the tree's root, or whole where it
+    lies outside the tree (a build folder elsewhere)."""
+    return os.path.relpath(path, ROOT) if inside(path, ROOT) else path
+
+
+def crossing(who, kind, name, including, folder, public, allowed, folders):
+    """What is wrong with one include of a file of `folder`, or None.
+    `who` names the including file and how it includes ("core/a.cpp:4
+    includes"); `public` says whether the file is held to the public rules
+    (above the platform, or a public platform header)."""
+    platform = folder.startswith("platform/")
+    spelled = "<%s>" % name if kind == "<" else '"%s"' % name
+    found = resolve(kind, name, including, platform)
+    if found is None:
+        if public and name not in STANDARD_HEADERS:
+            return ("%s %s, which is neither a header of the tree it sees nor a C or C++ standard header; other "
+                    "libraries' headers are for the platform's sources and %s/ only" % (who, spelled, PRIVATE))
+        return None
+    if found.startswith(PRIVATE + "/"):
+        if public:
+            return "%s %s (%s), a private header of the platform" % (who, spelled, found)
+        found = found[len(PRIVATE) + 1:]
+    elif found.startswith("../"):
+        return "%s %s, which lies outside the tree" % (who, spelled)
+    target = owner(found, folders)
+    if target is None or target in allowed or found in BELOW_ITS_LAYER.get(folder, ()):
+        return None
+    return "%s %s (%s), but %s/CMakeLists.txt does not link %s" % (who, spelled, found, folder, target)
+
+
 def main():
     order = cmake_folders()
     listed = [f for f in order if os.path.isfile(os.path.join(ROOT, f, "CMakeLists.txt"))]
@@ -238,7 +330,7 @@ def main():
     for sub, parent in below.items():
         rank[sub] = rank[parent]
     problems = []
-    generated = generated_sources(folders)
+    made, forced = compile_lines(folders)
 
     for folder in folders:
         cmake = cmake_code(os.path.join(ROOT, folder, "CMakeLists.txt"))
@@ -249,6 +341,9 @@ def main():
             linked |= {t for t in ("tk_win", "tk_gdi", "tk_vb", "tk_com") if t in where}
         allowed = {folder} | {where[t] for t in linked}
         for t in sorted(linked):
+            # A library built in a folder below this one is the folder's own part.
+            if where[t].startswith(folder + "/"):
+                continue
             if rank.get(where[t], -1) >= rank.get(folder, len(order)):
                 problems.append("%s/CMakeLists.txt links %s (%s), which is not listed before it in TK_FOLDERS"
                                 % (folder, t, where[t]))
@@ -257,39 +352,32 @@ def main():
             calls = LINK_CALL_RE.findall(cmake)
             for lib in sorted({lib for call in calls for lib in WRAPPED_RE.findall(call)}):
                 problems.append("%s/CMakeLists.txt links %s, a library only the platform may link" % (folder, lib))
-        made = [p for f, p in generated if f == folder]
-        for path in sources(folder) + made:
-            rel = os.path.relpath(path, ROOT)
+        generated = [p for f, p in made if f == folder]
+        for path in sources(folder) + generated:
+            rel = shown(path)
             # Only the platform's sources and private headers (and what its
             # build generates for its sources) may carry a library header.
-            public = not platform or (path not in made and not rel.endswith(SOURCE_SUFFIXES)
+            public = not platform or (path not in generated and not rel.endswith(SOURCE_SUFFIXES)
                                       and not rel.startswith(PRIVATE + "/"))
             text = read(path)
             for m in INCLUDE_RE.finditer(text):
-                kind, name = m.group(1), m.group(2)
-                at = "%s:%d" % (rel, text.count("\n", 0, m.start()) + 1)
-                spelled = "<%s>" % name if kind == "<" else '"%s"' % name
-                found = resolve(kind, name, path, platform)
-                if found is None:
-                    if public and name not in STANDARD_HEADERS:
-                        problems.append("%s includes %s, which is neither a header of the tree it sees nor a C or "
-                                        "C++ standard header; other libraries' headers are for the platform's "
-                                        "sources and %s/ only" % (at, spelled, PRIVATE))
-                    continue
-                if found.startswith(PRIVATE + "/"):
-                    if public:
-                        problems.append("%s includes %s (%s), a private header of the platform"
-                                        % (at, spelled, found))
-                        continue
-                    found = found[len(PRIVATE) + 1:]
-                elif found.startswith("../"):
-                    problems.append("%s includes %s, which lies outside the tree" % (at, spelled))
-                    continue
-                target = owner(found, folders)
-                if target is None or target in allowed or found in BELOW_ITS_LAYER.get(folder, ()):
-                    continue
-                problems.append("%s includes %s (%s), but %s/CMakeLists.txt does not link %s"
-                                % (at, spelled, found, folder, target))
+                who = "%s:%d includes" % (rel, text.count("\n", 0, m.start()) + 1)
+                problem = crossing(who, m.group(1), m.group(2), path, folder, public, allowed, folders)
+                if problem:
+                    problems.append(problem)
+        # A header forced upon a source is included from the compiler's
+        # working folder first, as if the source included it in quotes. A
+        # flag forces it upon many sources at once: the first is named.
+        for (f, name, directory), forced_upon in forced.items():
+            if f != folder:
+                continue
+            who = "%s is compiled with -include" % shown(forced_upon[0])
+            problem = crossing(who, '"', name, os.path.join(directory, "-"), folder, not platform, allowed, folders)
+            if problem and len(forced_upon) > 1:
+                others = len(forced_upon) - 1
+                problem += " (and %d other source%s of %s)" % (others, "s"[:others - 1], folder)
+            if problem:
+                problems.append(problem)
 
     if problems:
         print("These includes cross a layer (ARCHITECTURE.md, \"Layers\"):")

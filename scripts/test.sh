@@ -19,6 +19,13 @@ phase "checking the layout"
 bash scripts/build.sh
 phase "building"
 
+# The layers once more, now with what the build made: the sources it
+# generates and the headers its compile lines put before a source (a
+# precompiled header, a forced -include), which the check before the build
+# cannot read in a fresh checkout.
+/usr/bin/python3 scripts/check-layers.py . --build "${BUILD_DIR:-build}"
+phase "checking the layers against the build"
+
 export QT_QPA_PLATFORM=offscreen
 # Each run stops the script when it fails, saying which run it was; the
 # second runs only after the first passed.

@@ -126,18 +126,19 @@ std::string QueryRow::Text(int32_t column) const {
 }
 
 void Database::ReadRows(std::string_view jetSql, const std::function<void(const QueryRow&)>& visit) {
-    ReadRows(jetSql, true, visit);
+    ReadRows(jetSql, Reuse::Kept, visit);
 }
 
 void Database::ReadRowsOnce(std::string_view jetSql, const std::function<void(const QueryRow&)>& visit) {
-    ReadRows(jetSql, false, visit);
+    ReadRows(jetSql, Reuse::Once, visit);
 }
 
-void Database::ReadRows(std::string_view jetSql, bool keep, const std::function<void(const QueryRow&)>& visit) {
+void Database::ReadRows(std::string_view jetSql, Reuse use, const std::function<void(const QueryRow&)>& visit) {
     auto& conn = Conn();
     const jet::Translation t = detail::TranslateSelect(conn, jetSql);
     conn.JoinWorkspaceTransaction();
-    detail::Statement st(conn.db, t.sql, keep ? detail::Statement::Reuse::Kept : detail::Statement::Reuse::Once);
+    detail::Statement st(conn.db, t.sql,
+                         use == Reuse::Kept ? detail::Statement::Reuse::Kept : detail::Statement::Reuse::Once);
     std::vector<QueryRow::Column> columns;
     for (auto& c : detail::QueryColumns(st.get(), t)) columns.push_back({std::move(c.name), c.type});
     const QueryRow row(st, columns);

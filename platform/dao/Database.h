@@ -150,7 +150,9 @@ private:
     friend class RelationCollection;
     friend class Workspace;
     detail::Connection& Conn() const;
-    void ReadRows(std::string_view jetSql, bool keep, const std::function<void(const QueryRow&)>& visit);
+    // Whether a read's statement is kept for the next read of its text.
+    enum class Reuse { Kept, Once };
+    void ReadRows(std::string_view jetSql, Reuse use, const std::function<void(const QueryRow&)>& visit);
     void AppendTable(TableDef& table);
     void AppendRelation(const Relation& relation);
     void Track(const std::shared_ptr<Recordset>& recordset);

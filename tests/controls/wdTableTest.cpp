@@ -479,7 +479,7 @@ TEST_F(TableCells, ARowAddedWholeLooksAsOneFormattedCellByCell) {
             if (whole) {
                 std::vector<wdTable::CellFill> fills;
                 for (const auto& c : rows[r]) fills.push_back({c.width, c.alignment, c.text, c.image});
-                tbl.AddFilledRow(key, true, fills);
+                tbl.AddFilledRow(key, wdTable::Selecting::Allowed, fills);
                 continue;
             }
             tbl.AddRow(key, true);

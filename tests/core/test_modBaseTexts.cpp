@@ -60,10 +60,10 @@ TEST(ModBaseSelectionsText, FindsEachGamesItemExactly) {
         EXPECT_EQ(sheet.Rank(c.game), c.rank);
         EXPECT_EQ(sheet.Text(c.game), c.raw);
         // One search for both, the rank only when asked for.
-        const auto both = sheet.PickAndRank(c.game, true);
+        const auto both = sheet.PickAndRank(c.game, modBase::SelectionItems::WithRank::Yes);
         EXPECT_EQ(both.Pick, c.pick);
         EXPECT_EQ(both.Rank, c.rank);
-        const auto pickOnly = sheet.PickAndRank(c.game, false);
+        const auto pickOnly = sheet.PickAndRank(c.game, modBase::SelectionItems::WithRank::No);
         EXPECT_EQ(pickOnly.Pick, c.pick);
         EXPECT_EQ(pickOnly.Rank, 0);
     }
@@ -89,7 +89,7 @@ TEST(ModBaseSelectionsText, ANumberTooLargeIsAnOverflowError) {
             sheet.Pick(9);
             sheet.Rank(9);
         }));
-        EXPECT_TRUE(overflows([&] { sheet.PickAndRank(9, true); }));
+        EXPECT_TRUE(overflows([&] { sheet.PickAndRank(9, modBase::SelectionItems::WithRank::Yes); }));
     }
 }
 
