@@ -92,7 +92,7 @@ void clsPoolWarmUp::Arm(uint32_t delayMs) {
         if (!RunSlice())
             Disarm();
         else if (locked_)
-            Arm(LockedRetryMs);
+            Arm(lockedRetryMs_);
         else if (wasDelayed)
             Arm(0);
     });

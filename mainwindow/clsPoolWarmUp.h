@@ -26,7 +26,13 @@ class Database;
 
 class clsPoolWarmUp {
 public:
-    clsPoolWarmUp() = default;
+    // How long a slice that found the pool locked by another copy is put off:
+    // long enough not to spin while that copy writes, short against a write.
+    static constexpr uint32_t kLockedRetryMs = 50;
+
+    // lockedRetryMs: how long a locked slice is put off (0: until the events
+    // have next been served).
+    explicit clsPoolWarmUp(uint32_t lockedRetryMs = kLockedRetryMs) : lockedRetryMs_(lockedRetryMs) {}
     ~clsPoolWarmUp();
     clsPoolWarmUp(const clsPoolWarmUp&) = delete;
     clsPoolWarmUp& operator=(const clsPoolWarmUp&) = delete;
@@ -40,10 +46,6 @@ public:
     // The processor time a slice aims at; the rows per slice follow from the
     // last slice's time.
     static constexpr double kSliceAimMs = 3;
-    // How long a slice that found the pool locked by another copy is put off:
-    // long enough not to spin while that copy writes, short against a write.
-    static inline uint32_t LockedRetryMs = 50;
-
     // A pool has just opened: nothing is read before the window next paints.
     void HoldUntilPainted();
     // The window has painted: a warm-up held for it starts shortly.
@@ -90,6 +92,7 @@ private:
     bool ReadSlice(dao::Database& db, Step& step);
     void Measured(double ms, int32_t rows);
 
+    uint32_t lockedRetryMs_;
     int32_t week_ = 0;
     bool held_ = false;
     bool running_ = false;

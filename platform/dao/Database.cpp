@@ -52,12 +52,11 @@ detail::Connection& Database::Conn() const {
 std::string Database::Name() const { return Conn().path; }
 
 Database::NoWait::NoWait(Database& db) : connection_(db.connection_) {
-    if (connection_ && connection_->db) sqlite3_busy_timeout(connection_->db, 0);
+    if (connection_) connection_->waitMs = 0;
 }
 
 Database::NoWait::~NoWait() {
-    // Closed meanwhile: nothing left to wait with.
-    if (connection_ && connection_->db) sqlite3_busy_timeout(connection_->db, connection_->busyMs);
+    if (connection_) connection_->waitMs = connection_->busyMs;
 }
 
 const jet::SchemaInfo& Database::TranslatorSchema() { return Conn().Schema(); }

@@ -195,6 +195,10 @@ public:
     bool InTransaction() const;
     // How many levels are open (0: no transaction).
     int32_t TransactionLevel() const;
+    // Which BeginTrans opened the level open at this depth: a number the
+    // workspace never gives twice, so a level ended and another begun at the
+    // same depth read differently (0 when no level is open there).
+    uint64_t LevelBegun(int32_t level) const;
 
 private:
     friend class Database;

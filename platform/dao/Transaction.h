@@ -9,7 +9,9 @@
 //
 // A guard ends its own level once. A second Commit or Rollback, or an end
 // after its level was ended by hand, raises 3034 and ends nothing: it would
-// otherwise end the transaction around it.
+// otherwise end the transaction around it, or a level the enclosing code
+// began since at the same depth (a level is known by the BeginTrans that
+// opened it, not by its depth alone).
 #include <cstdint>
 
 #include "platform/dao/Database.h"
@@ -22,14 +24,17 @@ public:
     explicit TransactionGuard(Workspace& workspace) : workspace_(workspace) {
         workspace_.BeginTrans();
         level_ = workspace_.TransactionLevel();
+        begun_ = workspace_.LevelBegun(level_);
         open_ = true;
     }
     ~TransactionGuard() {
         if (!open_) return;
         try {
+            // Never an outer level, nor another begun in its place, should
+            // this one have been ended by hand.
+            if (!OwnLevelOpen()) return;
             RollBackInnerLevels();
-            // Never an outer level, should this one have been ended by hand.
-            if (workspace_.TransactionLevel() == level_) workspace_.Rollback();
+            workspace_.Rollback();
         } catch (...) {
             // A destructor never throws; the engine drops the transaction anyway.
         }
@@ -53,8 +58,9 @@ public:
     }
 
 private:
+    bool OwnLevelOpen() const { return workspace_.LevelBegun(level_) == begun_; }
     void RefuseUnlessOwnLevelOpen() const {
-        if (!open_ || workspace_.TransactionLevel() < level_) Raise(err::NoTransaction);
+        if (!open_ || !OwnLevelOpen()) Raise(err::NoTransaction);
     }
     void RollBackInnerLevels() {
         while (workspace_.TransactionLevel() > level_) workspace_.Rollback();
@@ -62,6 +68,7 @@ private:
 
     Workspace& workspace_;
     int32_t level_ = 0;
+    uint64_t begun_ = 0;
     bool open_ = false;
 };
 

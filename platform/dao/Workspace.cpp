@@ -17,8 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kCompactAlias = "tk_compact";
-// How deep BeginTrans may nest, as on the platform the program was written for.
-constexpr int kMaxTransactionLevels = 5;
 
 std::string ShareKey(const std::string& path, bool readOnly) { return readOnly ? path + "\n(read-only)" : path; }
 
@@ -84,8 +82,10 @@ std::shared_ptr<Database> Workspace::CreateDatabase(const std::string& name, std
 
 void Workspace::BeginTrans() {
     RegisterErrorTexts();
-    if (s_->txn->depth >= kMaxTransactionLevels) Raise(err::TooManyTransactions);
-    ++s_->txn->depth;
+    auto& txn = *s_->txn;
+    if (txn.depth >= detail::kMaxTransactionLevels) Raise(err::TooManyTransactions);
+    ++txn.depth;
+    txn.begun[txn.depth] = ++txn.lastBegun;
 }
 
 void Workspace::CommitTrans() {
@@ -106,6 +106,11 @@ void Workspace::Rollback() {
 bool Workspace::InTransaction() const { return s_->txn->depth > 0; }
 
 int32_t Workspace::TransactionLevel() const { return s_->txn->depth; }
+
+uint64_t Workspace::LevelBegun(int32_t level) const {
+    const auto& txn = *s_->txn;
+    return level >= 1 && level <= txn.depth ? txn.begun[level] : 0;
+}
 
 std::shared_ptr<Workspace> DBEngine::Workspaces(int32_t index) {
     if (index != 0) Raise(err::ItemNotFound);

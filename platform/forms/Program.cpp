@@ -1,7 +1,10 @@
 #include "platform/forms/Program.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QThread>
 
+#include "platform/dao/LockWait.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Globals.h"
 
@@ -18,6 +21,20 @@ bool AnyFormShown() {
     return false;
 }
 
+// While a user's action waits for another copy's lock on the pool, the
+// pointer over every window shows that the program waits, until the action
+// has ended (with the locked message when the wait was in vain).
+// Only the windows' own thread touches the pointer.
+void ShowLockWait(bool waiting) {
+    static bool shown = false;
+    if (QThread::currentThread() != QCoreApplication::instance()->thread() || waiting == shown) return;
+    shown = waiting;
+    if (waiting)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
 }  // namespace
 
 int RunProgram(int argc, char** argv, const std::function<void()>& start, const std::function<void()>& finish) {
@@ -25,6 +42,11 @@ int RunProgram(int argc, char** argv, const std::function<void()>& start, const 
     // The program ends when its last form unloads, not when a window closes
     // (a message box shown before the main window must not end it).
     QApplication::setQuitOnLastWindowClosed(false);
+    // One action is what runs between two moments the window waits for
+    // input: it waits for another copy's lock once, not once per statement.
+    dao::UserActions actions(ShowLockWait);
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     [&actions] { actions.ActionEnded(); });
 
     start();
 

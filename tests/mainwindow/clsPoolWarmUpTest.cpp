@@ -165,10 +165,9 @@ TEST_F(clsPoolWarmUpTest, APoolAnotherCopyHoldsPutsSlicesOffAndTheWindowServesIt
     }
     // A slice put off comes again on the next turn, so turns are counted, not time.
     const uint32_t savedDelay = clsPoolWarmUp::StartDelayMs;
-    const uint32_t savedRetry = clsPoolWarmUp::LockedRetryMs;
     clsPoolWarmUp::StartDelayMs = 0;
-    clsPoolWarmUp::LockedRetryMs = 0;
-    clsPoolWarmUp warmUp;
+    constexpr uint32_t kRetryAtOnce = 0;
+    clsPoolWarmUp warmUp(kRetryAtOnce);
     {
         LockHolder other(path);
         ASSERT_TRUE(other.Held());
@@ -189,7 +188,6 @@ TEST_F(clsPoolWarmUpTest, APoolAnotherCopyHoldsPutsSlicesOffAndTheWindowServesIt
         EXPECT_TRUE(other.LetGo());
     }
     clsPoolWarmUp::StartDelayMs = savedDelay;
-    clsPoolWarmUp::LockedRetryMs = savedRetry;
     // Once the other copy is done, the same rows are all read.
     RunOut(warmUp);
     EXPECT_FALSE(warmUp.Running());

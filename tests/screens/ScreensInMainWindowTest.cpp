@@ -5,6 +5,11 @@
 // one by one until the cards wrap onto new rows are all drawn and counted.
 #include <gtest/gtest.h>
 
+#ifndef SQLITE_HAS_CODEC
+#define SQLITE_HAS_CODEC 1
+#endif
+#include <sqlcipher/sqlite3.h>
+
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -15,6 +20,8 @@
 #include <vector>
 
 #include "core/modBase.h"
+#include "platform/dao/Dao.h"
+#include "platform/dao/LockWait.h"
 #include "mainwindow/Screens.h"
 #include "mainwindow/frmComment.h"
 #include "platform/forms/Host.h"
@@ -30,6 +37,7 @@
 #include "tests/screens/DialogTestSupport.h"
 #include "tests/screens/SeasonInMainWindow.h"
 #include "tests/screens/SeasonScreens.h"
+#include "tests/support/RawPool.h"
 #include "tests/support/Screenshot.h"
 
 namespace {
@@ -247,6 +255,51 @@ TEST_F(ScreensInMainWindow, PickSheetsStayAboveTheMainWindow) {
     EXPECT_TRUE(sheet->Loaded());
     EXPECT_EQ(sheet->WindowState(), forms::vbNormal) << "the sheet the message speaks of is shown";
     frmSelect::ReleaseAll();
+}
+
+// Another copy of the program holds the pool's write lock past the busy time
+// while a click shows the standings: the click waits the busy time once,
+// whatever number of statements it runs, is shown to wait, and ends saying
+// the pool is locked. Waits are counted, not timed.
+class ScreensUnderAnotherCopysLock : public ScreensInMainWindow {
+protected:
+    static constexpr std::chrono::milliseconds kBusy{300};
+    static constexpr std::chrono::milliseconds kProgramsBusy{10000};
+    void SetUp() override {
+        dao::SetBusyTimeout(kBusy);  // for the pool the main window opens
+        ScreensInMainWindow::SetUp();
+    }
+    void TearDown() override {
+        ScreensInMainWindow::TearDown();
+        dao::SetBusyTimeout(kProgramsBusy);
+    }
+};
+
+TEST_F(ScreensUnderAnotherCopysLock, AClickWaitsOnceAndSaysThePoolIsLocked) {
+    const std::string path = modBase::PoolDatabase->Name();
+    main->RefreshScreen("keyPool");
+    mwtest::Settle();
+    messages.clear();
+    int waits = 0;
+    int ends = 0;
+    dao::UserActions actions([&](bool waiting) { ++(waiting ? waits : ends); });
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(tktest::KeyRawPool(other, modBase::DatabasePassword), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+
+    main->RefreshScreen("keyStandings");
+    actions.ActionEnded();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    mwtest::Settle();
+
+    EXPECT_EQ(waits, 1);
+    EXPECT_EQ(ends, 1);
+    ASSERT_FALSE(messages.empty());
+    for (const std::string& message : messages)
+        EXPECT_NE(message.find("Error #3260: Could not update; currently locked by another user."), std::string::npos)
+            << message;
 }
 
 }  // namespace

@@ -61,8 +61,38 @@ void CheckExisting(const std::string& path, bool readOnly) {
                                        " is on a disk that is mounted read-only, so the pool cannot be changed "
                                        "there.  Copy it to a folder on a disk you may write to and open that copy, "
                                        "or have the disk mounted for writing.");
+        if (errno == EACCES && ::access(path.c_str(), R_OK) == 0)
+            Raise(err::FileLocked, "This account may read the pool file " + Quoted(path) +
+                                       " but not write it, so no change could be saved.  " + PoolHandOverText(path));
         Raise(err::FileLocked);
     }
+}
+
+// Every change goes through the journal beside the pool, which the engine
+// keeps (emptied) after each transaction, and which takes the pool's bits
+// when the engine makes it. One this account owns is brought to the pool's
+// group and bits, as the lock file is, so that a pool handed over to a group
+// keeps taking every member's changes. One that this account may not write,
+// or none where this account may not make it, is told now, naming the file:
+// otherwise the first save would fail with a bare disk error and its change
+// be lost.
+void KeepJournalInStep(const std::string& path) {
+    const std::string journal = path + std::string(kJournalSuffix);
+    const int fd = ::open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        MatchPoolFile(fd, path);
+        ::close(fd);
+    } else if (errno == ENOENT) {
+        const std::string folder = fs::path(path).parent_path().string();
+        if (::access(folder.c_str(), W_OK | X_OK) != 0 && errno == EACCES)
+            Raise(err::FileLocked,
+                  FolderNotWritableText(journal, "the journal every change to the pool goes through", path));
+        return;
+    }
+    if (::access(journal.c_str(), R_OK | W_OK) == 0 || errno != EACCES) return;
+    Raise(err::FileLocked, "This account may not write the pool's journal file " + Quoted(journal) +
+                               ", which every change to the pool goes through, so no change could be saved.  " +
+                               HandOverText(journal, path));
 }
 
 // A path longer than the engine takes would fail there with a bare "cannot
@@ -123,9 +153,11 @@ void ApplyJournal(sqlite3* db, bool readOnly) {
     if (mode == "wal") Raise(err::FileLocked);
 }
 
-void ApplySettings(sqlite3* db, bool readOnly, int busyMs) {
+void ApplySettings(Connection& conn) {
+    sqlite3* const db = conn.db;
+    const bool readOnly = conn.readOnly;
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, busyMs);
+    sqlite3_busy_handler(db, WaitForLock, &conn);
     // Reading the schema is the first real read: a wrong key or a file that
     // is no database shows here, and is told with the file's name.
     char* message = nullptr;
@@ -225,6 +257,7 @@ std::shared_ptr<Connection> OpenConnection(const OpenRequest& request) {
         created = true;
     } else {
         CheckExisting(conn->path, request.readOnly);
+        if (!request.readOnly) KeepJournalInStep(conn->path);
     }
     try {
         // A connection is used by one thread at a time (the program's own
@@ -237,7 +270,8 @@ std::shared_ptr<Connection> OpenConnection(const OpenRequest& request) {
         if (rc != SQLITE_OK) RaiseOpen(conn->db, rc);
         ApplyKey(conn->db, conn->key);
         conn->busyMs = g_busyMs.load();
-        ApplySettings(conn->db, conn->readOnly, conn->busyMs);
+        conn->waitMs = conn->busyMs;
+        ApplySettings(*conn);
         if (created) EnsureBookkeeping(conn->db);
         if (request.presenceLock && !conn->presence.Acquire(conn->path, PresenceLock::Mode::Shared)) {
             // Without the lock nobody could see this copy: refuse rather than open unseen.

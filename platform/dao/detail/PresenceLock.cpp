@@ -1,12 +1,17 @@
 #include "platform/dao/detail/PresenceLock.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <filesystem>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "platform/dao/Errors.h"
 
@@ -71,13 +76,89 @@ mode_t LockModeFor(const std::string& databasePath) {
     return st.st_mode & kLockBits;
 }
 
-// A new lock file gets the pool's bits whatever the umask; an existing one of
-// ours is brought to them (older copies made it with the umask's bits).
-void MatchPoolMode(int fd, mode_t mode) {
+std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+
+// Bits as a listing shows them ("0640"), and as chmod takes them ("640").
+std::string Octal(mode_t bits) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(bits & kPermissionBits));
+    return text;
+}
+
+std::string ChmodBits(mode_t bits) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%03o", static_cast<unsigned>(bits & kPermissionBits));
+    return text;
+}
+
+// An account's or group's name, or its number when it has none here.
+std::string UserName(uid_t uid) {
+    std::vector<char> buffer(4096);
+    struct passwd entry{};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found) return found->pw_name;
+    return std::to_string(uid);
+}
+
+std::string GroupName(gid_t gid) {
+    std::vector<char> buffer(4096);
+    struct group entry{};
+    struct group* found = nullptr;
+    if (::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) == 0 && found) return found->gr_name;
+    return std::to_string(gid);
+}
+
+std::string FolderOf(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
+
+}  // namespace
+
+void MatchPoolFile(int fd, const std::string& databasePath) {
+    struct stat pool{};
     struct stat st{};
-    if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()) return;
+    if (::stat(databasePath.c_str(), &pool) != 0 || ::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()) return;
+    // The group first: a group change may clear bits the mode then sets.
+    // An owner outside the pool's group cannot give it that group; the bits
+    // are brought in step all the same.
+    if (st.st_gid != pool.st_gid) (void)::fchown(fd, static_cast<uid_t>(-1), pool.st_gid);
+    const mode_t mode = pool.st_mode & kLockBits;
     if ((st.st_mode & kPermissionBits) != mode) ::fchmod(fd, mode);
 }
+
+std::string HandOverText(const std::string& file, const std::string& databasePath) {
+    struct stat pool{};
+    struct stat st{};
+    if (::stat(databasePath.c_str(), &pool) != 0 || ::stat(file.c_str(), &st) != 0) return {};
+    const std::string owner = UserName(st.st_uid);
+    const std::string group = GroupName(pool.st_gid);
+    const mode_t bits = pool.st_mode & kLockBits;
+    return "It belongs to " + owner + " with group " + GroupName(st.st_gid) + " and bits " + Octal(st.st_mode) +
+           ", while the pool has group " + group + " and bits " + Octal(bits) + ".  Have " + owner +
+           " hand it over with the pool (chgrp " + group + " " + Quoted(file) + " && chmod " + ChmodBits(bits) + " " +
+           Quoted(file) + "), or open the pool once as " + owner +
+           ", which brings it to the pool's group and bits; then open the pool again.";
+}
+
+std::string PoolHandOverText(const std::string& databasePath) {
+    struct stat pool{};
+    struct stat folder{};
+    if (::stat(databasePath.c_str(), &pool) != 0 || ::stat(FolderOf(databasePath).c_str(), &folder) != 0) return {};
+    const std::string owner = UserName(pool.st_uid);
+    const std::string group = GroupName(folder.st_gid);
+    const std::string files =
+        Quoted(databasePath) + " " + Quoted(databasePath + "-journal") + " " + Quoted(LockFileOf(databasePath));
+    return "It belongs to " + owner + " with group " + GroupName(pool.st_gid) + " and bits " + Octal(pool.st_mode) +
+           ".  To share it with the group " + group + ", have " + owner + " hand over the pool with its journal and " +
+           "lock file (chgrp " + group + " " + files + " && chmod 660 " + files + "), then open it again.";
+}
+
+std::string FolderNotWritableText(const std::string& file, std::string_view what, const std::string& databasePath) {
+    const std::string folder = FolderOf(databasePath);
+    return "This account may not make files in the folder " + Quoted(folder) + ", where the pool needs " +
+           std::string(what) + " " + Quoted(file) + ".  Have the folder's owner let the pool's group write there " +
+           "(chmod g+w " + Quoted(folder) + "), or copy the pool to a folder you may write to and open that copy.";
+}
+
+namespace {
 
 // Opens the lock file without ever waiting: a pipe at its name would block an
 // open for reading until someone writes to it, hanging every copy that looks.
@@ -102,7 +183,7 @@ void OpenLockFile(const std::string& databasePath, Entry& entry) {
     const mode_t mode = LockModeFor(databasePath);
     int fd = OpenWithoutBlocking(lockPath, O_RDWR | O_CREAT, mode, entry.notAFile);
     if (fd >= 0) {
-        MatchPoolMode(fd, mode);
+        MatchPoolFile(fd, databasePath);
         entry.fd = fd;
         entry.writable = true;
         return;
@@ -231,8 +312,27 @@ void MatchLockToDatabase(const std::string& databasePath) {
     std::lock_guard guard(reg.lock);
     auto it = reg.entries.find(databasePath);
     if (it != reg.entries.end() && it->second.fd >= 0 && it->second.writable)
-        MatchPoolMode(it->second.fd, LockModeFor(databasePath));
+        MatchPoolFile(it->second.fd, databasePath);
 }
+
+namespace {
+
+// Why this account could not use the lock file, told from what is there now:
+// none it may make, one it may not read, or one it may read but not write
+// (which only the copies that need the pool to themselves must write).
+std::string NoPermissionText(const std::string& databasePath) {
+    const std::string lockPath = LockFileOf(databasePath);
+    struct stat st{};
+    if (::lstat(lockPath.c_str(), &st) != 0)
+        return FolderNotWritableText(
+            lockPath, "the lock file every copy of the program holds while it has the pool open", databasePath);
+    const bool readable = ::access(lockPath.c_str(), R_OK) == 0;
+    return std::string("This account may not ") + (readable ? "write" : "read") + " the pool's lock file " +
+           Quoted(lockPath) + ", which every copy of the program holds while it has the pool open.  " +
+           HandOverText(lockPath, databasePath);
+}
+
+}  // namespace
 
 void RaiseUnlessHeld(const PresenceLock& lock, const std::string& databasePath) {
     switch (lock.LastFailure()) {
@@ -244,7 +344,7 @@ void RaiseUnlessHeld(const PresenceLock& lock, const std::string& databasePath) 
             Raise(err::FileLocked, "The lock file '" + LockFileOf(databasePath) +
                                        "' is not a regular file.  Only a regular file is used as a lock file, so "
                                        "the pool cannot be used until what is at that name is removed.");
-        case PresenceLock::Failure::NoPermission: Raise(err::FileLocked);
+        case PresenceLock::Failure::NoPermission: Raise(err::FileLocked, NoPermissionText(databasePath));
         case PresenceLock::Failure::None:
         case PresenceLock::Failure::Held: return;
     }

@@ -18,6 +18,7 @@
 // is anything but a regular file used, and no open waits: a pipe put at the
 // name would otherwise hang every copy that opens or checks the pool.
 #include <string>
+#include <string_view>
 
 namespace dao::detail {
 
@@ -69,5 +70,22 @@ bool HeldByThisProcess(const std::string& databasePath);
 // bits, after another file took the database's name (a backup over an older
 // one): the lock file may not stay wider than the file it sits beside.
 void MatchLockToDatabase(const std::string& databasePath);
+
+// The files beside a pool (its journal, its lock file) are written by every
+// account that may write the pool, so each takes the pool's read and write
+// bits and its group. Brings such a file of this account (an open
+// descriptor) to them; another account's is left as it is, since only its
+// owner may change it.
+void MatchPoolFile(int fd, const std::string& databasePath);
+// For a file beside the pool this account may not use: whose it is, its
+// group and bits against the pool's, and how its owner hands it over.
+std::string HandOverText(const std::string& file, const std::string& databasePath);
+// For a pool file this account may read but not write: whose it is, and how
+// its owner hands it over to the group with the files beside it.
+std::string PoolHandOverText(const std::string& databasePath);
+// For a file beside the pool (what it is for: "the journal every change goes
+// through") that this account would have to make in a folder it may not
+// write: the folder, and what to do.
+std::string FolderNotWritableText(const std::string& file, std::string_view what, const std::string& databasePath);
 
 }  // namespace dao::detail

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/dao/LockWait.h"
 #include "tests/platform/dao/ChildProcess.h"
 #include "tests/platform/dao/DaoTestUtil.h"
 
@@ -89,6 +90,41 @@ TEST_F(DaoSharing, LockHeldPastTheTimeOutRaises3260) {
     EXPECT_EQ(other.Finish(), 0);
 }
 
+// While another copy holds the pool locked past the busy time, the
+// statements of one user action share one busy time: the first waits it and
+// raises 3260, the others raise at once without waiting, and the window is
+// told once that the action waits and once that it is over. The next action
+// waits again. Waits are counted, not timed.
+TEST_F(DaoSharing, OneUserActionWaitsForAnotherCopysLockOnce) {
+    {
+        auto db = Open();
+        AddMember(*db, "Ann");
+    }
+    dao::SetBusyTimeout(std::chrono::milliseconds(200));
+    auto db = Open();
+    int waits = 0;
+    int ends = 0;
+    dao::UserActions actions([&](bool waiting) { ++(waiting ? waits : ends); });
+    ChildProcess other({DAO_HELPER, "exclusive", path_, kPassword});  // holds until it is finished
+    ASSERT_EQ(other.ReadLine(), "ready");
+    const std::function<void()> statements[] = {
+        [&] { CountRows(*db, "SELECT * FROM tblMembers"); },
+        [&] { db->Execute("UPDATE tblMembers SET Winnings = 7", dao::dbFailOnError); },
+        [&] { AddMember(*db, "Bob"); },
+    };
+    for (int action = 1; action <= 2; ++action) {
+        SCOPED_TRACE(action);
+        for (const auto& statement : statements) EXPECT_EQ(ErrorOf(statement), dao::err::CurrentlyLocked);
+        EXPECT_EQ(waits, action) << "one wait for the whole action";
+        actions.ActionEnded();
+        EXPECT_EQ(ends, action);
+    }
+    actions.ActionEnded();
+    EXPECT_EQ(ends, 2) << "an action that did not wait tells nothing";
+    EXPECT_EQ(other.Finish(), 0);
+    EXPECT_EQ(CountRows(*db, "SELECT * FROM tblMembers WHERE Winnings = 0"), 1) << "nothing was written";
+}
+
 TEST_F(DaoSharing, PresenceLockIsSeenFromAnotherProcessAndBlocksCompaction) {
     EXPECT_FALSE(dao::IsOpenedByAnotherProcess(path_));
     {
@@ -159,12 +195,17 @@ mode_t PermissionBits(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0;
 }
 
-TEST_F(DaoSharing, LockFileTakesThePoolFilesPermissionBits) {
+// A new lock file takes the pool's bits, and the journal the engine keeps
+// beside the pool is brought to them on every open by its owner, whatever
+// bits the pool had when the journal was made.
+TEST_F(DaoSharing, LockFileAndJournalTakeThePoolFilesPermissionBits) {
+    ASSERT_TRUE(fs::exists(path_ + "-journal"));
     for (mode_t mode : {0600, 0640, 0644, 0660, 0666}) {
         fs::remove(path_ + ".lck");
         fs::permissions(path_, static_cast<fs::perms>(mode));
         auto db = Open();
         EXPECT_EQ(PermissionBits(path_ + ".lck"), mode) << std::oct << mode;
+        EXPECT_EQ(PermissionBits(path_ + "-journal"), mode) << std::oct << mode;
         db->Close();
     }
 }
@@ -413,6 +454,148 @@ TEST_F(DaoOtherUser, ALockFileThatIsAPipeRefusesAnAccountThatMayOnlyReadIt) {
     EXPECT_TRUE(ReturnsWithoutHanging(lock, [&] { answer = nobody->ReadLine(); }));
     EXPECT_EQ(answer, "error " + std::to_string(dao::err::FileLocked));
     nobody->Finish();
+}
+
+// A pool handed over to a group as the README's sharing section says: two
+// accounts of one group (numbers no account of this system uses), each a
+// copy of the helper become that account with the usual umask 022, in a
+// folder of the group whose new files get its group.
+class DaoHandOver : public PoolFixture {
+protected:
+    static constexpr uid_t kFirst = 64101;
+    static constexpr uid_t kSecond = 64102;
+    static constexpr gid_t kFirstOwn = 64111;
+    static constexpr gid_t kSecondOwn = 64112;
+    static constexpr gid_t kGroup = 64100;
+    static constexpr mode_t kGroupFolder = 02770;
+    static constexpr mode_t kMadeUnderUmask022 = 0640;
+    static constexpr mode_t kHandedOver = 0660;
+
+    void SetUp() override {
+        if (::geteuid() != 0) GTEST_SKIP() << "acting as two other accounts needs root";
+        PoolFixture::SetUp();
+        AddMember(*Open(), "Ann");
+        fs::permissions(dir_.path(), static_cast<fs::perms>(0755));
+        helper_ = (dir_ / "tk_dao_helper").string();
+        fs::copy_file(DAO_HELPER, helper_);
+        fs::permissions(helper_, static_cast<fs::perms>(0755));
+        folder_ = (dir_ / "pickpool").string();
+        pool_ = folder_ + "/pool2026.fdb";
+    }
+
+    // The first account's pool as the program makes it in the group's
+    // folder: the usual umask leaves the group reading only.
+    void FirstAccountsPool(mode_t folderMode = kGroupFolder) {
+        fs::remove_all(folder_);
+        fs::create_directory(folder_);
+        ASSERT_EQ(::chown(folder_.c_str(), 0, kGroup), 0);
+        ASSERT_EQ(::chmod(folder_.c_str(), folderMode), 0);
+        fs::copy_file(path_, pool_);
+        ASSERT_EQ(::chown(pool_.c_str(), kFirst, kGroup), 0);
+        ASSERT_EQ(::chmod(pool_.c_str(), kMadeUnderUmask022), 0);
+    }
+    // What "chgrp <group> <file> && chmod 660 <file>" does.
+    void HandOver(const std::string& file) {
+        ASSERT_EQ(::chown(file.c_str(), static_cast<uid_t>(-1), kGroup), 0) << file;
+        ASSERT_EQ(::chmod(file.c_str(), kHandedOver), 0) << file;
+    }
+    // The helper's one answer to a save of every member's winnings.
+    std::string Save(uid_t account, gid_t own, int value) {
+        ChildProcess save({helper_, "as", std::to_string(account), std::to_string(own), std::to_string(kGroup), "save",
+                           pool_, kPassword, std::to_string(value)});
+        std::string answer = save.ReadLine();
+        save.Finish();
+        return answer;
+    }
+    std::string SaveAsFirst(int value) { return Save(kFirst, kFirstOwn, value); }
+    std::string SaveAsSecond(int value) { return Save(kSecond, kSecondOwn, value); }
+    // What the pool holds, read through the engine's own tool so that no
+    // open of ours touches the files beside it.
+    std::string Stored() { return RunTool(dir_.path(), pool_, "SELECT Winnings FROM tblMembers;\n"); }
+
+    std::string helper_;
+    std::string folder_;
+    std::string pool_;
+};
+
+// The first account saves once, which leaves the journal and the lock file
+// with the bits the pool had then; the pool is handed over; the second
+// account's save is stored, or refused when it opens the pool, before any
+// change, naming the file that keeps it out.
+TEST_F(DaoHandOver, TheSecondAccountsSaveIsStoredOrRefusedAtTheOpenNamingTheFile) {
+    const std::string journal = pool_ + "-journal";
+    const std::string lock = pool_ + ".lck";
+    struct Case {
+        const char* what;
+        bool handsOverJournalAndLock;
+        bool ownerOpensAgain;              // the first account opens the pool once after the hand-over
+        const std::string* refusedNaming;  // nullptr: the second account's save is stored
+    };
+    const Case cases[] = {
+        {"the pool alone handed over", false, false, &journal},
+        {"the pool alone handed over, then opened by its owner", false, true, nullptr},
+        {"the pool with its journal and lock file handed over", true, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FirstAccountsPool();
+        ASSERT_EQ(SaveAsFirst(7), "saved");
+        ASSERT_EQ(PermissionBits(journal), kMadeUnderUmask022);
+        ASSERT_EQ(PermissionBits(lock), kMadeUnderUmask022);
+        HandOver(pool_);
+        if (c.handsOverJournalAndLock) {
+            HandOver(journal);
+            HandOver(lock);
+        }
+        if (c.ownerOpensAgain) {
+            ASSERT_EQ(SaveAsFirst(7), "saved");
+        }
+
+        const std::string answer = SaveAsSecond(9);
+        if (c.refusedNaming) {
+            EXPECT_EQ(answer.rfind("refused " + std::to_string(dao::err::FileLocked) + " ", 0), 0u) << answer;
+            EXPECT_NE(answer.find("'" + *c.refusedNaming + "'"), std::string::npos) << answer;
+            EXPECT_NE(answer.find("chmod 660"), std::string::npos) << "what to do: " << answer;
+            EXPECT_EQ(Stored(), "7.0\n");
+            continue;
+        }
+        EXPECT_EQ(answer, "saved");
+        EXPECT_EQ(Stored(), "9.0\n");
+        // And each account goes on saving after the other.
+        EXPECT_EQ(SaveAsFirst(11), "saved");
+        EXPECT_EQ(SaveAsSecond(13), "saved");
+        EXPECT_EQ(Stored(), "13.0\n");
+    }
+}
+
+// The pool handed over in a folder the second account may only read (2750):
+// a file it would have to make there is named with the folder, when it opens
+// the pool, and nothing is changed.
+TEST_F(DaoHandOver, AFolderTheAccountMayNotWriteIsNamedAtTheOpen) {
+    const std::string journal = pool_ + "-journal";
+    const std::string lock = pool_ + ".lck";
+    const struct {
+        const char* what;
+        const std::string& missing;  // removed after the hand-over
+    } cases[] = {
+        {"no lock file there yet", lock},
+        {"no journal there yet", journal},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FirstAccountsPool();
+        ASSERT_EQ(SaveAsFirst(7), "saved");
+        for (const std::string& file : {pool_, journal, lock}) HandOver(file);
+        fs::remove(c.missing);
+        ASSERT_EQ(::chmod(folder_.c_str(), 02750), 0);
+
+        const std::string answer = SaveAsSecond(9);
+        EXPECT_EQ(answer.rfind("refused " + std::to_string(dao::err::FileLocked) + " ", 0), 0u) << answer;
+        EXPECT_NE(answer.find("'" + folder_ + "'"), std::string::npos) << answer;
+        EXPECT_NE(answer.find("'" + c.missing + "'"), std::string::npos) << answer;
+        EXPECT_FALSE(fs::exists(c.missing));
+        EXPECT_EQ(Stored(), "7.0\n");
+    }
 }
 
 }  // namespace

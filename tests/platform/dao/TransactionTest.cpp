@@ -1,5 +1,8 @@
 // The workspace transaction, its nested levels and their guard, and
 // Execute's fail-on-error option.
+#include <functional>
+#include <optional>
+
 #include "platform/dao/Transaction.h"
 #include "tests/platform/dao/DaoTestUtil.h"
 
@@ -137,6 +140,7 @@ TEST_F(DaoTransaction, AGuardRefusesASecondEndAndKeepsTheEnclosingLevel) {
     const End commit = [](dao::TransactionGuard& g) { g.Commit(); };
     const End rollback = [](dao::TransactionGuard& g) { g.Rollback(); };
     const End byHand = [this](dao::TransactionGuard&) { ws().Rollback(); };
+    const End goes;  // the guard only goes out of scope
     struct Case {
         const char* what;
         End first, second;
@@ -152,6 +156,9 @@ TEST_F(DaoTransaction, AGuardRefusesASecondEndAndKeepsTheEnclosingLevel) {
         {"a commit after its level was ended by hand", byHand, commit},
         {"a second commit once another level is open at its depth", commit, commit, true},
         {"a rollback after the rollback, another level open at its depth", rollback, rollback, true},
+        {"a commit after its level was ended by hand and another begun at its depth", byHand, commit, true},
+        {"a rollback after its level was ended by hand and another begun at its depth", byHand, rollback, true},
+        {"its going after its level was ended by hand and another begun at its depth", byHand, goes, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -159,12 +166,16 @@ TEST_F(DaoTransaction, AGuardRefusesASecondEndAndKeepsTheEnclosingLevel) {
             dao::TransactionGuard outer(ws());
             AddMember(*db, "Outer");
             {
-                dao::TransactionGuard inner(ws());
+                std::optional<dao::TransactionGuard> inner(std::in_place, ws());
                 AddMember(*db, "Inner");
-                c.first(inner);
+                c.first(*inner);
                 if (c.levelBegunAgain) ws().BeginTrans();
                 const int32_t open = c.levelBegunAgain ? 2 : 1;
-                EXPECT_EQ(ErrorOf([&] { c.second(inner); }), dao::err::NoTransaction);
+                if (c.second) {
+                    EXPECT_EQ(ErrorOf([&] { c.second(*inner); }), dao::err::NoTransaction);
+                } else {
+                    inner.reset();
+                }
                 EXPECT_EQ(ws().TransactionLevel(), open) << "the levels around and beside it are still open";
                 if (c.levelBegunAgain) ws().Rollback();
             }

@@ -10,12 +10,25 @@
 //   dao_helper watch <file> <password> rw|ro   open it (read-write or read-only);
 //                                              answer every input line with "other"
 //                                              or "alone" (IsOpenedByAnotherProcess)
+//   dao_helper save <file> <password> <value>  open it and set every member's
+//                                              Winnings to <value>: prints "saved",
+//                                              "refused <n> <text>" when the open
+//                                              refuses, "failed <n> <text>" when the save does
+//   dao_helper as <uid> <gid> <group> <command> ...
+//                                              runs <command> as that account (primary
+//                                              group <gid>, also in <group>) with umask
+//                                              022; only root may
 //
 // Prints "ready" once the state is reached, "error <n>" on a failure.
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -76,9 +89,39 @@ int Exclusive(const std::string& file, const std::string& password) {
     return 0;
 }
 
-}  // namespace
+int Save(const std::string& file, const std::string& password, const std::string& value) {
+    std::shared_ptr<dao::Database> db;
+    try {
+        db = dao::DBEngine::Workspaces(0)->OpenDatabase(file, false, false, ";pwd=" + password);
+    } catch (const vb::Error& e) {
+        std::cout << "refused " << e.Number() << " " << e.Description() << std::endl;
+        return 3;
+    }
+    try {
+        db->Execute("UPDATE tblMembers SET Winnings = " + value, dao::dbFailOnError);
+    } catch (const vb::Error& e) {
+        std::cout << "failed " << e.Number() << " " << e.Description() << std::endl;
+        return 3;
+    }
+    db->Close();
+    std::cout << "saved" << std::endl;
+    return 0;
+}
 
-int main(int argc, char** argv) {
+// Becomes another account, as a user logged in as it would be.
+bool BecomeAccount(const char* uid, const char* gid, const char* group) {
+    const gid_t groups[] = {static_cast<gid_t>(std::atol(group))};
+    constexpr mode_t kUsualUmask = 022;
+    ::umask(kUsualUmask);
+    return ::setgroups(1, groups) == 0 && ::setgid(static_cast<gid_t>(std::atol(gid))) == 0 &&
+           ::setuid(static_cast<uid_t>(std::atol(uid))) == 0;
+}
+
+int Run(int argc, char** argv) {
+    if (argc >= 6 && std::string(argv[1]) == "as") {
+        if (!BecomeAccount(argv[2], argv[3], argv[4])) return 2;
+        return Run(argc - 4, argv + 4);
+    }
     if (argc < 4) return 1;
     std::string command = argv[1];
     try {
@@ -86,9 +129,14 @@ int main(int argc, char** argv) {
         if (command == "txn") return Transaction(argv[2], argv[3]);
         if (command == "exclusive") return Exclusive(argv[2], argv[3]);
         if (command == "watch" && argc >= 5) return Watch(argv[2], argv[3], std::string(argv[4]) == "ro");
+        if (command == "save" && argc >= 5) return Save(argv[2], argv[3], argv[4]);
     } catch (const vb::Error& e) {
         std::cout << "error " << e.Number() << std::endl;
         return 3;
     }
     return 1;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return Run(argc, argv); }

@@ -2,6 +2,7 @@
 // Shared internals of the database layer: the connection behind every
 // Database, statement helpers and value conversions between vb::Variant and
 // SQLite.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -19,10 +20,17 @@ namespace dao::detail {
 
 using jet::JetType;
 
+// How deep BeginTrans may nest, as on the platform the program was written for.
+inline constexpr int kMaxTransactionLevels = 5;
+
 // The workspace transaction, shared by the workspace and its connections: how
-// many BeginTrans levels are open (0: none).
+// many BeginTrans levels are open (0: none), and which BeginTrans opened each
+// (a number never given twice), so that a level begun at the depth of one
+// already ended is told apart from it.
 struct TransactionFlag {
     int depth = 0;
+    uint64_t lastBegun = 0;
+    std::array<uint64_t, kMaxTransactionLevels + 1> begun{};  // by level; [0] unused
 };
 
 // Who opened the transaction a connection is in.
@@ -43,8 +51,10 @@ struct Connection {
     std::string path;  // absolute, canonical
     std::string key;
     bool readOnly = false;
-    // How long a statement waits for another copy's lock, as it was opened.
+    // How long a statement waits for another copy's lock, as it was opened,
+    // and for now (0 while a Database::NoWait lives).
     int busyMs = 0;
+    int waitMs = 0;
     PresenceLock presence;
     std::shared_ptr<TransactionFlag> workspaceTxn;
     TxnOwner txn = TxnOwner::None;
@@ -127,6 +137,10 @@ private:
     bool released_ = false;
 };
 void SetBusyTimeoutMs(int ms);
+// The busy handler of every connection (the connection is its argument):
+// whether a statement that found the file locked by another copy looks
+// again (platform/dao/LockWait.h).
+int WaitForLock(void* connection, int looks);
 // Creates a new empty file exclusively, so an existing one is never touched
 // (3204 when it exists, 3044 for a missing folder). The still empty temporary
 // file of a FileBuild of this process counts as new.
