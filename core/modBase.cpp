@@ -7,10 +7,13 @@
 #include <charconv>
 #include <ctime>
 #include <iostream>
+#include <map>
+#include <optional>
 #include <set>
 
 #include "platform/forms/Constants.h"
 #include "platform/ini/Profile.h"
+#include "platform/vb/Ascii.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
 
@@ -44,6 +47,51 @@ std::string todayText() {
     return text.data();
 }
 
+// Settings a write could not store (a full disk, a read-only file): kept
+// here for the rest of the run, so that what the user chose holds until the
+// program ends, and written with the next write to their file that goes
+// through. By file, then by section and key as the file finds them (blanks
+// trimmed, ASCII letters in any case).
+struct UnwrittenValue {
+    std::string Section;
+    std::string Key;
+    std::string Value;
+};
+using UnwrittenValues = std::map<std::string, UnwrittenValue>;
+std::map<std::string, UnwrittenValues>& unwritten() {
+    static std::map<std::string, UnwrittenValues> values;
+    return values;
+}
+
+std::string iniName(std::string_view name) {
+    constexpr std::string_view kBlanks = " \t";
+    const size_t first = name.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    return vb::AsciiLower(name.substr(first, name.find_last_not_of(kBlanks) - first + 1));
+}
+
+std::string unwrittenId(std::string_view Section, std::string_view Key) {
+    return iniName(Section) + '\n' + iniName(Key);
+}
+
+const std::string* unwrittenValue(const std::string& FilePath, std::string_view Section, std::string_view Key) {
+    const auto file = unwritten().find(FilePath);
+    if (file == unwritten().end()) return nullptr;
+    const auto value = file->second.find(unwrittenId(Section, Key));
+    return value == file->second.end() ? nullptr : &value->second.Value;
+}
+
+// The keys of Section kept for FilePath.
+std::vector<std::string> unwrittenKeys(std::string_view Section, const std::string& FilePath) {
+    std::vector<std::string> keys;
+    const auto file = unwritten().find(FilePath);
+    if (file == unwritten().end()) return keys;
+    const std::string section = iniName(Section);
+    for (const auto& [id, v] : file->second)
+        if (iniName(v.Section) == section) keys.push_back(v.Key);
+    return keys;
+}
+
 // The number n of a key "File<n>" written as the list writes it, 0 otherwise.
 int32_t fileKeyNumber(std::string_view key) {
     constexpr std::string_view kPrefix = "file";
@@ -59,6 +107,8 @@ int32_t fileKeyNumber(std::string_view key) {
 std::vector<std::pair<int32_t, std::string>> fileKeys(const std::string& iniPath) {
     std::vector<std::pair<int32_t, std::string>> keys;
     for (auto& key : ini::GetPrivateProfileKeyNames(ProgramIni::FileList::Name, iniPath))
+        if (const int32_t n = fileKeyNumber(key); n > 0) keys.emplace_back(n, std::move(key));
+    for (auto& key : unwrittenKeys(ProgramIni::FileList::Name, iniPath))
         if (const int32_t n = fileKeyNumber(key); n > 0) keys.emplace_back(n, std::move(key));
     std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     // A number written twice (in two letter cases) is the first one's.
@@ -148,17 +198,77 @@ std::string_view DefaultDatabasePassword() { return "QMVRTK"; }
 
 // ---- Settings files ----------------------------------------------------------
 
+namespace {
+
+// The one message of a settings file that cannot be written: what stands in
+// the way, the file by its whole path, and that the change holds for this run.
+std::string unwrittenMessage(vb::WriteCause cause, const std::string& FilePath) {
+    const std::string file = "'" + FilePath + "'";
+    const std::string held =
+        "  The settings you change hold until the program ends, but are not kept for its next start";
+    switch (cause) {
+        case vb::WriteCause::DiskFull:
+            return "There is no room left on the disk for the settings file " + file + "." + held +
+                   ": make room on that disk to keep them.";
+        case vb::WriteCause::NoWriting:
+            return "The settings file " + file +
+                   " cannot be written: it is read-only, or it or its folder belongs to another account." + held +
+                   ": make the file and its folder writable for you to keep them.";
+        case vb::WriteCause::Folder:
+        case vb::WriteCause::Link:
+        case vb::WriteCause::Other: break;
+    }
+    return "The settings file " + file + " cannot be written." + held + ".";
+}
+
+// Tells the user, once per run and file, that the file cannot be written.
+void reportUnwritten(vb::WriteCause cause, const std::string& FilePath) {
+    static std::set<std::string> reported;
+    if (reported.insert(FilePath).second)
+        modFile::ShowMessage(unwrittenMessage(cause, FilePath), modFile::vbExclamation, modFile::ProductTitle);
+}
+
+// Writes the values kept for FilePath while its file takes them.
+void writeUnwritten(const std::string& FilePath) {
+    const auto file = unwritten().find(FilePath);
+    if (file == unwritten().end()) return;
+    auto& values = file->second;
+    for (auto it = values.begin(); it != values.end();) {
+        const auto& v = it->second;
+        if (ini::WriteProfileString(v.Section, v.Key, v.Value, FilePath).Result != ini::ProfileWrite::Outcome::Written)
+            return;
+        it = values.erase(it);
+    }
+    unwritten().erase(file);
+}
+
+}  // namespace
+
 std::string ReadIniValue(std::string_view Section, std::string_view Key, std::string_view Default,
                          const std::string& FilePath) {
     std::string buffer;
-    ini::GetPrivateProfileStringA(Section, Key, Default, buffer, kIniBufferSize, FilePath);
+    if (const std::string* kept = unwrittenValue(FilePath, Section, Key))
+        buffer = kept->substr(0, kIniBufferSize - 1);
+    else
+        ini::GetPrivateProfileStringA(Section, Key, Default, buffer, kIniBufferSize, FilePath);
     buffer.erase(std::remove(buffer.begin(), buffer.end(), '\0'), buffer.end());
     return vb::Trim(buffer);
 }
 
 void WriteIniValue(std::string_view Section, std::string_view Key, std::string_view Value,
                    const std::string& FilePath) {
-    ini::WritePrivateProfileStringA(Section, Key, Value, FilePath);
+    const ini::ProfileWrite write = ini::WriteProfileString(Section, Key, Value, FilePath);
+    using Outcome = ini::ProfileWrite::Outcome;
+    if (write.Result == Outcome::Refused) return;
+    if (write.Result == Outcome::Written) {
+        if (const auto file = unwritten().find(FilePath); file != unwritten().end()) {
+            file->second.erase(unwrittenId(Section, Key));
+            writeUnwritten(FilePath);
+        }
+        return;
+    }
+    unwritten()[FilePath][unwrittenId(Section, Key)] = {std::string(Section), std::string(Key), std::string(Value)};
+    reportUnwritten(write.Cause, FilePath);
 }
 
 std::string SettingsFileRefusal(const std::string& FilePath) {
@@ -191,11 +301,6 @@ std::set<std::string>& reportedSettings() {
     return reported;
 }
 
-bool isLong(std::string_view value) {
-    vb::CLng(value);
-    return true;
-}
-
 // Whether Value is what a key of that kind holds; a conversion that raises
 // (a word, a number beyond the range) is a no.
 template <typename Accepts>
@@ -209,17 +314,21 @@ bool holds(std::string_view value, Accepts accepts) {
 
 bool holdsSwitch(std::string_view value) {
     const std::string word = vb::LCase(vb::Trim(value));
-    return word == "true" || word == "false" || holds(value, isLong);
+    return word == "true" || word == "false" || holds(value, [](std::string_view v) {
+               vb::CLng(v);
+               return true;
+           });
 }
 
-// A whole number within the key's own range.
-auto numberOf(const IniKey& key) {
-    return [&key](std::string_view value) {
-        return holds(value, [&key](std::string_view v) {
-            const int32_t n = vb::CLng(v);
-            return n >= key.Min && n <= key.Max;
-        });
-    };
+// The whole number Value reads as when Key may hold it (within Min to Max,
+// and kept by the key's Rule); none for anything else.
+std::optional<int32_t> numberIn(const IniKey& Key, std::string_view value) {
+    int32_t number = 0;
+    const bool held = holds(value, [&](std::string_view v) {
+        number = vb::CLng(v);
+        return number >= Key.Min && number <= Key.Max && (Key.Rule == nullptr || Key.Rule(number));
+    });
+    return held ? std::optional<int32_t>(number) : std::nullopt;
 }
 
 // Tells the user, once per run, file, section and key, that Key was passed over for Used.
@@ -229,23 +338,36 @@ void reportBadSetting(const IniKey& Key, const std::string& FilePath, std::strin
         modFile::ShowMessage(BadSettingMessage(Key, FilePath, Used), modFile::vbExclamation, modFile::ProductTitle);
 }
 
-// The value of Key, or the key's default (reported once) when the value is
-// not what Accepts takes. An empty value is the default without a word.
+// What the stored value of Key is read as: Empty, without a word, for an
+// empty or missing value; the value when Accepts takes it; otherwise
+// Fallback, which the user is told of once.
 template <typename Accepts>
-std::string checkedValue(const IniKey& Key, const std::string& FilePath, Accepts accepts) {
-    std::string value = ReadIniValue(SectionName(Key), Key.Key, DefaultValue(Key), FilePath);
-    if (value.empty()) return DefaultValue(Key);
+std::string settledValue(const IniKey& Key, const std::string& FilePath, Accepts accepts, const std::string& Empty,
+                         const std::string& Fallback) {
+    std::string value = ReadIniValue(SectionName(Key), Key.Key, "", FilePath);
+    if (value.empty()) return Empty;
     if (accepts(value)) return value;
-    reportBadSetting(Key, FilePath, DefaultValue(Key));
-    return DefaultValue(Key);
+    reportBadSetting(Key, FilePath, Fallback);
+    return Fallback;
+}
+
+// As above, with the key's default for an empty value and for one not taken.
+template <typename Accepts>
+std::string settledValue(const IniKey& Key, const std::string& FilePath, Accepts accepts) {
+    const std::string byDefault = DefaultValue(Key);
+    return settledValue(Key, FilePath, accepts, byDefault, byDefault);
+}
+
+auto numberOf(const IniKey& Key) {
+    return [&Key](std::string_view value) { return numberIn(Key, value).has_value(); };
 }
 
 }  // namespace
 
 std::string ReadIniValue(const IniKey& Key, const std::string& FilePath) {
     switch (Key.Holds) {
-        case IniValue::Number: return checkedValue(Key, FilePath, numberOf(Key));
-        case IniValue::Switch: return checkedValue(Key, FilePath, holdsSwitch);
+        case IniValue::Number: return settledValue(Key, FilePath, numberOf(Key));
+        case IniValue::Switch: return settledValue(Key, FilePath, holdsSwitch);
         case IniValue::Text: break;
     }
     return ReadIniValue(SectionName(Key), Key.Key, DefaultValue(Key), FilePath);
@@ -259,37 +381,23 @@ void WriteIniValue(const IniKey& Key, std::string_view Value, const std::string&
     WriteIniValue(SectionName(Key), Key.Key, Value, FilePath);
 }
 
-double ReadIniNumber(const IniKey& Key, const std::string& FilePath) {
-    const auto isNumber = [&Key](std::string_view v) {
-        const double n = vb::CDbl(v);
-        return n >= Key.Min && n <= Key.Max;
-    };
-    return vb::CDbl(checkedValue(Key, FilePath, [&](std::string_view v) { return holds(v, isNumber); }));
-}
-
 bool ReadIniFlag(const IniKey& Key, const std::string& FilePath) {
-    return vb::CBool(checkedValue(Key, FilePath, holdsSwitch));
+    return vb::CBool(settledValue(Key, FilePath, holdsSwitch));
 }
 
 int32_t ReadIniLong(const IniKey& Key, const std::string& FilePath) {
-    return vb::CLng(checkedValue(Key, FilePath, numberOf(Key)));
+    return vb::CLng(settledValue(Key, FilePath, numberOf(Key)));
 }
 
 int32_t ReadIniLong(const IniKey& Key, const std::string& FilePath, const std::function<bool(int32_t)>& Accepts,
                     int32_t Fallback) {
-    const std::string value = ReadIniValue(SectionName(Key), Key.Key, "", FilePath);
-    if (value.empty()) {
-        const int32_t byDefault = vb::CLng(DefaultValue(Key));
-        return Accepts(byDefault) ? byDefault : Fallback;
-    }
-    int32_t number = 0;
-    if (holds(value, [&](std::string_view v) {
-            number = vb::CLng(v);
-            return number >= Key.Min && number <= Key.Max && Accepts(number);
-        }))
-        return number;
-    reportBadSetting(Key, FilePath, std::to_string(Fallback));
-    return Fallback;
+    const auto taken = [&](std::string_view value) {
+        const auto number = numberIn(Key, value);
+        return number && Accepts(*number);
+    };
+    const std::string byDefault = DefaultValue(Key);
+    const std::string fallback = std::to_string(Fallback);
+    return vb::CLng(settledValue(Key, FilePath, taken, taken(byDefault) ? byDefault : fallback, fallback));
 }
 
 StoredPlacement ReadPlacement(const IniKey& Left, const IniKey& Top, const IniKey& Width, const IniKey& Height,
@@ -308,8 +416,12 @@ std::string BadSettingMessage(const IniKey& Key, const std::string& FilePath) {
 std::string BadSettingMessage(const IniKey& Key, const std::string& FilePath, std::string_view Used) {
     const size_t slash = FilePath.find_last_of('/');
     const std::string file = slash == std::string::npos ? FilePath : FilePath.substr(slash + 1);
+    // A value other than the key's default (one a count of what the file
+    // holds gives) is named as what is used, never as the default.
+    const std::string used = Used == DefaultValue(Key) ? "its default (" + std::string(Used) + ") is used."
+                                                       : std::string(Used) + " is used instead.";
     return "The setting " + std::string(Key.Key) + " in [" + SectionName(Key) + "] of " + file +
-           " is not understood, so its default (" + std::string(Used) + ") is used.";
+           " is not understood, so " + used;
 }
 
 std::string ProgramIni::FileList::FileKey(int32_t n) { return "File" + std::to_string(n); }

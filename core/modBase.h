@@ -116,7 +116,12 @@ inline int32_t PickClipboardTiePoints = 0;
 // section or key is missing; "" for a key present with an empty value.
 std::string ReadIniValue(std::string_view Section, std::string_view Key, std::string_view Default,
                          const std::string& FilePath);
-// Writes Key=Value, creating the file, section or key; failures are not reported.
+// Writes Key=Value, creating the file, section or key. A file that cannot be
+// written (a full disk, a read-only file or folder) keeps the value in the
+// program for the rest of the run: every read gives it back, and the next
+// write to that file that goes through stores it too. The user is told once
+// per run and file what stands in the way, naming the file. A name or value
+// the file cannot hold (a line break, an empty key) is left out.
 void WriteIniValue(std::string_view Section, std::string_view Key, std::string_view Value, const std::string& FilePath);
 
 // A settings file is a regular file or none: what else stands at its name (a
@@ -143,7 +148,8 @@ enum class IniValue {
 // One key of a settings file with its default. A Section of kPoolIDSection
 // names the section after the open pool's PoolID. A Number key holds only
 // the whole numbers from Min to Max (a key code a character, a width a
-// positive pixel count, a colour a colour): any other reads as its default.
+// positive pixel count, a colour a colour), and of those only what Rule
+// keeps when the key has one: any other reads as its default.
 struct IniKey {
     std::string_view Section;
     std::string_view Key;
@@ -152,11 +158,17 @@ struct IniKey {
     DefaultFrom From = DefaultFrom::Text;
     int32_t Min = INT32_MIN;
     int32_t Max = INT32_MAX;
+    bool (*Rule)(int32_t) = nullptr;
 };
 // Key, holding only the numbers from Min to Max.
 constexpr IniKey Within(IniKey Key, int32_t Min, int32_t Max) {
     Key.Min = Min;
     Key.Max = Max;
+    return Key;
+}
+// Key, holding only the numbers Rule keeps.
+constexpr IniKey Only(IniKey Key, bool (*Rule)(int32_t)) {
+    Key.Rule = Rule;
     return Key;
 }
 inline constexpr IniValue kNumber = IniValue::Number;
@@ -184,10 +196,8 @@ std::string ReadIniValue(const IniKey& Key, const std::string& FilePath);
 std::string ReadIniValue(const IniKey& Key, std::string_view Default, const std::string& FilePath);
 void WriteIniValue(const IniKey& Key, std::string_view Value, const std::string& FilePath);
 
-// A number or a switch kept in a settings file, read as ReadIniValue reads a
-// Number or Switch key: any finite number for ReadIniNumber, and for
-// ReadIniFlag a number (0 off, anything else on) or True/False in any case.
-double ReadIniNumber(const IniKey& Key, const std::string& FilePath);
+// A switch kept in a settings file, read as ReadIniValue reads a Switch key:
+// a number (0 off, anything else on) or True/False in any case.
 bool ReadIniFlag(const IniKey& Key, const std::string& FilePath);
 // A Number key as a Long.
 int32_t ReadIniLong(const IniKey& Key, const std::string& FilePath);
@@ -211,12 +221,15 @@ struct StoredPlacement {
 StoredPlacement ReadPlacement(const IniKey& Left, const IniKey& Top, const IniKey& Width, const IniKey& Height,
                               const std::string& FilePath);
 
-// The message a passed-over setting gives: the key's default is used, or Used when given.
+// The message a passed-over setting gives: the key's default is used, or Used
+// when given (named as the default only when it is the key's default).
 std::string BadSettingMessage(const IniKey& Key, const std::string& FilePath);
 std::string BadSettingMessage(const IniKey& Key, const std::string& FilePath, std::string_view Used);
 
 // Keys of the program settings file (ProgramIniPath).
 namespace ProgramIni {
+// A window state: 0 normal, 1 minimised, 2 maximised.
+inline constexpr int32_t kMaxWindowState = 2;
 namespace Settings {
 inline constexpr std::string_view Name = "Settings";
 inline constexpr IniKey RunSetup{Name, "RunSetup", "Yes"};
@@ -226,8 +239,9 @@ inline constexpr IniKey Left{Name, "Left", "720", kNumber};
 inline constexpr IniKey Top{Name, "Top", "720", kNumber};
 inline constexpr IniKey Width{Name, "Width", "12000", kNumber};   // 800 pixels at 15 twips
 inline constexpr IniKey Height{Name, "Height", "9000", kNumber};  // 600 pixels at 15 twips
-inline constexpr IniKey State{Name, "State", "0", kNumber};
-inline constexpr IniKey Layout{Name, "Layout", "0", kNumber};
+inline constexpr IniKey State = Within({Name, "State", "0", kNumber}, 0, kMaxWindowState);
+// The screens' action menu: 0 a panel at the left, 1 a strip under the title.
+inline constexpr IniKey Layout = Within({Name, "Layout", "0", kNumber}, 0, 1);
 inline constexpr IniKey PrinterFont{Name, "PrinterFont", "Arial"};
 inline constexpr IniKey LastPrinter{Name, "LastPrinter", "", IniValue::Text, DefaultFrom::CurrentPrinter};
 inline constexpr IniKey FavoritesFirst{Name, "FavoritesFirst", "0", kSwitch};
@@ -247,7 +261,7 @@ inline constexpr IniKey Left{Name, "Left", "720", kNumber};
 inline constexpr IniKey Top{Name, "Top", "720", kNumber};
 inline constexpr IniKey Width{Name, "Width", "9600", kNumber};
 inline constexpr IniKey Height{Name, "Height", "7200", kNumber};
-inline constexpr IniKey State{Name, "State", "0", kNumber};
+inline constexpr IniKey State = Within({Name, "State", "0", kNumber}, 0, kMaxWindowState);
 inline constexpr IniKey Zoom{Name, "Zoom", "0", kNumber};
 }  // namespace Preview
 namespace Reports {
@@ -257,6 +271,13 @@ inline constexpr IniKey LastTextPath{Name, "LastTextPath", "", IniValue::Text, D
 // A column width in pixels; a key code, the code of a character.
 inline constexpr int32_t kMaxPixels = 32767;
 inline constexpr int32_t kMaxCharacterCode = 255;
+// A key code that types a character: no control code (Tab 9, Enter 13, Delete
+// 127 and the rest of 0 to 31), which is a key of its own in the pick grid.
+constexpr bool IsCharacterCode(int32_t Code) {
+    constexpr int32_t kFirstCharacter = 32;
+    constexpr int32_t kDelete = 127;
+    return Code >= kFirstCharacter && Code <= kMaxCharacterCode && Code != kDelete;
+}
 inline constexpr int32_t kMaxColour = 0xFFFFFF;
 namespace PickForm {
 inline constexpr std::string_view Name = "PickForm";
@@ -269,9 +290,9 @@ inline constexpr IniKey Column2 = Within({Name, "Column2", "172", kNumber}, 1, k
 inline constexpr IniKey Column3 = Within({Name, "Column3", "172", kNumber}, 1, kMaxPixels);
 inline constexpr IniKey Column4 = Within({Name, "Column4", "172", kNumber}, 1, kMaxPixels);
 inline constexpr IniKey Column5 = Within({Name, "Column5", "64", kNumber}, 1, kMaxPixels);
-inline constexpr IniKey KeyAway = Within({Name, "keyAway", "49", kNumber}, 1, kMaxCharacterCode);
-inline constexpr IniKey KeyHome = Within({Name, "keyHome", "50", kNumber}, 1, kMaxCharacterCode);
-inline constexpr IniKey KeyMissing = Within({Name, "keyMissing", "51", kNumber}, 1, kMaxCharacterCode);
+inline constexpr IniKey KeyAway = Only({Name, "keyAway", "49", kNumber}, IsCharacterCode);
+inline constexpr IniKey KeyHome = Only({Name, "keyHome", "50", kNumber}, IsCharacterCode);
+inline constexpr IniKey KeyMissing = Only({Name, "keyMissing", "51", kNumber}, IsCharacterCode);
 }  // namespace PickForm
 namespace Palette {
 inline constexpr std::string_view Name = "Palette";
@@ -290,7 +311,15 @@ inline constexpr IniKey Custom[CustomCount] = {
 }  // namespace Palette
 namespace Mail {
 inline constexpr std::string_view Name = "Mail";
-inline constexpr IniKey Setting{Name, "Setting", "0", kNumber};
+// The route mail takes: 0 none, 1 the mail program, 2 the SMTP client; -1
+// is what Pool Options saves when no route is selected, and means none too.
+inline constexpr int32_t kNoRouteSelected = -1;
+inline constexpr int32_t kNoRoute = 0;
+inline constexpr int32_t kMailProgramRoute = 1;
+inline constexpr int32_t kSmtpRoute = 2;
+inline constexpr IniKey Setting = Within({Name, "Setting", "0", kNumber}, kNoRouteSelected, kSmtpRoute);
+// Whether a stored route sends mail: only 1 and 2 do.
+constexpr bool RouteSends(int32_t Route) { return Route == kMailProgramRoute || Route == kSmtpRoute; }
 }  // namespace Mail
 namespace SMTP {
 inline constexpr std::string_view Name = "SMTP";
@@ -303,9 +332,10 @@ inline constexpr IniKey LoginUser{Name, "LoginUser", ""};
 inline constexpr IniKey Password{Name, "Password", ""};  // scrambled
 inline constexpr IniKey UseAdvanced{Name, "UseAdvanced", "0", kSwitch};
 inline constexpr IniKey ConnectTimeout{Name, "ConnectTimeout", "10", kNumber};
-inline constexpr IniKey ConnectRetry{Name, "ConnectRetry", "5", kNumber};
+// The sender takes 1 to 20 tries.
+inline constexpr IniKey ConnectRetry = Within({Name, "ConnectRetry", "5", kNumber}, 1, 20);
 inline constexpr IniKey MessageTimeout{Name, "MessageTimeout", "60", kNumber};
-inline constexpr IniKey Port{Name, "Port", "25", kNumber};
+inline constexpr IniKey Port = Within({Name, "Port", "25", kNumber}, 1, 65535);
 inline constexpr IniKey FormLeft{Name, "FormLeft", "720", kNumber};
 inline constexpr IniKey FormTop{Name, "FormTop", "720", kNumber};
 // 1 lets the login send the password over a connection without TLS.

@@ -34,12 +34,12 @@ constexpr float kSendButton[] = {5040, 3360, 915, 345};
 constexpr float kCancelButton[] = {6000, 3360, 915, 345};
 constexpr int32_t kDarkRed = 0x0000C0;
 
-constexpr int32_t kRouteMailProgram = 1;
-constexpr int32_t kRouteSMTP = 2;
 constexpr int32_t kStored = -1;
 constexpr const char* kMailProgramID = "Outlook.application";
 constexpr const char* kSeparator = "; ";
 constexpr const char* kNoRecipients = "No recipients were included on the email.";
+constexpr const char* kNoRoute =
+    "No eMail system is chosen in Pool Setup, so nothing was sent.  Choose one on its eMail page, and send again.";
 constexpr const char* kNote = "Note:  Recipients have to turn off wordwrap in NotePad to view correctly.";
 
 template <class C>
@@ -168,9 +168,16 @@ void frmMail::cmdSend_Click() {
     }
     try {
         forms::Screen.MousePointer(forms::vbHourglass);
-        const int32_t route = modBase::ReadIniLong(modBase::ProgramIni::Mail::Setting, modBase::ProgramIniPath);
-        if (route == kRouteMailProgram) SendThroughMailProgram();
-        if (route == kRouteSMTP) SendThroughStatusWindow();
+        namespace Mail = modBase::ProgramIni::Mail;
+        const int32_t route = modBase::ReadIniLong(Mail::Setting, modBase::ProgramIniPath);
+        if (!Mail::RouteSends(route)) {
+            // The dialog stays, so that the message is not lost with it.
+            forms::Screen.MousePointer(forms::vbDefault);
+            modFile::ShowMessage(kNoRoute, modFile::vbExclamation, modFile::ProductTitle, hWnd());
+            return;
+        }
+        if (route == Mail::kMailProgramRoute) SendThroughMailProgram();
+        if (route == Mail::kSmtpRoute) SendThroughStatusWindow();
     } catch (const std::exception& e) {
         modBase::ShowError(vb::FromException(e));
         return;

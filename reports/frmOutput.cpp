@@ -198,7 +198,8 @@ void frmOutput::Form_Load() {
 
 void frmOutput::LoadOptions() {
     if (modBase::CurrentSecurity == kPoolAdministrator) {
-        cmdMail.Enabled(modBase::ReadIniLong(modBase::ProgramIni::Mail::Setting, modBase::ProgramIniPath) != 0);
+        namespace Mail = modBase::ProgramIni::Mail;
+        cmdMail.Enabled(Mail::RouteSends(modBase::ReadIniLong(Mail::Setting, modBase::ProgramIniPath)));
     } else {
         cmdMail.Visible(false);
         txtComment.Locked(true);

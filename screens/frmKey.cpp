@@ -16,11 +16,8 @@ namespace PickIni = modBase::ProgramIni::PickForm;
 constexpr float kTwips = 15;
 float Tw(int pixels) { return static_cast<float>(pixels) * kTwips; }
 
-// The stored code's character; the default's when the value is no code.
-std::string KeyText(const modBase::IniKey& Key) {
-    const int32_t code = modBase::ReadIniLong(Key, modBase::ProgramIniPath);
-    return code >= 1 && code <= 255 ? vb::Chr(code) : std::string();
-}
+// The stored code's character; the default's when the value is no character's code.
+std::string KeyText(const modBase::IniKey& Key) { return vb::Chr(modBase::ReadIniLong(Key, modBase::ProgramIniPath)); }
 
 }  // namespace
 
@@ -125,6 +122,12 @@ void frmKey::cmdSave_Click() {
         modFile::ShowMessage(kBlankKey, modFile::vbExclamation, modFile::ProductTitle, owner);
         return;
     }
+    // A pasted Tab fills a box as a typed letter does, and would be read back as no key.
+    for (const std::string* typed : {&away, &home, &missing})
+        if (!modBase::ProgramIni::IsCharacterCode(vb::Asc(*typed))) {
+            modFile::ShowMessage(kNoCharacter, modFile::vbExclamation, modFile::ProductTitle, owner);
+            return;
+        }
     if (away == home || away == missing || home == missing) {
         modFile::ShowMessage(kSameKeys, modFile::vbExclamation, modFile::ProductTitle, owner);
         return;

@@ -18,6 +18,8 @@ class frmKey : public forms::Form {
 public:
     static constexpr const char* kBlankKey = "A hot key must have at least one character or number.";
     static constexpr const char* kSameKeys = "Hot keys cannot be the same character or number.";
+    static constexpr const char* kNoCharacter =
+        "A hot key must be a character or number, not a key such as Tab or Enter.";
 
     frmKey();
     ~frmKey() override;

@@ -62,8 +62,11 @@ void ShowWarning(const std::string& Text) { modFile::ShowMessage(Text, modFile::
 
 void GiveFont(forms::Control& c, bool Bold = false) { c.Font(forms::Font(kSheetFont, kSheetFontSize, Bold)); }
 
-// A mail route is set up: [Mail] Setting other than 0.
-bool MailConfigured() { return modBase::ReadIniLong(modBase::ProgramIni::Mail::Setting, modBase::ProgramIniPath) != 0; }
+// A mail route is set up: [Mail] Setting names one that sends.
+bool MailConfigured() {
+    namespace Mail = modBase::ProgramIni::Mail;
+    return Mail::RouteSends(modBase::ReadIniLong(Mail::Setting, modBase::ProgramIniPath));
+}
 
 }  // namespace
 

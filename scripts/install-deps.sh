@@ -37,6 +37,8 @@ RUN=(
 
 HEADLESS=(
   xvfb xauth                     # a display for run.sh --headless and screenshots on a headless machine
+  xdotool                        # keys and clicks for trying the program by hand on that display
+  x11-apps imagemagick           # xwd and convert (or import): screenshots of that display as PNG
 )
 
 TEST=(

@@ -249,11 +249,15 @@ public:
             fd_ = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
             if (fd_ < 0) fd_ = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         }
-        if (fd_ < 0) return;
+        if (fd_ < 0) {
+            error_ = errno;
+            return;
+        }
         int rc;
         do rc = ::flock(fd_, LOCK_EX);
         while (rc != 0 && errno == EINTR);
         locked_ = rc == 0;
+        if (!locked_) error_ = errno;
     }
     ~WriteLock() {
         if (fd_ >= 0) ::close(fd_);  // closing releases the lock
@@ -261,26 +265,39 @@ public:
     WriteLock(const WriteLock&) = delete;
     WriteLock& operator=(const WriteLock&) = delete;
     bool Held() const { return locked_; }
+    int Error() const { return error_; }  // why it is not held
 
 private:
     int fd_ = -1;
     bool locked_ = false;
+    int error_ = 0;
 };
 
 // Writes `data` to a private temporary file beside `target` and renames it
 // over `target`: readers never see half a file, and a failure leaves the old
-// file as it was. The file is the owner's only (see settingsMode).
-bool replaceFile(const std::string& target, const std::string& data) {
+// file as it was. The file is the owner's only (see settingsMode). 0 when
+// written, else the system's error number.
+int replaceFile(const std::string& target, const std::string& data) {
     std::string temp = target + ".XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return errno;
     const mode_t mode = settingsMode(target);
-    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, data) && ::fdatasync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    int error = 0;
+    if (::fchmod(fd, mode) != 0 || !writeAll(fd, data) || ::fdatasync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+    if (error != 0) ::unlink(temp.c_str());
+    return error;
 }
+
+// A settings file its owner marked read-only (chmod a-w) keeps what it
+// holds: the rename that replaces it would pass over the mark.
+bool markedReadOnly(const std::string& target) {
+    struct stat st{};
+    return ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0;
+}
+
+ProfileWrite failed(vb::WriteCause cause) { return {ProfileWrite::Outcome::Failed, cause}; }
 
 void setOrInsertKey(std::vector<Line>& lines, std::string_view section, std::string_view key, std::string_view value) {
     const std::string nl = newlineOf(lines);
@@ -324,22 +341,30 @@ int32_t GetPrivateProfileStringA(std::string_view section, std::string_view key,
 
 int32_t WritePrivateProfileStringA(std::string_view section, std::string_view key, std::string_view value,
                                    const std::string& file) {
+    return WriteProfileString(section, key, value, file).Result == ProfileWrite::Outcome::Written ? 1 : 0;
+}
+
+ProfileWrite WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
+                                const std::string& file) {
     if (!nameIsWritable(section, "]\r\n") || !keyIsWritable(key) ||
         value.find_first_of("\r\n") != std::string_view::npos)
-        return 0;
+        return {ProfileWrite::Outcome::Refused};
     const std::string target = writeTarget(file);
-    if (!NotRegularFileKind(target).empty()) return 0;
+    if (const std::string kind = NotRegularFileKind(target); !kind.empty())
+        return failed(kind == "a folder" ? vb::WriteCause::Folder : vb::WriteCause::Other);
+    if (markedReadOnly(target)) return failed(vb::WriteCause::NoWriting);
     const WriteLock lock(target);
-    if (!lock.Held()) return 0;
+    if (!lock.Held()) return failed(vb::WriteCauseOf(lock.Error()));
     std::vector<Line> lines;
     std::error_code ec;
     if (std::filesystem::exists(target, ec)) {
         auto content = readWholeFile(target);
-        if (!content) return 0;
+        if (!content) return failed(vb::WriteCauseOf(errno));
         lines = splitLines(*content);
     }
     setOrInsertKey(lines, trimBlanks(section), trimBlanks(key), storedValue(value));
-    return replaceFile(target, join(lines)) ? 1 : 0;
+    if (const int error = replaceFile(target, join(lines)); error != 0) return failed(vb::WriteCauseOf(error));
+    return {ProfileWrite::Outcome::Written};
 }
 
 std::string NotRegularFileKind(const std::string& file) {

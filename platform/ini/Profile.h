@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/vb/WriteFailure.h"
+
 namespace ini {
 
 // Copies the value of `key` in `section` of `file` (both names trimmed of
@@ -28,12 +30,32 @@ int32_t GetPrivateProfileStringA(std::string_view section, std::string_view key,
 // only. The file is replaced in one step, so a failed write leaves the old
 // file intact, and the whole read-change-replace runs under an advisory lock
 // on "<file>.lock", so writers in several processes never lose each other's
-// keys. Returns non-zero on success, 0 on failure (the file cannot be locked
-// or written, or a name or value that would break the layout: an empty
+// keys. A file marked read-only is left as it is. Returns non-zero on
+// success, 0 on failure (the file is read-only, cannot be locked or written,
+// or a name or value that would break the layout: an empty
 // section or key, CR or LF anywhere, "]" in a section, "=" in a key, a key
 // starting with "[", ";" or "#").
 int32_t WritePrivateProfileStringA(std::string_view section, std::string_view key, std::string_view value,
                                    const std::string& file);
+
+// What a write came to, for a caller that tells the user why a setting was
+// not stored.
+struct ProfileWrite {
+    enum class Outcome {
+        Written,
+        Refused,  // a name or value that would break the layout: nothing was tried
+        Failed,   // the file could not be written
+    };
+    Outcome Result = Outcome::Failed;
+    // Why it Failed: a full disk, a file marked read-only (no write bit for
+    // its owner, which even the superuser keeps to) or a file or folder this
+    // account may not write, something other than a regular file at the name,
+    // or Other.
+    vb::WriteCause Cause = vb::WriteCause::Other;
+};
+// WritePrivateProfileStringA, telling why a write did not happen.
+ProfileWrite WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
+                                const std::string& file);
 
 // What stands at `file`'s name (links followed) when it is there but no
 // regular file: "a folder", "a named pipe", "a socket" or "a device"; "" for

@@ -7,7 +7,9 @@
 #include <sstream>
 
 #include "core/modBase.h"
+#include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -85,7 +87,7 @@ TEST_F(ModBaseSettings, AWordWhereANumberBelongsIsTheDefaultWithOneMessage) {
         shown.push_back(text);
         return 1;
     });
-    constexpr modBase::IniKey kCount{"Settings", "Count", "7"};
+    constexpr modBase::IniKey kCount{"Settings", "Count", "7", modBase::kNumber};
     constexpr modBase::IniKey kSwitch{"Settings", "Switch", "0"};
     struct Case {
         const char* value;
@@ -107,7 +109,7 @@ TEST_F(ModBaseSettings, AWordWhereANumberBelongsIsTheDefaultWithOneMessage) {
         writeFile(file, std::string("[Settings]\nCount=") + c.value + "\nSwitch=" + c.value + "\n");
         shown.clear();
         for (int read = 0; read < 3; ++read) {
-            EXPECT_EQ(modBase::ReadIniNumber(kCount, file), c.number);
+            EXPECT_EQ(vb::CDbl(modBase::ReadIniValue(kCount, file)), c.number);
             EXPECT_EQ(modBase::ReadIniFlag(kSwitch, file), c.flag);
         }
         const bool numberTold = std::any_of(shown.begin(), shown.end(),
@@ -231,17 +233,21 @@ TEST_F(ModBaseSettings, ANumberOutsideAKeysRangeIsItsDefaultWithOneMessage) {
     using namespace modBase;
     namespace Pick = ProgramIni::PickForm;
     namespace Palette = ProgramIni::Palette;
-    const std::vector<std::string> keyCodes = {"-5", "0", "256", "300", "2147483647", "1e20", "-2147483648"};
+    namespace SMTP = ProgramIni::SMTP;
+    // A control code is no character: Tab, Enter and Delete are keys of the grid.
+    const std::vector<std::string> keyCodes = {"-5",  "0",   "1",   "9",          "13",   "27",         "31",
+                                               "127", "256", "300", "2147483647", "1e20", "-2147483648"};
+    const std::vector<std::string> windowStates = {"-1", "3", "7", "2147483647"};
     const std::vector<std::string> widths = {"-5", "0", "-1", "32768", "2147483647", "1e20"};
     const std::vector<std::string> colours = {"-5", "-1", "16777216", "2147483647", "-2147483648"};
     const struct {
         const IniKey& key;
-        const std::vector<std::string>& bad;
+        std::vector<std::string> bad;
         std::vector<std::string> good;
     } keys[] = {
-        {Pick::KeyAway, keyCodes, {"1", "97", "255"}},
+        {Pick::KeyAway, keyCodes, {"32", "97", "126", "128", "255"}},
         {Pick::KeyHome, keyCodes, {"66"}},
-        {Pick::KeyMissing, keyCodes, {"32"}},
+        {Pick::KeyMissing, keyCodes, {"33"}},
         {Pick::Column1, widths, {"1", "400"}},
         {Pick::Column2, widths, {"150"}},
         {Pick::Column3, widths, {"32767"}},
@@ -253,13 +259,21 @@ TEST_F(ModBaseSettings, ANumberOutsideAKeysRangeIsItsDefaultWithOneMessage) {
         {Palette::Custom[3], colours, {"1"}},
         {Palette::Custom[4], colours, {"12632256"}},
         {Palette::Custom[5], colours, {"16711680"}},
+        // -1 is what Pool Options saves for no route chosen.
+        {ProgramIni::Mail::Setting, {"7", "-5", "3", "-2"}, {"-1", "0", "1", "2"}},
+        {SMTP::Port, {"0", "-25", "65536", "2147483647"}, {"1", "25", "587", "65535"}},
+        {SMTP::ConnectRetry, {"0", "-1", "21", "1000"}, {"1", "20"}},
+        {ProgramIni::Settings::Layout, {"-1", "2", "5"}, {"0", "1"}},
+        {ProgramIni::Settings::State, windowStates, {"0", "1", "2"}},
+        {ProgramIni::Preview::State, windowStates, {"0", "1", "2"}},
     };
     int fileNumber = 0;
     for (const auto& k : keys) {
         const std::string section(k.key.Section);
         const std::string name(k.key.Key);
         const auto read = [&](const std::string& value) {
-            const auto folder = dir_ / std::to_string(++fileNumber);
+            // Named apart from the other tables' folders: a path already reported this run stays quiet.
+            const auto folder = dir_ / ("range" + std::to_string(++fileNumber));
             std::filesystem::create_directory(folder);
             const std::string file = (folder / "pkw.ini").string();
             writeFile(file, "[" + section + "]\n" + name + "=" + value + "\n");
@@ -307,8 +321,8 @@ TEST_F(ModBaseSettings, TheRecentFileListReadsTheEntriesTheFileHolds) {
         return out;
     };
     const std::string three = "File1=/p/a.fdb\nFile2=\nfile3= /p/c.fdb \n";
-    const std::string told =
-        "The setting FileCount in [FileList] of pkw.ini is not understood, so its default (3) is used.";
+    // 3 is what the list holds, not the key's default.
+    const std::string told = "The setting FileCount in [FileList] of pkw.ini is not understood, so 3 is used instead.";
     for (const char* bad : {"2147483647", "4", "-5", "many", "1e20"}) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(listed(bad, three), "File1=/p/a.fdb;File3=/p/c.fdb;");
@@ -344,6 +358,76 @@ TEST_F(ModBaseSettings, APlacementWithoutAUsableSizeIsTheDefaultOne) {
     // A value that is no number at all is that key's default alone.
     EXPECT_EQ(placement("inf", "2000"), (std::vector<float>{30, 45, 9600, 2000}));
     EXPECT_EQ(placement("2000", "nan"), (std::vector<float>{30, 45, 2000, 7200}));
+}
+
+// A settings file that cannot take a write (a full disk, a file marked
+// read-only): one message per run names the file and says what stands in the
+// way; every value written holds for the rest of the run, read back as the
+// file would give it, the recent-file list's too; the file keeps what it had;
+// and once the file takes a write again, it takes the kept values with it.
+TEST_F(ModBaseSettings, ASettingsFileThatCannotBeWrittenKeepsTheChangesForTheRunWithOneMessage) {
+    tktest::SmallDisk disk(dir_ / "small");
+    if (!disk.Mounted()) GTEST_SKIP() << tktest::SmallDisk::kSkipReason;
+    std::vector<std::string> shown;
+    modFile::SetMessagePresenter([&](const std::string& text, int32_t, const std::string&, int32_t) {
+        shown.push_back(text);
+        return 1;
+    });
+    using namespace modBase;
+    namespace P = ProgramIni;
+    const std::string held =
+        "  The settings you change hold until the program ends, but are not kept for its next start: ";
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> block;
+        std::function<void(const std::string&)> unblock;
+        std::string message;  // after the file's name
+    } cases[] = {
+        {"full", [&](const std::string&) { disk.Fill(); }, [&](const std::string&) { disk.Unfill(); },
+         "There is no room left on the disk for the settings file '%'." + held +
+             "make room on that disk to keep them."},
+        {"read-only", [](const std::string& f) { std::filesystem::permissions(f, std::filesystem::perms::owner_read); },
+         [](const std::string& f) {
+             std::filesystem::permissions(f, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+         },
+         "The settings file '%' cannot be written: it is read-only, or it or its folder belongs to another account." +
+             held + "make the file and its folder writable for you to keep them."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = (disk / (std::string(c.name) + ".ini")).string();
+        ProgramIniPath = file;
+        WriteIniValue(P::Mail::Setting, "0", file);
+        WriteIniValue(P::SMTP::Server, "old.example", file);
+        const std::string before = readFile(file);
+        shown.clear();
+        c.block(file);
+        WriteIniValue(P::Mail::Setting, "2", file);
+        WriteIniValue(P::SMTP::Server, "  mail.example ", file);
+        WriteIniValue(PoolIni::Settings::LastWeekID, "3", file);
+        AddRecentFile("/p/new.fdb", false);
+
+        std::string message = c.message;
+        message.replace(message.find('%'), 1, file);
+        EXPECT_EQ(shown, std::vector<std::string>{message});
+        EXPECT_EQ(ReadIniLong(P::Mail::Setting, file), 2);
+        EXPECT_EQ(ReadIniValue(P::SMTP::Server, file), "mail.example");
+        // Found as the file finds its keys: blanks and letter case aside.
+        EXPECT_EQ(ReadIniValue(" SETTINGS", "lastweekid ", "1", file), "3");
+        const auto recent = RecentFiles(file);
+        ASSERT_EQ(recent.size(), 1U);
+        EXPECT_EQ(recent[0].Path, "/p/new.fdb");
+        EXPECT_EQ(readFile(file), before);
+
+        c.unblock(file);
+        WriteIniValue(P::SMTP::Display, "Pool Office", file);
+        EXPECT_EQ(shown.size(), 1U);
+        const std::string after = readFile(file);
+        for (const char* line : {"Setting=2\n", "Server=  mail.example \n", "LastWeekID=3\n", "FileCount=1\n",
+                                 "File1=/p/new.fdb\n", "Display=Pool Office\n"})
+            EXPECT_NE(after.find(line), std::string::npos) << line << " in\n" << after;
+    }
+    modFile::SetMessagePresenter(nullptr);
 }
 
 TEST_F(ModBaseSettings, TodayDefaultIsMonthFirst) {

@@ -204,18 +204,40 @@ TEST_F(frmMail, WithoutRecipientsSendRefusesAndStaysOpen) {
     dialog.Unload();
 }
 
-TEST_F(frmMail, RoutesOtherThanOneAndTwoSendNothing) {
-    for (const char* setting : {"", "0", "3", "-1"}) {
-        SCOPED_TRACE(setting);
+// A route that sends nothing never closes the dialog as if the mail went:
+// nothing set, 0, the -1 Pool Options saves for no route chosen, or a number
+// that names no route (which is also said, once, as a setting not understood).
+TEST_F(frmMail, RoutesOtherThanOneAndTwoSendNothingAndSaySo) {
+    const std::string noRoute =
+        "No eMail system is chosen in Pool Setup, so nothing was sent.  Choose one on its eMail page, and send again.";
+    const std::string notUnderstood =
+        "The setting Setting in [Mail] of pkw.ini is not understood, so its default (0) is used.";
+    const struct {
+        const char* setting;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"", {noRoute}},   {"0", {noRoute}}, {"-1", {noRoute}}, {"7", {notUnderstood, noRoute}},
+        {"-5", {noRoute}},  // the setting was named once already this run
+        {"3", {noRoute}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
         FakeMailProgram program;
-        if (*setting) Route(setting);
+        if (*c.setting) Route(c.setting);
+        ScriptedPeer peer;
+        Program(SMTP::Name, "Port", std::to_string(peer.port()));
         ::frmMail dialog;
         dialog.Load();
         dialog.AddAddress("Bob", "bob@example.org");
-        ShowAndSend(dialog);
-        EXPECT_FALSE(dialog.Visible());
+        dialog.Show();
+        const size_t before = Messages().size();
+        dialog.cmdSend.Press();
+        EXPECT_EQ(std::vector<std::string>(Messages().begin() + static_cast<std::ptrdiff_t>(before), Messages().end()),
+                  c.said);
+        EXPECT_TRUE(dialog.Visible());
+        EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
         EXPECT_FALSE(program.Started());
-        EXPECT_TRUE(Messages().empty());
+        EXPECT_TRUE(peer.Lines().empty());
         dialog.Unload();
     }
 }

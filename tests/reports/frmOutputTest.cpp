@@ -337,6 +337,14 @@ TEST_F(frmOutput, PrintersFontsAndTheMailButtonFromTheSettings) {
         });
     ASSERT_EQ(Messages().size(), 1U);
     EXPECT_EQ(Messages()[0], "The setting Setting in [Mail] of pkw.ini is not understood, so its default (0) is used.");
+    // What Pool Options saves when no route is chosen, and a number that names
+    // no route, leave mail not set up; only 1 and 2 set it up.
+    for (const auto& [setting, mail] :
+         std::vector<std::pair<const char*, bool>>{{"-1", false}, {"7", false}, {"1", true}}) {
+        SCOPED_TRACE(setting);
+        Program("Mail", "Setting", setting);
+        WhileShown({"vwGames", "", 1}, [&](::frmOutput& d) { EXPECT_EQ(d.cmdMail.Enabled(), mail); });
+    }
 }
 
 TEST_F(frmOutput, Pictures) {

@@ -112,6 +112,10 @@ TEST_F(frmKey, OkChecksThenStoresWindows1252Codes) {
         {" ", "2", "3", KeyDialog::kBlankKey, {}},
         {"1", "", "3", KeyDialog::kBlankKey, {}},
         {"\xC3\xA9", "2", "3", nullptr, {"233", "50", "51"}},
+        // A control code pasted into a box is no key the grid could take as a pick.
+        {"\t", "2", "3", KeyDialog::kNoCharacter, {}},
+        {"1", "\x7F", "3", KeyDialog::kNoCharacter, {}},
+        {"1", "2", "\x1B", KeyDialog::kNoCharacter, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.away) + "|" + c.home + "|" + c.missing);

@@ -755,6 +755,11 @@ TEST_F(scrPicksMail, TheMenuOffersItOnlyToTheAdministratorWithMailSetUp) {
         {0, "0", {"keyPicks", "keyPrint", "keyView", "keyComment", "keyExport"}},
         {0, "1", {"keyPicks", "keyPrint", "keyView", "keyComment", "keyExport", "keyMail"}},
         {0, "none", {"keyPicks", "keyPrint", "keyView", "keyComment", "keyExport"}},
+        // What Pool Options saves for no route chosen, and numbers that name none.
+        {0, "-1", {"keyPicks", "keyPrint", "keyView", "keyComment", "keyExport"}},
+        {0, "7", {"keyPicks", "keyPrint", "keyView", "keyComment", "keyExport"}},
+        {0, "-5", {"keyPicks", "keyPrint", "keyView", "keyComment", "keyExport"}},
+        {0, "2", {"keyPicks", "keyPrint", "keyView", "keyComment", "keyExport", "keyMail"}},
         {2, "2", {"keyPicks", "keyPrint", "keyView"}},
     };
     for (const Case& c : cases) {

@@ -865,14 +865,24 @@ TEST_F(frmOptionsTest, MailSettingsRoundTripThroughPkwIni) {
           {"SMTP/ConnectRetry", "5"},
           {"SMTP/MessageTimeout", "60"},
           {"SMTP/Port", "25"}}},
-        {"no route readable",
-         {{"Mail/Setting", "3"}, {"SMTP/Encoding", "2"}},
+        {"no route chosen",
+         {{"Mail/Setting", "-1"}, {"SMTP/Encoding", "2"}},
          [](frmOptions& d) {
              EXPECT_EQ(d.lstMail.ListIndex(), -1);
              EXPECT_FALSE(d.grpMail.Visible());
              EXPECT_FALSE(d.lblMail.Visible());
          },
          {{"Mail/Setting", "-1"}, {"SMTP/Encoding", "0"}}},
+        // A number that names no route is none (said as a setting not
+        // understood), which Save then stores as such.
+        {"a number naming no route",
+         {{"Mail/Setting", "3"}},
+         [](frmOptions& d) {
+             EXPECT_EQ(d.lstMail.ListIndex(), 0);
+             EXPECT_FALSE(d.grpMail.Visible());
+             EXPECT_FALSE(d.lblMail.Visible());
+         },
+         {{"Mail/Setting", "0"}}},
         {"smtp with login",
          {{"Mail/Setting", "2"},
           {"SMTP/Server", "mail.example.org"},

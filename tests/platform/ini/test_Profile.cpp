@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -234,7 +235,7 @@ TEST(IniWrite, NarrowsAWiderFileToTheOwnerAndLeavesNoTemporaries) {
         mode_t before;
         mode_t after;
     };
-    for (const Case c : {Case{0644, 0600}, Case{0660, 0600}, Case{0600, 0600}, Case{0400, 0400}}) {
+    for (const Case c : {Case{0644, 0600}, Case{0660, 0600}, Case{0600, 0600}, Case{0640, 0600}}) {
         SCOPED_TRACE(c.before);
         ScratchDir dir("ini");
         const std::string file = (dir / "shared.ini").string();
@@ -253,6 +254,53 @@ TEST(IniWrite, NarrowsAWiderFileToTheOwnerAndLeavesNoTemporaries) {
         ASSERT_EQ(::stat((file + ".lock").c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0077, 0u);
     }
+}
+
+// A file its owner marked read-only stays as it is, even for the superuser,
+// whom no permission stops; and a full disk is told as a full disk. The old
+// file stands whole either way.
+TEST(IniWrite, AReadOnlyFileOrAFullDiskIsToldAndTheFileStaysWhole) {
+    ScratchDir dir("ini");
+    tktest::SmallDisk disk(dir / "small");
+    if (!disk.Mounted()) GTEST_SKIP() << tktest::SmallDisk::kSkipReason;
+    using Outcome = ini::ProfileWrite::Outcome;
+    const struct {
+        const char* name;
+        mode_t mode;
+        bool fill;
+        vb::WriteCause cause;
+    } cases[] = {
+        {"owner read-only", 0400, false, vb::WriteCause::NoWriting},
+        {"read-only for all", 0444, false, vb::WriteCause::NoWriting},
+        {"read-only, others may write", 0466, false, vb::WriteCause::NoWriting},
+        {"full disk", 0600, true, vb::WriteCause::DiskFull},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = (disk / (std::string(c.name) + ".ini")).string();
+        writeFile(file, "[A]\nX=1\n");
+        ASSERT_EQ(ini::WriteProfileString("A", "Y", "2", file).Result, Outcome::Written);
+        const std::string before = readFile(file);
+        ::chmod(file.c_str(), c.mode);
+        if (c.fill) disk.Fill();
+        const ini::ProfileWrite write = ini::WriteProfileString("A", "X", std::string(4096, 'z'), file);
+        EXPECT_EQ(write.Result, Outcome::Failed);
+        EXPECT_EQ(write.Cause, c.cause);
+        EXPECT_EQ(ini::WritePrivateProfileStringA("A", "X", "3", file), 0);
+        EXPECT_EQ(readFile(file), before);
+        struct stat st{};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.mode);
+        if (c.fill) disk.Unfill();
+    }
+    // What the layout cannot hold is refused before anything is tried.
+    EXPECT_EQ(ini::WriteProfileString("A", "X", "two\nlines", (disk / "new.ini").string()).Result, Outcome::Refused);
+    EXPECT_FALSE(std::filesystem::exists(disk / "new.ini"));
+    // The same file made writable again takes the write.
+    const std::string file = (disk / "owner read-only.ini").string();
+    ::chmod(file.c_str(), 0600);
+    EXPECT_EQ(ini::WriteProfileString("A", "X", "3", file).Result, Outcome::Written);
+    EXPECT_EQ(get("A", "X", "", file), "3");
 }
 
 TEST(IniWrite, APlantedLinkAsTheLockFileIsRefusedAndItsTargetUntouched) {
