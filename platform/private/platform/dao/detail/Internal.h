@@ -127,6 +127,10 @@ private:
     bool released_ = false;
 };
 void SetBusyTimeoutMs(int ms);
+// Raises 3051 for a path longer than the engine opens a pool by (its
+// journal's name must fit as well), saying so with its length and the
+// limit, and then `advice`: what the user does instead.
+void CheckPathLength(const std::string& path, std::string_view advice);
 // Creates a new empty file exclusively, so an existing one is never touched
 // (3204 when it exists, 3044 for a missing folder). The still empty temporary
 // file of a FileBuild of this process counts as new.
