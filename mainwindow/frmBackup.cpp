@@ -49,7 +49,6 @@ constexpr const char* kPathGone =
 constexpr const char* kPoolInUse =
     "It looks like the database is still opened by a network user.  The database can only be backed up while only "
     "the Administrator has exclusive use of the database.";
-constexpr const char* kOtherTitle = "Function: BackupFile";
 constexpr const char* kSaveTitle = "Backup Database...";
 constexpr const char* kFilterName = "Backup File";
 constexpr const char* kFilterExtension = "bak";
@@ -315,8 +314,9 @@ frmBackup::Message frmBackup::FailureMessage(const vb::Error& e) {
         case vb::err::DiskNotReady: return {kNotReady, modFile::vbCritical, modFile::ProductTitle};
         case vb::err::PathNotFound: return {kPathGone, modFile::vbCritical, modFile::ProductTitle};
         case dao::err::AlreadyOpened: return {kPoolInUse, modFile::vbExclamation, modFile::ProductTitle};
-        // A full disk is told as on every other write path, naming the backup file.
-        case vb::err::DiskFull: return {vb::ErrorMessage(e), modFile::vbExclamation, modFile::ProductTitle};
-        default: return {vb::ErrorMessage(e), modFile::vbExclamation, kOtherTitle};
+        // Anything else (a full disk, a folder that may not be written, a name
+        // the engine could not open) is told as on every other write path,
+        // naming the backup file, under the program's title like every box.
+        default: return {vb::ErrorMessage(e), modFile::vbExclamation, modFile::ProductTitle};
     }
 }

@@ -47,9 +47,9 @@ public:
 
     // What a failed compaction shows, by the condition's number: 70 a copy
     // holds the backup file, 71 the drive is not ready, 76 the folder is
-    // gone, 3356 another copy holds the pool; a full disk (61) the error with
-    // the product's title, as every write path tells it; anything else the
-    // error itself.
+    // gone, 3356 another copy holds the pool; anything else (a full disk, a
+    // read-only folder) the error itself, as every write path tells it. Each
+    // under the product's title.
     struct Message {
         std::string Text;
         int32_t Icon = 0;

@@ -136,10 +136,8 @@ bool frmMain::OpenChecked(const std::string& FileName) {
             // One repair per open: a file still damaged after it is refused.
             if (!damaged || repaired) return HandleOpenError(e, FileName, false);
             repaired = true;
-            if (!RepairDatabase(FileName)) {
-                showError(kNotPoolFormat, modFile::vbCritical);
-                return false;
-            }
+            // A failed repair has said why, and that a backup is the way back.
+            if (!RepairDatabase(FileName)) return false;
             showError(kRepaired, modFile::vbInformation);
             forms::Screen.MousePointer(forms::vbHourglass);
         }

@@ -5,7 +5,9 @@
 // scratch copy, so a failure at any point leaves the original where it was.
 #include <ctime>
 #include <exception>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "core/modBase.h"
 #include "core/modFile.h"
@@ -33,17 +35,32 @@ std::string datedName(const std::string& FileName) {
     return name;
 }
 
+// The repair's copies are made in the pool's folder and go when it fails, so
+// a full disk is told by that folder: the file a copy was being written to
+// is never there for the user to find.
+std::string noRoomText(const std::string& FileName) {
+    std::error_code ec;
+    return "There is no room left on the disk that holds the folder '" +
+           std::filesystem::absolute(FileName, ec).parent_path().string() +
+           "' for the repair's copies of the pool.  Make room on that disk, and open the pool again.";
+}
+
 void repair(const std::string& FileName) {
     // Another copy would keep writing to the file we replace.
     if (dao::IsOpenedByAnotherProcess(FileName)) throw vb::Error(vb::err::PermissionDenied, "frmMain", kInUse);
-    // The damaged file is compacted from a copy in the build's private folder.
-    dao::FileBuild build(FileName, dao::FileBuild::Replace::Allowed);
-    const std::string copy = build.Scratch("damaged.fdb");
-    shell::FileCopy(FileName, copy);
-    dao::DBEngine::CompactDatabase(copy, build.Path(), {}, 0, modBase::PoolConnect());
-    // The kept original holds every member's password: the owner's alone.
-    shell::FileCopyPrivate(FileName, datedName(FileName));
-    build.Commit();
+    try {
+        // The damaged file is compacted from a copy in the build's private folder.
+        dao::FileBuild build(FileName, dao::FileBuild::Replace::Allowed);
+        const std::string copy = build.Scratch("damaged.fdb");
+        shell::FileCopy(FileName, copy);
+        dao::DBEngine::CompactDatabase(copy, build.Path(), {}, 0, modBase::PoolConnect());
+        // The kept original holds every member's password: the owner's alone.
+        shell::FileCopyPrivate(FileName, datedName(FileName));
+        build.Commit();
+    } catch (const vb::Error& e) {
+        if (e.Number() == vb::err::DiskFull) throw vb::Error(vb::err::DiskFull, "frmMain", noRoomText(FileName));
+        throw;
+    }
 }
 
 }  // namespace

@@ -11,13 +11,9 @@
 
 namespace publish {
 
-namespace {
-constexpr int32_t kPathNotFound = 76;
-}  // namespace
-
 PageFile::PageFile(const std::string& Folder, const std::string& FileName) : final_(Folder + FileName) {
     std::error_code ec;
-    if (!std::filesystem::is_directory(Folder, ec)) vb::Raise(kPathNotFound);
+    if (!std::filesystem::is_directory(Folder, ec)) vb::Raise(vb::err::PathNotFound);
     build_ =
         std::make_unique<dao::FileBuild>(final_, dao::FileBuild::Replace::Allowed, dao::FileBuild::Content::Document);
 }

@@ -82,6 +82,7 @@ clsFTP::~clsFTP() {
 bool clsFTP::Connect(const std::string& Server, const std::string& User, const std::string& Password) {
     connectFailureExplained_ = false;
     connectFailureReason_.clear();
+    server_ = Server;
     internet_ = wininet::InternetOpenA(kAgent, wininet::INTERNET_OPEN_TYPE_DIRECT, "", "",
                                        wininet::INTERNET_FLAG_NO_CACHE_WRITE);
     if (!internet_) {
@@ -143,6 +144,15 @@ bool clsFTP::SimpleFTPPutFile(const std::string& LocalFile, const std::string& R
     if (!sent && wininet::GetLastError() == wininet::ERROR_INTERNET_CONNECTION_ABORTED) {
         lastErrorCode_ = wininet::ERROR_INTERNET_CONNECTION_ABORTED;
         lastErrorMessage_ = CutUploadText(RemoteFile);
+        FTPError(lastErrorMessage_);
+        DiscardPartial(partial);
+        return false;
+    }
+    // A server that stopped answering while the file was on its way: said
+    // with the file, whose old copy on the server stays.
+    if (!sent && wininet::GetLastError() == wininet::ERROR_INTERNET_TIMEOUT) {
+        lastErrorCode_ = wininet::ERROR_INTERNET_TIMEOUT;
+        lastErrorMessage_ = NoAnswerText(RemoteFile);
         FTPError(lastErrorMessage_);
         DiscardPartial(partial);
         return false;
@@ -467,7 +477,17 @@ void clsFTP::ReportError(uint32_t ErrorCode, const std::string& Operation) {
         ErrorCode == wininet::ERROR_INTERNET_INVALID_CA || ErrorCode == wininet::ERROR_INTERNET_SECURITY_CHANNEL_ERROR;
     if (secureChannel && !refusal.empty()) lastErrorMessage_ = refusal;
     if (ErrorCode == wininet::ERROR_INTERNET_EXTENDED_ERROR) lastErrorMessage_ = ServerReply();
+    if (ErrorCode == wininet::ERROR_INTERNET_TIMEOUT) lastErrorMessage_ = NoAnswerText("");
     FTPError(lastErrorMessage_);
+}
+
+std::string clsFTP::NoAnswerText(const std::string& RemoteFile) const {
+    const std::string uploading = RemoteFile.empty() ? "" : " while " + RemoteFile + " was uploading";
+    const std::string kept =
+        RemoteFile.empty() ? "" : " The old " + RemoteFile + " on the server, if there is one, is kept.";
+    return "The FTP server " + server_ + " stopped answering" + uploading +
+           ", and the program gave up waiting for its reply." + kept +
+           " Check that the server is running and can be reached from this computer, and try again.";
 }
 
 // An upload cut off twice, its reply lost with the connection.

@@ -118,12 +118,16 @@ public:
 
 private:
     // The operation's name, " error code: ", the code, " Message: " and the
-    // code's text; the server's own reply alone when the server refused.
+    // code's text; the server's own reply alone when the server refused, and
+    // a server that stopped answering in words.
     void ReportError(uint32_t ErrorCode, const std::string& Operation);
     bool Check(bool ok, const std::string& Operation);
     // The server's last reply lines.
     static std::string ServerReply();
     static std::string CutUploadText(const std::string& RemoteFile);
+    // A server that stopped answering, named, and what to do; with the file
+    // that was on its way, if any.
+    std::string NoAnswerText(const std::string& RemoteFile) const;
     // A failure's reason for a reader: the client's own account, the
     // server's reply when it refused, or the code's text; no line end after it.
     static std::string ReasonOf(uint32_t ErrorCode);
@@ -151,6 +155,7 @@ private:
     wininet::HINTERNET connection_ = nullptr;
     uint32_t transferType_ = wininet::FTP_TRANSFER_TYPE_BINARY;
     uint32_t mode_ = wininet::INTERNET_FLAG_PASSIVE;
+    std::string server_;  // as the user gave it, for the messages
     std::string lastErrorMessage_;
     uint32_t lastErrorCode_ = 0;
     bool connectFailureExplained_ = false;

@@ -39,8 +39,6 @@ constexpr const char* kTestNotUploaded = "Unable to upload the pkwTest.htm file"
 constexpr const char* kNoConnection =
     "Unable to connect to the FTP server.  Either the address is invalid, or the user name and password are "
     "incorrect.";
-constexpr int32_t kDeviceUnavailable = 68;
-constexpr int32_t kPathNotFound = 76;
 constexpr int kPageColumns = 5;
 constexpr const char* kPageCharset = "windows-1252";  // the ANSI code page the pages are written in
 
@@ -122,7 +120,8 @@ bool clsWeb::OpenDirectory(const std::string& Path) {
         outputFolder_ = folder;
         return true;
     } catch (const vb::Error& e) {
-        if (e.Number() != kDeviceUnavailable && e.Number() != kPathNotFound) showTrapped(e, "Function: OpenDirectory");
+        if (e.Number() != vb::err::DeviceUnavailable && e.Number() != vb::err::PathNotFound)
+            showTrapped(e, "Function: OpenDirectory");
     } catch (const std::exception& e) {
         showTrapped(e, "Function: OpenDirectory");
     }
@@ -157,7 +156,7 @@ bool clsWeb::OpenFTP(const std::string& Address, const std::string& User, const 
         // The pool's ID names a folder: letters and digits only, never a path.
         const std::string id = vb::Trim(modBase::CurrentPoolID);
         if (id.empty() || !std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isalnum(c); }))
-            vb::Raise(kPathNotFound);
+            vb::Raise(vb::err::PathNotFound);
         if (!modBase::FolderExists(staging)) fs::create_directory(staging);
         outputFolder_ = withSlash(staging);
         ftpOpen_ = true;

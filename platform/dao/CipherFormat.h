@@ -37,18 +37,4 @@ inline std::string CipherFormatSql(std::string_view schema = {}) {
     return out;
 }
 
-// The statements that open a pool file with `key` in SQLite's own SQL, as the
-// `sqlcipher` tool takes them at its prompt: the key, then the format.
-inline std::string CipherKeyStatements(std::string_view key) {
-    std::string out = "PRAGMA key = '";
-    for (char c : key) {
-        if (c == '\'') out += '\'';
-        out += c;
-    }
-    out += "'; ";
-    out += CipherFormatSql();
-    out += '\n';
-    return out;
-}
-
 }  // namespace dao

@@ -1,31 +1,48 @@
 #include "platform/dao/Database.h"
 
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+
 #include <algorithm>
 #include <climits>
+#include <optional>
 
-#include "platform/dao/CipherFormat.h"
 #include "platform/dao/detail/Internal.h"
 #include "platform/dao/detail/RecordsetState.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/WriteFailure.h"
 
 namespace dao {
 
 namespace {
 
-// Whether the file at `path` opens with `key` now, through a connection of
-// its own that only reads the schema.
-bool OpensWithKey(const std::string& path, const std::string& key) {
-    constexpr int kBusyMs = 10000;
-    sqlite3* db = nullptr;
-    bool opens = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-                 sqlite3_key(db, key.data(), static_cast<int>(key.size())) == SQLITE_OK &&
-                 sqlite3_exec(db, CipherFormatSql().c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (opens) {
-        sqlite3_busy_timeout(db, kBusyMs);
-        opens = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
+// What a connection of its own finds when it opens the file at `path` with
+// `key` now, through the one routine every connection takes (key, format,
+// first read): the key opens it, another key is on it, or the file could not
+// be opened or read at all (a lock held past the busy time, no descriptors
+// left), which says nothing of its key.
+enum class KeyCheck { Opens, OtherKey, NotOpened };
+
+KeyCheck CheckKey(const std::string& path, const std::string& key, std::optional<vb::Error>& why) {
+    try {
+        detail::OpenConnection({.path = path, .key = key, .readOnly = true, .presenceLock = false});
+        return KeyCheck::Opens;
+    } catch (const vb::Error& e) {
+        if (e.Number() == err::UnrecognizedFormat) return KeyCheck::OtherKey;
+        why = e;
+        return KeyCheck::NotOpened;
     }
-    sqlite3_close_v2(db);
-    return opens;
+}
+
+// Whether the file's disk has less room left than a change of every page
+// needs: the engine writes the old pages to the journal beside the file
+// before the new ones go into it.
+bool NoRoomToRewrite(const std::string& path) {
+    struct stat st{};
+    struct statvfs disk{};
+    if (::stat(path.c_str(), &st) != 0 || ::statvfs(path.c_str(), &disk) != 0) return false;
+    const auto room = static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize;
+    return room < static_cast<unsigned long long>(st.st_size);
 }
 
 bool LooksLikeName(std::string_view source) {
@@ -243,11 +260,22 @@ void Database::NewPassword(const std::string& oldPassword, const std::string& ne
     if (rc != SQLITE_OK) detail::RaiseSqlite(conn.db, rc);
     // SQLCipher 4 answers OK even where it could not write a page of the
     // rekeyed file (it rolls the change back and only logs it): the new
-    // password counts only once the file opens with it.
-    if (!OpensWithKey(conn.path, newPassword))
-        Raise(err::DiskError,
-              "The new password could not be written to the file '" + conn.path + "', which keeps its old password.");
-    conn.key = newPassword;
+    // password counts only once the file opens with it. The file is named as
+    // the user knows it (a file build's through its target).
+    const std::string file = vb::ShownFileName(conn.path);
+    std::optional<vb::Error> reopen;
+    switch (CheckKey(conn.path, newPassword, reopen)) {
+        case KeyCheck::Opens: conn.key = newPassword; return;
+        case KeyCheck::OtherKey:
+            if (NoRoomToRewrite(conn.path))
+                Raise(vb::err::DiskFull, vb::WriteFailureText(vb::WriteCause::DiskFull, conn.path));
+            Raise(err::DiskError,
+                  "The new password could not be written to the file '" + file + "', which keeps its old password.");
+        case KeyCheck::NotOpened:
+            Raise(reopen->Number(), "The database engine took the new password for the file '" + file +
+                                        "', but the file could not be opened again to check that it was written: " +
+                                        reopen->Description());
+    }
 }
 
 void Database::Close() {

@@ -93,6 +93,7 @@ constexpr mode_t kNewDocumentMode = 0666;  // less the umask, like any document
 // nothing; its group may share it (see the README).
 constexpr mode_t kNewPoolMode = 0660;
 constexpr mode_t kDefaultUmask = 022;
+constexpr std::string_view kShorterPath = "Choose a shorter name, or a folder with a shorter path.";
 
 std::string HostPart() {
     char host[256] = {};
@@ -356,6 +357,9 @@ void RenameNoReplace(int fromFolder, const std::string& from, int toFolder, cons
 FileBuild::FileBuild(const std::string& target, Replace replace, Content content)
     : target_(TargetPathOf(target, content)), replace_(replace), content_(content) {
     RegisterErrorTexts();
+    // A database the engine could not open by its name is refused before
+    // anything is written: it would be made whole and then never open.
+    if (content_ == Content::Database) detail::CheckPathLength(target_, kShorterPath);
     RefuseFolderAt(target_);
     folder_ = std::make_unique<BuildFolder>(target_);
     name_ = fs::path(target_).filename().string();

@@ -83,7 +83,8 @@ public:
     };
 
     // Raises 3044 for a folder that does not exist and 3051 when no file can
-    // be made in it.
+    // be made in it, or, for a database, when its path is longer than the
+    // engine opens a pool by.
     FileBuild(const std::string& target, Replace replace, Content content = Content::Database);
     ~FileBuild();
     FileBuild(const FileBuild&) = delete;

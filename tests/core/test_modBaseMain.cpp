@@ -534,6 +534,64 @@ TEST_F(StartupTest, AFailedUnpackKeepsTheOldFileByteForByte) {
     EXPECT_EQ(setting(modBase::ProgramIni::Settings::RunSetup), "Yes");
 }
 
+// A small pool keyed with the built-in password, standing in for the
+// shipped pack: rows of text make it at least `bytes` large.
+void writeSmallPack(const fs::path& path, size_t bytes) {
+    constexpr size_t kRow = 1000;
+    const std::string connect =
+        std::string(dao::dbLangGeneral) + ";pwd=" + std::string(modBase::DefaultDatabasePassword());
+    auto db = dao::DBEngine::Workspaces(0)->CreateDatabase(path.string(), connect, dao::dbEncrypt);
+    auto pad = db->CreateTableDef("tblPad");
+    pad->Fields.Append(pad->CreateField("Pad", dao::dbMemo, 0));
+    db->TableDefs.Append(pad);
+    auto rs = db->OpenRecordset("tblPad", dao::dbOpenTable);
+    for (size_t written = 0; written < bytes; written += kRow) {
+        rs->AddNew();
+        rs->Fields("Pad") = std::string(kRow, 'p');
+        rs->Update();
+    }
+    rs->Close();
+    db->Close();
+}
+
+// The installation's own password, on a disk with room for the season pack
+// but not for changing its password: the message names the file the user
+// chose (never the unpack's private path) and tells the disk as full, nothing
+// is left on that disk, and the wizard comes again for another folder.
+TEST_F(StartupTest, KeyingTheUnpackOnAFullDiskShowsTheWizardAgainNamingTheChosenFile) {
+    constexpr size_t kPackSize = 64 * 1024;
+    constexpr size_t kRoomBeyondThePack = 16 * 1024;
+    tktest::SmallDisk disk(data_ / "small");
+    if (!disk.Mounted()) GTEST_SKIP() << tktest::SmallDisk::kSkipReason;
+    fs::remove(program_ / "pkwPack.dat");
+    writeSmallPack(program_ / "pkwPack.dat", kPackSize);
+    presetting(modBase::ProgramIni::Settings::DatabasePassword, "ZXCVBN");
+    writeFile(disk / "room", std::string(fs::file_size(program_ / "pkwPack.dat") + kRoomBeyondThePack, 'r'));
+    disk.Fill();
+    fs::remove(disk / "room");
+    const std::string full = (disk / "pool.fdb").string();
+    const std::string elsewhere = (data_ / "elsewhere.fdb").string();
+    std::vector<std::string> passed;
+    modBase::Startup.ShowProgramSetup = [&](bool& IsManager, bool& Unpack, std::string& FileName) {
+        passed.push_back(FileName);
+        IsManager = true;
+        Unpack = true;
+        FileName = passed.size() == 1 ? full : elsewhere;
+        return true;
+    };
+    modBase::Main();
+
+    EXPECT_EQ(passed, (std::vector<std::string>{"", full}));
+    ASSERT_EQ(messages.size(), 1U);
+    EXPECT_EQ(messages[0].text, "Error #61: There is no room left on the disk for '" + full +
+                                    "'.  Make room on that disk, or choose a folder on another one, and try again.");
+    EXPECT_EQ(messages[0].title, "Pickwarden");
+    EXPECT_EQ(strayEntries(disk.path(), "filler"), std::vector<std::string>{});
+    EXPECT_NO_THROW(dao::DBEngine::Workspaces(0)->OpenDatabase(elsewhere, false, false, ";pwd=ZXCVBN")->Close());
+    EXPECT_EQ(setting(modBase::ProgramIni::Settings::RunSetup), "No");
+    EXPECT_EQ(mainWindowShows, 1);
+}
+
 // Another account that may write the folder of the new pool swaps the
 // unpack's names for links all the while: what the links point at stays as
 // it was, and the pool is the season pack keyed with the setting, never a

@@ -21,7 +21,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/dao/CipherFormat.h"
 #include "core/clsImages.h"
 #include "core/modBase.h"
 #include "core/modFile.h"
@@ -36,6 +35,7 @@
 #include "platform/shell/Dialogs.h"
 #include "tests/fixtures/pool/PoolFixture.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/CipherKeyStatements.h"
 
 namespace mwtest {
 
@@ -71,7 +71,7 @@ inline void Execute(const std::string& path, const std::string& sql) {
 inline void RawSql(const std::string& path, const std::string& sql) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    const std::string key = dao::CipherKeyStatements(modBase::DatabasePassword);
+    const std::string key = tktest::CipherKeyStatements(modBase::DatabasePassword);
     char* error = nullptr;
     const int rc = sqlite3_exec(db, (key + sql).c_str(), nullptr, nullptr, &error);
     EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
@@ -176,6 +176,29 @@ public:
         EXPECT_TRUE(maker.CreateSchema(path));
         EXPECT_TRUE(maker.InitializeDatabase(path));
         return path;
+    }
+    // A fresh pool with one bit flipped on the first page past the first whose
+    // damage stops it from opening (a page of its schema), as a disk's
+    // random damage leaves it: the engine tells it as damage, and the open
+    // tries a repair. "" when no such page was found.
+    std::string DamagedPool(const std::string& name) {
+        constexpr size_t kPage = 1024;
+        constexpr size_t kInPage = 200;
+        const std::string path = NewPool(name);
+        const std::string bytes = ReadBytes(path);
+        for (size_t page = 1; page < bytes.size() / kPage; ++page) {
+            std::string flipped = bytes;
+            flipped[page * kPage + kInPage] = static_cast<char>(flipped[page * kPage + kInPage] ^ 4);
+            WriteBytes(path, flipped);
+            try {
+                auto db = modBase::ProgramWorkspace().OpenDatabase(path, false, false, modBase::PoolConnect());
+                db->OpenRecordset("tblVersion", dao::dbOpenTable, dao::dbReadOnly)->Close();
+                db->Close();
+            } catch (const vb::Error&) {
+                return path;
+            }
+        }
+        return "";
     }
     // The test fixture pool (security on, members of levels 0 to 3, weeks 1 and 9).
     std::string FixturePool(const std::string& name = "fixture.fdb") {

@@ -181,6 +181,14 @@ TEST_F(frmBackupTest, EveryFailureShowsItsMessageAndLeavesPoolAndOldBackupAsThey
     std::ofstream(fs::path(folder) / "inside") << "kept";
     const std::string pathGone =
         "That path can no longer be found.  Select a valid path and file name for the backup file.";
+    // A name longer than the engine opens a pool by: such a backup could never be opened.
+    tktest::ScratchDir deep("tk-deep");
+    const fs::path deepFolder = deep.path() / std::string(200, 'd') / std::string(200, 'e');
+    fs::create_directories(deepFolder);
+    const std::string longName = (deepFolder / (std::string(100, 'b') + ".bak")).string();
+    const std::string tooLong = "Error #3051: '" + longName + "' is " + std::to_string(longName.size()) +
+                                " bytes long, and the database engine takes a pool's path of at most 504 bytes.  "
+                                "Choose a shorter name, or a folder with a shorter path.";
     struct Case {
         const char* name;
         std::string path;
@@ -193,15 +201,14 @@ TEST_F(frmBackupTest, EveryFailureShowsItsMessageAndLeavesPoolAndOldBackupAsThey
         {"pool in use", old, pool_, poolInUse, "Pickwarden", true},
         {"backup in use", old, old, backupInUse, "Pickwarden", true},
         {"missing folder", (backups / "gone" / "x.bak").string(), "", pathGone, "Pickwarden", true},
-        {"folder not writable", lockedFolder + "/x.bak", "", "Error #", "Function: BackupFile", true},
-        {"a link at the name", link, "", "Error #3051: '" + link + "' is a symbolic link.", "Function: BackupFile",
-         true},
-        {"a folder at the name", folder, "", "Error #3051: '" + folder + "' is a folder.", "Function: BackupFile",
-         true},
+        {"folder not writable", lockedFolder + "/x.bak", "", "Error #", "Pickwarden", true},
+        {"a link at the name", link, "", "Error #3051: '" + link + "' is a symbolic link.", "Pickwarden", true},
+        {"a folder at the name", folder, "", "Error #3051: '" + folder + "' is a folder.", "Pickwarden", true},
         {"the pool itself", pool_, "",
          "The backup file cannot be the database itself.  Select another path and file name for the backup file.",
          "Pickwarden", false},
         {"no name", "   ", "", "Missing a valid backup file name.", "Pickwarden", false},
+        {"a name longer than the engine opens", longName, "", tooLong, "Pickwarden", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,6 +239,7 @@ TEST_F(frmBackupTest, EveryFailureShowsItsMessageAndLeavesPoolAndOldBackupAsThey
     std::vector<std::string> beside;
     for (const auto& e : fs::directory_iterator(occupied.path())) beside.push_back(e.path().filename().string());
     EXPECT_EQ(beside, std::vector<std::string>{"folder.bak"});
+    EXPECT_TRUE(fs::is_empty(deepFolder)) << "nothing is written for a name the engine could not open";
 }
 
 // A backup onto a disk with no room left, or onto one that may not be
@@ -259,8 +267,7 @@ TEST_F(frmBackupTest, ABackupOntoAFullOrReadOnlyDiskSaysSoNamingTheBackupFile) {
              disk.Unfill();
              ASSERT_TRUE(disk.ReadOnly());
          },
-         "Error #3051: '" + backup + "' cannot be written: the file or its folder is read-only",
-         "Function: BackupFile"},
+         "Error #3051: '" + backup + "' cannot be written: the file or its folder is read-only", "Pickwarden"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -317,8 +324,8 @@ TEST(frmBackupMessages, EachConditionHasItsMessageIconAndTitle) {
         {76, "That path can no longer be found.", modFile::vbCritical, "Pickwarden"},
         {3356, "It looks like the database is still opened", modFile::vbExclamation, "Pickwarden"},
         {61, "Error #61: ", modFile::vbExclamation, "Pickwarden"},
-        {3051, "Error #3051: ", modFile::vbExclamation, "Function: BackupFile"},
-        {3043, "Error #3043: ", modFile::vbExclamation, "Function: BackupFile"},
+        {3051, "Error #3051: ", modFile::vbExclamation, "Pickwarden"},
+        {3043, "Error #3043: ", modFile::vbExclamation, "Pickwarden"},
     };
     for (const Case& c : cases) {
         const frmBackup::Message m = frmBackup::FailureMessage(vb::Error(c.number));

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "tests/mainwindow/MainWindowHost.h"
 #include "tests/platform/dao/ChildProcess.h"
+#include "tests/support/SmallDisk.h"
 
 namespace {
 
@@ -105,7 +107,46 @@ TEST_F(frmMainRepair, AFlippedBitOnAnyPageIsToldAsDamageAndGetsTheRepair) {
         EXPECT_FALSE(m.OpenDB(pool));
         ASSERT_FALSE(messages.empty());
         EXPECT_EQ(messages[0].substr(0, std::string(kRepairFailed).size()), kRepairFailed) << messages[0];
+        EXPECT_EQ(messages.size(), 1u) << messages.back();
         EXPECT_EQ(ReadBytes(pool), flipped);
+    }
+}
+
+// A repair that fails on a pool the engine finds damaged (a flipped bit on a
+// page), however it fails: one message, which says what to do and names only
+// what the user can find, and the pool as it was. A full disk is told by the
+// pool's folder: the repair's copies never stay in it.
+TEST_F(frmMainRepair, AFailedRepairIsOneMessageNamingWhatTheUserCanFind) {
+    tktest::SmallDisk disk(dir_ / "disk");
+    if (!disk.Mounted()) GTEST_SKIP() << tktest::SmallDisk::kSkipReason;
+    frmMain& m = Show();
+    const std::string flipped = DamagedPool("flipped.fdb");
+    ASSERT_FALSE(flipped.empty()) << "no flipped bit stopped the pool from opening";
+    const std::string pool = (disk / "pool.fdb").string();
+    const std::string damaged = ReadBytes(flipped);
+    WriteBytes(pool, damaged);
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        std::string reason;  // after the repair's own words
+    } cases[] = {
+        {"no room for the repair's copy", [&] { disk.Fill(); },
+         "Error #61: There is no room left on the disk that holds the folder '" + disk.path().string() +
+             "' for the repair's copies of the pool.  Make room on that disk, and open the pool again."},
+        {"a pool the repair cannot read", [&] { disk.Unfill(); }, "Error #"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        messages.clear();
+        EXPECT_FALSE(m.OpenDB(pool));
+        ASSERT_EQ(messages.size(), 1u) << (messages.empty() ? "" : messages.back());
+        const std::string expected = std::string(kRepairFailed) + "\r\n\r\n" + c.reason;
+        EXPECT_EQ(messages[0].substr(0, expected.size()), expected) << messages[0];
+        EXPECT_EQ(messages[0].find("damaged.fdb"), std::string::npos) << messages[0];
+        EXPECT_EQ(ReadBytes(pool), damaged);
+        for (const auto& name : entries(disk.path()))
+            EXPECT_TRUE(name == "pool.fdb" || name == "filler") << name << " left on the disk";
     }
 }
 

@@ -306,6 +306,18 @@ TEST_F(frmMainOpenRefused, EveryBadFileGetsItsMessageStaysAsItWasAndLeavesNoPool
          },
          // No repair either: the engine cannot tell it from another password.
          AnotherPasswordOrDamaged},
+        {"DamagedSchemaPage",
+         [&](frmMainTest& t, const std::string&) {
+             const std::string p = t.DamagedPool("schema.fdb");
+             EXPECT_FALSE(p.empty()) << "no flipped bit stopped the pool from opening";
+             return p;
+         },
+         // The repair is tried and fails: its own message alone says so.
+         [](const std::string&) {
+             return std::vector<std::string>{
+                 "This database was corrupt, and an attempt to repair it failed.  Please restore a backup copy of "
+                 "the database in order to continue.\r\n\r\nError #"};
+         }},
         {"LockFileIsALink",
          [&](frmMainTest& t, const std::string&) {
              const std::string p = t.NewPool("linked.fdb");

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/dao/CipherFormat.h"
 #include "core/modBase.h"
 #include "core/modFile.h"
 #include "mainwindow/frmNew.h"
@@ -23,6 +22,7 @@
 #include "platform/vb/Error.h"
 #include "tests/fixtures/pool/PoolFixture.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/CipherKeyStatements.h"
 
 namespace {
 
@@ -253,7 +253,7 @@ std::string runSqlcipher(const std::string& dbPath, const std::string& statement
 TEST_F(NewPool, CommandLineToolSeesTheSchema) {
     db_->Close();
     db_.reset();
-    const std::string key = dao::CipherKeyStatements(modBase::DatabasePassword);
+    const std::string key = tktest::CipherKeyStatements(modBase::DatabasePassword);
     const std::string tables = runSqlcipher(
         path_, key + "SELECT name FROM sqlite_master WHERE type='table' AND name LIKE 'tbl%' ORDER BY name;\n",
         scratch_.path().string());

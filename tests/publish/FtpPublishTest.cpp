@@ -228,6 +228,37 @@ TEST_F(FtpPublish, AFullDiskIsToldInTheServersWordsEvenWhenTheFirstUploadWasCutO
     }
 }
 
+// A server that stops answering while a page is on its way: the page's old
+// copy stays, nothing is left under a temporary name, the other pages go up,
+// and the one message names the server and the page and says what to do.
+TEST_F(FtpPublish, AServerThatStopsAnsweringMidUploadIsNamedWithWhatToDo) {
+    const std::string week = clsWeb::PageName("pkwWeek", Week(1));
+    const fs::path site = root_.path() / "site";
+    std::ofstream(site / week, std::ios::binary) << "old week page";
+    server_.reset();
+    publishtest::FtpOptions options;
+    options.stallStore = "pkwW*";  // the week's standings
+    server_ = std::make_unique<FtpServer>(root_.path(), options);
+    {
+        clsWeb web;
+        ASSERT_TRUE(web.OpenFTP("127.0.0.1", kUser, kPassword, "site"));
+        web.WebHomePage(Week(1), {.WeekStandings = true});
+    }
+    ASSERT_EQ(Messages().size(), 1U) << vb::Join(Messages(), " | ");
+    EXPECT_EQ(Messages()[0],
+              "Pickwarden: Unable to FTP the " + week +
+                  " file to the FTP Server.\r\n\r\nThe FTP server "
+                  "127.0.0.1 stopped answering while " +
+                  week +
+                  " was uploading, and the program gave up "
+                  "waiting for its reply. The old " +
+                  week +
+                  " on the server, if there is one, is kept. "
+                  "Check that the server is running and can be reached from this computer, and try again.");
+    EXPECT_EQ(readFile(site / week), "old week page");
+    EXPECT_EQ(Listing(site), (std::vector<std::string>{"pkwHome.htm", week}));
+}
+
 // The client's own texts: the server's reply alone when it refused.
 TEST_F(FtpPublish, ClientReportsTheServersReplyOrItsOwnText) {
     clsFTP ftp;

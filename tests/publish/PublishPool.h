@@ -67,6 +67,9 @@ struct FtpOptions {
     std::string fullDisk;
     // Its reply to them, lines apart by "\n" (pure-ftpd's is two lines).
     std::string fullDiskReply;
+    // Uploads of files whose names match this pattern are received whole and
+    // never answered: the server falls silent on that connection.
+    std::string stallStore;
     // The account may delete files (DELE).
     bool allowDelete = true;
     // vsftpd only: its folder is a small file system of its own, private to
@@ -125,6 +128,7 @@ private:
         if (!options.dropStore.empty()) a.insert(a.end(), {"--drop-stor", options.dropStore});
         if (!options.fullDisk.empty()) a.insert(a.end(), {"--full-disk", options.fullDisk});
         if (!options.fullDiskReply.empty()) a.insert(a.end(), {"--full-disk-reply", options.fullDiskReply});
+        if (!options.stallStore.empty()) a.insert(a.end(), {"--stall-stor", options.stallStore});
         if (!options.allowDelete) a.push_back("--no-delete");
         return a;
     }

@@ -3,7 +3,7 @@
 free port with one account that may write under ROOT. Prints "PORT <n>" when
 it serves and stops when its standard input closes.
 usage: ftp_server.py ROOT USER PASSWORD [--tls CERT KEY] [--log FILE] [--no-mlsd [CODE]]
-                    [--drop-stor PATTERN] [--full-disk PATTERN] [--no-delete]
+                    [--drop-stor PATTERN] [--full-disk PATTERN] [--stall-stor PATTERN] [--no-delete]
   --tls   TLS required on the control and the data channels (explicit, AUTH TLS)
   --log   every command name the server receives, one a line
   --no-mlsd  a server of the older kind, without the machine listing: MLSD is
@@ -16,6 +16,9 @@ usage: ftp_server.py ROOT USER PASSWORD [--tls CERT KEY] [--log FILE] [--no-mlsd
           451; the first such upload of the server's life also loses its
           control connection before the reply, as when a server that stops
           reading resets the connection of a client still sending
+  --stall-stor  a STOR of a file whose name matches PATTERN is received whole
+          and never answered: the server falls silent on that connection, as
+          one that stops answering mid-upload (its other connections go on)
   --no-delete  the account may not delete files (DELE is refused)
 """
 import argparse
@@ -70,6 +73,19 @@ def full_disk(base, pattern, reply):
     return FullDisk
 
 
+def stalling(base, pattern):
+    """A data channel whose upload of a matching file gets no reply at its end."""
+
+    class Stalling(base):
+        def close(self):
+            stored = self.receive and self.file_obj is not None
+            if stored and fnmatch.fnmatch(self.file_obj.name.rsplit("/", 1)[-1], pattern):
+                self._resp = None
+            super().close()
+
+    return Stalling
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("root")
@@ -81,6 +97,7 @@ def main():
     parser.add_argument("--drop-stor")
     parser.add_argument("--full-disk")
     parser.add_argument("--full-disk-reply", default="451 Failure writing to local file.")
+    parser.add_argument("--stall-stor")
     parser.add_argument("--no-delete", action="store_true")
     args = parser.parse_args()
 
@@ -125,6 +142,8 @@ def main():
         Handler.dtp_handler = dropping(Handler.dtp_handler, args.drop_stor)
     if args.full_disk:
         Handler.dtp_handler = full_disk(Handler.dtp_handler, args.full_disk, args.full_disk_reply)
+    if args.stall_stor:
+        Handler.dtp_handler = stalling(Handler.dtp_handler, args.stall_stor)
     Handler.authorizer = authorizer
     Handler.passive_ports = None
     server = FTPServer(("127.0.0.1", 0), Handler)

@@ -15,7 +15,6 @@
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
 
-#include "platform/dao/CipherFormat.h"
 #include "core/modBase.h"
 #include "platform/forms/Host.h"
 #include "platform/vb/Format.h"
@@ -24,6 +23,7 @@
 #include "tests/screens/DialogTestSupport.h"
 #include "tests/screens/GamesPool.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/CipherKeyStatements.h"
 
 namespace {
 
@@ -379,7 +379,7 @@ TEST_F(frmGameTest, AGameDeletedMeanwhileIsReportedAndTheDialogStays) {
 void RawSql(const std::string& path, const std::string& sql) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    const std::string statements = dao::CipherKeyStatements(modBase::DatabasePassword) + sql;
+    const std::string statements = tktest::CipherKeyStatements(modBase::DatabasePassword) + sql;
     char* error = nullptr;
     EXPECT_EQ(sqlite3_exec(db, statements.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
     sqlite3_free(error);

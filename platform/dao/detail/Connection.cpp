@@ -95,15 +95,7 @@ void KeepJournalInStep(const std::string& path) {
                                HandOverText(journal, path));
 }
 
-// A path longer than the engine takes would fail there with a bare "cannot
-// open", read as a lock; the real cause is named instead.
-void CheckPathLength(const std::string& path) {
-    if (path.size() + kJournalSuffix.size() <= kEnginePathBytes) return;
-    Raise(err::FileLocked, Quoted(path) + " is " + std::to_string(path.size()) +
-                               " bytes long, and the database engine takes a pool's path of at most " +
-                               std::to_string(kEnginePathBytes - kJournalSuffix.size()) +
-                               " bytes.  Move the pool to a folder with a shorter path and open it there.");
-}
+constexpr std::string_view kMovePool = "Move the pool to a folder with a shorter path and open it there.";
 
 // The journal is held to the lock file's rule: a link, a pipe or a folder at
 // its name (another account's leftover) would make the engine fail with a
@@ -187,6 +179,16 @@ void ApplySettings(Connection& conn) {
 
 void SetBusyTimeoutMs(int ms) { g_busyMs = ms; }
 
+// A path longer than the engine takes would fail there with a bare "cannot
+// open", read as a lock; the real cause is named instead.
+void CheckPathLength(const std::string& path, std::string_view advice) {
+    if (path.size() + kJournalSuffix.size() <= kEnginePathBytes) return;
+    Raise(err::FileLocked, Quoted(path) + " is " + std::to_string(path.size()) +
+                               " bytes long, and the database engine takes a pool's path of at most " +
+                               std::to_string(kEnginePathBytes - kJournalSuffix.size()) + " bytes.  " +
+                               std::string(advice));
+}
+
 void CreateEmptyFile(const std::string& path) {
     fs::path parent = fs::path(path).parent_path();
     std::error_code ec;
@@ -249,7 +251,7 @@ std::shared_ptr<Connection> OpenConnection(const OpenRequest& request) {
     conn->key = request.key;
     conn->readOnly = request.readOnly;
 
-    CheckPathLength(conn->path);
+    CheckPathLength(conn->path, kMovePool);
     CheckJournal(conn->path);
     bool created = false;
     if (request.create) {

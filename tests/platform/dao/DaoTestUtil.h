@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/dao/CipherFormat.h"
 #include "platform/dao/Dao.h"
 #include "platform/vb/Error.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/CipherKeyStatements.h"
 
 namespace daotest {
 
@@ -116,7 +116,7 @@ inline void WriteBytes(const std::filesystem::path& p, const std::string& bytes)
 // tests' key; its errors included.
 inline std::string RunTool(const std::filesystem::path& dir, const std::string& path, const std::string& sql) {
     const std::filesystem::path script = dir / "tool.sql";
-    WriteBytes(script, dao::CipherKeyStatements(kPassword) + sql);
+    WriteBytes(script, tktest::CipherKeyStatements(kPassword) + sql);
     std::string out;
     FILE* p = ::popen(("sqlcipher '" + path + "' < '" + script.string() + "' 2>&1").c_str(), "r");
     if (!p) return out;

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -17,6 +19,7 @@
 #include "tests/platform/dao/ChildProcess.h"
 #include "tests/platform/dao/DaoTestUtil.h"
 #include "tests/support/LinkSwapper.h"
+#include "tests/support/SmallDisk.h"
 
 namespace daotest {
 namespace {
@@ -278,6 +281,61 @@ TEST_F(DaoFileBuild, NewPasswordRekeysTheWholeFile) {
     EXPECT_EQ(ErrorOf([&] { ws().OpenDatabase(path_, false, false, kConnect); }), dao::err::UnrecognizedFormat);
     auto db = ws().OpenDatabase(path_, false, false, ";pwd=Other");
     EXPECT_EQ(CountRows(*db, "SELECT * FROM tblMembers"), 2);
+}
+
+// A rekey the engine answers OK without writing a page (another copy holds a
+// write or the whole file, the disk has no room for the change): the check
+// that opens the file again says which, naming the file, and the file keeps
+// its old password. A check that cannot open the file is not told as a
+// password that was not written.
+TEST_F(DaoFileBuild, ARekeyTheEngineDidNotWriteIsToldByWhatTheCheckFound) {
+    tktest::SmallDisk disk(dir_ / "disk");
+    const std::string onDisk = (disk / "pool.tkp").string();
+    const struct {
+        const char* name;
+        const char* holder;  // the helper's hold on the file meanwhile, if any
+        bool fullDisk;
+        int32_t number;
+        std::string told;
+    } cases[] = {
+        {"another copy's write", "txn", false, dao::err::DiskError,
+         "The new password could not be written to the file '" + path_ + "', which keeps its old password."},
+        {"another copy's exclusive lock", "exclusive", false, dao::err::FileLocked,
+         "The database engine took the new password for the file '" + path_ +
+             "', but the file could not be opened again to check that it was written: "},
+        {"a full disk", nullptr, true, vb::err::DiskFull,
+         "There is no room left on the disk for '" + onDisk +
+             "'.  Make room on that disk, or choose a folder on another one, and try again."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.fullDisk && !disk.Mounted()) {
+            std::cout << "[ SKIPPED  ] " << c.name << ": " << tktest::SmallDisk::kSkipReason << std::endl;
+            continue;
+        }
+        const std::string pool = c.fullDisk ? onDisk : path_;
+        if (c.fullDisk) fs::copy_file(path_, pool);
+        auto db = ws().OpenDatabase(pool, false, false, kConnect);
+        std::unique_ptr<ChildProcess> other;
+        if (c.holder) {
+            other = std::make_unique<ChildProcess>(std::vector<std::string>{DAO_HELPER, c.holder, pool, kPassword});
+            ASSERT_EQ(other->ReadLine(), "ready");
+        }
+        if (c.fullDisk) disk.Fill();
+        try {
+            db->NewPassword(kPassword, "Other");
+            ADD_FAILURE() << "the new password was taken";
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.Number(), c.number) << e.Description();
+            EXPECT_EQ(e.Description().substr(0, c.told.size()), c.told) << e.Description();
+        }
+        other.reset();
+        db->Close();
+        if (c.fullDisk) disk.Unfill();
+        EXPECT_EQ(ErrorOf([&] { ws().OpenDatabase(pool, false, false, ";pwd=Other")->Close(); }),
+                  dao::err::UnrecognizedFormat);
+        EXPECT_EQ(ErrorOf([&] { ws().OpenDatabase(pool, false, false, kConnect)->Close(); }), 0);
+    }
 }
 
 // Another account that may write the pool's folder renames the build's

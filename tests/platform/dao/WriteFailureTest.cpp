@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -193,6 +194,16 @@ TEST_F(PoolFixture, APoolPathLongerThanTheEngineTakesIsRefusedNamingItsLength) {
         const Raised created = raisedBy([&] { ws().CreateDatabase(pool, kLocale, dao::dbEncrypt)->Close(); });
         EXPECT_EQ(created.description, told);
         EXPECT_FALSE(fs::exists(pool));
+        // A pool built beside its name (a backup, a restore) is refused before
+        // a byte is written: it would be whole and still never open.
+        const std::string folder = fs::path(pool).parent_path().string();
+        const auto entries = [&] { return std::distance(fs::directory_iterator(folder), fs::directory_iterator()); };
+        const auto entriesBefore = entries();
+        const Raised built = raisedBy([&] { dao::FileBuild build(pool, dao::FileBuild::Replace::Allowed); });
+        EXPECT_EQ(built.number, dao::err::FileLocked);
+        EXPECT_EQ(built.description,
+                  told.substr(0, told.find("  Move")) + "  Choose a shorter name, or a folder with a shorter path.");
+        EXPECT_EQ(entries(), entriesBefore);
     }
 }
 

@@ -141,6 +141,10 @@ void SetBusyTimeoutMs(int ms);
 // whether a statement that found the file locked by another copy looks
 // again (platform/dao/LockWait.h).
 int WaitForLock(void* connection, int looks);
+// Raises 3051 for a path longer than the engine opens a pool by (its
+// journal's name must fit as well), saying so with its length and the
+// limit, and then `advice`: what the user does instead.
+void CheckPathLength(const std::string& path, std::string_view advice);
 // Creates a new empty file exclusively, so an existing one is never touched
 // (3204 when it exists, 3044 for a missing folder). The still empty temporary
 // file of a FileBuild of this process counts as new.
