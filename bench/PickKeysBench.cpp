@@ -3,9 +3,11 @@
 // key events delivered to whatever control has the focus. Measured as the
 // processor time of this thread (the program's own work, apart from waiting
 // for a core on a shared machine), from the request to the last Enter. It
-// should stay under 100 ms; the program prints the figures and its verdicts.
-// Rounds with every window painting on an image of its own, as windows
-// painted before, take turns with the program's way and are printed beside.
+// should stay under 100 ms on the machine the budgets were set on, scaled by
+// the fixed work of bench/FixedWork.h measured in the same rounds, one beside
+// each round; the program prints the figures and its verdicts. Rounds with
+// every window painting on an image of its own, as windows painted before,
+// take turns with the program's way and are printed beside.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "bench/BenchPool.h"
+#include "bench/FixedWork.h"
 #include "bench/Verdict.h"
 #include "core/clsImages.h"
 #include "core/modBase.h"
@@ -70,6 +73,7 @@ int main(int argc, char** argv) {
     std::vector<double> cpus;
     std::vector<double> walls;
     std::vector<double> ownImageCpus;
+    std::vector<double> fixedWork;
     int games = 0;
     bool typed = true;
     // The first round warms fonts, images and window classes up; not counted.
@@ -97,6 +101,7 @@ int main(int argc, char** argv) {
         typed = typed && sheet->Rows().back().Rank == 1;
         frmSelect::ReleaseAll();
         if (run == 0) continue;
+        fixedWork.push_back(tkbench::FixedWorkMs());
         if (ownImages) {
             ownImageCpus.push_back(cpuMs);
             continue;
@@ -105,13 +110,16 @@ int main(int argc, char** argv) {
         walls.push_back(wallMs);
     }
     const double cpuMs = tkbench::Median(cpus);
+    const double fixedMs = tkbench::Median(fixedWork);
+    const double scale = tkbench::BudgetScale(fixedMs);
     std::cout << "open a " << games << "-game sheet and type its picks and ranks (" << kMembers
               << " members): processor time " << cpuMs << " ms (wall " << tkbench::Median(walls) << " ms)"
               << (typed ? "" : " (the keys did not reach the grid)") << std::endl;
     std::cout << "the same with every window on an image of its own: processor time " << tkbench::Median(ownImageCpus)
               << " ms" << std::endl;
+    std::cout << "fixed work beside the rounds: " << fixedMs << " ms (budget scaled by " << scale << ")" << std::endl;
     modBase::ImageLibrary.reset();
     tkbench::Require("every key reached the grid", typed);
-    tkbench::Check("sheet opened and its picks typed", cpuMs, kLimitMs);
+    tkbench::Check("sheet opened and its picks typed", cpuMs, kLimitMs * scale);
     return tkbench::Finish();
 }
