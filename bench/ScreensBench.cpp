@@ -13,9 +13,13 @@
 // in a process of their own on the compiled file, as a user's program opens
 // it: the process that has just compiled a season runs the same loads, with
 // the same instructions, 1.3 to 1.9 times slower than a fresh one, a wait no
-// user has. It judges: at 1,000 members every screen within one 16 ms frame, and
-// from 1,000 to 5,000 members no screen growing faster than the members
-// (ratio 6 at most). "--members N --only <screen>" measures one screen alone;
+// user has. That process runs the main window's warm-up of the week's rows
+// to its end before the first load, so that the first load is what a user's
+// first click meets (the first click from the menu of a fresh main window
+// keeps verdicts of its own, the first opens'). It judges: at 1,000 members
+// every screen within one 16 ms frame, and from 1,000 to 5,000 members no
+// screen growing faster than the members (ratio 6 at most).
+// "--members N --only <screen>" measures one screen alone;
 // "--members N --only copy-to=<file>" leaves a copy of the compiled pool and
 // prints its last week, for "--loads <file> <week> <members> [<screen>]" (the
 // loads on it, for a profiler) and "--first-open <file> <way> <screen> <week>"
@@ -426,9 +430,30 @@ void AnswerMessagesYes() {
     });
 }
 
+// The warm-up of the week's rows the main window runs once it has painted
+// with the pool open, run to its end as the window runs it (a slice a turn
+// of the events, started at once rather than after the pause a user takes):
+// a user's first click on a screen comes after it. Prints what it cost.
+void WarmUpAsTheWindowDoes(int32_t week) {
+    clsPoolWarmUp::StartDelayMs = 0;
+    clsPoolWarmUp warmUp;
+    warmUp.HoldUntilPainted();
+    warmUp.Week(week);
+    warmUp.Painted();
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < kWarmUpLimitMs && warmUp.Running()) QApplication::processEvents();
+    if (warmUp.Running()) std::fprintf(stderr, "the warm-up before the loads did not end\n");
+    const clsPoolWarmUp::Cost& cost = warmUp.LastCost();
+    std::printf("warm-up before the loads: %.2f ms thread CPU in %d slices (longest %.2f ms), %d rows\n", cost.TotalMs,
+                cost.Slices, cost.LongestMs, cost.Rows);
+    std::fflush(stdout);
+}
+
 // The loads of every screen (or of `only`) on the compiled pool, in this
-// process, which opens the pool as the program does: prints a figure line
-// per screen, each after the yardstick measured beside it.
+// process, which opens the pool as the program does and warms the week's
+// rows as the main window does before a user's first click: prints a figure
+// line per screen, each after the yardstick measured beside it.
 int RunLoads(int argc, char** argv, const LoadPool& pool, const std::string& only) {
     QApplication app(argc, argv);
     tkbench::PrepareScreens();
@@ -443,6 +468,7 @@ int RunLoads(int argc, char** argv, const LoadPool& pool, const std::string& onl
     modBase::ProgramIniPath = pool.path + ".pkw.ini";
     modBase::WriteIniValue(modBase::PoolIni::Settings::LastMemberSelected, std::to_string(kChosenMember),
                            modBase::PoolIniPath);
+    WarmUpAsTheWindowDoes(pool.week);
     // The first fill of a table in this process is the standings' own.
     const std::vector<std::pair<std::string, std::function<void()>>> screens = {
         {"standings", [&] { LoadTimes<scrStandings>("standings", pool); }},
