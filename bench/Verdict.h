@@ -47,6 +47,21 @@ inline double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// The median of each position over rounds of the same steps (the first
+// key of every round, the second, ...): a step slow in every round stands
+// out, one slow moment of a round does not. A position some rounds did not
+// reach takes the rounds that did.
+inline std::vector<double> MedianByPosition(const std::vector<std::vector<double>>& rounds) {
+    std::vector<double> medians;
+    for (size_t at = 0;; ++at) {
+        std::vector<double> here;
+        for (const std::vector<double>& round : rounds)
+            if (at < round.size()) here.push_back(round[at]);
+        if (here.empty()) return medians;
+        medians.push_back(Median(here));
+    }
+}
+
 // One verdict line and whether it passes.
 struct Verdict {
     bool ok = false;

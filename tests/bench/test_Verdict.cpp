@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/MachineCost.h"
 #include "bench/Verdict.h"
@@ -72,6 +73,23 @@ TEST(BenchVerdict, AFigureNotMeasuredPassesNoBudget) {
         EXPECT_EQ(v.ok, c.ok) << c.name << ": " << v.line;
         EXPECT_TRUE(EndsWith(v.line, c.ending)) << c.name << ": " << v.line;
     }
+}
+
+// A key slow in every round is judged at its own time; a slow moment of one
+// round is not taken for a slow key, and a key some rounds did not reach is
+// judged on the rounds that did.
+TEST(BenchVerdict, EachPositionIsJudgedOnItsMedianOverTheRounds) {
+    const struct {
+        const char* name;
+        std::vector<std::vector<double>> rounds;
+        std::vector<double> medians;
+    } cases[] = {
+        {"the last key slow in every round", {{2, 3, 20}, {3, 2, 21}, {2, 2, 19}}, {2, 2, 20}},
+        {"one round slow at a key", {{2, 30, 4}, {2, 3, 4}, {2, 3, 4}}, {2, 3, 4}},
+        {"a round that stopped short", {{2, 3, 20}, {2, 3}, {2, 4, 22}}, {2, 3, 22}},
+        {"no rounds", {}, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(tkbench::MedianByPosition(c.rounds), c.medians) << c.name;
 }
 
 // Everything a Verdicts printed, by its lines.
