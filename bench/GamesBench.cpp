@@ -16,7 +16,9 @@
 //          table: one small commit (printed beside it, with the Save's own
 //          three) is no measure of it.
 //
-// The program prints the figures and exits 1 when one is over its budget.
+// A budget in ms is scaled by the fixed work measured around the work
+// (bench/FixedWork.h). The program prints the figures and exits 1 when one is
+// over its budget.
 #include <QApplication>
 #include <QTimer>
 #include <chrono>
@@ -27,6 +29,7 @@
 #include <vector>
 
 #include "bench/BenchPool.h"
+#include "bench/FixedWork.h"
 #include "bench/Verdict.h"
 #include "core/clsData.h"
 #include "core/clsImages.h"
@@ -150,6 +153,7 @@ int main(int argc, char** argv) {
     modBase::PoolIniPath = pool.Path() + ".ini";
     modBase::ProgramIniPath = pool.Path() + ".pkw.ini";
 
+    tkbench::FixedWorkAround fixedWork;
     const double fillMs = FillMs(pool.Week(1));
     // Every week of the bench pool is locked, so the editor makes a new one.
     SaveMs(pool.Week(pool.Weeks()));  // once first, as a running program has its windows ready
@@ -168,7 +172,8 @@ int main(int argc, char** argv) {
         saveMs / (kStatementsPerSave * commitMs), kCommitsPerSave, kCommitsPerSave * commitMs,
         saveMs / (kCommitsPerSave * commitMs));
     modBase::ImageLibrary.reset();
-    tkbench::Check("Games screen fill", fillMs, kFillBudgetMs);
+    const double scale = fixedWork.Scale();
+    tkbench::Check("Games screen fill", fillMs, kFillBudgetMs * scale);
     tkbench::Require("editor Save made the week", saveMs > 0);
     tkbench::Check("editor Save against its statements' commits", saveMs / oneByOneMs, kSaveBudgetFactor, "x");
     return tkbench::Finish();

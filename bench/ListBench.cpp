@@ -11,7 +11,8 @@
 // Every figure is the thread's processor time (which leaves the tree's pauses
 // out), judged on the median of its runs: a page repainted and a branch
 // expanded within one 16 ms frame, an add with its repaint within
-// kAddBudgetMs.
+// kAddBudgetMs, each scaled by the fixed work measured around the runs
+// (bench/FixedWork.h).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/FixedWork.h"
 #include "bench/Verdict.h"
 #include "controls/wdList.h"
 #include "controls/wdTree.h"
@@ -144,11 +146,13 @@ int main(int argc, char** argv) {
     BenchForm form;
     host = &form;
     benchmark::Initialize(&argc, argv);
+    tkbench::FixedWorkAround fixedWork;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    const double scale = fixedWork.Scale();
     tkbench::Require("every part ran", !paints.empty() && !adds.empty() && !expands.empty());
-    tkbench::Check("list box page repaint", tkbench::Median(paints), kFrameMs);
-    tkbench::Check("list box add with its repaint", tkbench::Median(adds), kAddBudgetMs);
-    tkbench::Check("tree branch expanded", tkbench::Median(expands), kFrameMs);
+    tkbench::Check("list box page repaint", tkbench::Median(paints), kFrameMs * scale);
+    tkbench::Check("list box add with its repaint", tkbench::Median(adds), kAddBudgetMs * scale);
+    tkbench::Check("tree branch expanded", tkbench::Median(expands), kFrameMs * scale);
     return tkbench::Finish();
 }

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "bench/BenchPool.h"
+#include "bench/FixedWork.h"
 #include "bench/Verdict.h"
 #include "core/clsImages.h"
 #include "core/modBase.h"
@@ -109,6 +110,7 @@ int main(int argc, char** argv) {
     const double ratio = tkbench::Median(ratios);
 
     std::vector<double> changes;
+    tkbench::FixedWorkAround fixedWork;
     for (int i = 0; i < kWeekChanges; ++i) {
         const bool forward = (i / (pool.Weeks() - 1)) % 2 == 0;
         changes.push_back(tkbench::ThreadMsOf([&] {
@@ -119,6 +121,7 @@ int main(int argc, char** argv) {
         }));
     }
     const double change = mean(changes);
+    const double scale = fixedWork.Scale();
     const double worst = *std::max_element(changes.begin(), changes.end());
 
     std::printf("pool: %d members, %d weeks\n", kMembers, pool.Weeks());
@@ -132,6 +135,6 @@ int main(int argc, char** argv) {
     forms::Release(main);
     modBase::ImageLibrary.reset();
     tkbench::Check("an open against its keyed open", ratio, kOpenRatioBudget, "x");
-    tkbench::Check("week change", change, kWeekChangeBudgetMs);
+    tkbench::Check("week change", change, kWeekChangeBudgetMs * scale);
     return tkbench::Finish();
 }

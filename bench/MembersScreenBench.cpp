@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/BenchPool.h"
+#include "bench/FixedWork.h"
 #include "bench/Verdict.h"
 #include "core/clsImages.h"
 #include "core/modBase.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
 
     std::vector<double> loads, working;
+    tkbench::FixedWorkAround fixedWork;
     for (int i = 0; i < kLoads; ++i) {
         const auto start = Clock::now();
         const double cpu = tkbench::ThreadMs();
@@ -72,6 +74,7 @@ int main(int argc, char** argv) {
         working.push_back(tkbench::ThreadMs() - cpu);
         loads.push_back(ms(Clock::now() - start));
     }
+    const double scale = fixedWork.Scale();
     auto mean = [](const std::vector<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0) / v.size(); };
     const double worst = *std::max_element(loads.begin(), loads.end());
     std::printf("members screen: %d cards\n", screen->lstMembers.IconCount());
@@ -81,6 +84,6 @@ int main(int argc, char** argv) {
     host->Unload();
     forms::Release(host);
     modBase::ImageLibrary.reset();
-    tkbench::Check("Members screen load, thread time", mean(working), kBudgetMs);
+    tkbench::Check("Members screen load, thread time", mean(working), kBudgetMs * scale);
     return tkbench::Finish();
 }

@@ -2,7 +2,8 @@
 // a 16-game sheet with ranks (window built, games, member and picks read,
 // grid filled, shown and first painted), and the time of a save against the cost of the two
 // commits it makes (the row's transaction and the forecast flag), measured
-// in the same run. The sheet should open under 16 ms and save within twice
+// in the same run. The sheet should open under 16 ms (scaled by the fixed
+// work measured around the rounds, bench/FixedWork.h) and save within twice
 // its commits; the program prints the figures and exits 1 otherwise.
 #include <QApplication>
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "bench/BenchPool.h"
+#include "bench/FixedWork.h"
 #include "bench/Verdict.h"
 #include "core/clsImages.h"
 #include "core/modBase.h"
@@ -53,6 +55,7 @@ int main(int argc, char** argv) {
     const int32_t member = 500;
 
     std::vector<double> opens;
+    tkbench::FixedWorkAround fixedWork;
     std::vector<double> saves;
     std::vector<double> loads;
     std::vector<double> openCpus;
@@ -95,6 +98,7 @@ int main(int argc, char** argv) {
     const double commitMs =
         (commitBefore + pool.CommitSeconds(tkbench::kCommitSamples / 2)) / 2 * 1000 * kCommitsPerSave;
     const double openMs = tkbench::Median(opens);
+    const double scale = fixedWork.Scale();
     const double saveMs = tkbench::Median(saves);
     std::cout << "open a " << games << "-game sheet (" << kMembers << " members): " << openMs << " ms (processor time "
               << tkbench::Median(openCpus) << " ms)" << std::endl;
@@ -103,7 +107,7 @@ int main(int argc, char** argv) {
     std::cout << "save: " << saveMs << " ms against its " << kCommitsPerSave << " commits " << commitMs << " ms ("
               << saveMs / commitMs << "x)" << (saved ? "" : " (not saved)") << std::endl;
     modBase::ImageLibrary.reset();
-    tkbench::Check("sheet open, thread time", tkbench::Median(openCpus), kOpenLimitMs);
+    tkbench::Check("sheet open, thread time", tkbench::Median(openCpus), kOpenLimitMs * scale);
     tkbench::Require("every sheet saved", saved);
     tkbench::Check("sheet save against its commits", saveMs / commitMs, kSaveFactor, "x");
     return tkbench::Finish();

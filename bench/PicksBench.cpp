@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/BenchPool.h"
+#include "bench/FixedWork.h"
 #include "bench/Verdict.h"
 #include "core/clsImages.h"
 #include "core/modBase.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
     screen->LoadScreen(week, "Week #01");  // warm the caches once
 
     std::vector<double> loads;
+    tkbench::FixedWorkAround fixedWork;
     for (int i = 0; i < kLoads; ++i) {
         loads.push_back(tkbench::ThreadMsOf([&] {
             screen->LoadScreen(week, "Week #01");
@@ -67,6 +69,7 @@ int main(int argc, char** argv) {
         }));
     }
     const double load = mean(loads);
+    const double scale = fixedWork.Scale();
     const double worst = *std::max_element(loads.begin(), loads.end());
 
     const int32_t member =
@@ -95,6 +98,6 @@ int main(int argc, char** argv) {
     host->Unload();
     forms::Release(host);
     modBase::ImageLibrary.reset();
-    tkbench::Check("Enter Picks lists filled", load, kLoadBudgetMs);
+    tkbench::Check("Enter Picks lists filled", load, kLoadBudgetMs * scale);
     return tkbench::Finish();
 }

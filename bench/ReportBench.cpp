@@ -10,6 +10,7 @@
 #include <iostream>
 #include <string>
 
+#include "bench/FixedWork.h"
 #include "bench/Verdict.h"
 #include "core/clsImages.h"
 #include "core/modBase.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
     });
 
     double fillMs = 0, textMs = 0, previewMs = 0, pdfMs = 0;
+    tkbench::FixedWorkAround fixedWork;
     int16_t pages = 0;
     {
         // One run first, as the program has its fonts and printer ready by then.
@@ -95,13 +97,14 @@ int main(int argc, char** argv) {
         });
         pdfMs = tkbench::ThreadMsOf([&] { page.PrintReport(); });
     }
+    const double scale = fixedWork.Scale();
     std::cout << kMembers << " members x " << kColumns << " columns, " << pages << " pages" << std::endl;
     modBase::ImageLibrary.reset();
     std::filesystem::remove_all(dir);
     tkbench::Require("the report has pages", pages > 0);
-    tkbench::Check("fill and SetupInformation", fillMs, kFillLimitMs);
-    tkbench::Check("text file", textMs, kTextLimitMs);
-    tkbench::Check("one preview page", previewMs, kPreviewLimitMs);
-    tkbench::Check("all pages to PDF", pdfMs, kPdfLimitMs);
+    tkbench::Check("fill and SetupInformation", fillMs, kFillLimitMs * scale);
+    tkbench::Check("text file", textMs, kTextLimitMs * scale);
+    tkbench::Check("one preview page", previewMs, kPreviewLimitMs * scale);
+    tkbench::Check("all pages to PDF", pdfMs, kPdfLimitMs * scale);
     return tkbench::Finish();
 }

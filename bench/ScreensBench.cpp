@@ -9,13 +9,21 @@
 // table in the process.
 //
 // Run without arguments, the program runs itself once per pool size (each a
-// process of its own, so that the first loads are first loads) and judges:
-// at 1,000 members every screen within one 16 ms frame, and from 1,000 to
-// 5,000 members no screen growing faster than the members (ratio 6 at most).
-// "--members N --only <screen>" measures one screen alone, for a profiler;
+// process of its own), which builds and compiles the pool and runs the loads
+// in a process of their own on the compiled file, as a user's program opens
+// it: the process that has just compiled a season runs the same loads, with
+// the same instructions, 1.3 to 1.9 times slower than a fresh one, a wait no
+// user has. That process runs the main window's warm-up of the week's rows
+// to its end before the first load, so that the first load is what a user's
+// first click meets (the first click from the menu of a fresh main window
+// keeps verdicts of its own, the first opens'). It judges: at 1,000 members
+// every screen within one 16 ms frame, and from 1,000 to 5,000 members no
+// screen growing faster than the members (ratio 6 at most).
+// "--members N --only <screen>" measures one screen alone;
 // "--members N --only copy-to=<file>" leaves a copy of the compiled pool and
-// prints its last week, for "--first-open <file> <way> <screen> <week>" (one
-// first click and its repeats in a fresh main window, for a profiler).
+// prints its last week, for "--loads <file> <week> <members> [<screen>]" (the
+// loads on it, for a profiler) and "--first-open <file> <way> <screen> <week>"
+// (one first click and its repeats in a fresh main window).
 //
 // First opens: the screens a pool lives on opened from the menu of a fresh
 // main window, each in a process of its own on the same pool (so that the
@@ -31,20 +39,19 @@
 // once it has painted, as the program does, and the click waits until that is
 // done (the bench starts it at once); "cold" is the program's way with the
 // warm-up off. The warm-up's cost is printed (its thread CPU, slices, longest
-// slice and page faults). The program's way is judged: every first click within 50 ms at 1,000 members
-// and 100 ms at 5,000, within twice its repeat, and costing at most a frame
-// and a page fault per member more than its repeat (a slow repeat cannot hide
-// a slow first click behind the ratio); and no slice of the warm-up longer
-// than a frame. The ratio and the extra are judged on the click's own work:
-// its page faults are counted against their budget and priced at what a
-// fresh page fault costs the machine, measured in the same rounds (a
-// virtual machine's faults can cost ten times a bare machine's), and taken
-// out of its time.
+// slice and page faults). The program's way is judged on the times as
+// measured: every first click within 50 ms at 1,000 members and 100 ms at
+// 5,000, within twice its repeat, and costing at most a frame more than its
+// repeat (a slow repeat cannot hide a slow first click behind the ratio) and
+// a page fault per member; and no slice of the warm-up longer than a frame.
+// Beside each, its page faults priced at what a fresh page fault costs the
+// machine, measured in the same rounds (a virtual machine's faults can cost
+// ten times a bare machine's), are printed for reading, never judged.
 //
 // Budgets in ms are this kind of machine's (8 cores, two kept free): they
 // scale with a yardstick of fixed processor work measured in the same rounds
-// against what it took on that machine, so that a verdict holds on a slower
-// machine and a faster one is held to more ("--yardstick" prints it alone).
+// (bench/FixedWork.h), so that a verdict holds on a slower machine and a
+// faster one is held to more ("--yardstick" prints it alone).
 //
 // TK_BENCH_SCREENS_BEFORE may name another build of this bench (an earlier
 // state of the program; the start-up bench's TK_BENCH_PROBE_BEFORE names that
@@ -76,6 +83,7 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -88,6 +96,7 @@
 
 #include "bench/BenchPool.h"
 #include "bench/CompiledSeason.h"
+#include "bench/FixedWork.h"
 #include "bench/MachineCost.h"
 #include "bench/Verdict.h"
 #include "core/clsImages.h"
@@ -129,9 +138,6 @@ constexpr double kFirstOverRepeat = 2;
 // about 1.5 ms at what a fault costs).
 constexpr double kFirstExtraMs = kFrameMs;
 constexpr double kFirstExtraFaultsPerMember = 1;
-// The yardstick's median on the machine the budgets were set on (9 runs with
-// two cores kept free: 99.9-101.8 ms).
-constexpr double kYardstickHereMs = 101.3;
 // The name the figures of the build before carry in place of their way.
 constexpr const char* kBeforeWay = "before";
 // Fresh processes per screen and way: the figures are their medians.
@@ -206,49 +212,34 @@ void Report(const std::string& name, double first, const std::vector<double>& re
     std::fflush(stdout);
 }
 
-// The yardstick: a fixed piece of processor work (a quarter of a million
-// numbers, the same every time, sorted four times), in thread time, its
-// memory touched before it is timed. It moves with the speed of the
-// machine's processors and caches and within a percent from run to run; the
-// start-up's yardstick (a process of its own) moves by a fifth with what its
-// 2,000 page faults cost the machine from one minute to the next.
-double YardstickMs() {
-    std::vector<double> numbers(size_t{1} << 18);
-    uint64_t x = 88172645463325252ULL;
-    return tkbench::ThreadMsOf([&] {
-        for (int round = 0; round < 4; ++round) {
-            for (double& n : numbers) {
-                x ^= x << 13;
-                x ^= x >> 7;
-                x ^= x << 17;
-                n = static_cast<double>(x);
-            }
-            std::sort(numbers.begin(), numbers.end());
-        }
-    });
-}
-
 // The machine in one round: "figure yardstick <ms> 0" and what a fresh page
 // fault costs, "figure fault-us <us> 0".
 void MachineFigures() {
-    std::printf("figure yardstick %.3f 0\n", YardstickMs());
+    std::printf("figure yardstick %.3f 0\n", tkbench::FixedWorkMs());
     std::printf("figure fault-us %.3f 0\n", tkbench::FaultMs() * 1000);
     std::fflush(stdout);
 }
 
+// The compiled pool the loads are measured on, opened by their process.
+struct LoadPool {
+    std::string path;
+    int32_t week = 0;
+    int members = 0;
+};
+
 template <class Screen>
-void LoadTimes(const std::string& name, BenchPool& pool) {
+void LoadTimes(const std::string& name, const LoadPool& pool) {
     OnForm<Screen> on;
-    const int32_t week = pool.Week(pool.Weeks());
+    const int32_t week = pool.week;
     const double first = Timed([&] { on.screen->LoadScreen(week, "Week #18"); });
     std::vector<double> rest;
     for (int i = 0; i < kLoads; ++i) rest.push_back(Timed([&] { on.screen->LoadScreen(week, "Week #18"); }));
     Report(name, first, rest);
 }
 
-void PredictTicks(BenchPool& pool) {
+void PredictTicks(const LoadPool& pool) {
     OnForm<scrPredict> on;
-    on.screen->LoadScreen(pool.Week(pool.Weeks()), "Week #18");
+    on.screen->LoadScreen(pool.week, "Week #18");
     QApplication::processEvents();
     int column = 2;
     const auto tick = [&] {
@@ -262,9 +253,9 @@ void PredictTicks(BenchPool& pool) {
 }
 
 // The all-picks table shown from the member lists (the menu's tick), and back.
-void AllPicks(BenchPool& pool) {
+void AllPicks(const LoadPool& pool) {
     OnForm<scrPicks> on;
-    on.screen->LoadScreen(pool.Week(pool.Weeks()), "Week #18");
+    on.screen->LoadScreen(pool.week, "Week #18");
     QApplication::processEvents();
     // A click flips the entry's tick before the screen hears of it.
     const auto view = [&] {
@@ -279,18 +270,18 @@ void AllPicks(BenchPool& pool) {
         QApplication::processEvents();
         rest.push_back(Timed(view));
     }
-    if (on.screen->lstPicks.RowCount() < pool.Members())
+    if (on.screen->lstPicks.RowCount() < pool.members)
         std::fprintf(stderr, "the all-picks table shows %d rows\n", on.screen->lstPicks.RowCount());
     Report("allpicks", first, rest);
 }
 
 // The export's file written (the dialog answered with a path, the overwrite
 // question with yes).
-void Export(BenchPool& pool) {
+void Export(const LoadPool& pool) {
     OnForm<scrPicks> on;
-    on.screen->LoadScreen(pool.Week(pool.Weeks()), "Week #18");
+    on.screen->LoadScreen(pool.week, "Week #18");
     QApplication::processEvents();
-    const std::string target = pool.Path() + ".csv";
+    const std::string target = pool.path + ".csv";
     shell::testhooks::AnswerDialogs([&](const shell::testhooks::DialogRequest&) {
         shell::testhooks::DialogReply reply;
         reply.accept = true;
@@ -430,23 +421,54 @@ void FirstOpenChild(const std::string& self, const std::string& path, const std:
         std::fprintf(stderr, "the first open of %s (%s) ended with status %d\n", name.c_str(), making.c_str(), status);
 }
 
-// One pool size in this process: prints a figure line per screen.
-// Only: one screen's name to measure it alone (for a profiler), or empty for all.
-int RunSize(int argc, char** argv, int members, const std::string& only) {
-    QApplication app(argc, argv);
-    tkbench::PrepareScreens();
+// Prints "message: <text>" on the error stream and answers yes (the export's
+// overwrite question).
+void AnswerMessagesYes() {
     modFile::SetMessagePresenter([](const std::string& text, int32_t, const std::string&, int32_t) {
         std::fprintf(stderr, "message: %s\n", text.c_str());
         return modFile::vbYes;
     });
-    auto& pool = BenchPool::Get(members);
-    tkbench::CompileSeason(pool);
+}
+
+// The warm-up of the week's rows the main window runs once it has painted
+// with the pool open, run to its end as the window runs it (a slice a turn
+// of the events, started at once rather than after the pause a user takes):
+// a user's first click on a screen comes after it. Prints what it cost.
+void WarmUpAsTheWindowDoes(int32_t week) {
+    clsPoolWarmUp::StartDelayMs = 0;
+    clsPoolWarmUp warmUp;
+    warmUp.HoldUntilPainted();
+    warmUp.Week(week);
+    warmUp.Painted();
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < kWarmUpLimitMs && warmUp.Running()) QApplication::processEvents();
+    if (warmUp.Running()) std::fprintf(stderr, "the warm-up before the loads did not end\n");
+    const clsPoolWarmUp::Cost& cost = warmUp.LastCost();
+    std::printf("warm-up before the loads: %.2f ms thread CPU in %d slices (longest %.2f ms), %d rows\n", cost.TotalMs,
+                cost.Slices, cost.LongestMs, cost.Rows);
+    std::fflush(stdout);
+}
+
+// The loads of every screen (or of `only`) on the compiled pool, in this
+// process, which opens the pool as the program does and warms the week's
+// rows as the main window does before a user's first click: prints a figure
+// line per screen, each after the yardstick measured beside it.
+int RunLoads(int argc, char** argv, const LoadPool& pool, const std::string& only) {
+    QApplication app(argc, argv);
+    tkbench::PrepareScreens();
+    AnswerMessagesYes();
+    modBase::PoolWorkspace = dao::DBEngine::Workspaces(0);
+    modBase::PoolDatabase =
+        modBase::PoolWorkspace->OpenDatabase(pool.path, false, false, ";pwd=" + modBase::DatabasePassword);
+    modBase::PoolOpen = true;
     modBase::CurrentSecurity = 0;
     modBase::CurrentMemID = 1;
-    modBase::PoolIniPath = pool.Path() + ".ini";
-    modBase::ProgramIniPath = pool.Path() + ".pkw.ini";
+    modBase::PoolIniPath = pool.path + ".ini";
+    modBase::ProgramIniPath = pool.path + ".pkw.ini";
     modBase::WriteIniValue(modBase::PoolIni::Settings::LastMemberSelected, std::to_string(kChosenMember),
                            modBase::PoolIniPath);
+    WarmUpAsTheWindowDoes(pool.week);
     // The first fill of a table in this process is the standings' own.
     const std::vector<std::pair<std::string, std::function<void()>>> screens = {
         {"standings", [&] { LoadTimes<scrStandings>("standings", pool); }},
@@ -462,29 +484,59 @@ int RunSize(int argc, char** argv, int members, const std::string& only) {
         {"allpicks", [&] { AllPicks(pool); }},
         {"export", [&] { Export(pool); }},
     };
-    if (only.rfind("copy-to=", 0) == 0) {
-        // A compiled pool for a person to open in the program.
-        modBase::PoolDatabase->Close();
-        modBase::PoolDatabase.reset();
-        std::filesystem::copy_file(pool.Path(), only.substr(8), std::filesystem::copy_options::overwrite_existing);
-        // The week a first open is given ("--first-open <file> <way> <screen> <week>").
-        std::printf("week %d\n", pool.Week(pool.Weeks()));
-        return 0;
-    }
     for (const auto& [name, measure] : screens) {
         if (!only.empty() && only != name) continue;
         // The yardstick beside each screen's loads, for their verdicts.
-        if (only.empty()) std::printf("figure yardstick-loads %.3f 0\n", YardstickMs());
+        if (only.empty()) std::printf("figure yardstick-loads %.3f 0\n", tkbench::FixedWorkMs());
         measure();
     }
+    modBase::PoolDatabase->Close();
+    modBase::PoolDatabase.reset();
+    modBase::PoolOpen = false;
+    modBase::ImageLibrary.reset();
+    return 0;
+}
+
+// Runs a command and passes its lines on; false when it did not end well.
+bool PassOn(const std::string& command, const std::string& what) {
+    FILE* out = ::popen(command.c_str(), "r");
+    if (!out) return false;
+    char line[512];
+    while (std::fgets(line, sizeof line, out)) std::fputs(line, stdout);
+    std::fflush(stdout);
+    const int status = ::pclose(out);
+    if (status != 0) std::fprintf(stderr, "%s ended with status %d\n", what.c_str(), status);
+    return status == 0;
+}
+
+// One pool size: the pool built and compiled in this process, then the loads
+// in a process of their own and the first opens in one each.
+// Only: one screen's name to measure it alone, a copy to leave, or empty for all.
+int RunSize(int argc, char** argv, int members, const std::string& only) {
+    QApplication app(argc, argv);
+    tkbench::PrepareScreens();
+    AnswerMessagesYes();
+    auto& pool = BenchPool::Get(members);
+    tkbench::CompileSeason(pool);
+    const int32_t week = pool.Week(pool.Weeks());
+    // The pool is left to the processes that measure it.
+    modBase::PoolDatabase->Close();
+    modBase::PoolDatabase.reset();
+    modBase::PoolOpen = false;
+    if (only.rfind("copy-to=", 0) == 0) {
+        // A compiled pool for a person to open in the program, or for a profiler.
+        std::filesystem::copy_file(pool.Path(), only.substr(8), std::filesystem::copy_options::overwrite_existing);
+        // The week a first open or the loads are given.
+        std::printf("week %d\n", week);
+        return 0;
+    }
+    const std::string loads = "'" + std::string(argv[0]) + "' --loads '" + pool.Path() + "' " + std::to_string(week) +
+                              " " + std::to_string(members) + (only.empty() ? "" : " " + only);
+    PassOn(loads, "the loads at " + std::to_string(members) + " members");
     if (only.empty()) {
-        // The pool is left to the first-open processes, one click each; the
-        // ways of making the screens take turns, so that a machine's slower
-        // moments fall on each of them alike.
-        const int32_t week = pool.Week(pool.Weeks());
-        modBase::PoolDatabase->Close();
-        modBase::PoolDatabase.reset();
-        modBase::PoolOpen = false;
+        // The first opens, one click each; the ways of making the screens
+        // take turns, so that a machine's slower moments fall on each of
+        // them alike.
         FirstOpenChild(argv[0], pool.Path(), kProgramsWay, "standings", week);  // the pool's first open, untimed
         const char* beforeProbe = std::getenv("TK_BENCH_SCREENS_BEFORE");
         const std::string before = beforeProbe && *beforeProbe ? beforeProbe : "";
@@ -552,7 +604,7 @@ bool IsFirstOpen(const std::string& name) {
 // yardstick did not run).
 double BudgetScale(const std::map<std::string, Figure>& figures, const char* yardstick = "yardstick") {
     const auto f = figures.find(yardstick);
-    return f == figures.end() || f->second.first <= 0 ? 1.0 : f->second.first / kYardstickHereMs;
+    return tkbench::BudgetScale(f == figures.end() ? 0.0 : f->second.first);
 }
 
 void PrintMachine(const std::map<std::string, Figure>& figures, int members) {
@@ -641,16 +693,16 @@ void FirstOpens(const std::map<std::string, Figure>& figures, int members, doubl
             continue;
         }
         const Figure faults = find(std::string("faults-") + kProgramsWay + "-" + name);
-        // The click's own work: its time without its page faults at the machine's price.
-        const double faultMs = find("fault-us").first / 1000;
-        const double first = f->second.first - faults.first * faultMs;
-        const double repeat = f->second.median - faults.median * faultMs;
-        std::printf("%s: first %.2f ms, %.2f ms of it in %.0f page faults; repeat %.2f ms, %.2f ms in %.0f\n",
-                    what.c_str(), f->second.first, faults.first * faultMs, faults.first, f->second.median,
-                    faults.median * faultMs, faults.median);
-        tkbench::Check(what, f->second.first, budget * scale);
-        tkbench::Check(what + " / repeat, own work", first / repeat, kFirstOverRepeat, "x");
-        tkbench::Check(what + " - repeat, own work", first - repeat, kFirstExtraMs * scale);
+        const double first = f->second.first;
+        const double repeat = f->second.median;
+        // For reading beside them: their page faults at what a fresh one costs.
+        const double faultMs = std::max(0.0, find("fault-us").first / 1000);
+        std::printf("%s: first %s; repeat %s\n", what.c_str(),
+                    tkbench::PricedMs{first, faults.first, faultMs}.Describe().c_str(),
+                    tkbench::PricedMs{repeat, faults.median, faultMs}.Describe().c_str());
+        tkbench::Check(what, first, budget * scale);
+        tkbench::CheckRatio(what + " / repeat", first, repeat, kFirstOverRepeat);
+        tkbench::Check(what + " - repeat", first - repeat, kFirstExtraMs * scale);
         tkbench::Check(what + " - repeat, page faults", faults.first - faults.median,
                        kFirstExtraFaultsPerMember * members, "faults");
     }
@@ -661,9 +713,11 @@ int main(int argc, char** argv) {
     if (argc >= 3 && std::string(argv[1]) == "--members")
         return RunSize(1, argv, std::atoi(argv[2]), argc == 5 && std::string(argv[3]) == "--only" ? argv[4] : "");
     if (argc == 2 && std::string(argv[1]) == "--yardstick") {
-        for (int i = 0; i < 9; ++i) std::printf("yardstick %.3f ms\n", YardstickMs());
+        for (int i = 0; i < 9; ++i) std::printf("yardstick %.3f ms\n", tkbench::FixedWorkMs());
         return 0;
     }
+    if ((argc == 5 || argc == 6) && std::string(argv[1]) == "--loads")
+        return RunLoads(1, argv, LoadPool{argv[2], std::atoi(argv[3]), std::atoi(argv[4])}, argc == 6 ? argv[5] : "");
     if (argc == 6 && std::string(argv[1]) == "--first-open")
         return FirstOpen(1, argv, argv[2], argv[3], argv[4], std::atoi(argv[5]));
 
@@ -675,15 +729,23 @@ int main(int argc, char** argv) {
                 small.contains("yardstick-loads") ? small.at("yardstick-loads").first : 0.0, scale);
     FirstOpens(small, kSmall, kFirstOpenSmallMs);
     FirstOpens(large, kLarge, kFirstOpenLargeMs);
+    // The same screen's repeat from the menu of a fresh main window, beside its loads.
+    const auto menuRepeat = [&](const std::string& name) {
+        const auto f = small.find(std::string("first-") + kProgramsWay + "-" + name);
+        return f == small.end() ? std::nan("") : f->second.median;
+    };
+    std::map<std::string, double> menu;
+    for (const auto& [name, key] : kFirstOpens) menu[name] = menuRepeat(name);
     std::erase_if(small, [](const auto& f) { return IsFirstOpen(f.first); });
     std::erase_if(large, [](const auto& f) { return IsFirstOpen(f.first); });
-    std::printf("%-14s %12s %12s %12s %12s %8s\n", "screen", "first 1,000", "then 1,000", "first 5,000", "then 5,000",
-                "ratio");
+    std::printf("loads in a process of their own on the compiled pool (menu: the repeat click in a fresh window)\n");
+    std::printf("%-14s %12s %12s %12s %12s %8s %12s\n", "screen", "first 1,000", "then 1,000", "first 5,000",
+                "then 5,000", "ratio", "menu 1,000");
     for (const auto& [name, s] : small) {
         const auto l = large.find(name);
         const Figure big = l == large.end() ? Figure{} : l->second;
-        std::printf("%-14s %9.2f ms %9.2f ms %9.2f ms %9.2f ms %8.2f\n", name.c_str(), s.first, s.median, big.first,
-                    big.median, big.median / s.median);
+        std::printf("%-14s %9.2f ms %9.2f ms %9.2f ms %9.2f ms %8.2f %9.2f ms\n", name.c_str(), s.first, s.median,
+                    big.first, big.median, big.median / s.median, menu.contains(name) ? menu[name] : std::nan(""));
     }
     tkbench::Require("both pool sizes measured every screen", !small.empty() && small.size() == large.size());
     for (const auto& [name, s] : small) {
@@ -692,7 +754,7 @@ int main(int argc, char** argv) {
             tkbench::Check(name + " at 1,000 members, first", s.first, kFrameMs * scale);
         tkbench::Check(name + " at 1,000 members", s.median, kFrameMs * scale);
         if (const auto l = large.find(name); l != large.end())
-            tkbench::Check(name + " 5,000 / 1,000 members", l->second.median / s.median, kScaleRatio, "x");
+            tkbench::CheckRatio(name + " 5,000 / 1,000 members", l->second.median, s.median, kScaleRatio);
     }
     return tkbench::Finish();
 }

@@ -5,7 +5,8 @@
 //   - 1,000 Seeks on one open recordset on its PrimaryKey index;
 //   - 1,000 look-ups as the core makes them: open, Index, Seek, close.
 // Each figure is the best of a few runs, in processor time of the thread.
-// The budget: the 1,000 Seeks under 50 ms; the program exits 1 when over.
+// The budget: the 1,000 Seeks under 50 ms, scaled by the fixed work measured
+// around the runs (bench/FixedWork.h); the program exits 1 when over.
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "bench/BenchPool.h"
+#include "bench/FixedWork.h"
 #include "bench/Verdict.h"
 
 namespace {
@@ -90,15 +92,17 @@ int main() {
     auto& pool = tkbench::BenchPool::Get(kMembers);
     const auto keys = DrawKeys();
     int64_t sink = 0;
+    tkbench::FixedWorkAround fixedWork;
     const double read = Best([&] { sink += ReadTable(); });
     const double seeks = Best([&] { sink += SeekAll(keys); });
     const double lookUps = Best([&] { sink += LookUpAll(keys); });
+    const double scale = fixedWork.Scale();
     std::printf("tblPicks: %d members, %d weeks\n", kMembers, pool.Weeks());
     std::printf("%-38s %10.3f ms\n", "one read of the table", read * 1000);
     std::printf("%-38s %10.3f ms\n", "1,000 Seeks on one recordset", seeks * 1000);
     std::printf("%-38s %10.3f ms\n", "1,000 look-ups (open, Index, Seek)", lookUps * 1000);
     std::printf("%-38s %10.1f\n", "Seeks per table read", read / (seeks / kSeeks));
     tkbench::Require("the look-ups found rows", sink != 0);
-    tkbench::Check("1,000 Seeks on one recordset", seeks * 1000, kSeekGoalMs);
+    tkbench::Check("1,000 Seeks on one recordset", seeks * 1000, kSeekGoalMs * scale);
     return tkbench::Finish();
 }

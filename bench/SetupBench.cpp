@@ -2,7 +2,8 @@
 // from SetupPool to the dialog shown (every page built), and the time of a
 // Save that moves the time zone (every kick-off shifted, the options row
 // and the payouts rewritten in one transaction). Both are processor time of
-// the thread doing the work and should stay under 100 ms; the program prints
+// the thread doing the work and should stay under 100 ms, scaled by the
+// fixed work measured around them (bench/FixedWork.h); the program prints
 // them and exits 1 when one does not.
 #include <QApplication>
 #include <QTimer>
@@ -11,6 +12,7 @@
 #include <memory>
 
 #include "bench/BenchPool.h"
+#include "bench/FixedWork.h"
 #include "bench/Verdict.h"
 #include "core/clsImages.h"
 #include "core/modBase.h"
@@ -62,10 +64,12 @@ int main(int argc, char** argv) {
     // One showing first, as the running program has its fonts, images and
     // window classes ready before anyone opens the dialog.
     Measure(kPacific, pool.Week(1));
+    tkbench::FixedWorkAround fixedWork;
     const Times t = Measure(kEastern, pool.Week(1));
+    const double scale = fixedWork.Scale();
     modBase::ImageLibrary.reset();
     tkbench::Require("the dialog saved the zone change", t.saved);
-    tkbench::Check("open the setup dialog", t.openMs, kLimitMs);
-    tkbench::Check("save with a zone change", t.saveMs, kLimitMs);
+    tkbench::Check("open the setup dialog", t.openMs, kLimitMs * scale);
+    tkbench::Check("save with a zone change", t.saveMs, kLimitMs * scale);
     return tkbench::Finish();
 }

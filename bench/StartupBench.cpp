@@ -7,13 +7,14 @@
 // the faces of its first paint (tk_bench_yardstick). The start-up may take
 // at most 1.3 times the yardstick, judged on the median of the rounds'
 // ratios (each round runs both, one after the other, so that a slower moment
-// of the machine falls on both). Each round also measures what a fresh page
-// fault costs the machine (bench/MachineCost.h), and the ratio is judged on
-// the two programs' own work, each one's page faults priced at that cost and
-// taken out (a machine whose faults are dear would otherwise judge the
-// start-up's 3,700 faults against the yardstick's 2,000); the ratio with
-// them is printed beside. A bare Qt window and one keyed open in this
-// process are printed beside them for reference, without a verdict.
+// of the machine falls on both), each program's time as measured: its page
+// faults (mostly the pages of the libraries it maps) are work it causes.
+// Each round also measures what a fresh page fault costs the machine
+// (bench/MachineCost.h), and the ratio with each program's faults priced at
+// that cost and taken out is printed beside, for reading a machine whose
+// faults are dear, never judged; a round whose faults are priced above its
+// time is left out of it and counted. A bare Qt window and one keyed open in
+// this process are printed beside them for reference, without a verdict.
 //
 // TK_BENCH_PROBE_BEFORE may name another build of the start-up probe (an
 // earlier state of the program): it then runs in the same rounds too and its
@@ -25,6 +26,7 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -105,16 +107,26 @@ std::vector<double> PairedRatios(const std::vector<Run>& starts, const std::vect
     return v;
 }
 
-// A run's own work: its time without its page faults at the round's price.
-double OwnMs(const Run& run, double faultMs) { return run.ms - static_cast<double>(run.minorFaults) * faultMs; }
+// A run's time with its page faults priced at the round's cost.
+tkbench::PricedMs Priced(const Run& run, double faultMs) {
+    return {run.ms, static_cast<double>(run.minorFaults), faultMs};
+}
 
 // The ratio of each round's start-up to the same round's yardstick, both
-// without their page faults.
-std::vector<double> OwnRatios(const std::vector<Run>& starts, const std::vector<Run>& yards,
-                              const std::vector<double>& faultMs) {
+// with their page faults priced and taken out; a round where either has no
+// time left is counted in `pricedOut` instead.
+std::vector<double> PricedRatios(const std::vector<Run>& starts, const std::vector<Run>& yards,
+                                 const std::vector<double>& faultMs, int& pricedOut) {
     std::vector<double> v;
-    for (size_t i = 0; i < starts.size() && i < yards.size() && i < faultMs.size(); ++i)
-        if (OwnMs(yards[i], faultMs[i]) > 0) v.push_back(OwnMs(starts[i], faultMs[i]) / OwnMs(yards[i], faultMs[i]));
+    pricedOut = 0;
+    for (size_t i = 0; i < starts.size() && i < yards.size() && i < faultMs.size(); ++i) {
+        const auto start = Priced(starts[i], faultMs[i]).RestMs();
+        const auto yard = Priced(yards[i], faultMs[i]).RestMs();
+        if (start && yard)
+            v.push_back(*start / *yard);
+        else
+            ++pricedOut;
+    }
     return v;
 }
 
@@ -128,13 +140,15 @@ double Quartile(std::vector<double> v, int q) {
 void PrintRatios(const char* what, const std::vector<Run>& starts, const std::vector<Run>& yards,
                  const std::vector<double>& faultMs) {
     const auto ratios = PairedRatios(starts, Times(yards));
-    const auto own = OwnRatios(starts, yards, faultMs);
+    int pricedOut = 0;
+    const auto priced = PricedRatios(starts, yards, faultMs, pricedOut);
     std::printf(
         "%s: start-up %.1f ms (%.0f page faults), ratio of medians %.2f, median of paired ratios %.2f "
-        "(quartiles %.2f-%.2f); without page faults %.2f (quartiles %.2f-%.2f)\n",
+        "(quartiles %.2f-%.2f); with page faults priced out, for reading only: %.2f (quartiles %.2f-%.2f, "
+        "%d rounds priced above their time left out)\n",
         what, tkbench::Median(Times(starts)), MedianFaults(starts),
         tkbench::Median(Times(starts)) / tkbench::Median(Times(yards)), tkbench::Median(ratios), Quartile(ratios, 1),
-        Quartile(ratios, 3), tkbench::Median(own), Quartile(own, 1), Quartile(own, 3));
+        Quartile(ratios, 3), tkbench::Median(priced), Quartile(priced, 1), Quartile(priced, 3), pricedOut);
 }
 
 }  // namespace
@@ -190,13 +204,14 @@ int main(int argc, char** argv) {
     const double yard = tkbench::Median(Times(yards));
     const double window = tkbench::Median(bares);
     const double open = tkbench::Median(opens);
-    const double ratio = tkbench::Median(OwnRatios(starts, yards, faultMs));
+    const auto ratios = PairedRatios(starts, Times(yards));
+    const double ratio = ratios.empty() ? std::nan("") : tkbench::Median(ratios);
     std::printf("start-up to the painted main window, pool opened: %8.1f ms (%.0f page faults)\n", start,
                 MedianFaults(starts));
     std::printf("yardstick: keyed open, opening reads, 40 lines:   %8.1f ms (%.0f page faults)\n", yard,
                 MedianFaults(yards));
     std::printf("a fresh page fault (median of the rounds):          %8.2f us\n", tkbench::Median(faultMs) * 1000);
-    std::printf("ratio start-up / yardstick without page faults (median of %d rounds): %.2f\n", kRounds, ratio);
+    std::printf("ratio start-up / yardstick (median of %d rounds' ratios): %.2f\n", kRounds, ratio);
     PrintRatios("this build", starts, yards, faultMs);
     if (!before.empty()) PrintRatios("the build before", befores, yards, faultMs);
     std::printf("for reference: bare Qt window painted               %8.1f ms\n", window);
@@ -208,6 +223,6 @@ int main(int argc, char** argv) {
     tkbench::Require("every start-up painted its main window", painted(starts));
     tkbench::Require("every yardstick painted its window",
                      std::none_of(yards.begin(), yards.end(), [](const Run& r) { return r.ms <= 0; }));
-    tkbench::Check("start-up against the yardstick, own work", ratio, kLimitRatio, "x");
+    tkbench::Check("start-up against the yardstick", ratio, kLimitRatio, "x");
     return tkbench::Finish();
 }

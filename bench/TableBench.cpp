@@ -8,7 +8,8 @@
 //           drawing surface, at the top and scrolled to the middle.
 //
 // Every figure is the thread's processor time, judged on the median of its
-// runs: a repaint within one 16 ms frame, a fill within kFillBudgetMs.
+// runs: a repaint within one 16 ms frame, a fill within kFillBudgetMs, each
+// scaled by the fixed work measured around the runs (bench/FixedWork.h).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/FixedWork.h"
 #include "bench/Verdict.h"
 #include "controls/wdTable.h"
 #include "core/clsImages.h"
@@ -122,10 +124,12 @@ int main(int argc, char** argv) {
     BenchForm form;
     host = &form;
     benchmark::Initialize(&argc, argv);
+    tkbench::FixedWorkAround fixedWork;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    const double scale = fixedWork.Scale();
     tkbench::Require("the table holds every row", form.table.RowCount() == kMembers);
-    tkbench::Check("table fill", tkbench::Median(fills), kFillBudgetMs);
-    tkbench::Check("table repaint", tkbench::Median(paints), kFrameMs);
+    tkbench::Check("table fill", tkbench::Median(fills), kFillBudgetMs * scale);
+    tkbench::Check("table repaint", tkbench::Median(paints), kFrameMs * scale);
     return tkbench::Finish();
 }
