@@ -33,6 +33,9 @@ constexpr int32_t kTextTop = 1;
 constexpr int32_t kFocusLeft = 21;
 constexpr int32_t kFocusTop = 1;
 constexpr int32_t kFocusExtra = 6;
+// The keys that ask for what the right button offers: Shift+F10 and the Menu key.
+constexpr int16_t kKeyF10 = 121;
+constexpr int16_t kKeyMenu = 93;
 // With ShowArrows the two arrow buttons take the left end and the rest of
 // the face moves right by this.
 constexpr int32_t kArrowsWidth = 33;
@@ -219,11 +222,15 @@ void wdWeek::UserControl_Terminate() {
 
 // ---- keys and mouse ------------------------------------------------------------------------------
 
-void wdWeek::UserControl_KeyDown(int16_t& KeyCode, int16_t /*Shift*/) {
+void wdWeek::UserControl_KeyDown(int16_t& KeyCode, int16_t Shift) {
     switch (KeyCode) {
         case forms::vbKeyLeft: SelectPrevWeek(); break;
         case forms::vbKeyRight: SelectNextWeek(); break;
         case forms::vbKeyDown: RequestListOpen(); break;
+        case kKeyMenu: ContextMenu(); break;
+        case kKeyF10:
+            if (Shift == forms::vbShiftMask) ContextMenu();
+            break;
         default: break;
     }
 }
@@ -259,11 +266,11 @@ void wdWeek::UserControl_MouseMove(int16_t /*Button*/, int16_t /*Shift*/, float 
     lastY_ = Y;
 }
 
-void wdWeek::UserControl_MouseUp(int16_t Button, int16_t Shift, float X, float Y) {
+void wdWeek::UserControl_MouseUp(int16_t Button, int16_t /*Shift*/, float /*X*/, float /*Y*/) {
     dropPressed_ = prevPressed_ = nextPressed_ = false;
     PaintFace();
     // The right button does nothing here; the host may offer something on it.
-    if (Button == forms::vbRightButton) MouseUp(Button, Shift, X, Y);
+    if (Button == forms::vbRightButton) ContextMenu();
 }
 
 // The second press of a double click comes without a point of its own.

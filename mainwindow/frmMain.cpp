@@ -34,6 +34,7 @@ constexpr const char* kLogoToolTip = "Visit Vantrel on the internet...";
 constexpr const char* kSelectionFormsOpen = "Some selection forms are still open.";
 constexpr const char* kPickSheetTag = "dbM";
 constexpr const char* kWeekItemPrefix = "key";
+constexpr int16_t kKeyRefresh = 116;  // F5
 
 constexpr float kTitlePoints = 16;
 constexpr float kNamePoints = 9.75F;
@@ -103,6 +104,8 @@ std::function<bool(frmMain& Main, int32_t WeekID)> frmMain::SetupPool;
 
 frmMain::frmMain() : forms::Form("frmMain"), screens_(MenuScreens().size()) {
     if (MakeScreens == ScreenMaking::WithWindow) Screens();
+    // F5 refreshes, as the toolbar's button does, wherever the focus is.
+    KeyPreview(true);
     ConnectEvents();
 }
 
@@ -126,9 +129,7 @@ void frmMain::ConnectEvents() {
     weekSelector.WeekUpdated.Connect([this] { wdWeek_WeekUpdated(); });
     weekSelector.RequestListOpen.Connect([this] { wdWeek_RequestListOpen(); });
     weekSelector.RequestListClose.Connect([this] { wdWeek_RequestListClose(); });
-    weekSelector.MouseUp.Connect([this](int16_t& Button, int16_t&, float&, float&) {
-        if (Button == forms::vbRightButton) usrToolbar_ButtonPressed("keyStatus");
-    });
+    weekSelector.ContextMenu.Connect([this] { usrToolbar_ButtonPressed("keyStatus"); });
     weekList.KeyPress.Connect([this](int16_t& k) { wdList_KeyPress(k); });
     weekList.LostFocus.Connect([this] { wdList_LostFocus(); });
     usrToolbar.ButtonPressed.Connect([this](const std::string& Key) { usrToolbar_ButtonPressed(Key); });
@@ -341,6 +342,12 @@ void frmMain::AutoOpen() {
 }
 
 void frmMain::scrPool_OnChangedDatabases() { AutoOpen(); }
+
+void frmMain::Form_KeyDown(int16_t& KeyCode, int16_t Shift) {
+    if (KeyCode != kKeyRefresh || Shift != 0 || !modBase::PoolOpen) return;
+    KeyCode = 0;
+    usrToolbar_ButtonPressed("keyRefresh");
+}
 
 void frmMain::Form_Activate() {
     forms::Screen.MousePointer(forms::vbDefault);

@@ -308,7 +308,7 @@ void frmMain::BuildToolbar() {
         usrToolbar.AddButton("keySetup", wdToolBar::kPush, "sysTools", "Pool Setup", "Setup pool rules");
         usrToolbar.AddButton("gap03", wdToolBar::kSeparator);
     }
-    usrToolbar.AddButton("keyRefresh", wdToolBar::kPush, "sysRefresh", "", "Refresh");
+    usrToolbar.AddButton("keyRefresh", wdToolBar::kPush, "sysRefresh", "", "Refresh (F5)");
     usrToolbar.MoveControl("keyWeek", weekSelector);
     usrToolbar.AutoSize();
     usrToolbar.Move(picHeader.ScaleWidth() - (usrToolbar.Width() + kToolbarRightMargin),

@@ -1,12 +1,17 @@
 // The toolbar's buttons and the administrator's week locks on real pools:
 // the flags each action writes, the refusals, a failed completion that
-// leaves the week as it was, and the level check inside each action.
+// leaves the week as it was, the level check inside each action, and the
+// push buttons' keys.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <chrono>
 #include <thread>
 
+#include "mainwindow/scrPool.h"
 #include "tests/mainwindow/MainWindowHost.h"
+#include "tests/support/FocusKeys.h"
 
 namespace {
 
@@ -192,6 +197,41 @@ TEST_F(frmMainWeekLocks, StepsSetupAndAWeekAnotherCopyDeleted) {
     Execute(path, "DELETE FROM tblSchedule WHERE WeekID=" + std::to_string(week) + ";");
     m.SetPicksLocked(true);
     EXPECT_EQ(messages, std::vector<std::string>{"Unable to locate the week information in the database."});
+}
+
+// The toolbar's push buttons by keys: Left and Right on the week selector
+// step through the weeks as Previous and Next do, and F5 refreshes as the
+// Refresh button does, wherever the focus is in the window: the toggles then
+// show what another copy wrote meanwhile.
+TEST_F(frmMainWeekLocks, ThePushButtonsByKeys) {
+    frmMain& m = OpenSeason();
+    m.weekSelector.SetFocus();
+    Settle();
+    ASSERT_TRUE(focuskeys::FocusIn(m.weekSelector));
+    focuskeys::Press(Qt::Key_Right);
+    EXPECT_NE(m.weekSelector.WeekID(), week) << "Right is Next";
+    focuskeys::Press(Qt::Key_Left);
+    EXPECT_EQ(m.weekSelector.WeekID(), week) << "Left is Previous";
+    for (const bool inScreen : {false, true}) {
+        SCOPED_TRACE(inScreen ? "the focus in the screen" : "the focus on the week selector");
+        const bool lock = !inScreen;
+        Execute(path, std::string("UPDATE tblSchedule SET IsWeekOpen=") + (lock ? "False" : "True") +
+                          ", IsNetworkOpen=" + (lock ? "False" : "True") + " WHERE WeekID=" + std::to_string(week) +
+                          ";");
+        ASSERT_NE(m.usrToolbar.value("keyLock"), lock) << "the toggles wait for the refresh";
+        if (inScreen) {
+            m.RefreshScreen("keyPool");
+            auto* center = dynamic_cast<scrPool*>(m.ShownScreen());
+            ASSERT_NE(center, nullptr);
+            center->lstItems.SetFocus();
+            Settle();
+            ASSERT_TRUE(focuskeys::FocusIn(center->lstItems));
+        }
+        focuskeys::Press(Qt::Key_F5);
+        EXPECT_EQ(m.usrToolbar.value("keyLock"), lock);
+        EXPECT_EQ(m.usrToolbar.value("keyPicks"), lock);
+    }
+    EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
 }  // namespace
