@@ -128,7 +128,13 @@ OptionButton::OptionButton(ControlContainer& container, std::string name, int16_
     auto wasChosen = std::make_shared<bool>(false);
     QObject::connect(r, &QRadioButton::pressed, [r, wasChosen] { *wasChosen = r->isChecked(); });
     QObject::connect(r, &QRadioButton::clicked, [this, r, wasChosen](bool checked) {
-        if (checked && r->isChecked() && !*wasChosen) detail::Guarded("Click", [this] { OnClick(); });
+        // The toolkit lets a press clear an option alone on its surface (one
+        // heading a frame of its own); the user never clears an option.
+        if (!checked) {
+            r->setChecked(true);
+            return;
+        }
+        if (!*wasChosen) detail::Guarded("Click", [this] { OnClick(); });
     });
 }
 

@@ -115,8 +115,10 @@ protected:
 
     // Runs `open`; the first window other than the main window that shows
     // while it runs is checked and closed.
-    void Check(const std::string& window, const std::function<void()>& open) {
+    void Check(const std::string& window, const std::function<void()>& open,
+               const std::function<void(forms::Form&)>& prepare) {
         window_ = window;
+        prepare_ = prepare;
         checked_ = nullptr;
         auto* timer = new QTimer;
         timer->setInterval(20);
@@ -133,6 +135,7 @@ protected:
         for (forms::Form* f : forms::Forms()) {
             if (f == main.get() || !f->Visible()) continue;
             checked_ = f;
+            if (prepare_) prepare_(*f);
             CheckPages(*f);
             if (f->ShownModal())
                 f->Hide();
@@ -164,7 +167,8 @@ protected:
 
     std::string NameOf(forms::Form& form, const QWidget* w) const {
         for (forms::Control* c : form.Controls())
-            if (forms::WidgetOf(*c) == w) return c->Name() + (c->Index() >= 0 ? "(" + std::to_string(c->Index()) + ")" : "");
+            if (forms::WidgetOf(*c) == w)
+                return c->Name() + (c->Index() >= 0 ? "(" + std::to_string(c->Index()) + ")" : "");
         return "an option";
     }
 
@@ -174,12 +178,14 @@ protected:
         for (const Group& g : groups) seen_[window_].insert(NameOf(form, g.front()));
         const std::string where = window_ + (page.empty() ? "" : " page " + page);
         // A window that opens in a group opens on its entry.
-        if (page.empty())
-            for (const Group& g : groups)
-                if (InGroup(g, QApplication::focusWidget()))
-                    EXPECT_EQ(QApplication::focusWidget(), Entry(top, g))
-                        << where << " opens on " << NameOf(form, QApplication::focusWidget()) << ", not on "
-                        << NameOf(form, Entry(top, g));
+        if (page.empty()) {
+            for (const Group& g : groups) {
+                if (!InGroup(g, QApplication::focusWidget())) continue;
+                EXPECT_EQ(QApplication::focusWidget(), Entry(top, g))
+                    << where << " opens on " << NameOf(form, QApplication::focusWidget()) << ", not on "
+                    << NameOf(form, Entry(top, g));
+            }
+        }
         // As the window shows them, then each with its last option chosen.
         WalkTheRing(form, groups, where + " as opened");
         for (const Group& g : groups) {
@@ -225,7 +231,8 @@ protected:
                 if (now == start) break;
             }
             for (size_t k = 0; k < groups.size(); ++k) {
-                EXPECT_GT(entered[k], 0) << where << ": " << NameOf(form, groups[k].front()) << "'s group never reached";
+                EXPECT_GT(entered[k], 0) << where << ": " << NameOf(form, groups[k].front())
+                                         << "'s group never reached";
                 EXPECT_EQ(Chosen(groups[k]), choices[k])
                     << where << ": walking by " << (backwards ? "Shift+Tab" : "Tab") << " changed the choice of "
                     << NameOf(form, groups[k].front()) << "'s group";
@@ -244,14 +251,20 @@ protected:
         while (QApplication::focusWidget() != entry && presses-- > 0) Tab();
         ASSERT_EQ(QApplication::focusWidget(), entry) << name << " is not reached by Tab";
         QAbstractButton* chosen = Chosen(group);
+        // Space chooses the entry of a group with no choice (an option
+        // alone in its frame, whose partner heads another frame).
+        if (!chosen) return;
         Key(Qt::Key_Space, Qt::NoModifier, " ");
         EXPECT_EQ(Chosen(group), chosen) << name << ": Space on the entry changed the choice";
-        const auto usable = std::count_if(group.begin(), group.end(), [](QAbstractButton* b) { return b->isEnabled(); });
-        if (usable < 2 || !chosen) return;
+        const auto usable =
+            std::count_if(group.begin(), group.end(), [](QAbstractButton* b) { return b->isEnabled(); });
+        if (usable < 2) return;
         // An arrow towards a neighbour (below, above, right or left of the
         // chosen option, as the options lie) and the opposite one.
-        const std::pair<int, int> arrows[] = {
-            {Qt::Key_Down, Qt::Key_Up}, {Qt::Key_Up, Qt::Key_Down}, {Qt::Key_Right, Qt::Key_Left}, {Qt::Key_Left, Qt::Key_Right}};
+        const std::pair<int, int> arrows[] = {{Qt::Key_Down, Qt::Key_Up},
+                                              {Qt::Key_Up, Qt::Key_Down},
+                                              {Qt::Key_Right, Qt::Key_Left},
+                                              {Qt::Key_Left, Qt::Key_Right}};
         for (auto [there, back] : arrows) {
             Key(there);
             QAbstractButton* moved = Chosen(group);
@@ -268,6 +281,7 @@ protected:
     int32_t week = 0;
     std::string window_;
     forms::Form* checked_ = nullptr;
+    std::function<void(forms::Form&)> prepare_;          // what the user sets first
     std::map<std::string, std::set<std::string>> seen_;  // the groups walked, by window
 };
 
@@ -297,6 +311,7 @@ TEST_F(OptionGroups, TabEntersAtTheChoiceSpaceKeepsItTheArrowsMoveIt) {
         std::string name;
         std::function<void()> open;
         std::set<std::string> groups;  // the groups it must show, by their first option
+        std::function<void(forms::Form&)> prepare = {};
     };
     const std::vector<Window> table = {
         {"frmWeek", [this] { main->usrToolbar_ButtonPressed("keyStatus"); }, {"OptStatus(0)", "optNetwork(0)"}},
@@ -306,15 +321,32 @@ TEST_F(OptionGroups, TabEntersAtTheChoiceSpaceKeepsItTheArrowsMoveIt) {
              dialog->EditGame(game);
              forms::Release(dialog);
          },
+         {"OptLine(1)"}},
+        {"frmGame (new game)",
+         [this] {
+             int32_t weekID = week, gameID = 0;
+             auto dialog = std::make_unique<frmGame>();
+             dialog->AddGame(weekID, gameID);
+             forms::Release(dialog);
+         },
          {"OptWeek(0)", "OptLine(1)"}},
-        {"frmOptions", [this] { main->usrToolbar_ButtonPressed("keySetup"); }, {"optEncode(0)"}},
+        // Its encoding choice is offered for mail sent by its own SMTP route,
+        // with the advanced settings ticked.
+        {"frmOptions",
+         [this] { main->usrToolbar_ButtonPressed("keySetup"); },
+         {"optEncode(0)"},
+         [](forms::Form& f) {
+             auto& options = static_cast<frmOptions&>(f);
+             options.lstMail.ListIndex(2);
+             options.chkAdvanced.Value(forms::vbChecked);
+         }},
         // Each mode heads a frame of its own, with its boxes: two groups of one.
         {"frmWebsite", card("keyWeb"), {"optMode(0)", "optMode(1)"}},
         {"frmLayout", card("keyLayout"), {"optVertical"}},
         {"frmInit", [] { modBase::RunProgramSetup(true); }, {"optManager"}},
     };
     for (const Window& row : table) {
-        Check(row.name, row.open);
+        Check(row.name, row.open, row.prepare);
         EXPECT_EQ(seen_[row.name], row.groups) << row.name;
         if (HasFatalFailure()) return;
     }

@@ -494,4 +494,16 @@ TEST(OptionGroups, SpaceKeepsTheChoiceAndTheArrowsMoveIt) {
     EXPECT_TRUE(optLarge.Value());
     EXPECT_TRUE(HasFocus(optLarge));
     EXPECT_EQ(clicks, (std::vector<std::string>{"small", "large"}));
+    // An option alone in its frame (its partner heads another) stays chosen.
+    Frame fraAlone(f, "fraAlone");
+    OptionButton optAlone(fraAlone, "optAlone");
+    fraAlone.Move(10, 1100, 1800, 400);
+    optAlone.Move(100, 100, 1500, 250);
+    optAlone.Value(true);
+    optAlone.SetFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(HasFocus(optAlone));
+    TypeKey(QApplication::focusWidget(), Qt::Key_Space, " ");
+    QApplication::processEvents();
+    EXPECT_TRUE(optAlone.Value());
 }
