@@ -16,6 +16,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
+#include "platform/win/Types.h"
 #include "winsupport/Pewterkit.h"
 
 namespace {
@@ -33,9 +34,6 @@ constexpr int32_t kTextTop = 1;
 constexpr int32_t kFocusLeft = 21;
 constexpr int32_t kFocusTop = 1;
 constexpr int32_t kFocusExtra = 6;
-// The keys that ask for what the right button offers: Shift+F10 and the Menu key.
-constexpr int16_t kKeyF10 = 121;
-constexpr int16_t kKeyMenu = 93;
 // With ShowArrows the two arrow buttons take the left end and the rest of
 // the face moves right by this.
 constexpr int32_t kArrowsWidth = 33;
@@ -227,8 +225,9 @@ void wdWeek::UserControl_KeyDown(int16_t& KeyCode, int16_t Shift) {
         case forms::vbKeyLeft: SelectPrevWeek(); break;
         case forms::vbKeyRight: SelectNextWeek(); break;
         case forms::vbKeyDown: RequestListOpen(); break;
-        case kKeyMenu: ContextMenu(); break;
-        case kKeyF10:
+        // Shift+F10 and the Menu key ask for what the right button offers.
+        case win::VK_APPS: ContextMenu(); break;
+        case forms::vbKeyF10:
             if (Shift == forms::vbShiftMask) ContextMenu();
             break;
         default: break;

@@ -34,7 +34,6 @@ constexpr const char* kLogoToolTip = "Visit Vantrel on the internet...";
 constexpr const char* kSelectionFormsOpen = "Some selection forms are still open.";
 constexpr const char* kPickSheetTag = "dbM";
 constexpr const char* kWeekItemPrefix = "key";
-constexpr int16_t kKeyRefresh = 116;  // F5
 
 constexpr float kTitlePoints = 16;
 constexpr float kNamePoints = 9.75F;
@@ -104,7 +103,8 @@ std::function<bool(frmMain& Main, int32_t WeekID)> frmMain::SetupPool;
 
 frmMain::frmMain() : forms::Form("frmMain"), screens_(MenuScreens().size()) {
     if (MakeScreens == ScreenMaking::WithWindow) Screens();
-    // F5 refreshes, as the toolbar's button does, wherever the focus is.
+    // F5 refreshes and F9 opens the pool setup, as the toolbar's buttons do,
+    // wherever the focus is.
     KeyPreview(true);
     ConnectEvents();
 }
@@ -344,9 +344,17 @@ void frmMain::AutoOpen() {
 void frmMain::scrPool_OnChangedDatabases() { AutoOpen(); }
 
 void frmMain::Form_KeyDown(int16_t& KeyCode, int16_t Shift) {
-    if (KeyCode != kKeyRefresh || Shift != 0 || !modBase::PoolOpen) return;
-    KeyCode = 0;
-    usrToolbar_ButtonPressed("keyRefresh");
+    if (Shift != 0 || !modBase::PoolOpen) return;
+    if (KeyCode == forms::vbKeyF5) {
+        KeyCode = 0;
+        usrToolbar_ButtonPressed("keyRefresh");
+    } else if (KeyCode == forms::vbKeyF9) {
+        // Only where the button is there to be pressed: the administrator's
+        // toolbar, shown, with the button enabled.
+        if (!usrToolbar.Visible() || !usrToolbar.Enabled("keySetup")) return;
+        KeyCode = 0;
+        usrToolbar_ButtonPressed("keySetup");
+    }
 }
 
 void frmMain::Form_Activate() {

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <chrono>
+#include <map>
+#include <string>
 #include <thread>
 
 #include "mainwindow/scrPool.h"
@@ -200,9 +202,11 @@ TEST_F(frmMainWeekLocks, StepsSetupAndAWeekAnotherCopyDeleted) {
 }
 
 // The toolbar's push buttons by keys: Left and Right on the week selector
-// step through the weeks as Previous and Next do, and F5 refreshes as the
-// Refresh button does, wherever the focus is in the window: the toggles then
-// show what another copy wrote meanwhile.
+// step through the weeks as Previous and Next do; F5 refreshes as the
+// Refresh button does and F9 opens the pool setup as Pool Setup does,
+// wherever the focus is in the window: after F5 the toggles show what
+// another copy wrote meanwhile. F9 does nothing while Pool Setup is
+// disabled, and the two buttons' tips name their keys.
 TEST_F(frmMainWeekLocks, ThePushButtonsByKeys) {
     frmMain& m = OpenSeason();
     m.weekSelector.SetFocus();
@@ -230,7 +234,36 @@ TEST_F(frmMainWeekLocks, ThePushButtonsByKeys) {
         focuskeys::Press(Qt::Key_F5);
         EXPECT_EQ(m.usrToolbar.value("keyLock"), lock);
         EXPECT_EQ(m.usrToolbar.value("keyPicks"), lock);
+        setups = 0;
+        focuskeys::Press(Qt::Key_F9);
+        EXPECT_EQ(setups, 1) << "F9 is Pool Setup";
     }
+    setups = 0;
+    m.usrToolbar.Enabled("keySetup", false);
+    focuskeys::Press(Qt::Key_F9);
+    EXPECT_EQ(setups, 0) << "a disabled Pool Setup is not pressed by F9";
+    std::map<std::string, std::string> tips;
+    for (const ToolButton& b : m.usrToolbar.Buttons()) tips[b.Key] = b.ToolTip;
+    EXPECT_EQ(tips["keyRefresh"], "Refresh (F5)");
+    EXPECT_EQ(tips["keySetup"], "Setup pool rules (F9)");
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+// A member's toolbar has no Pool Setup: F9 opens nothing and says nothing,
+// where pressing the button's action would be refused with a message.
+TEST_F(frmMainWeekLocks, F9WithoutThePoolSetupButton) {
+    frmMain& m = Show();
+    path = FixturePool();
+    AnswerLogin({"alice", ""});
+    ASSERT_TRUE(m.OpenDB(path));
+    ASSERT_EQ(m.usrToolbar.KeyIndex("keySetup"), 0);
+    messages.clear();
+    setups = 0;
+    m.weekSelector.SetFocus();
+    Settle();
+    ASSERT_TRUE(focuskeys::FocusIn(m.weekSelector));
+    focuskeys::Press(Qt::Key_F9);
+    EXPECT_EQ(setups, 0);
     EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
