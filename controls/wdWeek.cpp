@@ -16,6 +16,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
+#include "platform/win/Types.h"
 #include "winsupport/Pewterkit.h"
 
 namespace {
@@ -219,11 +220,16 @@ void wdWeek::UserControl_Terminate() {
 
 // ---- keys and mouse ------------------------------------------------------------------------------
 
-void wdWeek::UserControl_KeyDown(int16_t& KeyCode, int16_t /*Shift*/) {
+void wdWeek::UserControl_KeyDown(int16_t& KeyCode, int16_t Shift) {
     switch (KeyCode) {
         case forms::vbKeyLeft: SelectPrevWeek(); break;
         case forms::vbKeyRight: SelectNextWeek(); break;
         case forms::vbKeyDown: RequestListOpen(); break;
+        // Shift+F10 and the Menu key ask for what the right button offers.
+        case win::VK_APPS: ContextMenu(); break;
+        case forms::vbKeyF10:
+            if (Shift == forms::vbShiftMask) ContextMenu();
+            break;
         default: break;
     }
 }
@@ -259,11 +265,11 @@ void wdWeek::UserControl_MouseMove(int16_t /*Button*/, int16_t /*Shift*/, float 
     lastY_ = Y;
 }
 
-void wdWeek::UserControl_MouseUp(int16_t Button, int16_t Shift, float X, float Y) {
+void wdWeek::UserControl_MouseUp(int16_t Button, int16_t /*Shift*/, float /*X*/, float /*Y*/) {
     dropPressed_ = prevPressed_ = nextPressed_ = false;
     PaintFace();
     // The right button does nothing here; the host may offer something on it.
-    if (Button == forms::vbRightButton) MouseUp(Button, Shift, X, Y);
+    if (Button == forms::vbRightButton) ContextMenu();
 }
 
 // The second press of a double click comes without a point of its own.

@@ -2,7 +2,8 @@
 // The week selector on the main window's toolbar: the selected week of the
 // pool as "Week #nn: mm/dd - mm/dd" with an icon for its state (open or
 // completed), and a drop button that asks the host to open the drop-down
-// list of all weeks. Left and Right step to the previous and next week.
+// list of all weeks. Left and Right step to the previous and next week;
+// Down asks for the list.
 //
 // The drop-down list is a wdList the host owns and hands over through
 // ListObject; the selector fills it, selects the current week in it and
@@ -64,9 +65,10 @@ public:
     vb::Event<> WeekUpdated;
     vb::Event<> RequestListOpen;
     vb::Event<> RequestListClose;
-    // Raised for the right button only (the left one works the selector):
-    // the selector passes its right-button click on to the host.
-    vb::Event<int16_t&, int16_t&, float&, float&> MouseUp;  // Button, Shift, X, Y
+    // What the right button asks for (the left one works the selector): the
+    // host's menu or window for the week. Shift+F10 and the Menu key ask the
+    // same, so that it is there without the mouse.
+    vb::Event<> ContextMenu;
 
 protected:
     void UserControl_Initialize() override;

@@ -103,6 +103,9 @@ std::function<bool(frmMain& Main, int32_t WeekID)> frmMain::SetupPool;
 
 frmMain::frmMain() : forms::Form("frmMain"), screens_(MenuScreens().size()) {
     if (MakeScreens == ScreenMaking::WithWindow) Screens();
+    // F5 refreshes and F9 opens the pool setup, as the toolbar's buttons do,
+    // wherever the focus is.
+    KeyPreview(true);
     ConnectEvents();
 }
 
@@ -126,9 +129,7 @@ void frmMain::ConnectEvents() {
     weekSelector.WeekUpdated.Connect([this] { wdWeek_WeekUpdated(); });
     weekSelector.RequestListOpen.Connect([this] { wdWeek_RequestListOpen(); });
     weekSelector.RequestListClose.Connect([this] { wdWeek_RequestListClose(); });
-    weekSelector.MouseUp.Connect([this](int16_t& Button, int16_t&, float&, float&) {
-        if (Button == forms::vbRightButton) usrToolbar_ButtonPressed("keyStatus");
-    });
+    weekSelector.ContextMenu.Connect([this] { usrToolbar_ButtonPressed("keyStatus"); });
     weekList.KeyPress.Connect([this](int16_t& k) { wdList_KeyPress(k); });
     weekList.LostFocus.Connect([this] { wdList_LostFocus(); });
     usrToolbar.ButtonPressed.Connect([this](const std::string& Key) { usrToolbar_ButtonPressed(Key); });
@@ -341,6 +342,20 @@ void frmMain::AutoOpen() {
 }
 
 void frmMain::scrPool_OnChangedDatabases() { AutoOpen(); }
+
+void frmMain::Form_KeyDown(int16_t& KeyCode, int16_t Shift) {
+    if (Shift != 0 || !modBase::PoolOpen) return;
+    if (KeyCode == forms::vbKeyF5) {
+        KeyCode = 0;
+        usrToolbar_ButtonPressed("keyRefresh");
+    } else if (KeyCode == forms::vbKeyF9) {
+        // Only where the button is there to be pressed: the administrator's
+        // toolbar, shown, with the button enabled.
+        if (!usrToolbar.Visible() || !usrToolbar.Enabled("keySetup")) return;
+        KeyCode = 0;
+        usrToolbar_ButtonPressed("keySetup");
+    }
+}
 
 void frmMain::Form_Activate() {
     forms::Screen.MousePointer(forms::vbDefault);

@@ -132,6 +132,7 @@ public:
 protected:
     void Form_Load() override;
     void Form_Activate() override;
+    void Form_KeyDown(int16_t& KeyCode, int16_t Shift) override;
     void Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) override;
     void Form_Resize() override;
     void Form_Unload(int16_t& Cancel) override;

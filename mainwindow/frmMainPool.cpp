@@ -303,10 +303,10 @@ void frmMain::BuildToolbar() {
         usrToolbar.AddButton("keyLock", wdToolBar::kToggle, "sysQuestion", "Week Completed",
                              "Compiles the member standings for the week");
         usrToolbar.AddButton("gap025", wdToolBar::kSeparator);
-        usrToolbar.AddButton("keySetup", wdToolBar::kPush, "sysTools", "Pool Setup", "Setup pool rules");
+        usrToolbar.AddButton("keySetup", wdToolBar::kPush, "sysTools", "Pool Setup", "Setup pool rules (F9)");
         usrToolbar.AddButton("gap03", wdToolBar::kSeparator);
     }
-    usrToolbar.AddButton("keyRefresh", wdToolBar::kPush, "sysRefresh", "", "Refresh");
+    usrToolbar.AddButton("keyRefresh", wdToolBar::kPush, "sysRefresh", "", "Refresh (F5)");
     usrToolbar.MoveControl("keyWeek", weekSelector);
     usrToolbar.AutoSize();
     usrToolbar.Move(picHeader.ScaleWidth() - (usrToolbar.Width() + kToolbarRightMargin),

@@ -213,6 +213,9 @@ void scrMembers::EditMember() {
         lstMembers.FormatCell(key, "keyUser", name);
         lstMembers.SortIcons("keyUser", true);
         lstMembers.SelectIcon(vb::Variant(key));
+        // Selecting the card that was selected raises nothing: the status
+        // bar takes the new name here.
+        SetSelectStatus(lstMembers.IconText(vb::Variant(key), "keyUser"));
     }
     forms::Release(editor);
     forms::Screen.MousePointer(forms::vbDefault);

@@ -195,6 +195,9 @@ void scrTeams::EditTeam() {
         lstTeams.FormatCell(key, "keyTeam", teamText(city, team));
         lstTeams.SortIcons("keyTeam", true);
         lstTeams.SelectIcon(vb::Variant(key));
+        // Selecting the card that was selected raises nothing: the status
+        // bar takes the new name here.
+        SetSelectStatus(lstTeams.IconText(vb::Variant(key), "keyTeam"));
     }
     forms::Release(editor);
     forms::Screen.MousePointer(forms::vbDefault);

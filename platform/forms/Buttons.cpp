@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <memory>
 
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/CommandButton.h"
@@ -120,8 +121,20 @@ OptionButton::OptionButton(ControlContainer& container, std::string name, int16_
     auto* r = new QRadioButton;
     Attach(r, false, "ThunderOptionButton");
     BackColor(container.ContainerBackColor());
-    QObject::connect(r, &QRadioButton::clicked, [this, r](bool checked) {
-        if (checked && r->isChecked()) detail::Guarded("Click", [this] { OnClick(); });
+    // A press on the chosen option (Space where Tab arrived, a click on it)
+    // leaves the choice as it was: it raises no Click, as code choosing it
+    // again raises none. Every press, by mouse, key or access letter, says
+    // first whether the option was chosen.
+    auto wasChosen = std::make_shared<bool>(false);
+    QObject::connect(r, &QRadioButton::pressed, [r, wasChosen] { *wasChosen = r->isChecked(); });
+    QObject::connect(r, &QRadioButton::clicked, [this, r, wasChosen](bool checked) {
+        // The toolkit lets a press clear an option alone on its surface (one
+        // heading a frame of its own); the user never clears an option.
+        if (!checked) {
+            r->setChecked(true);
+            return;
+        }
+        if (!*wasChosen) detail::Guarded("Click", [this] { OnClick(); });
     });
 }
 

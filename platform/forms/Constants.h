@@ -91,6 +91,18 @@ inline constexpr int16_t vbKeyRight = 39;
 inline constexpr int16_t vbKeyDown = 40;
 inline constexpr int16_t vbKeyInsert = 45;
 inline constexpr int16_t vbKeyDelete = 46;
+inline constexpr int16_t vbKeyF1 = 112;
+inline constexpr int16_t vbKeyF2 = 113;
+inline constexpr int16_t vbKeyF3 = 114;
+inline constexpr int16_t vbKeyF4 = 115;
+inline constexpr int16_t vbKeyF5 = 116;
+inline constexpr int16_t vbKeyF6 = 117;
+inline constexpr int16_t vbKeyF7 = 118;
+inline constexpr int16_t vbKeyF8 = 119;
+inline constexpr int16_t vbKeyF9 = 120;
+inline constexpr int16_t vbKeyF10 = 121;
+inline constexpr int16_t vbKeyF11 = 122;
+inline constexpr int16_t vbKeyF12 = 123;
 
 // CheckBox Value.
 inline constexpr int16_t vbUnchecked = 0;

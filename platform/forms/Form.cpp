@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPointer>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "platform/forms/CommandButton.h"
 #include "platform/forms/Globals.h"
@@ -138,11 +140,52 @@ bool ShowsNoFocus(const QWidget* w) {
            !picture->KeyUp.HasHandlers() && !picture->GotFocus.HasHandlers();
 }
 
+// The option buttons choosing together with `w` (itself included), as the
+// toolkit groups them: the auto-exclusive buttons of its parent. Empty when
+// `w` is no option button.
+std::vector<QAbstractButton*> OptionGroup(const QWidget* w) {
+    const auto* option = qobject_cast<const QRadioButton*>(w);
+    if (!option || !option->autoExclusive() || !option->parentWidget()) return {};
+    std::vector<QAbstractButton*> group;
+    for (QAbstractButton* b : option->parentWidget()->findChildren<QAbstractButton*>())
+        if (b->autoExclusive() && b->isCheckable()) group.push_back(b);
+    return group;
+}
+
+bool InSameGroup(const QWidget* a, const QWidget* b) {
+    const std::vector<QAbstractButton*> group = OptionGroup(a);
+    return std::find(group.begin(), group.end(), b) != group.end();
+}
+
+// Whether the focus policy lets Tab reach `w`. The toolkit takes Tab off an
+// option's partners once one of them has had the focus; the group's one stop
+// is chosen by GroupStop instead, so an option only needs to take the focus.
+bool TakesTab(const QWidget* w) {
+    if (!OptionGroup(w).empty()) return w->focusPolicy() != Qt::NoFocus;
+    return (w->focusPolicy() & Qt::TabFocus) != 0;
+}
+
 // A widget Tab may stop at, whatever lies around it.
 bool IsStop(const QWidget* w) {
-    return w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) != 0 && !w->focusProxy() && !PassesFocusOn(w) &&
-           !ShowsNoFocus(w);
+    return w->isEnabled() && TakesTab(w) && !w->focusProxy() && !PassesFocusOn(w) && !ShowsNoFocus(w);
 }
+
+// The one option of a group that Tab and Shift+Tab enter it at: the chosen
+// one, or the first in Tab order when none is chosen (or the chosen one
+// cannot take the focus). Arriving there changes nothing; the arrows move the
+// choice. Null when no option of the group can take the focus.
+QWidget* GroupStop(QWidget* window, const QWidget* member) {
+    const std::vector<QAbstractButton*> group = OptionGroup(member);
+    const auto usable = [window](const QWidget* b) { return b->isVisibleTo(window) && IsStop(b); };
+    for (QAbstractButton* b : group)
+        if (b->isChecked() && usable(b)) return b;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+        if (std::find(group.begin(), group.end(), w) != group.end() && usable(w)) return w;
+    return nullptr;
+}
+
+// Whether Tab may stop at `w`: an option only where its group is entered.
+bool IsGroupStop(QWidget* window, QWidget* w) { return OptionGroup(w).empty() || GroupStop(window, w) == w; }
 
 // Tab and Shift+Tab stop only where the focus shows and does something. A
 // user control whose part takes the focus in its place (a box with a
@@ -155,6 +198,8 @@ QWidget* NextStop(QWidget* window, QWidget* from, bool next) {
     for (QWidget* w = step(from); w && w != from; w = step(w)) {
         if (w == window || w->window() != window || !w->isVisibleTo(window)) continue;
         if (!next && w->isAncestorOf(from)) continue;
+        // Tab leaves an option group whole, and enters the next at its stop.
+        if (InSameGroup(from, w) || !IsGroupStop(window, w)) continue;
         if (IsStop(w)) return w;
     }
     return nullptr;
@@ -689,7 +734,7 @@ void Form::FocusFirstField() {
     // The window system may have put it on a picture that shows nothing.
     if (usable(top->focusWidget()) && !ShowsNoFocus(top->focusWidget())) return;
     for (QWidget* w = top->nextInFocusChain(); w && w != top; w = w->nextInFocusChain()) {
-        if (!usable(w) || (w->focusPolicy() & Qt::TabFocus) == 0) continue;
+        if (!usable(w) || !TakesTab(w) || !IsGroupStop(top, w)) continue;
         if (IsFieldPart(w, top) && !PassesFocusOn(w)) {
             w->setFocus(Qt::TabFocusReason);
             return;

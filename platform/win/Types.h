@@ -145,6 +145,8 @@ inline constexpr int32_t VK_DOWN = 40;
 inline constexpr int32_t VK_INSERT = 45;
 inline constexpr int32_t VK_DELETE = 46;
 inline constexpr int32_t VK_F1 = 112;
+// The Menu key, which asks for what a right click offers.
+inline constexpr int32_t VK_APPS = 93;
 
 // Packing of two 16-bit values in one 32-bit value.
 constexpr int32_t MAKELONG(int lo, int hi) {

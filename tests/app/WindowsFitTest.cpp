@@ -485,11 +485,23 @@ protected:
         return qobject_cast<const QComboBox*>(w) || qobject_cast<const QListWidget*>(w) ||
                qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w);
     }
+    // The chosen option of the group an option button belongs to, when one
+    // that can take the focus is chosen.
+    static const QRadioButton* ChosenPartner(const QRadioButton* option) {
+        for (const QRadioButton* b : option->parentWidget()->findChildren<QRadioButton*>())
+            if (b->isChecked() && b->isEnabled() && b->isVisible()) return b;
+        return nullptr;
+    }
     static const forms::Control* FirstField(forms::Form& form) {
         QWidget* top = forms::WidgetOf(form);
         for (QWidget* w = top->nextInFocusChain(); w && w != top; w = w->nextInFocusChain()) {
-            if (!top->isAncestorOf(w) || !w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+            if (!top->isAncestorOf(w) || !w->isVisible() || !w->isEnabled()) continue;
+            if (auto* option = qobject_cast<QRadioButton*>(w)) {
+                // An option group is entered at its chosen option.
+                if (!option->isChecked() && ChosenPartner(option)) continue;
+            } else if (!(w->focusPolicy() & Qt::TabFocus)) {
                 continue;
+            }
             const forms::Control* field = FieldOf(form, w);
             if (IsField(field, w)) return field;
         }

@@ -1,12 +1,19 @@
 // The toolbar's buttons and the administrator's week locks on real pools:
 // the flags each action writes, the refusals, a failed completion that
-// leaves the week as it was, and the level check inside each action.
+// leaves the week as it was, the level check inside each action, and the
+// push buttons' keys.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <chrono>
+#include <map>
+#include <string>
 #include <thread>
 
+#include "mainwindow/scrPool.h"
 #include "tests/mainwindow/MainWindowHost.h"
+#include "tests/support/FocusKeys.h"
 
 namespace {
 
@@ -192,6 +199,72 @@ TEST_F(frmMainWeekLocks, StepsSetupAndAWeekAnotherCopyDeleted) {
     Execute(path, "DELETE FROM tblSchedule WHERE WeekID=" + std::to_string(week) + ";");
     m.SetPicksLocked(true);
     EXPECT_EQ(messages, std::vector<std::string>{"Unable to locate the week information in the database."});
+}
+
+// The toolbar's push buttons by keys: Left and Right on the week selector
+// step through the weeks as Previous and Next do; F5 refreshes as the
+// Refresh button does and F9 opens the pool setup as Pool Setup does,
+// wherever the focus is in the window: after F5 the toggles show what
+// another copy wrote meanwhile. F9 does nothing while Pool Setup is
+// disabled, and the two buttons' tips name their keys.
+TEST_F(frmMainWeekLocks, ThePushButtonsByKeys) {
+    frmMain& m = OpenSeason();
+    m.weekSelector.SetFocus();
+    Settle();
+    ASSERT_TRUE(focuskeys::FocusIn(m.weekSelector));
+    focuskeys::Press(Qt::Key_Right);
+    EXPECT_NE(m.weekSelector.WeekID(), week) << "Right is Next";
+    focuskeys::Press(Qt::Key_Left);
+    EXPECT_EQ(m.weekSelector.WeekID(), week) << "Left is Previous";
+    for (const bool inScreen : {false, true}) {
+        SCOPED_TRACE(inScreen ? "the focus in the screen" : "the focus on the week selector");
+        const bool lock = !inScreen;
+        Execute(path, std::string("UPDATE tblSchedule SET IsWeekOpen=") + (lock ? "False" : "True") +
+                          ", IsNetworkOpen=" + (lock ? "False" : "True") + " WHERE WeekID=" + std::to_string(week) +
+                          ";");
+        ASSERT_NE(m.usrToolbar.value("keyLock"), lock) << "the toggles wait for the refresh";
+        if (inScreen) {
+            m.RefreshScreen("keyPool");
+            auto* center = dynamic_cast<scrPool*>(m.ShownScreen());
+            ASSERT_NE(center, nullptr);
+            center->lstItems.SetFocus();
+            Settle();
+            ASSERT_TRUE(focuskeys::FocusIn(center->lstItems));
+        }
+        focuskeys::Press(Qt::Key_F5);
+        EXPECT_EQ(m.usrToolbar.value("keyLock"), lock);
+        EXPECT_EQ(m.usrToolbar.value("keyPicks"), lock);
+        setups = 0;
+        focuskeys::Press(Qt::Key_F9);
+        EXPECT_EQ(setups, 1) << "F9 is Pool Setup";
+    }
+    setups = 0;
+    m.usrToolbar.Enabled("keySetup", false);
+    focuskeys::Press(Qt::Key_F9);
+    EXPECT_EQ(setups, 0) << "a disabled Pool Setup is not pressed by F9";
+    std::map<std::string, std::string> tips;
+    for (const ToolButton& b : m.usrToolbar.Buttons()) tips[b.Key] = b.ToolTip;
+    EXPECT_EQ(tips["keyRefresh"], "Refresh (F5)");
+    EXPECT_EQ(tips["keySetup"], "Setup pool rules (F9)");
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+// A member's toolbar has no Pool Setup: F9 opens nothing and says nothing,
+// where pressing the button's action would be refused with a message.
+TEST_F(frmMainWeekLocks, F9WithoutThePoolSetupButton) {
+    frmMain& m = Show();
+    path = FixturePool();
+    AnswerLogin({"alice", ""});
+    ASSERT_TRUE(m.OpenDB(path));
+    ASSERT_EQ(m.usrToolbar.KeyIndex("keySetup"), 0);
+    messages.clear();
+    setups = 0;
+    m.weekSelector.SetFocus();
+    Settle();
+    ASSERT_TRUE(focuskeys::FocusIn(m.weekSelector));
+    focuskeys::Press(Qt::Key_F9);
+    EXPECT_EQ(setups, 0);
+    EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
 }  // namespace

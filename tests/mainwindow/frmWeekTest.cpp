@@ -2,11 +2,17 @@
 // of the week's flags, how the status drives the network choice, what OK
 // writes (closing compiles the standings with the flags, reopening clears
 // the week's ranks, a failure leaves the week as it was), and the main
-// window's right click on the week selector that offers it.
+// window's right click on the week selector that offers it, and its menu keys
+// (Shift+F10 and the Menu key) that offer it without the mouse: each toolbar
+// toggle's setting is reached by keys through it.
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
 
 #include "mainwindow/frmWeek.h"
 #include "tests/mainwindow/PoolCenterHost.h"
+#include "tests/support/FocusKeys.h"
 
 namespace {
 
@@ -217,6 +223,113 @@ TEST_F(frmWeekTest, ARightClickOnTheWeekSelectorOffersTheDialogToTheAdministrato
     pctest::Click(m.weekSelector.hWnd(), 40, 8);
     Settle();
     EXPECT_EQ(shown, 1);
+}
+
+// One key with its modifiers, down and up, to the control with the focus.
+void KeyToFocus(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "no control has the focus";
+    QKeyEvent down(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(focus, &down);
+    if (QWidget* now = QApplication::focusWidget()) {
+        QKeyEvent up(QEvent::KeyRelease, key, mods);
+        QApplication::sendEvent(now, &up);
+    }
+    Settle();
+}
+
+// Shift+F10 and the Menu key on the week selector open what its right click
+// opens; F10 alone and Shift with another key open nothing.
+TEST_F(frmWeekTest, TheWeekSelectorsMenuKeysOfferTheDialog) {
+    frmMain& m = OpenSeason();
+    struct Case {
+        const char* keys;
+        int key;
+        Qt::KeyboardModifiers mods;
+        int opens;
+    };
+    const Case cases[] = {
+        {"Shift+F10", Qt::Key_F10, Qt::ShiftModifier, 1},
+        {"Menu", Qt::Key_Menu, Qt::NoModifier, 1},
+        {"F10", Qt::Key_F10, Qt::NoModifier, 0},
+        {"Shift+F9", Qt::Key_F9, Qt::ShiftModifier, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        m.weekSelector.SetFocus();
+        Settle();
+        ASSERT_TRUE(focuskeys::FocusIn(m.weekSelector));
+        int shown = 0;
+        pctest::Answer<frmWeek>([](frmWeek& d) { d.cmdCancel_Click(); }, [](frmWeek& d) { d.cmdCancel_Click(); },
+                                &shown);
+        KeyToFocus(c.key, c.mods);
+        Settle();
+        EXPECT_EQ(shown, c.opens);
+    }
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+// What each toolbar toggle sets, set by keys alone: the week selector's menu
+// key opens the dialog, Tab goes to a group (entering it at its choice), an
+// arrow moves the choice and Enter saves. Closing the week switches on "Week
+// Completed" and "Picks Locked"; reopening it with the network open switches
+// both off; closing the network of the open week locks its picks alone.
+TEST_F(frmWeekTest, EachToolbarToggleIsReachedByKeys) {
+    frmMain& m = OpenSeason();
+    SetFlags(true, true);
+    m.weekSelector.UpdateWeek(week);
+    Settle();
+    ASSERT_FALSE(m.usrToolbar.value("keyLock"));
+    ASSERT_FALSE(m.usrToolbar.value("keyPicks"));
+    enum Group { kStatus, kNetwork };
+    struct Choice {
+        Group group;
+        int arrow;
+    };
+    struct Step {
+        const char* what;
+        std::vector<Choice> choices;
+        bool weekOpen, networkOpen;
+    };
+    const Step steps[] = {
+        {"complete the week", {{kStatus, Qt::Key_Down}}, false, false},
+        {"reopen the week and its picks", {{kStatus, Qt::Key_Up}, {kNetwork, Qt::Key_Up}}, true, true},
+        {"lock the picks of the open week", {{kNetwork, Qt::Key_Down}}, true, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        m.weekSelector.SetFocus();
+        Settle();
+        ASSERT_TRUE(focuskeys::FocusIn(m.weekSelector));
+        int shown = 0;
+        const std::vector<Choice> choices = step.choices;
+        pctest::Answer<frmWeek>(
+            [choices](frmWeek& d) {
+                for (const Choice& c : choices) {
+                    auto& group = c.group == kStatus ? d.OptStatus : d.optNetwork;
+                    const auto inGroup = [&group] {
+                        return focuskeys::FocusIn(group(frmWeek::kOpen)) || focuskeys::FocusIn(group(frmWeek::kClosed));
+                    };
+                    for (int i = 0; i < 20 && !inGroup(); ++i) KeyToFocus(Qt::Key_Tab);
+                    ASSERT_TRUE(inGroup()) << "Tab never reached the group";
+                    const bool wasOpen = group(frmWeek::kOpen).Value();
+                    EXPECT_TRUE(focuskeys::FocusIn(group(wasOpen ? frmWeek::kOpen : frmWeek::kClosed)))
+                        << "Tab entered the group away from its choice";
+                    KeyToFocus(c.arrow);
+                    EXPECT_NE(group(frmWeek::kOpen).Value(), wasOpen) << "the arrow did not move the choice";
+                }
+                KeyToFocus(Qt::Key_Return);
+            },
+            [](frmWeek& d) { d.cmdCancel_Click(); }, &shown);
+        KeyToFocus(Qt::Key_F10, Qt::ShiftModifier);
+        Settle();
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(Flag("IsWeekOpen"), step.weekOpen);
+        EXPECT_EQ(Flag("IsNetworkOpen"), step.networkOpen);
+        EXPECT_EQ(m.usrToolbar.value("keyLock"), !step.weekOpen) << "Week Completed";
+        EXPECT_EQ(m.usrToolbar.value("keyPicks"), !step.networkOpen) << "Picks Locked";
+    }
+    EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
 TEST_F(frmWeekTest, OtherLevelsAreTurnedAway) {

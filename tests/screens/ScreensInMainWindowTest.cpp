@@ -31,8 +31,10 @@
 #include "screens/ScreenFrame.h"
 #include "screens/frmMember.h"
 #include "screens/frmSelect.h"
+#include "screens/frmTeam.h"
 #include "screens/scrPicks.h"
 #include "screens/scrMembers.h"
+#include "screens/scrTeams.h"
 #include "tests/mainwindow/MainWindowHost.h"
 #include "tests/screens/DialogTestSupport.h"
 #include "tests/screens/SeasonInMainWindow.h"
@@ -193,6 +195,57 @@ TEST_F(ScreensInMainWindow, EveryMemberCardIsDrawnAfterAddsWrapTheRows) {
         for (int x = left + 20; x < left + 120 && !text; ++x)
             for (int y = top + 4; y < top + 16 && !text; ++y) text = shot.pixel(x, y) != fill;
         EXPECT_TRUE(text) << "no name drawn on card " << i;
+    }
+}
+
+// A card renamed by its edit dialog stays selected, and the status bar names
+// it as the card now reads: selecting the card that was selected raises
+// nothing of its own.
+TEST_F(ScreensInMainWindow, ARenamedCardIsNamedByTheStatusBar) {
+    struct Case {
+        const char* menuKey;
+        const char* nameCell;
+        std::function<wdIcons&(ScreenControl*)> cards;
+        std::function<std::shared_ptr<bool>()> rename;  // answers the edit dialog
+        const char* shown;                              // what the card reads afterwards
+    };
+    const Case cases[] = {
+        {"keyMembers", "keyUser", [](ScreenControl* s) -> wdIcons& { return dynamic_cast<scrMembers&>(*s).lstMembers; },
+         [] {
+             return WhenShown<frmMember>([](frmMember& d) {
+                 d.txtName.Text(d.txtName.Text() + " Lee");
+                 d.cmdSave_Click();
+             });
+         },
+         " Lee"},
+        {"keyTeams", "keyTeam", [](ScreenControl* s) -> wdIcons& { return dynamic_cast<scrTeams&>(*s).lstTeams; },
+         [] {
+             return WhenShown<frmTeam>([](frmTeam& d) {
+                 d.txtName.Text(d.txtName.Text() + " Stars");
+                 d.cmdSave_Click();
+             });
+         },
+         " Stars"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menuKey);
+        main->RefreshScreen(c.menuKey);
+        ScreenControl* screen = main->ShownScreen();
+        ASSERT_NE(screen, nullptr);
+        wdIcons& cards = c.cards(screen);
+        mwtest::Settle();
+        cards.SelectIcon(vb::Variant(1));
+        const std::string key = cards.IconSelected();
+        const std::string before = cards.IconText(vb::Variant(key), c.nameCell);
+        ASSERT_EQ(main->statusBar.PanelText("keySelect"), before);
+        const auto shown = c.rename();
+        dynamic_cast<ScreenFrame&>(*screen).mnuAction.MenuClicked("keyEdit");
+        mwtest::Settle();
+        ASSERT_TRUE(*shown);
+        const std::string after = cards.IconText(vb::Variant(key), c.nameCell);
+        EXPECT_EQ(after, before + c.shown) << "the card reads the new name";
+        EXPECT_EQ(cards.IconSelected(), key);
+        EXPECT_EQ(main->statusBar.PanelText("keySelect"), after);
     }
 }
 

@@ -288,3 +288,44 @@ TEST_F(frmSelectKeyboard, TabbingThroughTheSheetMarksNothingChanged) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sheet of a completed week is read-only; each Tab stop it has still
+// shows the focus: the grid marks its row while the focus is in it.
+TEST_F(frmSelectKeyboard, EveryStopOfALockedSheetShowsTheFocus) {
+    Run("UPDATE tblSchedule SET IsWeekOpen=0, IsNetworkOpen=0 WHERE WeekID=" + W());
+    Sheet::OpenSheet(kBob, week1_);
+    Settle();
+    Sheet* sheet = Sheet::FindSheet(kBob, week1_);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_FALSE(sheet->Grid.Enabled()) << "the sheet of a completed week is read-only";
+    std::set<std::string> stops;
+    for (int i = 0; i < 8; ++i) {
+        Press(Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        const std::string name = StopName(*sheet);
+        stops.insert(name);
+        // The control with the focus, pictured with it and without it.
+        QWidget* shown = name == "grid" ? forms::WidgetOf(sheet->Grid) : focus;
+        const QImage with = shown->grab().toImage();
+        if (name == "grid") tktest::SaveScreenshot(with, "frmSelect-locked-grid-focus.png");
+        focus->clearFocus();
+        Settle();
+        const QImage without = shown->grab().toImage();
+        focus->setFocus(Qt::TabFocusReason);
+        Settle();
+        EXPECT_NE(with, without) << name << " has the focus but shows no mark of it";
+    }
+    EXPECT_TRUE(stops.count("grid")) << "the grid is a stop";
+    // A read-only grid takes no pick.
+    for (int i = 0; i < 8 && !FocusIn(sheet->Grid); ++i) Press(Qt::Key_Tab);
+    ASSERT_TRUE(FocusIn(sheet->Grid));
+    const int pick = sheet->Rows()[0].Pick;
+    Type(pick == 1 ? "2" : "1");
+    EXPECT_EQ(sheet->Rows()[0].Pick, pick);
+    EXPECT_FALSE(sheet->IsDirty());
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 // Standard controls: events raised by values set in code, keys swallowed or
 // replaced in KeyPress, lists, control arrays made at run time, moving a
-// control onto another surface.
+// control onto another surface, option groups worked by keys.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -370,4 +371,139 @@ TEST(Globals, ScreenPointerAppAndDoEvents) {
     QMetaObject::invokeMethod(qApp, [&] { ran = true; }, Qt::QueuedConnection);
     DoEvents();
     EXPECT_TRUE(ran);
+}
+
+namespace {
+
+void TabKey(bool backwards) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "no control has the focus";
+    QKeyEvent press(QEvent::KeyPress, backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                    backwards ? Qt::ShiftModifier : Qt::NoModifier);
+    QApplication::sendEvent(focus, &press);
+    QApplication::processEvents();
+}
+
+bool HasFocus(const Control& c) { return QApplication::focusWidget() == WidgetOf(c); }
+
+}  // namespace
+
+// Tab and Shift+Tab enter an option group at its chosen option (at its first
+// when none is chosen) and leave it whole: arriving never changes the choice,
+// even after an option that is not chosen had the focus from code. A window
+// that opens in a group opens on its chosen option.
+TEST(OptionGroups, TabEntersAtTheChoiceAndLeavesTheGroupWhole) {
+    frmHost f;
+    TextBox txtBefore(f, "txtBefore");
+    Frame fraSize(f, "fraSize");
+    OptionButton optSmall(fraSize, "optSmall"), optMedium(fraSize, "optMedium"), optLarge(fraSize, "optLarge");
+    Frame fraShape(f, "fraShape");
+    OptionButton optRound(fraShape, "optRound"), optSquare(fraShape, "optSquare");
+    TextBox txtAfter(f, "txtAfter");
+    txtBefore.Move(10, 10, 1500, 300);
+    fraSize.Move(10, 400, 1800, 1200);
+    optSmall.Move(100, 200, 1500, 300);
+    optMedium.Move(100, 550, 1500, 300);
+    optLarge.Move(100, 900, 1500, 300);
+    fraShape.Move(2000, 400, 1800, 900);
+    optRound.Move(100, 200, 1500, 300);
+    optSquare.Move(100, 550, 1500, 300);
+    txtAfter.Move(10, 1700, 1500, 300);
+    f.Move(0, 0, 4500, 3000);
+    f.Show();
+    QApplication::processEvents();
+    struct Case {
+        const char* name;
+        OptionButton* sizeChoice;   // nullptr: none chosen
+        OptionButton* sizeEntry;    // where Tab enters the sizes
+        OptionButton* shapeChoice;  // the shapes' choice
+    };
+    const Case cases[] = {
+        {"the last chosen", &optLarge, &optLarge, &optSquare},
+        {"the middle chosen", &optMedium, &optMedium, &optRound},
+        {"none chosen", nullptr, &optSmall, &optSquare},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (OptionButton* o : {&optSmall, &optMedium, &optLarge}) o->Value(o == c.sizeChoice);
+        c.shapeChoice->Value(true);
+        // An option that is not chosen had the focus (the toolkit then takes
+        // Tab off its partners).
+        (c.sizeEntry == &optSmall ? optMedium : optSmall).SetFocus();
+        QApplication::processEvents();
+        txtBefore.SetFocus();
+        QApplication::processEvents();
+        TabKey(false);
+        EXPECT_TRUE(HasFocus(*c.sizeEntry)) << "Tab enters the sizes at the choice";
+        TabKey(false);
+        EXPECT_TRUE(HasFocus(*c.shapeChoice)) << "Tab leaves the sizes whole and enters the shapes at the choice";
+        TabKey(false);
+        EXPECT_TRUE(HasFocus(txtAfter));
+        TabKey(true);
+        EXPECT_TRUE(HasFocus(*c.shapeChoice)) << "Shift+Tab enters the shapes at the choice";
+        TabKey(true);
+        EXPECT_TRUE(HasFocus(*c.sizeEntry)) << "Shift+Tab enters the sizes at the choice";
+        TabKey(true);
+        EXPECT_TRUE(HasFocus(txtBefore));
+        EXPECT_EQ(optSmall.Value(), c.sizeChoice == &optSmall);
+        EXPECT_EQ(optMedium.Value(), c.sizeChoice == &optMedium);
+        EXPECT_EQ(optLarge.Value(), c.sizeChoice == &optLarge);
+        EXPECT_TRUE(c.shapeChoice->Value());
+    }
+    // A disabled choice: the group is entered at its first option that can take the focus.
+    optLarge.Value(true);
+    optLarge.Enabled(false);
+    txtBefore.SetFocus();
+    QApplication::processEvents();
+    TabKey(false);
+    EXPECT_TRUE(HasFocus(optSmall));
+    EXPECT_TRUE(optLarge.Value());
+}
+
+// On the chosen option Space leaves the choice and raises no Click (neither
+// does a click on it); the arrows move the choice and the focus to the
+// neighbour in their direction, raising its Click once.
+TEST(OptionGroups, SpaceKeepsTheChoiceAndTheArrowsMoveIt) {
+    frmHost f;
+    Frame fraSize(f, "fraSize");
+    OptionButton optSmall(fraSize, "optSmall"), optLarge(fraSize, "optLarge");
+    optSmall.Move(100, 200, 1500, 300);
+    optLarge.Move(100, 550, 1500, 300);
+    fraSize.Move(10, 10, 1800, 1000);
+    f.Move(0, 0, 2500, 1500);
+    f.Show();
+    std::vector<std::string> clicks;
+    optSmall.Click.Connect([&] { clicks.push_back("small"); });
+    optLarge.Click.Connect([&] { clicks.push_back("large"); });
+    optLarge.Value(true);
+    clicks.clear();
+    optLarge.SetFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(HasFocus(optLarge));
+    TypeKey(QApplication::focusWidget(), Qt::Key_Space, " ");
+    QApplication::processEvents();
+    EXPECT_TRUE(optLarge.Value());
+    static_cast<QAbstractButton*>(WidgetOf(optLarge))->click();
+    EXPECT_TRUE(clicks.empty()) << "the chosen option was chosen again";
+    TypeKey(QApplication::focusWidget(), Qt::Key_Up, {});
+    QApplication::processEvents();
+    EXPECT_TRUE(optSmall.Value());
+    EXPECT_TRUE(HasFocus(optSmall));
+    TypeKey(QApplication::focusWidget(), Qt::Key_Down, {});
+    QApplication::processEvents();
+    EXPECT_TRUE(optLarge.Value());
+    EXPECT_TRUE(HasFocus(optLarge));
+    EXPECT_EQ(clicks, (std::vector<std::string>{"small", "large"}));
+    // An option alone in its frame (its partner heads another) stays chosen.
+    Frame fraAlone(f, "fraAlone");
+    OptionButton optAlone(fraAlone, "optAlone");
+    fraAlone.Move(10, 1100, 1800, 400);
+    optAlone.Move(100, 100, 1500, 250);
+    optAlone.Value(true);
+    optAlone.SetFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(HasFocus(optAlone));
+    TypeKey(QApplication::focusWidget(), Qt::Key_Space, " ");
+    QApplication::processEvents();
+    EXPECT_TRUE(optAlone.Value());
 }
