@@ -9,6 +9,7 @@
 #include "core/modBasePool.h"
 #include "core/modFile.h"
 #include "platform/dao/Dao.h"
+#include "platform/dao/LockWait.h"
 #include "platform/forms/Globals.h"
 #include "platform/shell/Folders.h"
 #include "platform/vb/Error.h"
@@ -178,6 +179,9 @@ void reportTrappedError(const vb::Error& e) { ShowError(e); }
 }  // namespace
 
 void ShowError(const vb::Error& e, int32_t icon, const std::string& title) {
+    // One action that met another copy's lock says so once, however many of
+    // its parts gave up on it.
+    if (e.Number() == dao::err::CurrentlyLocked && !dao::FirstLockedMessageOfAction()) return;
     forms::Screen.MousePointer(forms::vbDefault);
     modFile::ShowMessage(vb::ErrorMessage(e), icon, title);
 }

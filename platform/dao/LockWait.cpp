@@ -32,6 +32,8 @@ struct Waits {
     // The part of the busy time the action under way has waited.
     Clock::duration spent{};
     bool waitShown = false;
+    // Whether the action under way has already said that the pool is locked.
+    bool lockedTold = false;
 };
 
 Waits& TheWaits() {
@@ -61,7 +63,19 @@ bool WaitInAction(Waits& waits, int waitMs, int looks) {
     {
         std::lock_guard guard(waits.lock);
         left = Ms(waitMs) - waits.spent;
-        if (left <= Clock::duration::zero()) return false;
+        if (left <= Clock::duration::zero()) {
+            // The wait is over, in vain: the pointer need not say it waits
+            // while the locked message is read.
+            if (waits.waitShown) shown = waits.shown;
+            waits.waitShown = false;
+        }
+    }
+    if (left <= Clock::duration::zero()) {
+        if (shown) shown(false);
+        return false;
+    }
+    {
+        std::lock_guard guard(waits.lock);
         if (looks == 0) {
             shown = waits.shown;
             waits.waitShown = true;
@@ -100,10 +114,18 @@ void UserActions::ActionEnded() {
     {
         std::lock_guard guard(waits.lock);
         waits.spent = {};
+        waits.lockedTold = false;
         if (waits.waitShown) shown = waits.shown;
         waits.waitShown = false;
     }
     if (shown) shown(false);
+}
+
+bool FirstLockedMessageOfAction() {
+    Waits& waits = TheWaits();
+    std::lock_guard guard(waits.lock);
+    if (!waits.perAction) return true;
+    return !std::exchange(waits.lockedTold, true);
 }
 
 namespace detail {

@@ -20,7 +20,8 @@ class UserActions {
 public:
     // `shown(true)`: a statement of the action under way begins to wait for
     // another copy's lock, for the window to show that it waits;
-    // `shown(false)`: the action that waited has ended. Only one lives at a time.
+    // `shown(false)`: that wait is over (it gave up, or the action that waited
+    // has ended). Only one lives at a time.
     explicit UserActions(std::function<void(bool waiting)> shown);
     ~UserActions();
     UserActions(const UserActions&) = delete;
@@ -30,5 +31,11 @@ public:
     // next statement belongs to a new one, with the whole busy time.
     void ActionEnded();
 };
+
+// Whether a message that the pool is locked is the first of the action under
+// way (and from now on it is not): the parts of one action that give up on
+// the lock after the first say nothing more, since their message would only
+// repeat it. Always true without a UserActions.
+bool FirstLockedMessageOfAction();
 
 }  // namespace dao

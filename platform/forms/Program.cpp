@@ -25,9 +25,17 @@ bool AnyFormShown() {
 // pointer over every window shows that the program waits, until the action
 // has ended (with the locked message when the wait was in vain).
 // Only the windows' own thread touches the pointer.
+// The event-loop level of the action that waited, 0 when none did: a message
+// box that action shows (the locked message) runs a loop of its own, and
+// waiting for input there does not end the action, so the parts of it after
+// the box give up at once instead of waiting the busy time again.
+int g_waitLevel = 0;
+
 void ShowLockWait(bool waiting) {
     static bool shown = false;
-    if (QThread::currentThread() != QCoreApplication::instance()->thread() || waiting == shown) return;
+    if (QThread::currentThread() != QCoreApplication::instance()->thread()) return;
+    if (waiting && g_waitLevel == 0) g_waitLevel = QThread::currentThread()->loopLevel();
+    if (waiting == shown) return;
     shown = waiting;
     if (waiting)
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -45,8 +53,11 @@ int RunProgram(int argc, char** argv, const std::function<void()>& start, const 
     // One action is what runs between two moments the window waits for
     // input: it waits for another copy's lock once, not once per statement.
     dao::UserActions actions(ShowLockWait);
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                     [&actions] { actions.ActionEnded(); });
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [&actions] {
+        if (g_waitLevel != 0 && QThread::currentThread()->loopLevel() > g_waitLevel) return;
+        g_waitLevel = 0;
+        actions.ActionEnded();
+    });
 
     start();
 

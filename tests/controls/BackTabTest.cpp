@@ -19,22 +19,16 @@
 #include "platform/forms/Host.h"
 #include "platform/forms/TextBox.h"
 #include "tests/controls/ControlHost.h"
+#include "tests/support/FocusKeys.h"
 
 namespace {
 
 using ctltest::Settle;
 
 void TabKey(bool backwards) {
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_NE(focus, nullptr) << "no control has the focus";
     const int key = backwards ? Qt::Key_Backtab : Qt::Key_Tab;
     const Qt::KeyboardModifiers mods = backwards ? Qt::ShiftModifier : Qt::NoModifier;
-    QKeyEvent down(QEvent::KeyPress, key, mods);
-    QApplication::sendEvent(focus, &down);
-    if (QWidget* now = QApplication::focusWidget()) {
-        QKeyEvent up(QEvent::KeyRelease, key, mods);
-        QApplication::sendEvent(now, &up);
-    }
+    focuskeys::SendToFocus(key, {}, mods);
     Settle();
 }
 

@@ -227,14 +227,7 @@ TEST_F(frmWeekTest, ARightClickOnTheWeekSelectorOffersTheDialogToTheAdministrato
 
 // One key with its modifiers, down and up, to the control with the focus.
 void KeyToFocus(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_NE(focus, nullptr) << "no control has the focus";
-    QKeyEvent down(QEvent::KeyPress, key, mods);
-    QApplication::sendEvent(focus, &down);
-    if (QWidget* now = QApplication::focusWidget()) {
-        QKeyEvent up(QEvent::KeyRelease, key, mods);
-        QApplication::sendEvent(now, &up);
-    }
+    focuskeys::SendToFocus(key, {}, mods);
     Settle();
 }
 

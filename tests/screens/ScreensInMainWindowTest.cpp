@@ -349,10 +349,11 @@ TEST_F(ScreensUnderAnotherCopysLock, AClickWaitsOnceAndSaysThePoolIsLocked) {
 
     EXPECT_EQ(waits, 1);
     EXPECT_EQ(ends, 1);
-    ASSERT_FALSE(messages.empty());
-    for (const std::string& message : messages)
-        EXPECT_NE(message.find("Error #3260: Could not update; currently locked by another user."), std::string::npos)
-            << message;
+    // Every part of the screen gave up on the lock; the click says so once.
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages.front().find("Error #3260: Could not update; currently locked by another user."),
+              std::string::npos)
+        << messages.front();
 }
 
 }  // namespace

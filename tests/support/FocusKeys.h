@@ -13,15 +13,15 @@
 
 namespace focuskeys {
 
-// One key, down and up, to the focused control (the release goes to where
-// the focus is after the press).
-inline void SendToFocus(int key, const QString& text = {}) {
+// One key with its modifiers, down and up, to the focused control (the
+// release goes to where the focus is after the press).
+inline void SendToFocus(int key, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QWidget* focus = QApplication::focusWidget();
     ASSERT_NE(focus, nullptr) << "no control has the focus";
-    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent down(QEvent::KeyPress, key, mods, text);
     QApplication::sendEvent(focus, &down);
     if (QWidget* now = QApplication::focusWidget()) {
-        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QKeyEvent up(QEvent::KeyRelease, key, mods, text);
         QApplication::sendEvent(now, &up);
     }
 }
