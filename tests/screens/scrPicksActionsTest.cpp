@@ -523,6 +523,34 @@ TEST_F(scrPicksExport, NamesInAnyScriptReadBackWholeAndFormulasStayText) {
     }
 }
 
+// The README's recipe for pandas (the blank after each comma skipped) reads
+// the column names without it, the scores as numbers and a quoted name whole.
+TEST_F(scrPicksExport, PandasAsTheReadmeSaysReadsNamesWholeAndScoresAsNumbers) {
+    SmallWeek();
+    Run("UPDATE tblMembers SET Member='Smith, John' WHERE Member='Anna'");
+    Option("UseRanking", true);
+    Option("UseSpread", false);
+    dialogPath = Target();
+    Export();
+    const std::string cmd =
+        "/usr/bin/python3 -c 'import sys, pandas\n"
+        "f = pandas.read_csv(sys.argv[1], encoding=\"utf-8-sig\", skipinitialspace=True)\n"
+        "print(\"|\".join(f.columns))\n"
+        "print(f[\"AwayScore\"].dtype, f[\"Rank\"].dtype)\n"
+        "print(\"|\".join(sorted(set(f[\"Member\"]))))' '" +
+        Target() + "'";
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    for (size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    ASSERT_TRUE(pipe && ::pclose(pipe) == 0) << "python could not read " << Target();
+    const std::vector<std::string> lines = vb::Split(out, "\n");
+    ASSERT_GE(lines.size(), 3U) << out;
+    EXPECT_EQ(lines[0], "Week|Schedule|Member|AwayTeam|AwayScore|HomeTeam|HomeScore|Pick|Rank");
+    EXPECT_EQ(lines[1], "float64 int64") << "a score missing in one row makes the column float, never text";
+    EXPECT_NE(lines[2].find("Smith, John"), std::string::npos) << lines[2];
+}
+
 // Which fields are written so that a spreadsheet keeps them as text.
 TEST_F(scrPicksExport, FieldsThatStartLikeAFormulaAreQuotedBehindAnApostrophe) {
     SmallWeek();
