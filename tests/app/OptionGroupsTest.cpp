@@ -35,6 +35,7 @@
 #include "screens/frmGame.h"
 #include "screens/frmSelect.h"
 #include "setup/frmOptions.h"
+#include "tests/support/FocusKeys.h"
 #include "tests/mainwindow/MainWindowHost.h"
 #include "tests/screens/SeasonScreens.h"
 
@@ -43,14 +44,7 @@ namespace {
 using Group = std::vector<QAbstractButton*>;
 
 void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_NE(focus, nullptr) << "no control has the focus";
-    QKeyEvent down(QEvent::KeyPress, key, mods, text);
-    QApplication::sendEvent(focus, &down);
-    if (QWidget* now = QApplication::focusWidget()) {
-        QKeyEvent up(QEvent::KeyRelease, key, mods, text);
-        QApplication::sendEvent(now, &up);
-    }
+    focuskeys::SendToFocus(key, text, mods);
     mwtest::Settle();
 }
 void Tab() { Key(Qt::Key_Tab); }
