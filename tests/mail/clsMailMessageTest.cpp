@@ -437,7 +437,9 @@ TEST(clsMail, EveryMessageCarriesOneMessageIdOfItsOwn) {
         c.setup(*s.mail, files);
         s.mail->Send();
         ASSERT_EQ(s.outcome.successes, 1) << (s.outcome.failures.empty() ? "" : s.outcome.failures[0]);
-        if (c.toServer) ASSERT_FALSE(server.Message(++delivered).isEmpty());
+        if (c.toServer) {
+            ASSERT_FALSE(server.Message(++delivered).isEmpty());
+        }
         std::string data = c.toServer ? server.RawMessage(delivered) : peer.Data(++scripted);
         const std::string id = TakeMessageId(data);
         EXPECT_EQ(DomainOfMessageId(id), c.domain);
@@ -806,8 +808,9 @@ TEST(clsMail, DisplayNamesReadBackAsTypedInEveryReader) {
             ASSERT_EQ(words.size(), static_cast<qsizetype>(typed.size())) << field;
             for (size_t i = 0; i < typed.size(); ++i) {
                 const auto fewest = fewestWords.find(typed[i]);
-                if (fewest != fewestWords.end())
+                if (fewest != fewestWords.end()) {
                     EXPECT_EQ(words.at(static_cast<qsizetype>(i)).toInt(), fewest->second) << field << " " << typed[i];
+                }
             }
         }
         for (const auto& reader : readers) {

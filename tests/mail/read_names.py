@@ -100,7 +100,9 @@ def mutt_names(raw, work):
     rc = os.path.join(home, "muttrc")
     with open(rc, "w") as f:
         f.write(MUTTRC.format(home=home, shown=shown))
-    command = "mutt -n -F %s -f %s -e 'push <display-message><exit><quit>'" % (rc, box)
+    # script(1) leaves the terminal it makes at 0x0 when its own input is no
+    # terminal, and newer curses refuse such a terminal; give it a size first.
+    command = "stty rows 50 cols 250; exec mutt -n -F %s -f %s -e 'push <display-message><exit><quit>'" % (rc, box)
     env = dict(os.environ, HOME=home, TERM="xterm", LANG="C.UTF-8", LC_ALL="C.UTF-8", COLUMNS="250", LINES="50")
     subprocess.run(["script", "-qec", command, "/dev/null"], env=env, stdin=subprocess.DEVNULL,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120, check=False)
