@@ -116,7 +116,8 @@ inline void WriteBytes(const std::filesystem::path& p, const std::string& bytes)
 // tests' key; its errors included.
 inline std::string RunTool(const std::filesystem::path& dir, const std::string& path, const std::string& sql) {
     const std::filesystem::path script = dir / "tool.sql";
-    WriteBytes(script, tktest::CipherKeyStatements(kPassword) + sql);
+    // Newer tools answer the key with "ok"; only the statements' own output is wanted.
+    WriteBytes(script, ".output /dev/null\n" + tktest::CipherKeyStatements(kPassword) + ".output\n" + sql);
     std::string out;
     FILE* p = ::popen(("sqlcipher '" + path + "' < '" + script.string() + "' 2>&1").c_str(), "r");
     if (!p) return out;
