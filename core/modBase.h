@@ -320,6 +320,8 @@ inline constexpr int32_t kSmtpRoute = 2;
 inline constexpr IniKey Setting = Within({Name, "Setting", "0", kNumber}, kNoRouteSelected, kSmtpRoute);
 // Whether a stored route sends mail: only 1 and 2 do.
 constexpr bool RouteSends(int32_t Route) { return Route == kMailProgramRoute || Route == kSmtpRoute; }
+// Whether the program settings file's route sends mail.
+inline bool SetUp() { return RouteSends(ReadIniLong(Setting, ProgramIniPath)); }
 }  // namespace Mail
 namespace SMTP {
 inline constexpr std::string_view Name = "SMTP";

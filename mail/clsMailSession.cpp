@@ -269,9 +269,7 @@ std::string clsMail::GreetingDomain() const {
 // sender's address has one that is a host name; else this computer's name;
 // else the address literal of the connection's own end.
 std::string clsMail::MessageIdDomain() const {
-    const std::string sender = From_.find('@') == std::string::npos ? std::string() : domainOf(From_);
-    if (isHostName(sender)) return sender;
-    return LocalDomain();
+    return From_.find('@') == std::string::npos ? LocalDomain() : GreetingDomain();
 }
 
 // This computer's name, or the address literal of the connection's own end

@@ -198,8 +198,7 @@ void frmOutput::Form_Load() {
 
 void frmOutput::LoadOptions() {
     if (modBase::CurrentSecurity == kPoolAdministrator) {
-        namespace Mail = modBase::ProgramIni::Mail;
-        cmdMail.Enabled(Mail::RouteSends(modBase::ReadIniLong(Mail::Setting, modBase::ProgramIniPath)));
+        cmdMail.Enabled(modBase::ProgramIni::Mail::SetUp());
     } else {
         cmdMail.Visible(false);
         txtComment.Locked(true);

@@ -62,12 +62,6 @@ void ShowWarning(const std::string& Text) { modFile::ShowMessage(Text, modFile::
 
 void GiveFont(forms::Control& c, bool Bold = false) { c.Font(forms::Font(kSheetFont, kSheetFontSize, Bold)); }
 
-// A mail route is set up: [Mail] Setting names one that sends.
-bool MailConfigured() {
-    namespace Mail = modBase::ProgramIni::Mail;
-    return Mail::RouteSends(modBase::ReadIniLong(Mail::Setting, modBase::ProgramIniPath));
-}
-
 }  // namespace
 
 std::function<void(int32_t, int32_t)> scrPicks::OpenSheet = &frmSelect::OpenSheet;
@@ -189,7 +183,7 @@ void scrPicks::LoadScreen(int32_t WeekID, const std::string& WeekDescription) {
     if (admin) {
         menu.insert(menu.end(),
                     {{kCommentKey, "Add &Comment", "sysNote"}, gap, {kExportKey, "E&xport Data", "sysExport"}, gap});
-        if (MailConfigured()) menu.insert(menu.end(), {{kMailKey, "Email Missing", "sysMail"}, gap});
+        if (modBase::ProgramIni::Mail::SetUp()) menu.insert(menu.end(), {{kMailKey, "Email Missing", "sysMail"}, gap});
     }
     BuildMenu(menu);
     // Others see everybody's picks only once the week's picks are locked.

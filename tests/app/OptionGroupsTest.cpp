@@ -36,6 +36,7 @@
 #include "screens/frmSelect.h"
 #include "setup/frmOptions.h"
 #include "tests/support/FocusKeys.h"
+#include "tests/app/EveryWindowHost.h"
 #include "tests/mainwindow/MainWindowHost.h"
 #include "tests/screens/SeasonScreens.h"
 
@@ -80,17 +81,10 @@ QAbstractButton* Entry(QWidget* top, const Group& group) {
     return nullptr;
 }
 
-class OptionGroups : public mwtest::frmMainTest {
+class OptionGroups : public apptest::EveryWindowTest {
 protected:
     void SetUp() override {
-        frmMainTest::SetUp();
-        screens::RegisterScreens();
-        reports::RegisterReports();
-        scrPool::WebsiteDialog = &ShowWebsiteDialog;
-        modBase::Startup.ShowProgramSetup = &frmInit::ShowProgramSetup;
-        modBase::PoolWorkspace = dao::DBEngine::Workspaces(0);
-        answer = modFile::vbCancel;
-        win::testhooks::AnswerMessageBoxes(win::IDCANCEL);
+        EveryWindowTest::SetUp();
         const std::string path = (dir_ / "season.fdb").string();
         std::filesystem::copy_file(seasonscreens::SeasonTemplate(), path);
         frmMain::SetupPool = [](frmMain&, int32_t) { return false; };
@@ -99,12 +93,6 @@ protected:
         frmMain::SetupPool = &frmOptions::ForMainWindow;
         week = main->weekSelector.WeekID();
         mwtest::Settle();
-    }
-    void TearDown() override {
-        win::testhooks::AnswerMessageBoxes(0);
-        modBase::Startup.ShowProgramSetup = nullptr;
-        frmSelect::ReleaseAll();
-        frmMainTest::TearDown();
     }
 
     // Runs `open`; the first window other than the main window that shows

@@ -43,6 +43,7 @@
 #include "controls/wdTabs.h"
 #include "controls/wdToolBar.h"
 #include "tests/app/AccessKeys.h"
+#include "tests/app/EveryWindowHost.h"
 #include "core/modBasePool.h"
 #include "mainwindow/Screens.h"
 #include "mainwindow/scrPool.h"
@@ -295,26 +296,8 @@ private:
     int windows_ = 0;
 };
 
-class WindowsFit : public mwtest::frmMainTest {
+class WindowsFit : public apptest::EveryWindowTest {
 protected:
-    void SetUp() override {
-        frmMainTest::SetUp();
-        screens::RegisterScreens();
-        reports::RegisterReports();
-        scrPool::WebsiteDialog = &ShowWebsiteDialog;
-        modBase::Startup.ShowProgramSetup = &frmInit::ShowProgramSetup;
-        modBase::PoolWorkspace = dao::DBEngine::Workspaces(0);
-        // Questions are declined: opening every window changes nothing.
-        answer = modFile::vbCancel;
-        win::testhooks::AnswerMessageBoxes(win::IDCANCEL);
-    }
-    void TearDown() override {
-        win::testhooks::AnswerMessageBoxes(0);
-        modBase::Startup.ShowProgramSetup = nullptr;
-        frmSelect::ReleaseAll();
-        frmMainTest::TearDown();
-    }
-
     void OpenSeason(int layout) {
         if (main) {
             frmSelect::ReleaseAll();
