@@ -42,6 +42,15 @@ protected:
         modBase::DataFolder = savedData_;
         modBase::CurrentPoolID = savedPool_;
         modBase::ReportError = nullptr;
+        modFile::SetMessagePresenter(nullptr);
+    }
+    // The messages shown from now on, in order; none is shown on the screen.
+    std::vector<std::string>& CatchMessages() {
+        modFile::SetMessagePresenter([this](const std::string& text, int32_t, const std::string&, int32_t) {
+            shown_.push_back(text);
+            return 1;
+        });
+        return shown_;
     }
     const std::string& ini() const { return modBase::ProgramIniPath; }
     std::string fileList() {
@@ -55,6 +64,7 @@ protected:
 
     ScratchDir dir_{"modbase"};
     std::vector<int32_t> errors_;
+    std::vector<std::string> shown_;
 
 private:
     std::string savedIni_, savedData_, savedPool_;
@@ -82,11 +92,7 @@ TEST_F(ModBaseSettings, ReadsDefaultsEmptyValuesAndTrimmedValues) {
 // A word where a number or a switch belongs reads as the key's default, and
 // the user hears of it once per key however often it is read.
 TEST_F(ModBaseSettings, AWordWhereANumberBelongsIsTheDefaultWithOneMessage) {
-    std::vector<std::string> shown;
-    modFile::SetMessagePresenter([&](const std::string& text, int32_t, const std::string&, int32_t) {
-        shown.push_back(text);
-        return 1;
-    });
+    std::vector<std::string>& shown = CatchMessages();
     constexpr modBase::IniKey kCount{"Settings", "Count", "7", modBase::kNumber};
     constexpr modBase::IniKey kSwitch{"Settings", "Switch", "0"};
     struct Case {
@@ -123,7 +129,6 @@ TEST_F(ModBaseSettings, AWordWhereANumberBelongsIsTheDefaultWithOneMessage) {
     // Each key is named, with its section, its file and the default used.
     EXPECT_EQ(modBase::BadSettingMessage(kCount, ini()),
               "The setting Count in [Settings] of pkw.ini is not understood, so its default (7) is used.");
-    modFile::SetMessagePresenter(nullptr);
 }
 
 // Every number and switch of both settings files, as the windows read them:
@@ -131,11 +136,7 @@ TEST_F(ModBaseSettings, AWordWhereANumberBelongsIsTheDefaultWithOneMessage) {
 // message naming the file, the section and the key; an empty value is the
 // default without a word.
 TEST_F(ModBaseSettings, EveryNumberAndSwitchKeyFallsBackToItsDefault) {
-    std::vector<std::string> shown;
-    modFile::SetMessagePresenter([&](const std::string& text, int32_t, const std::string&, int32_t) {
-        shown.push_back(text);
-        return 1;
-    });
+    std::vector<std::string>& shown = CatchMessages();
     using namespace modBase;
     namespace P = ProgramIni;
     namespace Pool = PoolIni;
@@ -217,7 +218,6 @@ TEST_F(ModBaseSettings, EveryNumberAndSwitchKeyFallsBackToItsDefault) {
                                     " is not understood, so its default (" + DefaultValue(k.key) + ") is used.");
         }
     }
-    modFile::SetMessagePresenter(nullptr);
 }
 
 // A number no key of that kind can mean (a key code beyond a character, a
@@ -225,11 +225,7 @@ TEST_F(ModBaseSettings, EveryNumberAndSwitchKeyFallsBackToItsDefault) {
 // with the one message a word gives; the numbers each key holds stay as
 // written.
 TEST_F(ModBaseSettings, ANumberOutsideAKeysRangeIsItsDefaultWithOneMessage) {
-    std::vector<std::string> shown;
-    modFile::SetMessagePresenter([&](const std::string& text, int32_t, const std::string&, int32_t) {
-        shown.push_back(text);
-        return 1;
-    });
+    std::vector<std::string>& shown = CatchMessages();
     using namespace modBase;
     namespace Pick = ProgramIni::PickForm;
     namespace Palette = ProgramIni::Palette;
@@ -296,18 +292,13 @@ TEST_F(ModBaseSettings, ANumberOutsideAKeysRangeIsItsDefaultWithOneMessage) {
             EXPECT_TRUE(shown.empty());
         }
     }
-    modFile::SetMessagePresenter(nullptr);
 }
 
 // The recent-file list reads the entries the file holds: a count beyond them
 // (or no number at all) lists every entry there is, with the one message, and
 // entries numbered far beyond the list are found without counting up to them.
 TEST_F(ModBaseSettings, TheRecentFileListReadsTheEntriesTheFileHolds) {
-    std::vector<std::string> shown;
-    modFile::SetMessagePresenter([&](const std::string& text, int32_t, const std::string&, int32_t) {
-        shown.push_back(text);
-        return 1;
-    });
+    std::vector<std::string>& shown = CatchMessages();
     int fileNumber = 0;
     const auto listed = [&](const std::string& count, const std::string& entries) {
         // A file of its own: a key already reported is not reported again.
@@ -339,7 +330,6 @@ TEST_F(ModBaseSettings, TheRecentFileListReadsTheEntriesTheFileHolds) {
     EXPECT_EQ(listed("2147483647", "File2147483647=/p/far.fdb\nFile2=/p/b.fdb\n"),
               "File2=/p/b.fdb;File2147483647=/p/far.fdb;");
     EXPECT_TRUE(shown.empty());
-    modFile::SetMessagePresenter(nullptr);
 }
 
 // A window's stored size that cannot make a window gives the default placement.
@@ -368,11 +358,7 @@ TEST_F(ModBaseSettings, APlacementWithoutAUsableSizeIsTheDefaultOne) {
 TEST_F(ModBaseSettings, ASettingsFileThatCannotBeWrittenKeepsTheChangesForTheRunWithOneMessage) {
     tktest::SmallDisk disk(dir_ / "small");
     if (!disk.Mounted()) GTEST_SKIP() << tktest::SmallDisk::kSkipReason;
-    std::vector<std::string> shown;
-    modFile::SetMessagePresenter([&](const std::string& text, int32_t, const std::string&, int32_t) {
-        shown.push_back(text);
-        return 1;
-    });
+    std::vector<std::string>& shown = CatchMessages();
     using namespace modBase;
     namespace P = ProgramIni;
     const std::string held =
@@ -427,7 +413,6 @@ TEST_F(ModBaseSettings, ASettingsFileThatCannotBeWrittenKeepsTheChangesForTheRun
                                  "File1=/p/new.fdb\n", "Display=Pool Office\n"})
             EXPECT_NE(after.find(line), std::string::npos) << line << " in\n" << after;
     }
-    modFile::SetMessagePresenter(nullptr);
 }
 
 TEST_F(ModBaseSettings, TodayDefaultIsMonthFirst) {
@@ -466,11 +451,7 @@ TEST_F(ModBaseSettings, RecentFileListIsCompactedAndOldKeysStay) {
 // A count that is no number counts what the file holds (with the one message
 // a passed-over setting gives): the new file is remembered before them.
 TEST_F(ModBaseSettings, RecentFileWithAnUnreadableCountIsStillRemembered) {
-    std::vector<std::string> shown;
-    modFile::SetMessagePresenter([&](const std::string& text, int32_t, const std::string&, int32_t) {
-        shown.push_back(text);
-        return 1;
-    });
+    std::vector<std::string>& shown = CatchMessages();
     int n = 0;
     for (const char* count : {"", "many", "99999999999"}) {
         modBase::ProgramIniPath = (dir_ / ("pkw" + std::to_string(++n) + ".ini")).string();
@@ -482,7 +463,6 @@ TEST_F(ModBaseSettings, RecentFileWithAnUnreadableCountIsStillRemembered) {
         EXPECT_EQ(modBase::ReadIniValue(modBase::ProgramIni::Settings::AutoDB, ini()), "/p/x.fdb");
         EXPECT_EQ(shown.size(), *count ? 1U : 0U) << count;
     }
-    modFile::SetMessagePresenter(nullptr);
 }
 
 TEST_F(ModBaseSettings, RecentFileWithAHugeCountDoesNotHang) {
