@@ -290,6 +290,14 @@ int replaceFile(const std::string& target, const std::string& data) {
     return error;
 }
 
+// A file that already holds what a write would put there is left alone (a
+// value stored again at every start costs no new file and no wait for the
+// disk), unless others may read it: then the rewrite narrows it.
+bool isPrivate(const std::string& target) {
+    struct stat st{};
+    return ::stat(target.c_str(), &st) == 0 && (st.st_mode & 0777 & ~kPrivateFileMode) == 0;
+}
+
 // A settings file its owner marked read-only (chmod a-w) keeps what it
 // holds: the rename that replaces it would pass over the mark.
 bool markedReadOnly(const std::string& target) {
@@ -355,15 +363,17 @@ ProfileWrite WriteProfileString(std::string_view section, std::string_view key, 
     if (markedReadOnly(target)) return failed(vb::WriteCause::NoWriting);
     const WriteLock lock(target);
     if (!lock.Held()) return failed(vb::WriteCauseOf(lock.Error()));
-    std::vector<Line> lines;
+    std::optional<std::string> content;
     std::error_code ec;
     if (std::filesystem::exists(target, ec)) {
-        auto content = readWholeFile(target);
+        content = readWholeFile(target);
         if (!content) return failed(vb::WriteCauseOf(errno));
-        lines = splitLines(*content);
     }
+    std::vector<Line> lines = content ? splitLines(*content) : std::vector<Line>{};
     setOrInsertKey(lines, trimBlanks(section), trimBlanks(key), storedValue(value));
-    if (const int error = replaceFile(target, join(lines)); error != 0) return failed(vb::WriteCauseOf(error));
+    const std::string next = join(lines);
+    if (content && next == *content && isPrivate(target)) return {ProfileWrite::Outcome::Written};
+    if (const int error = replaceFile(target, next); error != 0) return failed(vb::WriteCauseOf(error));
     return {ProfileWrite::Outcome::Written};
 }
 

@@ -30,7 +30,9 @@ int32_t GetPrivateProfileStringA(std::string_view section, std::string_view key,
 // only. The file is replaced in one step, so a failed write leaves the old
 // file intact, and the whole read-change-replace runs under an advisory lock
 // on "<file>.lock", so writers in several processes never lose each other's
-// keys. A file marked read-only is left as it is. Returns non-zero on
+// keys. A file that already reads as the write would leave it (every byte,
+// and readable by its owner only) is not rewritten. A file marked
+// read-only is left as it is. Returns non-zero on
 // success, 0 on failure (the file is read-only, cannot be locked or written,
 // or a name or value that would break the layout: an empty
 // section or key, CR or LF anywhere, "]" in a section, "=" in a key, a key

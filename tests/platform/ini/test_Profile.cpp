@@ -256,6 +256,49 @@ TEST(IniWrite, NarrowsAWiderFileToTheOwnerAndLeavesNoTemporaries) {
     }
 }
 
+// A value stored again as it stands (the pool's name at every open) leaves
+// the file itself in place: the same file, not a copy renamed over it. A
+// value that differs in any byte lands, and a file others may read is
+// rewritten even when its text stays, to narrow it to its owner.
+TEST(IniWrite, StoresAgainOnlyWhatChanges) {
+    const std::string kText = "[Settings]\r\nFile=/pools/a.fdb\r\nRunSetup=No\r\n";
+    const struct {
+        const char* name;
+        mode_t mode;
+        const char* key;
+        const char* value;
+        bool rewritten;
+        const char* after;
+    } cases[] = {
+        {"the same value", 0600, "File", "/pools/a.fdb", false, nullptr},
+        {"the same value, blanks around it", 0600, "File", "  /pools/a.fdb ", true,
+         "[Settings]\r\nFile=  /pools/a.fdb \r\nRunSetup=No\r\n"},
+        {"another value", 0600, "File", "/pools/b.fdb", true, "[Settings]\r\nFile=/pools/b.fdb\r\nRunSetup=No\r\n"},
+        {"the same value under a key in other letters", 0600, "FILE", "/pools/a.fdb", true,
+         "[Settings]\r\nFILE=/pools/a.fdb\r\nRunSetup=No\r\n"},
+        {"a value only its case changes", 0600, "RunSetup", "NO", true,
+         "[Settings]\r\nFile=/pools/a.fdb\r\nRunSetup=NO\r\n"},
+        {"a new key", 0600, "Client", "No", true, "[Settings]\r\nFile=/pools/a.fdb\r\nRunSetup=No\r\nClient=No\r\n"},
+        {"the same value in a file others may read", 0644, "File", "/pools/a.fdb", true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir("ini");
+        const std::string file = (dir / "pool.ini").string();
+        writeFile(file, kText);
+        ::chmod(file.c_str(), c.mode);
+        struct stat before{};
+        ASSERT_EQ(::stat(file.c_str(), &before), 0);
+        ASSERT_EQ(ini::WriteProfileString("Settings", c.key, c.value, file).Result,
+                  ini::ProfileWrite::Outcome::Written);
+        struct stat after{};
+        ASSERT_EQ(::stat(file.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino != before.st_ino, c.rewritten);
+        EXPECT_EQ(readFile(file), c.after ? c.after : kText);
+        EXPECT_EQ(after.st_mode & 0777, 0600u);
+    }
+}
+
 // A file its owner marked read-only stays as it is, even for the superuser,
 // whom no permission stops; and a full disk is told as a full disk. The old
 // file stands whole either way.
