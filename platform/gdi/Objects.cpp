@@ -188,28 +188,39 @@ void ReleaseSelections(DcRecord& dc) {
     Hold(dc.bitmap, -1);
 }
 
+// Each pixel is written once, row by row: a bitmap made from bits is not
+// filled first (the pack's images are made so at every start).
 QImage MonoFromBits(int32_t width, int32_t height, const void* bits) {
     QImage img(width, height, QImage::Format_RGB32);
-    img.fill(Qt::black);
-    if (!bits) return img;
+    if (img.isNull()) return img;
+    if (!bits) {
+        img.fill(Qt::black);
+        return img;
+    }
     const auto* bytes = static_cast<const uint8_t*>(bits);
     const int rowBytes = ((width + kMonoRowAlignBits - 1) / kMonoRowAlignBits) * (kMonoRowAlignBits / 8);
+    const QRgb black = qRgb(0, 0, 0);
+    const QRgb white = qRgb(255, 255, 255);
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const bool set = (bytes[y * rowBytes + x / 8] >> (7 - x % 8)) & 1;
-            if (set) img.setPixel(x, y, qRgb(255, 255, 255));
-        }
+        auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+        const uint8_t* source = bytes + static_cast<ptrdiff_t>(y) * rowBytes;
+        for (int x = 0; x < width; ++x) row[x] = (source[x / 8] >> (7 - x % 8)) & 1 ? white : black;
     }
     return img;
 }
 
 QImage ColorFromBits(int32_t width, int32_t height, const void* bits) {
     QImage img(width, height, QImage::Format_RGB32);
-    img.fill(Qt::black);
-    if (!bits) return img;
+    if (img.isNull()) return img;
+    if (!bits) {
+        img.fill(Qt::black);
+        return img;
+    }
     const auto* px = static_cast<const uint32_t*>(bits);
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) img.setPixel(x, y, 0xFF000000u | (px[y * width + x] & 0x00FFFFFFu));
+        auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+        const uint32_t* source = px + static_cast<ptrdiff_t>(y) * width;
+        for (int x = 0; x < width; ++x) row[x] = 0xFF000000u | (source[x] & 0x00FFFFFFu);
     }
     return img;
 }

@@ -1,7 +1,9 @@
 // Memory DCs, objects, raster operations, shapes, pixels and control drawings.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "platform/win/SysColor.h"
 #include "tests/platform/gdi/Surface.h"
@@ -159,6 +161,59 @@ TEST(RasterOps, MonochromeSourcesTakeTheDestinationColours) {
     SelectObject(monoDc, old);
     DeleteObject(mono);
     DeleteDC(monoDc);
+}
+
+// Bitmaps made from bits, read back pixel by pixel: colour rows packed one
+// after the other with the top byte of each pixel ignored; monochrome rows
+// padded to 16 bits, so that a row of 17 pixels takes four bytes.
+TEST(Bitmaps, MadeFromBitsShowEveryPixelAsGiven) {
+    struct Case {
+        const char* name;
+        int32_t width;
+        int32_t height;
+        UINT bitsPerPixel;
+        std::vector<uint8_t> bits;
+        std::vector<COLORREF> pixels;  // row by row
+    };
+    const auto colour = [](std::initializer_list<uint32_t> words) {
+        std::vector<uint8_t> bytes;
+        for (uint32_t w : words)
+            for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(w >> shift));
+        return bytes;
+    };
+    const Case cases[] = {
+        {"colour, 3 by 2",
+         3,
+         2,
+         32,
+         colour({0x00FF0000, 0xAB00FF00, 0x000000FF, 0xFFFFFFFF, 0x00000000, 0x12345678}),
+         {kRed, kGreen, kBlue, kWhite, kBlack, 0x785634}},
+        {"monochrome, 17 by 2",
+         17,
+         2,
+         1,
+         {0x80, 0x01, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00},
+         {kWhite, kBlack, kBlack, kBlack, kBlack, kBlack, kBlack, kBlack, kBlack, kBlack, kBlack, kBlack,
+          kBlack, kBlack, kBlack, kWhite, kWhite, kBlack, kBlack, kBlack, kBlack, kBlack, kBlack, kBlack,
+          kBlack, kBlack, kBlack, kBlack, kBlack, kBlack, kBlack, kBlack, kBlack, kBlack}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HBITMAP bitmap = CreateBitmap(c.width, c.height, 1, c.bitsPerPixel, c.bits.data());
+        ASSERT_NE(bitmap, 0);
+        const HDC source = CreateCompatibleDC(0);
+        const HGDIOBJ old = SelectObject(source, bitmap);
+        Surface dest(c.width, c.height);
+        SetTextColor(dest.dc, kBlack);  // a monochrome source's 0 bits
+        SetBkColor(dest.dc, kWhite);    // and its 1 bits
+        BitBlt(dest.dc, 0, 0, c.width, c.height, source, 0, 0, SRCCOPY);
+        for (int32_t y = 0; y < c.height; ++y)
+            for (int32_t x = 0; x < c.width; ++x)
+                EXPECT_EQ(dest.at(x, y), c.pixels[static_cast<size_t>(y * c.width + x)]) << x << ", " << y;
+        SelectObject(source, old);
+        DeleteObject(bitmap);
+        DeleteDC(source);
+    }
 }
 
 TEST(Brushes, CheckerPatternFromFourWords) {
