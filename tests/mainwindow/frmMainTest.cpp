@@ -633,6 +633,39 @@ TEST_F(frmMainTest, ClosingRemembersTheWeekAndScreenAndReopeningGoesBack) {
     EXPECT_EQ(modBase::ReadIniValue(modBase::PoolIni::Settings::LastMenu, modBase::PoolIniPath), "keyTeams");
 }
 
+// Opening a pool stores where its file lies in the pool's settings file, as
+// closing stores its week and screen. The same pool opened again from the
+// same place leaves that file in place (the same file, not a copy renamed
+// over it); a copy of it opened from another place has its name land there.
+TEST_F(frmMainTest, APoolOpenedAgainRewritesItsSettingsFileOnlyWhenItsPlaceChanged) {
+    frmMain& m = Show();
+    const std::string path = SeasonPool();
+    ASSERT_TRUE(m.OpenDB(path));
+    const std::string settings = modBase::PoolIniPath;
+    const auto fileNumber = [&settings] {
+        struct stat st{};
+        return ::stat(settings.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    const auto stored = [&settings] { return modBase::ReadIniValue(modBase::PoolIni::Settings::File, settings); };
+    ASSERT_EQ(stored(), path);
+    ASSERT_TRUE(m.OpenDB(path));  // closes first, storing the week and screen for the first time
+    const auto first = fileNumber();
+    ASSERT_NE(first, 0u);
+
+    ASSERT_TRUE(m.OpenDB(path));  // stores them again as they stand
+    EXPECT_EQ(modBase::PoolIniPath, settings);
+    EXPECT_EQ(fileNumber(), first);
+    EXPECT_EQ(stored(), path);
+
+    const std::string moved = (dir_ / "moved.fdb").string();
+    std::filesystem::copy_file(path, moved);
+    ASSERT_TRUE(m.OpenDB(moved));
+    EXPECT_EQ(modBase::PoolIniPath, settings);  // the same pool
+    EXPECT_NE(fileNumber(), first);
+    EXPECT_EQ(stored(), moved);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
 // A remembered week the pool does not have is its default week 1 with the
 // one message naming the setting; one of its weeks is taken as it stands.
 TEST_F(frmMainTest, ARememberedWeekThePoolLacksOpensWeekOneWithOneMessage) {
