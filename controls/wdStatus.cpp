@@ -5,6 +5,7 @@
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
+#include "platform/win/Window.h"
 #include "winsupport/Pewterkit.h"
 
 namespace {
@@ -137,9 +138,10 @@ void wdStatus::UserControl_Resize() {
         const float wanted = Container()->ChildPixelsToHeight(static_cast<float>(barHeight_));
         if (Height() != wanted) Height(wanted);
     } catch (const vb::Error&) {}
-    try {
-        DrawStatus();
-    } catch (const vb::Error&) {}
+    // The new size is drawn by the paint a size change brings: drawn now,
+    // outside a paint, the bar would be drawn twice, and its window would
+    // keep an image of its own from then on.
+    win::InvalidateRect(hWnd(), nullptr, win::FALSE);
 }
 
 void wdStatus::DrawStatus() {

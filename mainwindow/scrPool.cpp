@@ -17,6 +17,7 @@
 #include "platform/forms/Constants.h"
 #include "platform/forms/Globals.h"
 #include "platform/vb/Conversion.h"
+#include "platform/win/Window.h"
 
 namespace {
 
@@ -167,7 +168,10 @@ scrPool::scrPool(forms::ControlContainer& container, std::string name)
     // A double-click on a card runs it as the menu would.
     lstItems.IconDblClicked.Connect([this](const std::string&) { mnuAction_MenuClicked(kActionKey); });
     picLabel.Paint.Connect([this] { PaintBanner(); });
-    picLabel.Resize.Connect([this] { ignoringErrors([this] { PaintBanner(); }); });
+    // A new size is drawn by the paint the size change brings: drawn at once,
+    // outside a paint, the banner would be drawn twice and its window would
+    // keep an image of its own from then on.
+    picLabel.Resize.Connect([this] { win::InvalidateRect(picLabel.hWnd(), nullptr, win::FALSE); });
 }
 
 scrPool::~scrPool() = default;
