@@ -300,8 +300,8 @@ void Export(const LoadPool& pool) {
 // Serves the events until the window has warmed the week's rows where it
 // does (the bench starts the warm-up at the first turn after the paint, not
 // after the pause a user takes); the click follows at once in every way, as
-// the first clicks were always measured. With a screen's name and the warm-up
-// on, prints what it cost: "figure warmup-ms-<screen> <thread CPU of its
+// the first clicks were always measured. Given a screen's name (the program's
+// way, warm-up on), prints what it cost: "figure warmup-ms-<screen> <thread CPU of its
 // slices>", "warmup-slices-", "warmup-longest-" (its longest slice) and
 // "warmup-faults-" (the thread's page faults meanwhile).
 void ComeToTheClick(frmMain& main, const std::string& name) {
@@ -310,7 +310,7 @@ void ComeToTheClick(frmMain& main, const std::string& name) {
     waited.start();
     while (waited.elapsed() < kWarmUpLimitMs && main.PoolWarmUp().Running()) QApplication::processEvents();
     if (main.PoolWarmUp().Running()) std::fprintf(stderr, "the warm-up did not end\n");
-    if (name.empty() || !clsPoolWarmUp::Enabled) return;
+    if (name.empty()) return;
     const clsPoolWarmUp::Cost& cost = main.PoolWarmUp().LastCost();
     std::printf("figure warmup-ms-%s %.3f 0\n", name.c_str(), cost.TotalMs);
     std::printf("figure warmup-slices-%s %d 0\n", name.c_str(), cost.Slices);
@@ -329,12 +329,14 @@ int FirstOpen(int argc, char** argv, const std::string& path, const std::string&
     tkbench::PrepareScreens();
     screens::RegisterScreens();
     frmMain::SetupPool = [](frmMain&, int32_t) { return false; };
+    // The warm-up starts at the first turn after the paint, not after the
+    // pause a user takes.
+    frmMain::Making makingOf{.WarmUp = {.StartDelayMs = 0}};
     for (const Way& way : kWays) {
         if (way.name != making) continue;
-        frmMain::MakeScreens = way.making;
+        makingOf.Screens = way.making;
+        makingOf.WarmUp.On = way.warmUp == WarmUp::On;
         win::testhooks::OwnImageEveryWindow(way.images == Images::Own);
-        clsPoolWarmUp::Enabled = way.warmUp == WarmUp::On;
-        clsPoolWarmUp::StartDelayMs = 0;
     }
     std::string key;
     for (const auto& [n, k] : kFirstOpens)
@@ -347,7 +349,7 @@ int FirstOpen(int argc, char** argv, const std::string& path, const std::string&
 
     std::unique_ptr<frmMain> main;
     const double open = Timed([&] {
-        main = std::make_unique<frmMain>();
+        main = std::make_unique<frmMain>(makingOf);
         main->Show(forms::vbModeless);
         main->OpenDB(path);
         tkbench::Settle();
@@ -356,13 +358,13 @@ int FirstOpen(int argc, char** argv, const std::string& path, const std::string&
     // the week chosen and, made at idle, the screens.
     main->weekSelector.UpdateWeek(week);
     main->RefreshScreen("keyPool");
-    if (frmMain::MakeScreens == frmMain::ScreenMaking::AtIdle) {
+    if (makingOf.Screens == frmMain::ScreenMaking::AtIdle) {
         const double idle = tkbench::ThreadMs();
         for (int i = 0; i < 1000 && !main->AllScreensMade(); ++i) QApplication::processEvents();
         if (!main->AllScreensMade()) std::fprintf(stderr, "the screens were not made at idle\n");
         std::printf("figure idle-%s %.3f 0\n", name.c_str(), tkbench::ThreadMs() - idle);
     }
-    ComeToTheClick(*main, making == kProgramsWay ? name : "");
+    ComeToTheClick(*main, making == kProgramsWay && makingOf.WarmUp.On ? name : "");
     tkbench::Settle();
     // Under callgrind each click is a dump of its own.
     const auto click = [&](const char* dump) {
@@ -435,8 +437,7 @@ void AnswerMessagesYes() {
 // of the events, started at once rather than after the pause a user takes):
 // a user's first click on a screen comes after it. Prints what it cost.
 void WarmUpAsTheWindowDoes(int32_t week) {
-    clsPoolWarmUp::StartDelayMs = 0;
-    clsPoolWarmUp warmUp;
+    clsPoolWarmUp warmUp({.StartDelayMs = 0});
     warmUp.HoldUntilPainted();
     warmUp.Week(week);
     warmUp.Painted();

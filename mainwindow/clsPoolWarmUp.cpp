@@ -39,6 +39,8 @@ std::optional<int32_t> wholeReadOnce(dao::Database& db, const std::string& sql) 
 
 }  // namespace
 
+clsPoolWarmUp::clsPoolWarmUp() : clsPoolWarmUp(Options{}) {}
+
 clsPoolWarmUp::~clsPoolWarmUp() { Disarm(); }
 
 void clsPoolWarmUp::HoldUntilPainted() {
@@ -70,7 +72,7 @@ void clsPoolWarmUp::Stop() {
 void clsPoolWarmUp::Begin() {
     Disarm();
     running_ = false;
-    if (!Enabled || week_ <= 0 || !modBase::PoolOpen || !modBase::PoolDatabase) return;
+    if (!options_.On || week_ <= 0 || !modBase::PoolOpen || !modBase::PoolDatabase) return;
     database_ = modBase::PoolDatabase;
     planned_ = false;
     steps_.clear();
@@ -78,7 +80,7 @@ void clsPoolWarmUp::Begin() {
     span_ = kFirstRows;
     cost_ = {};
     running_ = true;
-    Arm(StartDelayMs);
+    Arm(options_.StartDelayMs);
 }
 
 void clsPoolWarmUp::Arm(uint32_t delayMs) {
@@ -92,7 +94,7 @@ void clsPoolWarmUp::Arm(uint32_t delayMs) {
         if (!RunSlice())
             Disarm();
         else if (locked_)
-            Arm(lockedRetryMs_);
+            Arm(options_.LockedRetryMs);
         else if (wasDelayed)
             Arm(0);
     });

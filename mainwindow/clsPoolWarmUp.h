@@ -30,19 +30,28 @@ public:
     // long enough not to spin while that copy writes, short against a write.
     static constexpr uint32_t kLockedRetryMs = 50;
 
-    // lockedRetryMs: how long a locked slice is put off (0: until the events
-    // have next been served).
-    explicit clsPoolWarmUp(uint32_t lockedRetryMs = kLockedRetryMs) : lockedRetryMs_(lockedRetryMs) {}
+    // How long after the paint the first slice comes: past the events the
+    // paint queued, and well under the time a user takes to click.
+    static constexpr uint32_t kStartDelayMs = 100;
+
+    // How a warm-up runs; the default is the program's. Benchmarks that weigh
+    // a first click without it, or with the rows warmed at once, ask for
+    // another when they make it.
+    struct Options {
+        // Off: nothing is ever read.
+        bool On = true;
+        uint32_t StartDelayMs = kStartDelayMs;
+        // How long a locked slice is put off (0: until the events have next
+        // been served).
+        uint32_t LockedRetryMs = kLockedRetryMs;
+    };
+
+    clsPoolWarmUp();
+    explicit clsPoolWarmUp(Options options) : options_(options) {}
     ~clsPoolWarmUp();
     clsPoolWarmUp(const clsPoolWarmUp&) = delete;
     clsPoolWarmUp& operator=(const clsPoolWarmUp&) = delete;
 
-    // Set off only by benchmarks and tests that weigh a first click without it.
-    static inline bool Enabled = true;
-    // How long after the paint the first slice comes: past the events the
-    // paint queued, and well under the time a user takes to click. Benchmarks
-    // that weigh a first click with the rows warm set it to 0.
-    static inline uint32_t StartDelayMs = 100;
     // The processor time a slice aims at; the rows per slice follow from the
     // last slice's time.
     static constexpr double kSliceAimMs = 3;
@@ -92,7 +101,7 @@ private:
     bool ReadSlice(dao::Database& db, Step& step);
     void Measured(double ms, int32_t rows);
 
-    uint32_t lockedRetryMs_;
+    Options options_;
     int32_t week_ = 0;
     bool held_ = false;
     bool running_ = false;

@@ -101,8 +101,11 @@ void writeNumber(const modBase::IniKey& key, float value) {
 
 std::function<bool(frmMain& Main, int32_t WeekID)> frmMain::SetupPool;
 
-frmMain::frmMain() : forms::Form("frmMain"), screens_(MenuScreens().size()) {
-    if (MakeScreens == ScreenMaking::WithWindow) Screens();
+frmMain::frmMain() : frmMain(Making{}) {}
+
+frmMain::frmMain(Making making)
+    : forms::Form("frmMain"), screens_(MenuScreens().size()), makeScreens_(making.Screens), warmUp_(making.WarmUp) {
+    if (makeScreens_ == ScreenMaking::WithWindow) Screens();
     // F5 refreshes and F9 opens the pool setup, as the toolbar's buttons do,
     // wherever the focus is.
     KeyPreview(true);
@@ -175,7 +178,7 @@ bool frmMain::AllScreensMade() const {
 // the window is shown; from then on one screen is made a turn, between the
 // user's events, so each is ready before the user gets to it.
 void frmMain::StartMakingScreens() {
-    if (MakeScreens != ScreenMaking::AtIdle || idleTimer_ || AllScreensMade()) return;
+    if (makeScreens_ != ScreenMaking::AtIdle || idleTimer_ || AllScreensMade()) return;
     idleTimer_ = win::SetTimer(0, 0, 0, [this](win::HWND, win::UINT, int32_t, uint32_t) { MakeScreenAtIdle(); });
 }
 

@@ -41,7 +41,24 @@ class Database;
 
 class frmMain : public forms::Form {
 public:
+    // When the screens are made: each when it is first asked for, all of them
+    // one by one while the program is idle once the window has shown, or all
+    // with the window. The program makes them with the window: made before
+    // the window loads, a screen costs a few milliseconds at no size, while
+    // one made later, beside an open pool, costs its first click ten times
+    // that. The other two ways are kept for the benchmark that weighs them.
+    // However made, a screen is sited (its controls set up) when it is first
+    // asked for once the window has loaded, which costs its first click little.
+    enum class ScreenMaking { AtFirstUse, AtIdle, WithWindow };
+    // How the window makes its screens and warms the week's rows; the
+    // default is the program's.
+    struct Making {
+        ScreenMaking Screens = ScreenMaking::WithWindow;
+        clsPoolWarmUp::Options WarmUp;
+    };
+
     frmMain();
+    explicit frmMain(Making making);
     ~frmMain() override;
 
     // ---- controls (names as the window knows them) ----
@@ -64,16 +81,6 @@ public:
     // to make, and nothing the window shows at start needs it.
     forms::TextBox& txtWrap();
 
-    // When the screens are made: each when it is first asked for, all of them
-    // one by one while the program is idle once the window has shown, or all
-    // with the window. The program makes them with the window: made before
-    // the window loads, a screen costs a few milliseconds at no size, while
-    // one made later, beside an open pool, costs its first click ten times
-    // that. The other two ways are kept for the benchmark that weighs them.
-    // However made, a screen is sited (its controls set up) when it is first
-    // asked for once the window has loaded, which costs its first click little.
-    enum class ScreenMaking { AtFirstUse, AtIdle, WithWindow };
-    static inline ScreenMaking MakeScreens = ScreenMaking::WithWindow;
     // True once every screen is made.
     bool AllScreensMade() const;
 
@@ -196,8 +203,9 @@ private:
     // first. Empty until first asked for.
     std::unique_ptr<forms::TextBox> txtWrap_;
     // One slot for each entry of the key table, empty until that screen is
-    // made (see MakeScreens).
+    // made (see ScreenMaking).
     std::vector<std::unique_ptr<ScreenControl>> screens_;
+    const ScreenMaking makeScreens_;
     clsPoolWarmUp warmUp_;
     // The thread timer that makes the screens at idle; 0 when none runs.
     int32_t idleTimer_ = 0;

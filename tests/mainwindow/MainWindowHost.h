@@ -162,7 +162,7 @@ public:
             modBase::ImageLibrary = std::make_shared<clsImages>();
             EXPECT_TRUE(modBase::ImageLibrary->OpenFile((tktest::binDir() / "pkwTools.img").string()));
         }
-        main = std::make_unique<frmMain>();
+        main = std::make_unique<frmMain>(making);
         main->Show(forms::vbModeless);
         Settle();
         return *main;
@@ -238,6 +238,8 @@ public:
     }
 
     std::unique_ptr<frmMain> main;
+    // How Show makes the window: the program's way unless a test asks for another.
+    frmMain::Making making;
     std::vector<std::string> messages;
     std::vector<int32_t> styles;
     int32_t answer = modFile::vbOK;

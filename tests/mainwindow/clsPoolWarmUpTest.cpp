@@ -164,10 +164,7 @@ TEST_F(clsPoolWarmUpTest, APoolAnotherCopyHoldsPutsSlicesOffAndTheWindowServesIt
         whole = warmUp.LastCost().Rows;
     }
     // A slice put off comes again on the next turn, so turns are counted, not time.
-    const uint32_t savedDelay = clsPoolWarmUp::StartDelayMs;
-    clsPoolWarmUp::StartDelayMs = 0;
-    constexpr uint32_t kRetryAtOnce = 0;
-    clsPoolWarmUp warmUp(kRetryAtOnce);
+    clsPoolWarmUp warmUp({.StartDelayMs = 0, .LockedRetryMs = 0});
     {
         LockHolder other(path);
         ASSERT_TRUE(other.Held());
@@ -187,7 +184,6 @@ TEST_F(clsPoolWarmUpTest, APoolAnotherCopyHoldsPutsSlicesOffAndTheWindowServesIt
         // Still held when let go: the holder never had to give up.
         EXPECT_TRUE(other.LetGo());
     }
-    clsPoolWarmUp::StartDelayMs = savedDelay;
     // Once the other copy is done, the same rows are all read.
     RunOut(warmUp);
     EXPECT_FALSE(warmUp.Running());

@@ -84,7 +84,7 @@ using Making = frmMain::ScreenMaking;
 class FirstOpenShowsRows : public seasonscreens::SeasonInMainWindow, public ::testing::WithParamInterface<Making> {
 protected:
     void SetUp() override {
-        frmMain::MakeScreens = GetParam();
+        making.Screens = GetParam();
         SeasonInMainWindow::SetUp();
         if (HasFatalFailure()) return;
         auto& db = *modBase::PoolDatabase;
@@ -102,11 +102,6 @@ protected:
                                modBase::PoolIniPath);
         const auto team = modBase::OpenQuery("SELECT TeamID FROM tblTeams WHERE Init='KC';")->Fields(0).Value();
         modBase::WriteIniValue("Settings", "LastTeamSelected", team.ToString(), modBase::PoolIniPath);
-    }
-
-    void TearDown() override {
-        SeasonInMainWindow::TearDown();
-        frmMain::MakeScreens = saved_;
     }
 
     // Members with their rows in every week and a pick sheet for weeks 1 and 2.
@@ -181,7 +176,6 @@ protected:
 
     std::vector<int32_t> weeks_;
     std::vector<int32_t> memberIDs_;
-    const Making saved_ = frmMain::MakeScreens;
 };
 
 // Each screen from the menu, the first time it is asked for in this window,
