@@ -152,13 +152,40 @@ wdTable::Cell& wdTable::AppendCell(Row& row, Cell cell) {
     return row.Cells.emplace_back(std::move(cell));
 }
 
+wdTable::Cell wdTable::LookOf(const Cell& from, int32_t Width) {
+    Cell cell;
+    cell.Width = Width;
+    cell.BackColor = from.BackColor;
+    cell.ForeColor = from.ForeColor;
+    cell.FontSize = from.FontSize;
+    cell.Bold = from.Bold;
+    cell.Italic = from.Italic;
+    cell.Underline = from.Underline;
+    cell.Strike = from.Strike;
+    cell.Selectable = from.Selectable;
+    return cell;
+}
+
 // Only a key the image library knows is taken.
 void wdTable::SetImage(Cell& cell, const std::string& Key) {
     if (!images_) return;
-    if (const int32_t index = imageLookup_.IndexOf(Key)) {
-        cell.ImageIndex = index;
-        cell.ImageKey = Key;
+    const int32_t index = imageLookup_.IndexOf(Key);
+    if (!index) return;
+    const auto known = std::find_if(cellImages_.begin(), cellImages_.end(),
+                                    [&](const CellImageKey& k) { return k.Index == index && k.Key == Key; });
+    if (known != cellImages_.end()) {
+        cell.Image = static_cast<uint16_t>(known - cellImages_.begin() + 1);
+        return;
     }
+    // Every spelling of every image would fit many times over; past that
+    // the cell keeps the image it had, as for a key the library lacks.
+    if (cellImages_.size() >= UINT16_MAX) return;
+    cellImages_.push_back({Key, index});
+    cell.Image = static_cast<uint16_t>(cellImages_.size());
+}
+
+const wdTable::CellImageKey* wdTable::ImageOf(const Cell& cell) const {
+    return cell.Image ? &cellImages_[cell.Image - 1] : nullptr;
 }
 
 void wdTable::AddCell(const vb::Variant& IndexKey, int32_t Width, int32_t BackColor, int32_t ForeColor,
@@ -176,9 +203,7 @@ void wdTable::AddFilledRow(const std::string& Key, Selecting Selection, const st
     const Cell blank = NewCell(0, forms::vbWindowBackground, forms::vbWindowText);
     row.Cells.reserve(Cells.size());
     for (const auto& fill : Cells) {
-        Cell filled = blank;
-        filled.Width = fill.Width;
-        Cell& cell = AppendCell(row, std::move(filled));
+        Cell& cell = AppendCell(row, LookOf(blank, fill.Width));
         cell.Alignment = fill.Alignment;
         cell.Text = fill.Text;
         if (!fill.Image.empty()) SetImage(cell, std::string(fill.Image));
@@ -208,6 +233,7 @@ void wdTable::DeleteRow(const vb::Variant& IndexKey) {
 void wdTable::Clear() {
     currentRow_ = 0;
     rows_.clear();
+    cellImages_.clear();
     IndexRows();
     tableWidth_ = 0;
     if (!autoRefresh_) return;
@@ -260,11 +286,16 @@ void wdTable::CellForeColor(const vb::Variant& IndexKey, int32_t Cell, int32_t N
 
 std::string wdTable::CellTag(const vb::Variant& IndexKey, int32_t Cell) const {
     const auto* c = CellOf(IndexKey, Cell);
-    return c ? c->Tag : std::string();
+    return c && c->Tag ? *c->Tag : std::string();
 }
 
 void wdTable::CellTag(const vb::Variant& IndexKey, int32_t Cell, const std::string& NewValue) {
-    if (auto* c = CellOf(IndexKey, Cell)) c->Tag = NewValue;
+    auto* c = CellOf(IndexKey, Cell);
+    if (!c) return;
+    if (c->Tag)
+        *c->Tag = NewValue;
+    else if (!NewValue.empty())
+        c->Tag = std::make_unique<std::string>(NewValue);
 }
 
 std::string wdTable::CellText(const vb::Variant& IndexKey, int32_t Cell) const {
@@ -279,7 +310,8 @@ int32_t wdTable::CellCount(const vb::Variant& IndexKey) const {
 
 std::string wdTable::CellImage(const vb::Variant& IndexKey, int32_t Cell) const {
     const auto* c = CellOf(IndexKey, Cell);
-    return c ? c->ImageKey : std::string();
+    const CellImageKey* image = c ? ImageOf(*c) : nullptr;
+    return image ? image->Key : std::string();
 }
 
 int32_t wdTable::CellAlignment(const vb::Variant& IndexKey, int32_t Cell) const {
@@ -297,7 +329,7 @@ void wdTable::FormatCell(const vb::Variant& IndexKey, int32_t Cell, std::optiona
     if (auto v = Converted(Alignment, &vb::Variant::ToInteger)) c->Alignment = *v;
     if (Image && images_) SetImage(*c, Image->Text());
     if (auto v = Converted(Text, &vb::Variant::ToString)) c->Text = *v;
-    if (auto v = Converted(FontSize, &vb::Variant::ToDouble)) c->FontSize = *v;
+    if (auto v = Converted(FontSize, &vb::Variant::ToDouble)) c->FontSize = static_cast<float>(*v);
     if (auto v = Converted(FontBold, &vb::Variant::ToBool)) c->Bold = *v;
     if (auto v = Converted(FontItalic, &vb::Variant::ToBool)) c->Italic = *v;
     if (auto v = Converted(FontUnderline, &vb::Variant::ToBool)) c->Underline = *v;
@@ -574,7 +606,7 @@ void wdTable::PaintCell(_clsDC& dc, int32_t row, int32_t c, int32_t left, forms:
             fore = forms::vbButtonText;
         dc.TextColor(fore);
         // A size the font refuses leaves the previous one, as the font object reports it.
-        listscroll::PassOver([&] { cellFont.Size(static_cast<float>(cell.FontSize)); });
+        listscroll::PassOver([&] { cellFont.Size(cell.FontSize); });
         cellFont.Bold(cell.Bold);
         cellFont.Italic(cell.Italic);
         cellFont.Underline(cell.Underline);
@@ -583,12 +615,13 @@ void wdTable::PaintCell(_clsDC& dc, int32_t row, int32_t c, int32_t left, forms:
                       ToVB(cellFont.Underline()), ToVB(cellFont.Strikethrough()));
         // A left-aligned text after the image has that much less room: its
         // box ends where the cell does.
-        const int32_t shift = cell.Alignment == AlignLeft && cell.ImageIndex > 0 ? kImageWidth : 0;
+        const CellImageKey* image = ImageOf(cell);
+        const int32_t shift = cell.Alignment == AlignLeft && image ? kImageWidth : 0;
         dc.DrawText(left + kTextInset + shift, kTextTop, cell.Width - 2 * kTextInset - shift, rowHeight_, cell.Text,
                     cell.Alignment);
-        if (cell.ImageIndex > 0 && images_) {
+        if (image && images_) {
             const int32_t square = marked ? (hasFocus_ ? forms::vbHighlight : forms::vbButtonFace) : cell.BackColor;
-            images_->DrawImage(cell.ImageIndex, dc.hDC(), left, kImageTop, square, clsImages::kDrawOnBackground);
+            images_->DrawImage(image->Index, dc.hDC(), left, kImageTop, square, clsImages::kDrawOnBackground);
         }
         dc.TextColor(textColor_);
     }

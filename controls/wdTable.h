@@ -165,21 +165,30 @@ protected:
     void UserControl_Terminate() override;
 
 private:
+    // A cell keeps inline only what every cell has; a filled table holds
+    // thousands of them, and each byte more is fresh memory faulted in on a
+    // screen's first load. Short texts live in the string itself; an image
+    // is a number in the table's list of the keys its cells were given; a
+    // tag, which few cells have, is held apart.
     struct Cell {
-        int32_t Width = 0;
-        int32_t ImageIndex = 0;
-        std::string ImageKey;
-        std::string Tag;
         std::string Text;
-        int16_t Alignment = AlignLeft;
+        std::unique_ptr<std::string> Tag;
+        int32_t Width = 0;
         int32_t BackColor = 0;
         int32_t ForeColor = 0;
-        double FontSize = 0;
-        bool Bold = false;
-        bool Italic = false;
-        bool Underline = false;
-        bool Strike = false;
-        bool Selectable = false;
+        float FontSize = 0;
+        uint16_t Image = 0;  // 1-based in images_ of the table; 0: none
+        int16_t Alignment = AlignLeft;
+        bool Bold : 1 = false;
+        bool Italic : 1 = false;
+        bool Underline : 1 = false;
+        bool Strike : 1 = false;
+        bool Selectable : 1 = false;
+    };
+    // An image key as a cell was given it, with where the library had it then.
+    struct CellImageKey {
+        std::string Key;
+        int32_t Index = 0;
     };
     struct Row {
         std::string Key;
@@ -197,9 +206,13 @@ private:
     Row* RowOf(const vb::Variant& IndexKey);
     const Row* RowOf(const vb::Variant& IndexKey) const;
     Cell NewCell(int32_t Width, int32_t BackColor, int32_t ForeColor) const;
+    // A cell with another's colours, font and selectability, without its text,
+    // image or tag.
+    static Cell LookOf(const Cell& from, int32_t Width);
     // Appends the cell to the row and widens the row and the table by it.
     Cell& AppendCell(Row& row, Cell cell);
     void SetImage(Cell& cell, const std::string& Key);
+    const CellImageKey* ImageOf(const Cell& cell) const;
     Cell* CellOf(const vb::Variant& IndexKey, int32_t cell);
     const Cell* CellOf(const vb::Variant& IndexKey, int32_t cell) const;
     bool RowSelectable(int32_t row) const;
@@ -257,6 +270,8 @@ private:
     int32_t textColor_ = 0;  // RGB
     std::shared_ptr<clsImages> images_;
     ImageLookup imageLookup_;
+    // The image keys cells were given, each once (a table shows a handful).
+    std::vector<CellImageKey> cellImages_;
     // The first row of each compared key form, and the last key looked up
     // with its row: a fill addresses one row many times in a row.
     std::unordered_map<std::string, int32_t> firstRowOf_;

@@ -515,6 +515,74 @@ TEST_F(TableCells, ARowAddedWholeLooksAsOneFormattedCellByCell) {
     EXPECT_EQ(tbl.CellImage(2, 2), "") << "an image the library does not know is not taken";
 }
 
+// Each cell keeps its own text, tag, image key as it was spelt, alignment
+// and colour, whatever its neighbours hold, through rows deleted before it
+// and a table cleared and filled again.
+TEST_F(TableCells, EachCellReadsBackWhatItWasGiven) {
+    struct CellCase {
+        std::string text;
+        std::string tag;
+        std::string image;  // as given; "" for none
+        int16_t alignment;
+        int32_t foreColor;
+        std::string imageRead;  // what CellImage answers
+    };
+    const std::string longText(40, 'w');
+    const std::vector<std::vector<CellCase>> rows{
+        {{"1", "", "sysLock", wdTable::AlignCenter, kBlue, "sysLock"},
+         {longText, "first tag", "SYSLOCK", wdTable::AlignLeft, kGreen, "SYSLOCK"},
+         {"", "", "", wdTable::AlignRight, kBlue, ""}},
+        {{"Ann", longText, "sysAdmin", 7, kGreen, "sysAdmin"},
+         {"Bob", "", "noSuchImage", wdTable::AlignLeft, kBlue, ""},
+         {"", "only a tag", "sysLock", wdTable::AlignCenter, kYellow, "sysLock"}},
+    };
+    const auto fill = [&] {
+        tbl.Clear();
+        tbl.AddRow("gone");
+        tbl.AddCell("gone", 10);
+        tbl.FormatCell("gone", 1, {}, "sysAdmin", "gone");
+        tbl.CellTag("gone", 1, "gone");
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const std::string key = "key" + std::to_string(r);
+            tbl.AddRow(key, true);
+            for (size_t i = 0; i < rows[r].size(); ++i) {
+                const auto& c = rows[r][i];
+                const auto cell = static_cast<int32_t>(i + 1);
+                tbl.AddCell(key, 40, forms::vbWindowBackground, c.foreColor);
+                std::optional<vb::Variant> image;
+                if (!c.image.empty()) image = vb::Variant(c.image);
+                tbl.FormatCell(key, cell, vb::Variant(c.alignment), image, vb::Variant(c.text));
+                tbl.CellTag(key, cell, c.tag);
+            }
+        }
+        tbl.DeleteRow("gone");
+    };
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("fill " + std::to_string(round));
+        fill();
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const vb::Variant key("key" + std::to_string(r));
+            ASSERT_EQ(tbl.CellCount(key), static_cast<int32_t>(rows[r].size()));
+            for (size_t i = 0; i < rows[r].size(); ++i) {
+                const auto& c = rows[r][i];
+                const auto cell = static_cast<int32_t>(i + 1);
+                SCOPED_TRACE("row " + std::to_string(r) + " cell " + std::to_string(cell));
+                EXPECT_EQ(tbl.CellText(key, cell), c.text);
+                EXPECT_EQ(tbl.CellTag(key, cell), c.tag);
+                EXPECT_EQ(tbl.CellImage(key, cell), c.imageRead);
+                EXPECT_EQ(tbl.CellAlignment(key, cell), c.alignment);
+                EXPECT_EQ(tbl.CellForeColor(key, cell), c.foreColor);
+            }
+        }
+    }
+    // A tag written again replaces the one before; an emptied one reads empty.
+    tbl.CellTag("key0", 2, "second tag");
+    EXPECT_EQ(tbl.CellTag("key0", 2), "second tag");
+    tbl.CellTag("key0", 2, "");
+    EXPECT_EQ(tbl.CellTag("key0", 2), "");
+    EXPECT_EQ(tbl.CellTag("key1", 1), longText);
+}
+
 TEST_F(TableCells, SavedSettingsAndRefusedRowHeight) {
     EXPECT_TRUE(tbl.SaveProperties().Names().empty());
     tbl.FreezeWidth(3);
