@@ -575,12 +575,52 @@ TEST_F(TableCells, EachCellReadsBackWhatItWasGiven) {
             }
         }
     }
+    // Texts written again, longer and shorter, leave the other cells' texts.
+    std::vector<std::string> now{rows[0][0].text, rows[0][1].text, rows[0][2].text};
+    const std::vector<std::string> rewrites{"xy", "", "a longer text than any before it", "z", longText + longText,
+                                            "q"};
+    for (size_t i = 0; i < rewrites.size(); ++i) {
+        const std::string& text = rewrites[i];
+        const int32_t cell = i % 3 == 2 ? 3 : 2;
+        tbl.FormatCell("key0", cell, {}, {}, text);
+        now[static_cast<size_t>(cell - 1)] = text;
+        for (int32_t c = 1; c <= 3; ++c) EXPECT_EQ(tbl.CellText("key0", c), now[static_cast<size_t>(c - 1)]) << c;
+    }
+    // A colour given one cell is that cell's alone.
+    tbl.CellForeColor("key0", 1, kYellow);
+    EXPECT_EQ(tbl.CellForeColor("key0", 1), kYellow);
+    EXPECT_EQ(tbl.CellForeColor("key0", 3), kBlue);
     // A tag written again replaces the one before; an emptied one reads empty.
     tbl.CellTag("key0", 2, "second tag");
     EXPECT_EQ(tbl.CellTag("key0", 2), "second tag");
     tbl.CellTag("key0", 2, "");
     EXPECT_EQ(tbl.CellTag("key0", 2), "");
     EXPECT_EQ(tbl.CellTag("key1", 1), longText);
+}
+
+// A font given one cell changes that cell alone: its neighbours of the same
+// look paint as they did.
+TEST_F(TableCells, AFontGivenOneCellLeavesItsNeighbours) {
+    constexpr int kWidth = 50;
+    tbl.AddRow("x");
+    for (int c = 1; c <= 3; ++c) {
+        tbl.AddCell("x", kWidth, forms::vbWindowBackground, kBlue);
+        tbl.FormatCell("x", c, {}, {}, "WWW");
+    }
+    const auto pixels = [&](int cell) {
+        std::vector<uint32_t> seen;
+        for (int y = 0; y < 18; ++y)
+            for (int x = 0; x < kWidth; ++x) seen.push_back(gdi::GetPixel(dc(), (cell - 1) * kWidth + x, y));
+        return seen;
+    };
+    const auto plain = pixels(1);
+    tbl.FormatCell("x", 2, {}, {}, {}, {}, true);
+    EXPECT_TRUE(pixels(1) == plain);
+    EXPECT_TRUE(pixels(3) == plain);
+    EXPECT_FALSE(pixels(2) == plain) << "the bold cell";
+    tbl.FormatCell("x", 3, {}, {}, {}, 14);
+    EXPECT_TRUE(pixels(1) == plain);
+    EXPECT_FALSE(pixels(3) == plain) << "the larger cell";
 }
 
 TEST_F(TableCells, SavedSettingsAndRefusedRowHeight) {
