@@ -52,7 +52,8 @@ int32_t wdTable::ReturnIndex(const std::string& Key) const {
 
 void wdTable::IndexRows() {
     firstRowOf_.clear();
-    for (size_t i = 0; i < rows_.size(); ++i) firstRowOf_.try_emplace(rows_[i].LookupKey, static_cast<int32_t>(i + 1));
+    for (size_t i = 0; i < rows_.size(); ++i)
+        firstRowOf_.try_emplace(LookupForm(rows_[i].Key), static_cast<int32_t>(i + 1));
     ForgetLastKey();
 }
 
@@ -126,7 +127,6 @@ bool wdTable::CellSelectable(int32_t row, int32_t cell) const {
 void wdTable::AddRow(const std::string& Key, bool Selectable) {
     Row row;
     row.Key = Key;
-    row.LookupKey = LookupForm(Key);
     row.Selectable = Selectable;
     // Rows tend to share a shape: room for as many cells and as much text
     // as the row before.
@@ -134,7 +134,7 @@ void wdTable::AddRow(const std::string& Key, bool Selectable) {
         row.Cells.reserve(rows_.back().Cells.size());
         row.Texts.reserve(rows_.back().Texts.size());
     }
-    firstRowOf_.try_emplace(row.LookupKey, RowCount() + 1);
+    firstRowOf_.try_emplace(LookupForm(Key), RowCount() + 1);
     rows_.push_back(std::move(row));
     ForgetLastKey();
     // A fill with repainting off fits the bars once, when it is turned back on.
@@ -302,11 +302,19 @@ void wdTable::SelectRow(const vb::Variant& KeyIndex) {
 
 std::string wdTable::RowTag(const std::string& Key) const {
     const int32_t r = ReturnIndex(Key);
-    return r ? rows_[static_cast<size_t>(r - 1)].Tag : std::string();
+    if (!r) return {};
+    const auto& tag = rows_[static_cast<size_t>(r - 1)].Tag;
+    return tag ? *tag : std::string();
 }
 
 void wdTable::RowTag(const std::string& Key, const std::string& NewValue) {
-    if (const int32_t r = ReturnIndex(Key)) rows_[static_cast<size_t>(r - 1)].Tag = NewValue;
+    const int32_t r = ReturnIndex(Key);
+    if (!r) return;
+    auto& tag = rows_[static_cast<size_t>(r - 1)].Tag;
+    if (tag)
+        *tag = NewValue;
+    else if (!NewValue.empty())
+        tag = std::make_unique<std::string>(NewValue);
 }
 
 int32_t wdTable::CellForeColor(const vb::Variant& IndexKey, int32_t Cell) const {

@@ -197,11 +197,11 @@ private:
         std::string Key;
         int32_t Index = 0;
     };
+    // Its key's compared form is firstRowOf_'s alone; a tag is held apart.
     struct Row {
         std::string Key;
-        std::string LookupKey;  // Key trimmed and upper-cased, what look-ups compare
+        std::unique_ptr<std::string> Tag;
         bool Selectable = false;
-        std::string Tag;
         int32_t Width = 0;
         std::vector<Cell> Cells;
         // The cells' texts one after another; a text made longer than it was
