@@ -52,7 +52,8 @@ int32_t wdTable::ReturnIndex(const std::string& Key) const {
 
 void wdTable::IndexRows() {
     firstRowOf_.clear();
-    for (size_t i = 0; i < rows_.size(); ++i) firstRowOf_.try_emplace(rows_[i].LookupKey, static_cast<int32_t>(i + 1));
+    for (size_t i = 0; i < rows_.size(); ++i)
+        firstRowOf_.try_emplace(LookupForm(rows_[i].Key), static_cast<int32_t>(i + 1));
     ForgetLastKey();
 }
 
@@ -106,6 +107,11 @@ const wdTable::Cell* wdTable::CellOf(const vb::Variant& IndexKey, int32_t cell) 
     return &row->Cells[static_cast<size_t>(cell - 1)];
 }
 
+wdTable::Cell* wdTable::CellIn(Row* row, int32_t cell) {
+    if (!row || cell < 1 || cell > static_cast<int32_t>(row->Cells.size())) return nullptr;
+    return &row->Cells[static_cast<size_t>(cell - 1)];
+}
+
 bool wdTable::RowSelectable(int32_t row) const {
     return row >= 1 && row <= RowCount() && rows_[static_cast<size_t>(row - 1)].Selectable;
 }
@@ -121,11 +127,14 @@ bool wdTable::CellSelectable(int32_t row, int32_t cell) const {
 void wdTable::AddRow(const std::string& Key, bool Selectable) {
     Row row;
     row.Key = Key;
-    row.LookupKey = LookupForm(Key);
     row.Selectable = Selectable;
-    // Rows tend to share a shape: room for as many cells as the row before.
-    if (!rows_.empty()) row.Cells.reserve(rows_.back().Cells.size());
-    firstRowOf_.try_emplace(row.LookupKey, RowCount() + 1);
+    // Rows tend to share a shape: room for as many cells and as much text
+    // as the row before.
+    if (!rows_.empty()) {
+        row.Cells.reserve(rows_.back().Cells.size());
+        row.Texts.reserve(rows_.back().Texts.size());
+    }
+    firstRowOf_.try_emplace(LookupForm(Key), RowCount() + 1);
     rows_.push_back(std::move(row));
     ForgetLastKey();
     // A fill with repainting off fits the bars once, when it is turned back on.
@@ -133,17 +142,52 @@ void wdTable::AddRow(const std::string& Key, bool Selectable) {
 }
 
 // A cell in the table's font, without text or image, not selectable.
-wdTable::Cell wdTable::NewCell(int32_t Width, int32_t BackColor, int32_t ForeColor) const {
+wdTable::Cell wdTable::NewCell(int32_t Width, int32_t BackColor, int32_t ForeColor) {
+    CellLook look;
+    look.BackColor = modBase::TranslateColor(BackColor);
+    look.ForeColor = modBase::TranslateColor(ForeColor);
+    look.FontSize = Font().Size();
+    look.Bold = Font().Bold();
+    look.Italic = Font().Italic();
+    look.Underline = Font().Underline();
+    look.Strike = Font().Strikethrough();
     Cell cell;
     cell.Width = Width;
-    cell.BackColor = modBase::TranslateColor(BackColor);
-    cell.ForeColor = modBase::TranslateColor(ForeColor);
-    cell.FontSize = Font().Size();
-    cell.Bold = Font().Bold();
-    cell.Italic = Font().Italic();
-    cell.Underline = Font().Underline();
-    cell.Strike = Font().Strikethrough();
+    cell.Look = LookNumber(look);
     return cell;
+}
+
+// The latest looks first: a fill gives run after run of cells one look.
+uint32_t wdTable::LookNumber(const CellLook& look) {
+    for (size_t i = looks_.size(); i-- > 0;)
+        if (looks_[i] == look) return static_cast<uint32_t>(i);
+    looks_.push_back(look);
+    return static_cast<uint32_t>(looks_.size() - 1);
+}
+
+// A text no longer than the cell's takes its place; a longer one goes to the
+// end of the row's buffer, which is written afresh, every text in cell order,
+// once the texts no cell reads take more room than the ones they do.
+void wdTable::SetText(Row& row, Cell& cell, std::string_view text) {
+    if (text.size() <= cell.TextSize) {
+        row.Texts.replace(cell.TextAt, text.size(), text);
+        cell.TextSize = static_cast<uint32_t>(text.size());
+        return;
+    }
+    cell.TextAt = static_cast<uint32_t>(row.Texts.size());
+    cell.TextSize = static_cast<uint32_t>(text.size());
+    row.Texts.append(text);
+    size_t read = 0;
+    for (const Cell& c : row.Cells) read += c.TextSize;
+    if (row.Texts.size() <= 2 * read) return;
+    std::string texts;
+    texts.reserve(read);
+    for (Cell& c : row.Cells) {
+        const auto at = static_cast<uint32_t>(texts.size());
+        texts.append(TextOf(row, c));
+        c.TextAt = at;
+    }
+    row.Texts = std::move(texts);
 }
 
 wdTable::Cell& wdTable::AppendCell(Row& row, Cell cell) {
@@ -155,10 +199,23 @@ wdTable::Cell& wdTable::AppendCell(Row& row, Cell cell) {
 // Only a key the image library knows is taken.
 void wdTable::SetImage(Cell& cell, const std::string& Key) {
     if (!images_) return;
-    if (const int32_t index = imageLookup_.IndexOf(Key)) {
-        cell.ImageIndex = index;
-        cell.ImageKey = Key;
+    const int32_t index = imageLookup_.IndexOf(Key);
+    if (!index) return;
+    const auto known = std::find_if(cellImages_.begin(), cellImages_.end(),
+                                    [&](const CellImageKey& k) { return k.Index == index && k.Key == Key; });
+    if (known != cellImages_.end()) {
+        cell.Image = static_cast<uint16_t>(known - cellImages_.begin() + 1);
+        return;
     }
+    // Every spelling of every image would fit many times over; past that
+    // the cell keeps the image it had, as for a key the library lacks.
+    if (cellImages_.size() >= UINT16_MAX) return;
+    cellImages_.push_back({Key, index});
+    cell.Image = static_cast<uint16_t>(cellImages_.size());
+}
+
+const wdTable::CellImageKey* wdTable::ImageOf(const Cell& cell) const {
+    return cell.Image ? &cellImages_[cell.Image - 1] : nullptr;
 }
 
 void wdTable::AddCell(const vb::Variant& IndexKey, int32_t Width, int32_t BackColor, int32_t ForeColor,
@@ -173,14 +230,18 @@ void wdTable::AddCell(const vb::Variant& IndexKey, int32_t Width, int32_t BackCo
 void wdTable::AddFilledRow(const std::string& Key, Selecting Selection, const std::vector<CellFill>& Cells) {
     AddRow(Key, Selection == Selecting::Allowed);
     Row& row = rows_.back();
-    const Cell blank = NewCell(0, forms::vbWindowBackground, forms::vbWindowText);
+    const uint32_t look = NewCell(0, forms::vbWindowBackground, forms::vbWindowText).Look;
     row.Cells.reserve(Cells.size());
+    size_t textBytes = 0;
+    for (const auto& fill : Cells) textBytes += fill.Text.size();
+    row.Texts.reserve(textBytes);
     for (const auto& fill : Cells) {
-        Cell filled = blank;
-        filled.Width = fill.Width;
-        Cell& cell = AppendCell(row, std::move(filled));
+        Cell added;
+        added.Width = fill.Width;
+        added.Look = look;
+        Cell& cell = AppendCell(row, std::move(added));
         cell.Alignment = fill.Alignment;
-        cell.Text = fill.Text;
+        SetText(row, cell, fill.Text);
         if (!fill.Image.empty()) SetImage(cell, std::string(fill.Image));
     }
     if (!Cells.empty()) RepaintIfAuto();
@@ -208,6 +269,8 @@ void wdTable::DeleteRow(const vb::Variant& IndexKey) {
 void wdTable::Clear() {
     currentRow_ = 0;
     rows_.clear();
+    cellImages_.clear();
+    looks_.clear();
     IndexRows();
     tableWidth_ = 0;
     if (!autoRefresh_) return;
@@ -239,37 +302,53 @@ void wdTable::SelectRow(const vb::Variant& KeyIndex) {
 
 std::string wdTable::RowTag(const std::string& Key) const {
     const int32_t r = ReturnIndex(Key);
-    return r ? rows_[static_cast<size_t>(r - 1)].Tag : std::string();
+    if (!r) return {};
+    const auto& tag = rows_[static_cast<size_t>(r - 1)].Tag;
+    return tag ? *tag : std::string();
 }
 
 void wdTable::RowTag(const std::string& Key, const std::string& NewValue) {
-    if (const int32_t r = ReturnIndex(Key)) rows_[static_cast<size_t>(r - 1)].Tag = NewValue;
+    const int32_t r = ReturnIndex(Key);
+    if (!r) return;
+    auto& tag = rows_[static_cast<size_t>(r - 1)].Tag;
+    if (tag)
+        *tag = NewValue;
+    else if (!NewValue.empty())
+        tag = std::make_unique<std::string>(NewValue);
 }
 
 int32_t wdTable::CellForeColor(const vb::Variant& IndexKey, int32_t Cell) const {
     const auto* c = CellOf(IndexKey, Cell);
-    return c ? c->ForeColor : 0;
+    return c ? LookOf(*c).ForeColor : 0;
 }
 
 void wdTable::CellForeColor(const vb::Variant& IndexKey, int32_t Cell, int32_t NewValue) {
     auto* c = CellOf(IndexKey, Cell);
     if (!c) return;
-    c->ForeColor = NewValue;
+    CellLook look = LookOf(*c);
+    look.ForeColor = NewValue;
+    c->Look = LookNumber(look);
     RepaintIfAuto();
 }
 
 std::string wdTable::CellTag(const vb::Variant& IndexKey, int32_t Cell) const {
     const auto* c = CellOf(IndexKey, Cell);
-    return c ? c->Tag : std::string();
+    return c && c->Tag ? *c->Tag : std::string();
 }
 
 void wdTable::CellTag(const vb::Variant& IndexKey, int32_t Cell, const std::string& NewValue) {
-    if (auto* c = CellOf(IndexKey, Cell)) c->Tag = NewValue;
+    auto* c = CellOf(IndexKey, Cell);
+    if (!c) return;
+    if (c->Tag)
+        *c->Tag = NewValue;
+    else if (!NewValue.empty())
+        c->Tag = std::make_unique<std::string>(NewValue);
 }
 
 std::string wdTable::CellText(const vb::Variant& IndexKey, int32_t Cell) const {
-    const auto* c = CellOf(IndexKey, Cell);
-    return c ? c->Text : std::string();
+    const Row* row = RowOf(IndexKey);
+    const auto* c = CellIn(const_cast<Row*>(row), Cell);
+    return c ? std::string(TextOf(*row, *c)) : std::string();
 }
 
 int32_t wdTable::CellCount(const vb::Variant& IndexKey) const {
@@ -279,7 +358,8 @@ int32_t wdTable::CellCount(const vb::Variant& IndexKey) const {
 
 std::string wdTable::CellImage(const vb::Variant& IndexKey, int32_t Cell) const {
     const auto* c = CellOf(IndexKey, Cell);
-    return c ? c->ImageKey : std::string();
+    const CellImageKey* image = c ? ImageOf(*c) : nullptr;
+    return image ? image->Key : std::string();
 }
 
 int32_t wdTable::CellAlignment(const vb::Variant& IndexKey, int32_t Cell) const {
@@ -292,16 +372,19 @@ void wdTable::FormatCell(const vb::Variant& IndexKey, int32_t Cell, std::optiona
                          std::optional<vb::Variant> FontSize, std::optional<vb::Variant> FontBold,
                          std::optional<vb::Variant> FontItalic, std::optional<vb::Variant> FontUnderline,
                          std::optional<vb::Variant> FontStrike) {
-    auto* c = CellOf(IndexKey, Cell);
+    Row* row = RowOf(IndexKey);
+    auto* c = CellIn(row, Cell);
     if (!c) return;
     if (auto v = Converted(Alignment, &vb::Variant::ToInteger)) c->Alignment = *v;
     if (Image && images_) SetImage(*c, Image->Text());
-    if (auto v = Converted(Text, &vb::Variant::ToString)) c->Text = *v;
-    if (auto v = Converted(FontSize, &vb::Variant::ToDouble)) c->FontSize = *v;
-    if (auto v = Converted(FontBold, &vb::Variant::ToBool)) c->Bold = *v;
-    if (auto v = Converted(FontItalic, &vb::Variant::ToBool)) c->Italic = *v;
-    if (auto v = Converted(FontUnderline, &vb::Variant::ToBool)) c->Underline = *v;
-    if (auto v = Converted(FontStrike, &vb::Variant::ToBool)) c->Strike = *v;
+    if (auto v = Converted(Text, &vb::Variant::ToString)) SetText(*row, *c, *v);
+    CellLook look = LookOf(*c);
+    if (auto v = Converted(FontSize, &vb::Variant::ToDouble)) look.FontSize = static_cast<float>(*v);
+    if (auto v = Converted(FontBold, &vb::Variant::ToBool)) look.Bold = *v;
+    if (auto v = Converted(FontItalic, &vb::Variant::ToBool)) look.Italic = *v;
+    if (auto v = Converted(FontUnderline, &vb::Variant::ToBool)) look.Underline = *v;
+    if (auto v = Converted(FontStrike, &vb::Variant::ToBool)) look.Strike = *v;
+    if (!(look == LookOf(*c))) c->Look = LookNumber(look);
     RepaintIfAuto();
 }
 
@@ -555,40 +638,43 @@ void wdTable::ResetFont() {
 }
 
 void wdTable::PaintCell(_clsDC& dc, int32_t row, int32_t c, int32_t left, forms::Font& cellFont) {
-    const Cell& cell = rows_[static_cast<size_t>(row - 1)].Cells[static_cast<size_t>(c - 1)];
+    const Row& line = rows_[static_cast<size_t>(row - 1)];
+    const Cell& cell = line.Cells[static_cast<size_t>(c - 1)];
+    const CellLook& look = LookOf(cell);
     const bool currentRow = row == currentRow_;
     const bool marked = currentRow && (!cellsSelectable_ || c == currentCell_);
     const bool isCurrentCell = currentRow && cellsSelectable_ && c == currentCell_;
     // With no current row the first cell shows where the focus is.
     const bool focusCell = isCurrentCell || (cellsSelectable_ && currentRow_ == 0 && row == 1 && c == 1);
     if (!marked) {
-        if (cell.BackColor != backColor_) dc.DrawFill(left, 0, cell.Width, rowHeight_, cell.BackColor);
+        if (look.BackColor != backColor_) dc.DrawFill(left, 0, cell.Width, rowHeight_, look.BackColor);
     } else if (isCurrentCell && (hasFocus_ || !hideSelection_)) {
         dc.DrawFill(left, 0, cell.Width, rowHeight_, hasFocus_ ? forms::vbHighlight : forms::vbButtonFace);
     }
-    if (!cell.Text.empty()) {
-        int32_t fore = cell.ForeColor;
+    if (cell.TextSize > 0) {
+        int32_t fore = look.ForeColor;
         if (marked && hasFocus_)
             fore = forms::vbHighlightText;
         else if (marked && !hideSelection_)
             fore = forms::vbButtonText;
         dc.TextColor(fore);
         // A size the font refuses leaves the previous one, as the font object reports it.
-        listscroll::PassOver([&] { cellFont.Size(static_cast<float>(cell.FontSize)); });
-        cellFont.Bold(cell.Bold);
-        cellFont.Italic(cell.Italic);
-        cellFont.Underline(cell.Underline);
-        cellFont.Strikethrough(cell.Strike);
+        listscroll::PassOver([&] { cellFont.Size(look.FontSize); });
+        cellFont.Bold(look.Bold);
+        cellFont.Italic(look.Italic);
+        cellFont.Underline(look.Underline);
+        cellFont.Strikethrough(look.Strike);
         dc.ChangeFont(cellFont.Name(), cellFont.Size(), ToVB(cellFont.Bold()), ToVB(cellFont.Italic()),
                       ToVB(cellFont.Underline()), ToVB(cellFont.Strikethrough()));
         // A left-aligned text after the image has that much less room: its
         // box ends where the cell does.
-        const int32_t shift = cell.Alignment == AlignLeft && cell.ImageIndex > 0 ? kImageWidth : 0;
-        dc.DrawText(left + kTextInset + shift, kTextTop, cell.Width - 2 * kTextInset - shift, rowHeight_, cell.Text,
-                    cell.Alignment);
-        if (cell.ImageIndex > 0 && images_) {
-            const int32_t square = marked ? (hasFocus_ ? forms::vbHighlight : forms::vbButtonFace) : cell.BackColor;
-            images_->DrawImage(cell.ImageIndex, dc.hDC(), left, kImageTop, square, clsImages::kDrawOnBackground);
+        const CellImageKey* image = ImageOf(cell);
+        const int32_t shift = cell.Alignment == AlignLeft && image ? kImageWidth : 0;
+        dc.DrawText(left + kTextInset + shift, kTextTop, cell.Width - 2 * kTextInset - shift, rowHeight_,
+                    std::string(TextOf(line, cell)), cell.Alignment);
+        if (image && images_) {
+            const int32_t square = marked ? (hasFocus_ ? forms::vbHighlight : forms::vbButtonFace) : look.BackColor;
+            images_->DrawImage(image->Index, dc.hDC(), left, kImageTop, square, clsImages::kDrawOnBackground);
         }
         dc.TextColor(textColor_);
     }

@@ -165,29 +165,49 @@ protected:
     void UserControl_Terminate() override;
 
 private:
+    // A cell keeps inline only what every cell has; a filled table holds
+    // thousands of them, and each byte more is fresh memory faulted in on a
+    // screen's first load. Its text lies in its row's one text buffer; its
+    // colours and font are a number in the table's list of the looks its
+    // cells have (a table shows a handful); its image a number in the list
+    // of the keys its cells were given; a tag, which few cells have, is held
+    // apart.
     struct Cell {
+        std::unique_ptr<std::string> Tag;
+        uint32_t TextAt = 0;  // in the row's Texts
+        uint32_t TextSize = 0;
         int32_t Width = 0;
-        int32_t ImageIndex = 0;
-        std::string ImageKey;
-        std::string Tag;
-        std::string Text;
+        uint32_t Look = 0;   // in looks_
+        uint16_t Image = 0;  // 1-based in cellImages_; 0: none
         int16_t Alignment = AlignLeft;
+        bool Selectable = false;
+    };
+    struct CellLook {
         int32_t BackColor = 0;
         int32_t ForeColor = 0;
-        double FontSize = 0;
+        float FontSize = 0;
         bool Bold = false;
         bool Italic = false;
         bool Underline = false;
         bool Strike = false;
-        bool Selectable = false;
+        bool operator==(const CellLook&) const = default;
     };
+    // An image key as a cell was given it, with where the library had it then.
+    struct CellImageKey {
+        std::string Key;
+        int32_t Index = 0;
+    };
+    // Its key's compared form is firstRowOf_'s alone; a tag is held apart.
     struct Row {
         std::string Key;
-        std::string LookupKey;  // Key trimmed and upper-cased, what look-ups compare
+        std::unique_ptr<std::string> Tag;
         bool Selectable = false;
-        std::string Tag;
         int32_t Width = 0;
         std::vector<Cell> Cells;
+        // The cells' texts one after another; a text made longer than it was
+        // goes to the end, and the buffer is written afresh once what no
+        // cell reads outgrows what they do.
+        std::string Texts;
     };
 
     // Look-ups.
@@ -196,12 +216,21 @@ private:
     int32_t Resolve(const vb::Variant& IndexKey) const;
     Row* RowOf(const vb::Variant& IndexKey);
     const Row* RowOf(const vb::Variant& IndexKey) const;
-    Cell NewCell(int32_t Width, int32_t BackColor, int32_t ForeColor) const;
+    Cell NewCell(int32_t Width, int32_t BackColor, int32_t ForeColor);
+    // The number of the look in looks_, added when new.
+    uint32_t LookNumber(const CellLook& look);
+    const CellLook& LookOf(const Cell& cell) const { return looks_[cell.Look]; }
+    static std::string_view TextOf(const Row& row, const Cell& cell) {
+        return std::string_view(row.Texts).substr(cell.TextAt, cell.TextSize);
+    }
+    static void SetText(Row& row, Cell& cell, std::string_view text);
     // Appends the cell to the row and widens the row and the table by it.
     Cell& AppendCell(Row& row, Cell cell);
     void SetImage(Cell& cell, const std::string& Key);
+    const CellImageKey* ImageOf(const Cell& cell) const;
     Cell* CellOf(const vb::Variant& IndexKey, int32_t cell);
     const Cell* CellOf(const vb::Variant& IndexKey, int32_t cell) const;
+    static Cell* CellIn(Row* row, int32_t cell);
     bool RowSelectable(int32_t row) const;
     bool CellSelectable(int32_t row, int32_t cell) const;
 
@@ -257,6 +286,9 @@ private:
     int32_t textColor_ = 0;  // RGB
     std::shared_ptr<clsImages> images_;
     ImageLookup imageLookup_;
+    // The image keys cells were given, each once (a table shows a handful).
+    std::vector<CellImageKey> cellImages_;
+    std::vector<CellLook> looks_;
     // The first row of each compared key form, and the last key looked up
     // with its row: a fill addresses one row many times in a row.
     std::unordered_map<std::string, int32_t> firstRowOf_;

@@ -4,10 +4,13 @@
 #include "screens/StandingsTables.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <stdexcept>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -81,8 +84,8 @@ struct StandingColumns {
     }
     // Rank, member, trail, points (with ranks) and games, as the week-shaped
     // tables begin their rows.
-    void RankedTexts(const dao::QueryRow& row, int32_t rankRead, bool useRanking,
-                     std::vector<std::string>& texts) const {
+    template <class Texts>
+    void RankedTexts(const dao::QueryRow& row, int32_t rankRead, bool useRanking, Texts& texts) const {
         texts.push_back(std::to_string(rankRead));
         texts.push_back(vb::Trim(row.Text(member)));
         texts.push_back(vb::Trim(row.Text(trail)));
@@ -93,11 +96,49 @@ struct StandingColumns {
     int32_t rank, member, trail, pointsWon, pointsLost, pointsPerc, gamesWon, gamesLost, gamesPerc, security, memID;
 };
 
+// A row's texts end to end in one string: a thousand members' rows held
+// until they are sorted take one block of memory each, not one per text.
+class RowTexts {
+public:
+    void push_back(std::string_view text) {
+        if (count_ == ends_.size()) throw std::length_error("a standings row has more texts than columns");
+        chars_.append(text);
+        ends_[count_++] = static_cast<uint32_t>(chars_.size());
+    }
+    size_t size() const { return count_; }
+    std::string_view operator[](size_t i) const {
+        const uint32_t from = i ? ends_[i - 1] : 0;
+        return std::string_view(chars_).substr(from, ends_[i] - from);
+    }
+
+private:
+    static constexpr size_t kMostTexts = 8;  // the widest standings table has seven columns
+    std::string chars_;
+    std::array<uint32_t, kMostTexts> ends_{};
+    uint8_t count_ = 0;
+};
+
+// One cell per column, Texts in column order; cells without a text keep the
+// plain look, and the image goes with its cell's text.
+template <class Texts>
+void AddMemberCells(wdTable& Table, const std::string& Key, const Columns& Cols, const Texts& texts,
+                    int32_t ImageColumn, const std::string& Image) {
+    std::vector<wdTable::CellFill> cells(Cols.size());
+    for (size_t i = 0; i < Cols.size(); ++i) {
+        cells[i].Width = Cols[i].Width;
+        if (i >= texts.size()) continue;
+        cells[i].Alignment = Cols[i].Alignment;
+        cells[i].Text = texts[i];
+        if (static_cast<int32_t>(i + 1) == ImageColumn) cells[i].Image = Image;
+    }
+    Table.AddFilledRow(Key, wdTable::Selecting::Allowed, cells);
+}
+
 // A member's row as read, before the table gets it: its image needs the
 // last row's rank, and its place the rank and the name as stored.
 struct StandingRow {
     std::string key;
-    std::vector<std::string> texts;
+    RowTexts texts;
     int32_t rank = 0;
     int32_t security = 0;
     bool named = false;
@@ -150,7 +191,6 @@ void FillStandingRows(wdTable& table, const Columns& cols, const std::string& sq
         r.rank = row.Whole(at->rank);
         r.named = !row.IsNull(at->member);
         if (r.named) r.name = row.Text(at->member);
-        r.texts.reserve(cols.size());
         texts(row, *at, *extra, r);
         r.security = row.Whole(at->security);
         r.key = keyPrefix + std::to_string(row.Whole(at->memID));
@@ -164,9 +204,9 @@ void FillStandingRows(wdTable& table, const Columns& cols, const std::string& sq
                      [](const StandingRow* a, const StandingRow* b) { return RanksBefore(*a, *b); });
     const int32_t lastRank = order.back()->rank;
     for (const StandingRow* r : order)
-        AddMemberRow(table, r->key, cols, r->texts, imageColumn,
-                     images == Images::ByRank ? RankImage(r->rank, lastRank, r->security)
-                                              : modBase::SecurityImageKey(r->security));
+        AddMemberCells(table, r->key, cols, r->texts, imageColumn,
+                       images == Images::ByRank ? RankImage(r->rank, lastRank, r->security)
+                                                : modBase::SecurityImageKey(r->security));
 }
 
 struct WeekColumnsRead {
@@ -282,16 +322,7 @@ void StartTable(wdTable& Table, const Columns& Cols, int32_t HeaderBackColor) {
 
 void AddMemberRow(wdTable& Table, const std::string& Key, const Columns& Cols, const std::vector<std::string>& Texts,
                   int32_t ImageColumn, const std::string& Image) {
-    // Cells without a text keep the plain look; the image goes with its cell's text.
-    std::vector<wdTable::CellFill> cells(Cols.size());
-    for (size_t i = 0; i < Cols.size(); ++i) {
-        cells[i].Width = Cols[i].Width;
-        if (i >= Texts.size()) continue;
-        cells[i].Alignment = Cols[i].Alignment;
-        cells[i].Text = Texts[i];
-        if (static_cast<int32_t>(i + 1) == ImageColumn) cells[i].Image = Image;
-    }
-    Table.AddFilledRow(Key, wdTable::Selecting::Allowed, cells);
+    AddMemberCells(Table, Key, Cols, Texts, ImageColumn, Image);
 }
 
 // ---- cell texts ----

@@ -13,9 +13,9 @@
 #include <unordered_map>
 
 #include "platform/gdi/GdiTable.h"
+#include "platform/gdi/SparePixels.h"
 #include "platform/win/HandleTable.h"
 #include "platform/win/Host.h"
-#include "platform/win/SpareImages.h"
 
 namespace gdi {
 namespace detail {
@@ -372,20 +372,16 @@ int GetDeviceCaps(HDC hdc, int index) {
 
 namespace {
 
-// Colour bitmaps lately deleted, kept for the next bitmap of their size: a
-// control that draws through a surface of its own size makes and deletes one
-// at every paint.
+// The memory of colour bitmaps lately deleted, kept for the next bitmaps that
+// fit in it: a control that draws through a surface of its own size makes
+// and deletes one at every paint, and each screen's controls have sizes of
+// their own. Never destroyed: an image may outlive every other static.
 constexpr size_t kSpareBitmaps = 16;
-constexpr qsizetype kSpareBitmapBytes = 16 << 20;
+constexpr size_t kSpareBitmapBytes = 16 << 20;
 
-win::SpareImages& SpareBitmaps() {
-    static win::SpareImages spare(kSpareBitmaps, kSpareBitmapBytes);
-    return spare;
-}
-
-void KeepBitmap(ObjectRecord& rec) {
-    auto* bmp = std::get_if<BitmapObj>(&rec.object);
-    if (bmp && !bmp->mono) SpareBitmaps().Keep(std::move(bmp->image));
+SparePixels& SpareBitmaps() {
+    static auto* spare = new SparePixels(kSpareBitmaps, kSpareBitmapBytes);
+    return *spare;
 }
 
 }  // namespace
@@ -393,6 +389,7 @@ void KeepBitmap(ObjectRecord& rec) {
 HBITMAP CreateCompatibleBitmap(HDC hdc, int32_t width, int32_t height) {
     if (!FindDc(hdc) || width <= 0 || height <= 0) return 0;
     QImage img = SpareBitmaps().Take(QSize(width, height));
+    if (img.isNull()) return 0;
     img.fill(Qt::black);
     return Add(BitmapObj{std::move(img), false});
 }
@@ -481,7 +478,6 @@ BOOL DeleteObject(HGDIOBJ obj) {
     if (!rec) return FALSE;
     if (rec->stock) return TRUE;
     if (rec->selections > 0) return FALSE;
-    KeepBitmap(*rec);
     T().objects.Erase(obj);
     return TRUE;
 }

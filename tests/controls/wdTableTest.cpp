@@ -515,6 +515,114 @@ TEST_F(TableCells, ARowAddedWholeLooksAsOneFormattedCellByCell) {
     EXPECT_EQ(tbl.CellImage(2, 2), "") << "an image the library does not know is not taken";
 }
 
+// Each cell keeps its own text, tag, image key as it was spelt, alignment
+// and colour, whatever its neighbours hold, through rows deleted before it
+// and a table cleared and filled again.
+TEST_F(TableCells, EachCellReadsBackWhatItWasGiven) {
+    struct CellCase {
+        std::string text;
+        std::string tag;
+        std::string image;  // as given; "" for none
+        int16_t alignment;
+        int32_t foreColor;
+        std::string imageRead;  // what CellImage answers
+    };
+    const std::string longText(40, 'w');
+    const std::vector<std::vector<CellCase>> rows{
+        {{"1", "", "sysLock", wdTable::AlignCenter, kBlue, "sysLock"},
+         {longText, "first tag", "SYSLOCK", wdTable::AlignLeft, kGreen, "SYSLOCK"},
+         {"", "", "", wdTable::AlignRight, kBlue, ""}},
+        {{"Ann", longText, "sysAdmin", 7, kGreen, "sysAdmin"},
+         {"Bob", "", "noSuchImage", wdTable::AlignLeft, kBlue, ""},
+         {"", "only a tag", "sysLock", wdTable::AlignCenter, kYellow, "sysLock"}},
+    };
+    const auto fill = [&] {
+        tbl.Clear();
+        tbl.AddRow("gone");
+        tbl.AddCell("gone", 10);
+        tbl.FormatCell("gone", 1, {}, "sysAdmin", "gone");
+        tbl.CellTag("gone", 1, "gone");
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const std::string key = "key" + std::to_string(r);
+            tbl.AddRow(key, true);
+            for (size_t i = 0; i < rows[r].size(); ++i) {
+                const auto& c = rows[r][i];
+                const auto cell = static_cast<int32_t>(i + 1);
+                tbl.AddCell(key, 40, forms::vbWindowBackground, c.foreColor);
+                std::optional<vb::Variant> image;
+                if (!c.image.empty()) image = vb::Variant(c.image);
+                tbl.FormatCell(key, cell, vb::Variant(c.alignment), image, vb::Variant(c.text));
+                tbl.CellTag(key, cell, c.tag);
+            }
+        }
+        tbl.DeleteRow("gone");
+    };
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("fill " + std::to_string(round));
+        fill();
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const vb::Variant key("key" + std::to_string(r));
+            ASSERT_EQ(tbl.CellCount(key), static_cast<int32_t>(rows[r].size()));
+            for (size_t i = 0; i < rows[r].size(); ++i) {
+                const auto& c = rows[r][i];
+                const auto cell = static_cast<int32_t>(i + 1);
+                SCOPED_TRACE("row " + std::to_string(r) + " cell " + std::to_string(cell));
+                EXPECT_EQ(tbl.CellText(key, cell), c.text);
+                EXPECT_EQ(tbl.CellTag(key, cell), c.tag);
+                EXPECT_EQ(tbl.CellImage(key, cell), c.imageRead);
+                EXPECT_EQ(tbl.CellAlignment(key, cell), c.alignment);
+                EXPECT_EQ(tbl.CellForeColor(key, cell), c.foreColor);
+            }
+        }
+    }
+    // Texts written again, longer and shorter, leave the other cells' texts.
+    std::vector<std::string> now{rows[0][0].text, rows[0][1].text, rows[0][2].text};
+    const std::vector<std::string> rewrites{"xy", "", "a longer text than any before it", "z", longText + longText,
+                                            "q"};
+    for (size_t i = 0; i < rewrites.size(); ++i) {
+        const std::string& text = rewrites[i];
+        const int32_t cell = i % 3 == 2 ? 3 : 2;
+        tbl.FormatCell("key0", cell, {}, {}, text);
+        now[static_cast<size_t>(cell - 1)] = text;
+        for (int32_t c = 1; c <= 3; ++c) EXPECT_EQ(tbl.CellText("key0", c), now[static_cast<size_t>(c - 1)]) << c;
+    }
+    // A colour given one cell is that cell's alone.
+    tbl.CellForeColor("key0", 1, kYellow);
+    EXPECT_EQ(tbl.CellForeColor("key0", 1), kYellow);
+    EXPECT_EQ(tbl.CellForeColor("key0", 3), kBlue);
+    // A tag written again replaces the one before; an emptied one reads empty.
+    tbl.CellTag("key0", 2, "second tag");
+    EXPECT_EQ(tbl.CellTag("key0", 2), "second tag");
+    tbl.CellTag("key0", 2, "");
+    EXPECT_EQ(tbl.CellTag("key0", 2), "");
+    EXPECT_EQ(tbl.CellTag("key1", 1), longText);
+}
+
+// A font given one cell changes that cell alone: its neighbours of the same
+// look paint as they did.
+TEST_F(TableCells, AFontGivenOneCellLeavesItsNeighbours) {
+    constexpr int kWidth = 50;
+    tbl.AddRow("x");
+    for (int c = 1; c <= 3; ++c) {
+        tbl.AddCell("x", kWidth, forms::vbWindowBackground, kBlue);
+        tbl.FormatCell("x", c, {}, {}, "WWW");
+    }
+    const auto pixels = [&](int cell) {
+        std::vector<uint32_t> seen;
+        for (int y = 0; y < 18; ++y)
+            for (int x = 0; x < kWidth; ++x) seen.push_back(gdi::GetPixel(dc(), (cell - 1) * kWidth + x, y));
+        return seen;
+    };
+    const auto plain = pixels(1);
+    tbl.FormatCell("x", 2, {}, {}, {}, {}, true);
+    EXPECT_TRUE(pixels(1) == plain);
+    EXPECT_TRUE(pixels(3) == plain);
+    EXPECT_FALSE(pixels(2) == plain) << "the bold cell";
+    tbl.FormatCell("x", 3, {}, {}, {}, 14);
+    EXPECT_TRUE(pixels(1) == plain);
+    EXPECT_FALSE(pixels(3) == plain) << "the larger cell";
+}
+
 TEST_F(TableCells, SavedSettingsAndRefusedRowHeight) {
     EXPECT_TRUE(tbl.SaveProperties().Names().empty());
     tbl.FreezeWidth(3);

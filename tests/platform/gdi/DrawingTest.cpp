@@ -382,3 +382,69 @@ TEST(Objects, ABitmapOfADeletedOnesSizeReusesItsMemoryAndStartsBlack) {
     DeleteObject(again);
     DeleteDC(dc);
 }
+
+// A smaller bitmap made after a larger one was deleted draws on the larger
+// one's memory, yet is its own size in every way a caller sees: its
+// measurements, its pixels (black, none past its edges) and what a copy of
+// it writes. Memory an image still shares with a copy of it is never lent.
+TEST(Objects, ABitmapOnALargerOnesMemoryIsItsOwnSize) {
+    struct Case {
+        int deletedW, deletedH, w, h;
+        bool sameMemory;
+    };
+    const Case cases[] = {
+        {37, 23, 37, 23, true},
+        {64, 48, 63, 47, true},
+        {40, 30, 40, 1, false},  // a sliver would hold a block thirty times its size
+        {20, 10, 40, 30, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.deletedW) + "x" + std::to_string(c.deletedH) + " then " + std::to_string(c.w) +
+                     "x" + std::to_string(c.h));
+        const uchar* used = nullptr;
+        {
+            Surface s(c.deletedW, c.deletedH, kRed);
+            used = BitmapImage(s.bitmap)->constBits();
+        }
+        const HDC dc = CreateCompatibleDC(0);
+        const HBITMAP made = CreateCompatibleBitmap(dc, c.w, c.h);
+        const HGDIOBJ old = SelectObject(dc, made);
+        EXPECT_EQ(BitmapImage(made)->constBits() == used, c.sameMemory);
+        BITMAP bm{};
+        ASSERT_GT(GetObjectA(made, sizeof bm, &bm), 0);
+        EXPECT_EQ(std::pair(bm.bmWidth, bm.bmHeight), std::pair(c.w, c.h));
+        EXPECT_EQ(GetDeviceCaps(dc, HORZRES), c.w);
+        EXPECT_EQ(GetDeviceCaps(dc, VERTRES), c.h);
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{c.w - 1, c.h - 1}, std::pair{c.w / 2, c.h / 2}})
+            EXPECT_EQ(GetPixel(dc, x, y), kBlack) << x << "," << y;
+        EXPECT_EQ(GetPixel(dc, c.w, 0), CLR_INVALID);
+        EXPECT_EQ(GetPixel(dc, 0, c.h), CLR_INVALID);
+        // Copied whole onto a white target larger than the deleted bitmap:
+        // black exactly over its own size.
+        Surface target(c.deletedW + c.w + 2, c.deletedH + c.h + 2, kWhite);
+        BitBlt(target.dc, 1, 1, c.deletedW + c.w, c.deletedH + c.h, dc, 0, 0, SRCCOPY);
+        int black = 0;
+        for (int y = 0; y < c.deletedH + c.h + 2; ++y)
+            for (int x = 0; x < c.deletedW + c.w + 2; ++x) black += target.at(x, y) == kBlack;
+        EXPECT_EQ(black, c.w * c.h);
+        EXPECT_EQ(target.at(1, 1), kBlack);
+        EXPECT_EQ(target.at(c.w, c.h), kBlack);
+        EXPECT_EQ(target.at(c.w + 1, c.h), kWhite);
+        SelectObject(dc, old);
+        DeleteObject(made);
+        DeleteDC(dc);
+    }
+
+    // A copy of a deleted bitmap's image keeps its pixels: its memory is
+    // not drawn on again while the copy lives.
+    QImage kept;
+    const uchar* shared = nullptr;
+    {
+        Surface s(16, 16, kGreen);
+        kept = *BitmapImage(s.bitmap);
+        shared = kept.constBits();
+    }
+    Surface next(16, 16, kBlue);
+    EXPECT_NE(BitmapImage(next.bitmap)->constBits(), shared);
+    EXPECT_EQ(kept.pixel(8, 8), qRgb(0, 255, 0));
+}
