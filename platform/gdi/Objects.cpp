@@ -13,9 +13,9 @@
 #include <unordered_map>
 
 #include "platform/gdi/GdiTable.h"
-#include "platform/gdi/SparePixels.h"
 #include "platform/win/HandleTable.h"
 #include "platform/win/Host.h"
+#include "platform/win/SparePixels.h"
 
 namespace gdi {
 namespace detail {
@@ -379,8 +379,8 @@ namespace {
 constexpr size_t kSpareBitmaps = 16;
 constexpr size_t kSpareBitmapBytes = 16 << 20;
 
-SparePixels& SpareBitmaps() {
-    static auto* spare = new SparePixels(kSpareBitmaps, kSpareBitmapBytes);
+win::SparePixels& SpareBitmaps() {
+    static auto* spare = new win::SparePixels(kSpareBitmaps, kSpareBitmapBytes);
     return *spare;
 }
 

@@ -18,7 +18,7 @@
 
 #include "platform/vb/Ascii.h"
 #include "platform/win/HandleTable.h"
-#include "platform/win/SpareImages.h"
+#include "platform/win/SparePixels.h"
 #include "platform/win/TestHooks.h"
 #include "platform/win/WindowTable.h"
 
@@ -87,21 +87,18 @@ WindowRecord& NewRecord() {
 
 namespace {
 
-// Backing images of closed windows, kept for the next window of the same
-// size: a sheet opened again and again draws on memory already in use.
+// The memory of closed windows' backings, kept for the next backings that
+// fit in it: a sheet opened again and again draws on memory already in use.
+// A window of no size yet gets an image of its own: its pixel is nothing to
+// keep. Never destroyed: a backing may outlive every other static.
 constexpr size_t kSpareImages = 16;
-constexpr qsizetype kSpareBytes = 32 << 20;
+constexpr size_t kSpareBytes = 32 << 20;
 
-SpareImages& Spare() {
-    static SpareImages spare(kSpareImages, kSpareBytes);
-    return spare;
+QImage TakeSpare(QSize size) {
+    static auto* spare = new SparePixels(kSpareImages, kSpareBytes);
+    if (size == QSize(1, 1)) return QImage(size, QImage::Format_RGB32);
+    return spare->Take(size);
 }
-
-void KeepSpare(QImage&& image) {
-    if (image.size() != QSize(1, 1)) Spare().Keep(std::move(image));
-}
-
-QImage TakeSpare(QSize size) { return Spare().Take(size); }
 
 }  // namespace
 
@@ -110,7 +107,6 @@ void Erase(HWND hWnd) {
     auto* found = Find(hWnd);
     if (!found) return;
     auto& rec = *found;
-    KeepSpare(std::move(rec.backing));
     if (rec.bridge) {
         // The bridge may be on the stack (a procedure destroyed its own window).
         if (rec.widget) rec.widget->removeEventFilter(rec.bridge.get());

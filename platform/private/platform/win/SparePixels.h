@@ -1,9 +1,10 @@
 #pragma once
-// Internal: the pixel memory of colour bitmaps. A bitmap's image draws on a
-// block of memory that goes back here when the last copy of the image goes,
-// and the next bitmap that fits in a kept block draws on it: fresh pages
-// from the system each cost a fault on their first touch, and a screen's
-// first paint makes surfaces of sizes the process has not made before.
+// Internal: the pixel memory of images drawn on again and again (a window's
+// backing, a colour bitmap). An image draws on a block of memory that goes
+// back here when the last copy of the image goes, and the next image that
+// fits in a kept block draws on it: fresh pages from the system each cost a
+// fault on their first touch, and a screen's first paint makes surfaces of
+// sizes the process has not made before.
 // Bounded by count and bytes, the oldest block going first.
 #include <QImage>
 #include <QSize>
@@ -12,7 +13,7 @@
 #include <mutex>
 #include <vector>
 
-namespace gdi::detail {
+namespace win {
 
 class SparePixels {
 public:
@@ -41,4 +42,4 @@ private:
     std::vector<std::unique_ptr<Block>> kept_;  // oldest first
 };
 
-}  // namespace gdi::detail
+}  // namespace win

@@ -1,9 +1,9 @@
-#include "platform/gdi/SparePixels.h"
+#include "platform/win/SparePixels.h"
 
 #include <algorithm>
 #include <cstdint>
 
-namespace gdi::detail {
+namespace win {
 
 namespace {
 constexpr size_t kBytesPerPixel = 4;
@@ -52,4 +52,4 @@ void SparePixels::Keep(std::unique_ptr<Block> block) {
     }
 }
 
-}  // namespace gdi::detail
+}  // namespace win
