@@ -4,6 +4,7 @@
 #include "controls/wdIcons.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "controls/ListScrollRule.h"
 #include "core/clsImages.h"
@@ -90,6 +91,7 @@ void wdIcons::UserControl_ExitFocus() {
 
 void wdIcons::UserControl_Terminate() {
     cards_.clear();
+    cells_.clear();
     IndexChanged();
     template_.clear();
     ReleaseSurfaces();
@@ -184,7 +186,16 @@ void wdIcons::AddCell(const std::string& CellKey, int32_t Left, int32_t Top, int
     template_.push_back(c);
     const int32_t shift = gap_ > 0 ? gap_ : 0;
     templateSurface_->DrawFill(Left + shift, Top + shift, Right - Left, Bottom - Top, c.backColor);
-    for (auto& card : cards_) card.cells.push_back(NewCell());
+    if (cards_.empty()) return;
+    // The cards' cells are laid out one card after another: each card
+    // gains its new cell at the end of its own.
+    const size_t before = template_.size() - 1;
+    std::deque<CardCell> cells;
+    for (size_t card = 0; card < cards_.size(); ++card) {
+        for (size_t cell = 0; cell < before; ++cell) cells.push_back(std::move(cells_[card * before + cell]));
+        cells.push_back(NewCell());
+    }
+    cells_ = std::move(cells);
 }
 
 void wdIcons::AddCellLine(const std::string& CellKey, int32_t Color, int32_t DrawStyle) {
@@ -232,7 +243,8 @@ wdIcons::CardCell wdIcons::NewCell() const {
 int32_t wdIcons::FoldedPosition(const std::string& folded) const {
     if (indexStale_) {
         keyIndex_.clear();
-        for (size_t i = 0; i < cards_.size(); ++i) keyIndex_.emplace(cards_[i].folded, static_cast<int32_t>(i + 1));
+        for (size_t i = 0; i < cards_.size(); ++i)
+            keyIndex_.emplace(vb::UCase(cards_[i].key), static_cast<int32_t>(i + 1));
         indexStale_ = false;
     }
     const auto found = keyIndex_.find(folded);
@@ -270,14 +282,20 @@ int32_t wdIcons::Resolve(const vb::Variant& KeyIndex) const {
     return FindExact(KeyIndex.Text());
 }
 
+int32_t wdIcons::ImageKeyNumber(const std::string& Image) {
+    for (size_t i = imageKeys_.size(); i > 0; --i)
+        if (imageKeys_[i - 1] == Image) return static_cast<int32_t>(i);
+    imageKeys_.push_back(Image);
+    return static_cast<int32_t>(imageKeys_.size());
+}
+
 void wdIcons::AddIcon(const std::string& Key) {
-    if (!frameSet_ || KeyExist(Key)) return;
-    Card card;
-    card.key = vb::Trim(Key);
-    card.folded = vb::UCase(card.key);
-    card.cells.assign(template_.size(), NewCell());
-    cards_.push_back(std::move(card));
-    if (!indexStale_) keyIndex_.emplace(cards_.back().folded, IconCount());
+    if (!frameSet_) return;
+    std::string folded = Folded(Key);
+    if (FoldedPosition(folded) > 0) return;
+    cards_.push_back(Card{vb::Trim(Key), {}});
+    cells_.insert(cells_.end(), template_.size(), NewCell());
+    if (!indexStale_) keyIndex_.emplace(std::move(folded), IconCount());
 }
 
 void wdIcons::FormatCell(const std::string& IconKey, const std::string& CellKey, std::optional<std::string> Text,
@@ -287,13 +305,13 @@ void wdIcons::FormatCell(const std::string& IconKey, const std::string& CellKey,
     const int32_t card = FindExact(vb::Trim(IconKey));
     const int32_t cell = FindCell(CellKey);
     if (card == 0 || cell == 0) return;
-    CardCell& c = cards_[static_cast<size_t>(card - 1)].cells[static_cast<size_t>(cell - 1)];
+    CardCell& c = CellOf(card, cell);
     if (Text) c.text = vb::Trim(*Text);
     if (Image && images_) {
         const int32_t position = ImagePosition(*Image);
         if (position > 0) {
             c.imagePosition = position;
-            c.imageKey = *Image;
+            c.imageKey = ImageKeyNumber(*Image);
         }
     }
     if (TextSize) c.textSize = *TextSize;
@@ -310,6 +328,8 @@ void wdIcons::DeleteIcon(const vb::Variant& KeyIndex) {
     if (i == 0) return;
     if (IconCount() == 1) return Clear();
     cards_.erase(cards_.begin() + (i - 1));
+    const auto first = cells_.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(i - 1) * template_.size());
+    cells_.erase(first, first + static_cast<std::ptrdiff_t>(template_.size()));
     IndexChanged();
     listscroll::PassOver([&] { Layout(); });
     if (i == current_) {
@@ -326,6 +346,8 @@ void wdIcons::Clear() {
     current_ = currentColumn_ = currentRow_ = 0;
     columns_ = rows_ = 0;
     cards_.clear();
+    cells_.clear();
+    imageKeys_.clear();
     keyIndex_.clear();
     indexStale_ = false;
     if (autoRefresh_) Resize();
@@ -350,18 +372,19 @@ void wdIcons::IconTag(const vb::Variant& KeyIndex, const std::string& NewTag) {
 
 std::string wdIcons::IconImage(const vb::Variant& KeyIndex, const std::string& CellKey) const {
     const int32_t i = Resolve(KeyIndex), c = FindCell(CellKey);
-    return i > 0 && c > 0 ? cards_[static_cast<size_t>(i - 1)].cells[static_cast<size_t>(c - 1)].imageKey
-                          : std::string();
+    if (i == 0 || c == 0) return std::string();
+    const int32_t image = CellOf(i, c).imageKey;
+    return image > 0 ? imageKeys_[static_cast<size_t>(image - 1)] : std::string();
 }
 
 std::string wdIcons::IconText(const vb::Variant& KeyIndex, const std::string& CellKey) const {
     const int32_t i = Resolve(KeyIndex), c = FindCell(CellKey);
-    return i > 0 && c > 0 ? cards_[static_cast<size_t>(i - 1)].cells[static_cast<size_t>(c - 1)].text : std::string();
+    return i > 0 && c > 0 ? CellOf(i, c).text : std::string();
 }
 
 bool wdIcons::IconBold(const vb::Variant& KeyIndex, const std::string& CellKey) const {
     const int32_t i = Resolve(KeyIndex), c = FindCell(CellKey);
-    return i > 0 && c > 0 && cards_[static_cast<size_t>(i - 1)].cells[static_cast<size_t>(c - 1)].bold;
+    return i > 0 && c > 0 && CellOf(i, c).bold;
 }
 
 std::string wdIcons::IconKey(int32_t Index) const {
@@ -520,13 +543,24 @@ void wdIcons::SortIcons(const std::string& Key, bool SortAscending) {
     const std::string currentKey = IconKey(current_);
     const int32_t cell = FindCell(Key);
     if (cell == 0) return;
-    std::vector<std::pair<std::string, Card>> keyed;
+    // Sorted as (text, old position) pairs; the cards and their cells then
+    // move to their new places together.
+    std::vector<std::pair<std::string, int32_t>> keyed;
     keyed.reserve(cards_.size());
-    for (auto& c : cards_) keyed.emplace_back(vb::UCase(c.cells[static_cast<size_t>(cell - 1)].text), std::move(c));
+    for (int32_t i = 1; i <= IconCount(); ++i) keyed.emplace_back(vb::UCase(CellOf(i, cell).text), i);
     std::stable_sort(keyed.begin(), keyed.end(), [SortAscending](const auto& a, const auto& b) {
         return SortAscending ? a.first < b.first : b.first < a.first;
     });
-    for (size_t i = 0; i < keyed.size(); ++i) cards_[i] = std::move(keyed[i].second);
+    const size_t stride = template_.size();
+    std::deque<Card> cards;
+    std::deque<CardCell> cells;
+    for (const auto& [text, from] : keyed) {
+        cards.push_back(std::move(cards_[static_cast<size_t>(from - 1)]));
+        const auto first = cells_.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(from - 1) * stride);
+        std::move(first, first + static_cast<std::ptrdiff_t>(stride), std::back_inserter(cells));
+    }
+    cards_ = std::move(cards);
+    cells_ = std::move(cells);
     IndexChanged();
     if (current_ > 0) current_ = FindExact(currentKey);
     if (autoRefresh_) PaintAll();

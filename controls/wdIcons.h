@@ -17,6 +17,7 @@
 // Sections of the implementation: wdIcons.cpp (frame, template, cards,
 // layout, selection, input) and wdIconsPaint.cpp (painting).
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -134,18 +135,22 @@ private:
         int16_t alignment = 0;
         bool highlight = false;
     };
+    // A view holds thousands of cards of a few cells each, filled in one go
+    // when a screen first shows: each cell keeps what differs from card to
+    // card, the image by its number among the view's image keys (a few
+    // logos shared by every card). Cards and cells lie in blocks that stay
+    // where they are as the view grows, so a fill touches the memory its
+    // cards need once and moves nothing to ever larger arrays.
     struct CardCell {
         std::string text;
-        std::string imageKey;
+        int32_t imageKey = 0;  // 1-based in imageKeys_, 0 for none
         int32_t imagePosition = 0;
         double textSize = 8;
         bool bold = false, italic = false, underline = false, strike = false;
     };
     struct Card {
         std::string key;
-        std::string folded;  // the key as KeyExist compares it
         std::string tag;
-        std::vector<CardCell> cells;
     };
     // What the work surface's font is, and what new cells start from.
     struct FontRecord {
@@ -165,6 +170,15 @@ private:
     void IndexChanged() { indexStale_ = true; }
     int32_t ImagePosition(const std::string& Image);
     CardCell NewCell() const;
+    // Card `card`'s cell `cell`, both 1-based; the cells of card i are
+    // cells_[(i - 1) * template_.size()] onwards.
+    CardCell& CellOf(int32_t card, int32_t cell) {
+        return cells_[static_cast<size_t>(card - 1) * template_.size() + static_cast<size_t>(cell - 1)];
+    }
+    const CardCell& CellOf(int32_t card, int32_t cell) const {
+        return cells_[static_cast<size_t>(card - 1) * template_.size() + static_cast<size_t>(cell - 1)];
+    }
+    int32_t ImageKeyNumber(const std::string& Image);
     void ReleaseSurfaces();
     void Layout();
     void LayoutIfStale();
@@ -189,7 +203,9 @@ private:
     int32_t TextColourOf(bool current, const TemplateCell& cell) const;
 
     std::vector<TemplateCell> template_;
-    std::vector<Card> cards_;
+    std::deque<Card> cards_;
+    std::deque<CardCell> cells_;
+    std::vector<std::string> imageKeys_;
     mutable std::unordered_map<std::string, int32_t> keyIndex_;
     mutable bool indexStale_ = false;
     int32_t width_ = 0, height_ = 0, gap_ = 0, direction_ = 0;

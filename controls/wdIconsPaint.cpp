@@ -100,10 +100,9 @@ void wdIcons::PaintCard(int32_t index, int32_t left, int32_t top) {
     templateSurface_->CopyPart(0, 0, w, h, work.hDC(), 0, 0);
     const bool current = index == current_;
     const int32_t shift = gap_ > 0 ? gap_ : 0;
-    const Card& card = cards_[static_cast<size_t>(index - 1)];
-    for (size_t c = 0; c < template_.size() && c < card.cells.size(); ++c) {
+    for (size_t c = 0; c < template_.size(); ++c) {
         const TemplateCell& t = template_[c];
-        const CardCell& cell = card.cells[c];
+        const CardCell& cell = CellOf(index, static_cast<int32_t>(c + 1));
         const int32_t l = t.left + shift, tp = t.top + shift, cw = t.right - t.left, ch = t.bottom - t.top;
         const bool marked = current && t.highlight;
         if (marked && focused_)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,60 @@ TEST_F(Cards, KeysFindCardsWhereTheyStandAfterDeletesSortsAndClears) {
     cards().AddIcon("key1");
     EXPECT_EQ(cards().IconCount(), 1);
     EXPECT_TRUE(cards().KeyExist("Key1"));
+}
+
+// A card's cells (text, image, font) go wherever the card goes: through a
+// delete before it, a sort and a cell added to the template after the cards,
+// each card still reads back its own, and images several cards share are
+// read back by each of them.
+TEST_F(Cards, EachCardKeepsItsOwnCellsThroughDeletesSortsAndANewCell) {
+    auto lib = std::make_shared<clsImages>();
+    l2test::AddSolidImage(*lib, "dbT1", 0x0000FF);
+    l2test::AddSolidImage(*lib, "dbT2", 0x00FF00);
+    cards().ImageClass(lib);
+    Fill(5);
+    struct Want {
+        const char* key;
+        const char* text;
+        const char* image;
+        bool bold;
+    };
+    const Want wants[] = {
+        {"key1", "echo", "dbT1", false},
+        {"key3", "alpha", "dbT2", true},
+        {"key4", "delta", "", false},
+        {"key5", "bravo", "dbT1", true},
+    };
+    cards().AutoRefresh(false);
+    for (const Want& w : wants) {
+        cards().FormatCell(w.key, "Text", w.text,
+                           std::string(w.image).empty() ? std::nullopt : std::optional<std::string>(w.image), {},
+                           w.bold);
+    }
+    cards().AutoRefresh(true);
+    const auto check = [&](const char* when) {
+        for (const Want& w : wants) {
+            EXPECT_EQ(cards().IconText(w.key, "text"), w.text) << when << " " << w.key;
+            EXPECT_EQ(cards().IconImage(w.key, "text"), w.image) << when << " " << w.key;
+            EXPECT_EQ(cards().IconBold(w.key, "text"), w.bold) << when << " " << w.key;
+            EXPECT_EQ(cards().IconText(w.key, "title"), std::string("Card ") + (w.key + 3)) << when << " " << w.key;
+        }
+    };
+    cards().DeleteIcon("key2");
+    check("after the delete");
+    cards().SortIcons("text");
+    EXPECT_EQ(cards().IconKey(1), "key3");
+    EXPECT_EQ(cards().IconKey(4), "key1");
+    check("after the sort");
+    cards().AddCell("Note", 0, 40, 186, 60);
+    cards().FormatCell("key4", "note", "late");
+    check("after a new cell");
+    EXPECT_EQ(cards().IconText("key4", "note"), "late");
+    EXPECT_EQ(cards().IconText("key5", "note"), "");
+    cards().AddIcon("key6");
+    EXPECT_EQ(cards().IconText("key6", "text"), "");
+    EXPECT_EQ(cards().IconText("key6", "note"), "");
+    check("after a new card");
 }
 
 TEST_F(Cards, MousePressesHitCardsInFillOrder) {
