@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include "core/modBase.h"
 #include "core/modBasePool.h"
@@ -128,18 +129,22 @@ void scrMembers::LoadMembers() {
     lstMembers.AddCell("keyFill", 1, 1, 199, 19, forms::vbWindowBackground, forms::vbWindowText, kAlignLeft, true);
     lstMembers.AddCell("keyLogo", 2, 2, 18, 18, forms::vbWindowBackground, forms::vbWindowText, kAlignLeft, true);
     lstMembers.AddCell("keyUser", 18, 3, 199, 18, forms::vbWindowBackground, forms::vbWindowText, kAlignLeft, true);
-    auto rs = modBase::OpenQuery(kMembersQuery);
+    // The rows go straight into the cards: a pool's thousands of members
+    // are not kept as a recordset's values first.
+    struct Columns {
+        int32_t memID, member, security, active;
+    };
+    std::optional<Columns> at;
     try {
-        for (; !rs->Eof(); rs->MoveNext()) {
-            const vb::Variant active = rs->Fields("Active").Value();
-            const vb::Variant level = rs->Fields("Security").Value();
-            const std::string image = !active.IsNull() && !active.ToBool()
+        modBase::Pool().ReadRows(kMembersQuery, [&](const dao::QueryRow& row) {
+            if (!at)
+                at = Columns{row.Ordinal("MemID"), row.Ordinal("Member"), row.Ordinal("Security"),
+                             row.Ordinal("Active")};
+            const std::string image = !row.IsNull(at->active) && row.Whole(at->active) == 0
                                           ? std::string("sysBlocked")
-                                          : modBase::SecurityImageKey(level.IsNull() ? 0 : level.ToLong());
-            const vb::Variant name = rs->Fields("Member").Value();
-            ShowCard(rs->Fields("MemID").Value().ToLong(), name.IsNull() ? std::string() : vb::Trim(name.Text()),
-                     image);
-        }
+                                          : modBase::SecurityImageKey(row.Whole(at->security));
+            ShowCard(row.Whole(at->memID), vb::Trim(row.Text(at->member)), image);
+        });
     } catch (...) {
         lstMembers.AutoRefresh(true);
         throw;
@@ -147,7 +152,6 @@ void scrMembers::LoadMembers() {
     lstMembers.AutoRefresh(true);
     SetSelectStatus("");
     ShowCount();
-    rs->Close();
 }
 
 void scrMembers::ShowCount() { SetCountStatus(lstMembers.IconCount(), "member", "members"); }

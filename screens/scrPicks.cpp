@@ -6,12 +6,15 @@
 #include <cmath>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "core/clsData.h"
 #include "core/modBase.h"
+#include "core/modBasePool.h"
 #include "core/modFile.h"
 #include "platform/dao/Dao.h"
+#include "platform/dao/Database.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Globals.h"
 #include "platform/vb/Conversion.h"
@@ -239,25 +242,29 @@ void scrPicks::FillMemberLists() {
         cell(kStatusCell, 1, 1, 17, 17);
         cell(kMemberCell, 17, 1, kCardWidth - 1, 17);
     }
+    // The rows go straight into the cards: a pool's thousands of members
+    // are not kept as a recordset's values first.
+    struct Columns {
+        int32_t picks, games, complete, member, memID, security;
+    };
+    std::optional<Columns> at;
     const clsData catalogue;
-    auto rs = modBase::OpenQuery(catalogue.qrySelectionStatus(WeekID()));
-    for (; !rs->Eof(); rs->MoveNext()) {
-        const vb::Variant picks = rs->Fields("NumSelections").Value();
-        const vb::Variant games = rs->Fields("NumGamesInList").Value();
-        const bool complete = rs->Fields("IsComplete").Value().ToBool();
-        const bool partial =
-            !picks.IsNull() && !games.IsNull() && picks.ToLong() > 0 && picks.ToLong() < games.ToLong();
-        const vb::Variant member = rs->Fields("Member").Value();
-        const std::string name = member.IsNull() ? std::string() : vb::Trim(member.Text());
-        const std::string key = CardKey(rs->Fields("MemID").Value().ToLong());
+    modBase::Pool().ReadRows(catalogue.qrySelectionStatus(WeekID()), [&](const dao::QueryRow& row) {
+        if (!at)
+            at = Columns{row.Ordinal("NumSelections"), row.Ordinal("NumGamesInList"), row.Ordinal("IsComplete"),
+                         row.Ordinal("Member"),        row.Ordinal("MemID"),          row.Ordinal("Security")};
+        const bool complete = row.Whole(at->complete) != 0;
+        const bool partial = !row.IsNull(at->picks) && !row.IsNull(at->games) && row.Whole(at->picks) > 0 &&
+                             row.Whole(at->picks) < row.Whole(at->games);
+        const std::string name = vb::Trim(row.Text(at->member));
+        const std::string key = CardKey(row.Whole(at->memID));
         wdIcons& list = complete ? lstComplete : lstOpen;
         list.AddIcon(key);
         list.IconTag(key, name);
         list.FormatCell(key, kStatusCell, std::string(), complete ? kCheckImage : kQuestionImage);
         list.FormatCell(key, kMemberCell, partial ? name + kPartialMark : name,
-                        modBase::SecurityImageKey(rs->Fields("Security").Value().ToLong()));
-    }
-    rs->Close();
+                        modBase::SecurityImageKey(row.Whole(at->security)));
+    });
     lstOpen.AutoRefresh(true);
     lstComplete.AutoRefresh(true);
 }
