@@ -95,21 +95,27 @@ const wdTable::Row* wdTable::RowOf(const vb::Variant& IndexKey) const {
     return r >= 1 && r <= RowCount() ? &rows_[static_cast<size_t>(r - 1)] : nullptr;
 }
 
-wdTable::Cell* wdTable::CellOf(const vb::Variant& IndexKey, int32_t cell) {
-    Row* row = RowOf(IndexKey);
-    if (!row || cell < 1 || cell > static_cast<int32_t>(row->Cells.size())) return nullptr;
-    return &row->Cells[static_cast<size_t>(cell - 1)];
-}
+wdTable::Cell* wdTable::CellOf(const vb::Variant& IndexKey, int32_t cell) { return CellIn(RowOf(IndexKey), cell); }
 
 const wdTable::Cell* wdTable::CellOf(const vb::Variant& IndexKey, int32_t cell) const {
-    const Row* row = RowOf(IndexKey);
-    if (!row || cell < 1 || cell > static_cast<int32_t>(row->Cells.size())) return nullptr;
-    return &row->Cells[static_cast<size_t>(cell - 1)];
+    return CellIn(RowOf(IndexKey), cell);
 }
 
 wdTable::Cell* wdTable::CellIn(Row* row, int32_t cell) {
+    return const_cast<Cell*>(CellIn(static_cast<const Row*>(row), cell));
+}
+
+const wdTable::Cell* wdTable::CellIn(const Row* row, int32_t cell) {
     if (!row || cell < 1 || cell > static_cast<int32_t>(row->Cells.size())) return nullptr;
     return &row->Cells[static_cast<size_t>(cell - 1)];
+}
+
+// A tag is held only once one is given: few rows and cells have one.
+void wdTable::SetTag(std::unique_ptr<std::string>& tag, const std::string& NewValue) {
+    if (tag)
+        *tag = NewValue;
+    else if (!NewValue.empty())
+        tag = std::make_unique<std::string>(NewValue);
 }
 
 bool wdTable::RowSelectable(int32_t row) const {
@@ -308,13 +314,7 @@ std::string wdTable::RowTag(const std::string& Key) const {
 }
 
 void wdTable::RowTag(const std::string& Key, const std::string& NewValue) {
-    const int32_t r = ReturnIndex(Key);
-    if (!r) return;
-    auto& tag = rows_[static_cast<size_t>(r - 1)].Tag;
-    if (tag)
-        *tag = NewValue;
-    else if (!NewValue.empty())
-        tag = std::make_unique<std::string>(NewValue);
+    if (const int32_t r = ReturnIndex(Key)) SetTag(rows_[static_cast<size_t>(r - 1)].Tag, NewValue);
 }
 
 int32_t wdTable::CellForeColor(const vb::Variant& IndexKey, int32_t Cell) const {
@@ -337,17 +337,12 @@ std::string wdTable::CellTag(const vb::Variant& IndexKey, int32_t Cell) const {
 }
 
 void wdTable::CellTag(const vb::Variant& IndexKey, int32_t Cell, const std::string& NewValue) {
-    auto* c = CellOf(IndexKey, Cell);
-    if (!c) return;
-    if (c->Tag)
-        *c->Tag = NewValue;
-    else if (!NewValue.empty())
-        c->Tag = std::make_unique<std::string>(NewValue);
+    if (auto* c = CellOf(IndexKey, Cell)) SetTag(c->Tag, NewValue);
 }
 
 std::string wdTable::CellText(const vb::Variant& IndexKey, int32_t Cell) const {
     const Row* row = RowOf(IndexKey);
-    const auto* c = CellIn(const_cast<Row*>(row), Cell);
+    const auto* c = CellIn(row, Cell);
     return c ? std::string(TextOf(*row, *c)) : std::string();
 }
 

@@ -231,6 +231,8 @@ private:
     Cell* CellOf(const vb::Variant& IndexKey, int32_t cell);
     const Cell* CellOf(const vb::Variant& IndexKey, int32_t cell) const;
     static Cell* CellIn(Row* row, int32_t cell);
+    static const Cell* CellIn(const Row* row, int32_t cell);
+    static void SetTag(std::unique_ptr<std::string>& tag, const std::string& NewValue);
     bool RowSelectable(int32_t row) const;
     bool CellSelectable(int32_t row, int32_t cell) const;
 
