@@ -65,6 +65,7 @@ void clsPoolWarmUp::Week(int32_t WeekID) {
 
 void clsPoolWarmUp::Stop() {
     Disarm();
+    memory_.reset();
     running_ = false;
     held_ = false;
 }
@@ -77,6 +78,8 @@ void clsPoolWarmUp::Begin() {
     planned_ = false;
     steps_.clear();
     next_ = 0;
+    memoryBytes_ = 0;
+    memory_.reset();
     span_ = kFirstRows;
     cost_ = {};
     running_ = true;
@@ -123,8 +126,11 @@ bool clsPoolWarmUp::RunSlice() {
         if (!planned_) {
             Plan(*db);
             planned_ = true;
-        } else if (ReadSlice(*db, steps_[next_])) {
-            ++next_;
+        } else if (next_ < steps_.size()) {
+            if (ReadSlice(*db, steps_[next_])) ++next_;
+        } else if (TouchSlice()) {
+            memory_.reset();
+            memoryBytes_ = 0;
         }
         Measured(threadMs() - start, lastRows_);
     } catch (const std::exception& e) {
@@ -141,9 +147,14 @@ bool clsPoolWarmUp::RunSlice() {
         Stop();
         return false;
     }
-    if (next_ < steps_.size()) return true;
+    if (next_ < steps_.size() || memoryBytes_ > 0) return true;
     running_ = false;
     return false;
+}
+
+bool clsPoolWarmUp::TouchSlice() {
+    if (!memory_) memory_ = std::make_unique<win::WarmMemory>(memoryBytes_);
+    return memory_->Touch(static_cast<uint64_t>(kSliceAimMs * kMicrosecondsPerMs));
 }
 
 // The rows the screens read first for the week: the members (and the index
@@ -154,6 +165,11 @@ bool clsPoolWarmUp::RunSlice() {
 void clsPoolWarmUp::Plan(dao::Database& db) {
     const std::optional<int32_t> previous = wholeReadOnce(
         db, "SELECT Max(WeekID) AS PreviousWeek FROM tblSchedule WHERE WeekID<" + dao::sql::Integer(week_) + ";");
+    // Members' keys are numbered mostly without gaps: the last one, read
+    // through the key, tells about how many there are.
+    const int64_t members =
+        std::max(0, wholeReadOnce(db, "SELECT Max(MemID) AS LastMember FROM tblMembers;").value_or(0));
+    memoryBytes_ = std::min(kMostMemory, kMemoryPerScreen + static_cast<size_t>(members) * kMemoryPerMember);
     const std::string week = weekFilter(week_);
     steps_ = {
         {"tblMembers", "MemID, Member, Security, Active, Mail, Notes, Winnings", "", "MemID"},

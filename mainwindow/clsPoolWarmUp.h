@@ -2,7 +2,11 @@
 // Reads, at idle, the pool rows the screens read first for the week shown
 // (the week's standings, running standings, picks and games, and the member
 // list), so that their pages are read from the file and decrypted before the
-// user's first click asks for them rather than during it.
+// user's first click asks for them rather than during it. Then it touches,
+// in slices too, as much fresh memory as a screen's first fill of the pool's
+// members takes, and hands it back to the allocator, which keeps it: a first
+// fill then lands on pages already touched, as a repeat does, where each
+// fresh page would cost it a page fault.
 //
 // Warming is only an optimisation. It starts a short while after the main
 // window has painted with the pool open, never before; it reads in slices,
@@ -19,6 +23,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/win/WarmMemory.h"
 
 namespace dao {
 class Database;
@@ -55,6 +61,12 @@ public:
     // The processor time a slice aims at; the rows per slice follow from the
     // last slice's time.
     static constexpr double kSliceAimMs = 3;
+    // The memory touched ahead of a screen's first fill: what the fullest
+    // screens' first fill takes, a little more than this for each member
+    // beside this for the screen, up to the most kept.
+    static constexpr size_t kMemoryPerMember = 1792;
+    static constexpr size_t kMemoryPerScreen = size_t{1} << 20;
+    static constexpr size_t kMostMemory = size_t{16} << 20;
     // A pool has just opened: nothing is read before the window next paints.
     void HoldUntilPainted();
     // The window has painted: a warm-up held for it starts shortly.
@@ -100,6 +112,8 @@ private:
     // Reads one slice of the current step; true when the step is done.
     bool ReadSlice(dao::Database& db, Step& step);
     void Measured(double ms, int32_t rows);
+    // Touches the next slice of memory; true once all of it is touched.
+    bool TouchSlice();
 
     Options options_;
     int32_t week_ = 0;
@@ -114,6 +128,10 @@ private:
     bool planned_ = false;
     std::vector<Step> steps_;
     size_t next_ = 0;
+    // The memory to touch once the rows are read (sized from the members'
+    // keys), and the memory being touched.
+    size_t memoryBytes_ = 0;
+    std::unique_ptr<win::WarmMemory> memory_;
     // The keys a slice reads, from the first one after the last read.
     int32_t span_ = 0;
     int32_t lastRows_ = 0;
