@@ -13,8 +13,8 @@
 // in a process of their own on the compiled file, as a user's program opens
 // it: the process that has just compiled a season runs the same loads, with
 // the same instructions, 1.3 to 1.9 times slower than a fresh one, a wait no
-// user has. That process runs the main window's warm-up of the week's rows
-// to its end before the first load, so that the first load is what a user's
+// user has. That process runs the main window's warm-up to its end once its
+// first form has shown, before the first load, so that the first load is what a user's
 // first click meets (the first click from the menu of a fresh main window
 // keeps verdicts of its own, the first opens'). It judges: at 1,000 members
 // every screen within one 16 ms frame, and from 1,000 to 5,000 members no
@@ -171,7 +171,14 @@ constexpr const char* kProgramsWay = "window";
 using tkbench::BenchPool;
 using Clock = std::chrono::steady_clock;
 
+void WarmUpAsTheWindowDoes(int32_t week);
+
+// The week the loads' process warms once its first form has shown (0: none).
+int32_t gWarmUpWeek = 0;
+
 // A screen on a shown form of its own, sited as the main window sites it.
+// The first form of the process warms the week's rows once it has shown, as
+// the main window does once it has painted.
 template <class Screen>
 struct OnForm {
     forms::Form host{"frmScreen"};
@@ -184,6 +191,7 @@ struct OnForm {
         host.Show();
         screen->Site();
         QApplication::processEvents();
+        if (gWarmUpWeek > 0) WarmUpAsTheWindowDoes(std::exchange(gWarmUpWeek, 0));
     }
     ~OnForm() {
         screen.reset();
@@ -469,7 +477,7 @@ int RunLoads(int argc, char** argv, const LoadPool& pool, const std::string& onl
     modBase::ProgramIniPath = pool.path + ".pkw.ini";
     modBase::WriteIniValue(modBase::PoolIni::Settings::LastMemberSelected, std::to_string(kChosenMember),
                            modBase::PoolIniPath);
-    WarmUpAsTheWindowDoes(pool.week);
+    gWarmUpWeek = pool.week;
     // The first fill of a table in this process is the standings' own.
     const std::vector<std::pair<std::string, std::function<void()>>> screens = {
         {"standings", [&] { LoadTimes<scrStandings>("standings", pool); }},
