@@ -34,8 +34,7 @@ TEST(WarmMemory, AFillAfterTheWarmMemoryWentBackTakesAlmostNoFreshPage) {
     auto warm = std::make_unique<win::WarmMemory>(kWarmed);
     ASSERT_EQ(warm->Bytes(), kWarmed);
     const long beforeTouch = threadFaults();
-    while (!warm->Touch(500)) {
-    }
+    while (!warm->Touch(500)) {}
     EXPECT_EQ(warm->Touched(), kWarmed);
     EXPECT_GE(threadFaults() - beforeTouch, static_cast<long>(kWarmed / kPage / 2))
         << "the warm memory was fresh and is touched now";
