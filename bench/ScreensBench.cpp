@@ -9,16 +9,18 @@
 // table in the process.
 //
 // Run without arguments, the program runs itself once per pool size (each a
-// process of its own), which builds and compiles the pool and runs the loads
-// in a process of their own on the compiled file, as a user's program opens
-// it: the process that has just compiled a season runs the same loads, with
-// the same instructions, 1.3 to 1.9 times slower than a fresh one, a wait no
-// user has. That process runs the main window's warm-up to its end once its
-// first form has shown, before the first load, so that the first load is what a user's
-// first click meets (the first click from the menu of a fresh main window
-// keeps verdicts of its own, the first opens'). It judges: at 1,000 members
-// every screen within one 16 ms frame, and from 1,000 to 5,000 members no
-// screen growing faster than the members (ratio 6 at most).
+// process of its own), which builds and compiles the pool and leaves a copy
+// of it; the loads then run in processes of their own on the compiled files,
+// as a user's program opens them, the two sizes taking turns over three
+// rounds (their ratio is taken in the same rounds): the process that has just
+// compiled a season runs the same loads, with the same instructions, 1.3 to
+// 1.9 times slower than a fresh one, a wait no user has. That process runs
+// the main window's warm-up to its end once its first form has shown, before
+// the first load, so that the first load is what a user's first click meets
+// (the first click from the menu of a fresh main window keeps verdicts of its
+// own, the first opens'). It judges: at 1,000 members every screen within one
+// 16 ms frame, and from 1,000 to 5,000 members no screen growing faster than
+// the members (ratio 6 at most).
 // "--members N --only <screen>" measures one screen alone;
 // "--members N --only copy-to=<file>" leaves a copy of the compiled pool and
 // prints its last week, for "--loads <file> <week> <members> [<screen>]" (the
@@ -142,6 +144,8 @@ constexpr double kFirstExtraFaultsPerMember = 1;
 constexpr const char* kBeforeWay = "before";
 // Fresh processes per screen and way: the figures are their medians.
 constexpr int kFirstOpenRounds = 5;
+// Rounds of the loads, each a process per pool size, the sizes in turn.
+constexpr int kLoadRounds = 3;
 // How long the warm-up may take before the click goes without it.
 constexpr int kWarmUpLimitMs = 10000;
 
@@ -521,7 +525,11 @@ bool PassOn(const std::string& command, const std::string& what) {
 // One pool size: the pool built and compiled in this process, then the loads
 // in a process of their own and the first opens in one each.
 // Only: one screen's name to measure it alone, a copy to leave, or empty for all.
-int RunSize(int argc, char** argv, int members, const std::string& only) {
+// Builds and compiles the pool of `members` and runs its first opens. Its
+// loads run in a process of their own at once, or, given `loadsPool`, are
+// left to the caller on a copy of the compiled pool there (its week printed
+// as the figure "loads-week").
+int RunSize(int argc, char** argv, int members, const std::string& only, const std::string& loadsPool) {
     QApplication app(argc, argv);
     tkbench::PrepareScreens();
     AnswerMessagesYes();
@@ -539,9 +547,16 @@ int RunSize(int argc, char** argv, int members, const std::string& only) {
         std::printf("week %d\n", week);
         return 0;
     }
-    const std::string loads = "'" + std::string(argv[0]) + "' --loads '" + pool.Path() + "' " + std::to_string(week) +
-                              " " + std::to_string(members) + (only.empty() ? "" : " " + only);
-    PassOn(loads, "the loads at " + std::to_string(members) + " members");
+    if (loadsPool.empty()) {
+        const std::string loads = "'" + std::string(argv[0]) + "' --loads '" + pool.Path() + "' " +
+                                  std::to_string(week) + " " + std::to_string(members) +
+                                  (only.empty() ? "" : " " + only);
+        PassOn(loads, "the loads at " + std::to_string(members) + " members");
+    } else {
+        std::filesystem::copy_file(pool.Path(), loadsPool, std::filesystem::copy_options::overwrite_existing);
+        std::printf("figure loads-week %d 0\n", week);
+        std::fflush(stdout);
+    }
     if (only.empty()) {
         // The first opens, one click each; the ways of making the screens
         // take turns, so that a machine's slower moments fall on each of
@@ -568,14 +583,13 @@ struct Figure {
     double worst = 0;
 };
 
-// Runs this program for one pool size and reads its figures; a figure
-// printed by several processes is the median of their firsts and of their
-// repeats' medians.
-std::map<std::string, Figure> Child(const char* self, int members) {
-    std::map<std::string, std::vector<Figure>> all;
-    const std::string command = std::string("'") + self + "' --members " + std::to_string(members);
+using FigureRuns = std::map<std::string, std::vector<Figure>>;
+
+// Runs a command and adds the figures it prints to `all`, passing its other
+// lines on.
+void ReadFigures(const std::string& command, const std::string& what, FigureRuns& all) {
     FILE* out = ::popen(command.c_str(), "r");
-    if (!out) return {};
+    if (!out) return;
     char line[512];
     while (std::fgets(line, sizeof line, out)) {
         char name[64];
@@ -586,7 +600,12 @@ std::map<std::string, Figure> Child(const char* self, int members) {
             std::fputs(line, stdout);
     }
     const int status = ::pclose(out);
-    if (status != 0) std::fprintf(stderr, "the %d-member run ended with status %d\n", members, status);
+    if (status != 0) std::fprintf(stderr, "%s ended with status %d\n", what.c_str(), status);
+}
+
+// A figure printed by several processes (or several times) is the median of
+// their firsts and of their repeats' medians.
+std::map<std::string, Figure> Medians(const FigureRuns& all) {
     std::map<std::string, Figure> figures;
     for (const auto& [name, runs] : all) {
         std::vector<double> firsts, medians;
@@ -598,6 +617,37 @@ std::map<std::string, Figure> Child(const char* self, int members) {
             Figure{tkbench::Median(firsts), tkbench::Median(medians), *std::max_element(firsts.begin(), firsts.end())};
     }
     return figures;
+}
+
+// Runs this program for one pool size (its first opens), leaving its
+// compiled pool at `loadsPool` for the loads, and reads its figures.
+FigureRuns Child(const char* self, int members, const std::filesystem::path& loadsPool) {
+    FigureRuns all;
+    ReadFigures(std::string("'") + self + "' --members " + std::to_string(members) + " --loads-pool '" +
+                    loadsPool.string() + "'",
+                "the " + std::to_string(members) + "-member run", all);
+    return all;
+}
+
+// The loads on both compiled pools, a process per pool size in each round,
+// the sizes taking turns: the ratio of the two is taken in the same rounds,
+// whatever the machine does between them.
+void LoadRounds(const char* self, const std::vector<std::pair<int, std::filesystem::path>>& pools,
+                std::vector<FigureRuns*> runs) {
+    std::vector<int> weeks;
+    for (size_t i = 0; i < pools.size(); ++i) {
+        const auto week = runs[i]->find("loads-week");
+        weeks.push_back(week == runs[i]->end() ? 0 : static_cast<int>(week->second.front().first));
+        runs[i]->erase("loads-week");
+    }
+    for (int round = 0; round < kLoadRounds; ++round) {
+        for (size_t i = 0; i < pools.size(); ++i) {
+            const auto& [members, path] = pools[i];
+            ReadFigures(std::string("'") + self + "' --loads '" + path.string() + "' " + std::to_string(weeks[i]) +
+                            " " + std::to_string(members),
+                        "the loads at " + std::to_string(members) + " members", *runs[i]);
+        }
+    }
 }
 
 }  // namespace
@@ -719,8 +769,11 @@ void FirstOpens(const std::map<std::string, Figure>& figures, int members, doubl
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    if (argc >= 3 && std::string(argv[1]) == "--members")
-        return RunSize(1, argv, std::atoi(argv[2]), argc == 5 && std::string(argv[3]) == "--only" ? argv[4] : "");
+    if (argc >= 3 && std::string(argv[1]) == "--members") {
+        const std::string option = argc == 5 ? argv[3] : "";
+        return RunSize(1, argv, std::atoi(argv[2]), option == "--only" ? argv[4] : "",
+                       option == "--loads-pool" ? argv[4] : "");
+    }
     if (argc == 2 && std::string(argv[1]) == "--yardstick") {
         for (int i = 0; i < 9; ++i) std::printf("yardstick %.3f ms\n", tkbench::FixedWorkMs());
         return 0;
@@ -730,8 +783,18 @@ int main(int argc, char** argv) {
     if (argc == 6 && std::string(argv[1]) == "--first-open")
         return FirstOpen(1, argv, argv[2], argv[3], argv[4], std::atoi(argv[5]));
 
-    auto small = Child(argv[0], kSmall);
-    auto large = Child(argv[0], kLarge);
+    // The compiled pools wait here for the loads.
+    const char* base = std::getenv("TK_BENCH_DIR");
+    const auto pools = std::filesystem::path(base && *base ? base : std::filesystem::temp_directory_path()) /
+                       ("tk-bench-screens-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(pools);
+    FigureRuns smallRuns = Child(argv[0], kSmall, pools / "small.fdb");
+    FigureRuns largeRuns = Child(argv[0], kLarge, pools / "large.fdb");
+    LoadRounds(argv[0], {{kSmall, pools / "small.fdb"}, {kLarge, pools / "large.fdb"}}, {&smallRuns, &largeRuns});
+    std::error_code ignored;
+    std::filesystem::remove_all(pools, ignored);
+    auto small = Medians(smallRuns);
+    auto large = Medians(largeRuns);
     // The loads in one process are judged by the yardstick taken beside them.
     const double scale = BudgetScale(small, "yardstick-loads");
     std::printf("machine beside the 1000-member loads: yardstick %.2f ms (budgets scaled by %.2f)\n",
