@@ -629,23 +629,29 @@ FigureRuns Child(const char* self, int members, const std::filesystem::path& loa
     return all;
 }
 
+// One pool size's compiled pool for the loads, and the figures they add to.
+struct LoadsOf {
+    int members;
+    std::filesystem::path pool;
+    FigureRuns& runs;
+};
+
 // The loads on both compiled pools, a process per pool size in each round,
 // the sizes taking turns: the ratio of the two is taken in the same rounds,
 // whatever the machine does between them.
-void LoadRounds(const char* self, const std::vector<std::pair<int, std::filesystem::path>>& pools,
-                std::vector<FigureRuns*> runs) {
+void LoadRounds(const char* self, const std::vector<LoadsOf>& sizes) {
     std::vector<int> weeks;
-    for (size_t i = 0; i < pools.size(); ++i) {
-        const auto week = runs[i]->find("loads-week");
-        weeks.push_back(week == runs[i]->end() ? 0 : static_cast<int>(week->second.front().first));
-        runs[i]->erase("loads-week");
+    for (const LoadsOf& size : sizes) {
+        const auto week = size.runs.find("loads-week");
+        weeks.push_back(week == size.runs.end() ? 0 : static_cast<int>(week->second.front().first));
+        size.runs.erase("loads-week");
     }
     for (int round = 0; round < kLoadRounds; ++round) {
-        for (size_t i = 0; i < pools.size(); ++i) {
-            const auto& [members, path] = pools[i];
-            ReadFigures(std::string("'") + self + "' --loads '" + path.string() + "' " + std::to_string(weeks[i]) +
-                            " " + std::to_string(members),
-                        "the loads at " + std::to_string(members) + " members", *runs[i]);
+        for (size_t i = 0; i < sizes.size(); ++i) {
+            const LoadsOf& size = sizes[i];
+            ReadFigures(std::string("'") + self + "' --loads '" + size.pool.string() + "' " + std::to_string(weeks[i]) +
+                            " " + std::to_string(size.members),
+                        "the loads at " + std::to_string(size.members) + " members", size.runs);
         }
     }
 }
@@ -790,7 +796,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(pools);
     FigureRuns smallRuns = Child(argv[0], kSmall, pools / "small.fdb");
     FigureRuns largeRuns = Child(argv[0], kLarge, pools / "large.fdb");
-    LoadRounds(argv[0], {{kSmall, pools / "small.fdb"}, {kLarge, pools / "large.fdb"}}, {&smallRuns, &largeRuns});
+    LoadRounds(argv[0], {{kSmall, pools / "small.fdb", smallRuns}, {kLarge, pools / "large.fdb", largeRuns}});
     std::error_code ignored;
     std::filesystem::remove_all(pools, ignored);
     auto small = Medians(smallRuns);

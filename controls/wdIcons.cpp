@@ -244,7 +244,7 @@ int32_t wdIcons::FoldedPosition(const std::string& folded) const {
     if (indexStale_) {
         keyIndex_.clear();
         for (size_t i = 0; i < cards_.size(); ++i)
-            keyIndex_.emplace(vb::UCase(cards_[i].key), static_cast<int32_t>(i + 1));
+            keyIndex_.emplace(Folded(cards_[i].key), static_cast<int32_t>(i + 1));
         indexStale_ = false;
     }
     const auto found = keyIndex_.find(folded);
