@@ -1,6 +1,7 @@
 // The program's entry: hands the first-run wizard and the main window to the
 // start-up, runs it, and then lets the windows' events run until the last
 // window has unloaded.
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Globals.h"
 #include "platform/forms/Program.h"
+#include "platform/win/WarmMemory.h"
 #include "publish/frmWebsite.h"
 #include "reports/RegisterReports.h"
 #include "reports/WrapBox.h"
@@ -23,6 +25,10 @@ namespace {
 
 // The exit status of a run whose start did not get as far as the main window.
 constexpr int kStartFailed = 1;
+
+// About what the start adds to the heap until the main window has painted
+// on a pool of a thousand members (6.6 MB), put in place in one step.
+constexpr size_t kStartHeap = size_t{7} << 20;
 
 // The arguments after the program's name, joined by spaces.
 std::string commandLine(int argc, char** argv) {
@@ -37,6 +43,7 @@ std::string commandLine(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    win::PopulateHeap(kStartHeap);
     modBase::CommandLine = commandLine(argc, argv);
     std::unique_ptr<frmMain> mainWindow;
     modBase::Startup.ShowProgramSetup = &frmInit::ShowProgramSetup;

@@ -123,6 +123,26 @@ function(tk_library)
   tk_precompile(${A_NAME} ${qt})
 endfunction()
 
+# tk_own_library(NAME <name> SOURCES... LIBS...): one of the program's own
+# libraries that the program loads when first needed (platform/win/
+# OwnLibrary.h), lib<name>.so in the output folder. It wraps a library of the
+# system (LIBS) and links nothing of ours, so that it holds no second copy of
+# a layer's state; only its entry point is exported. The platform library
+# that loads it names it with add_dependencies, so that every program that
+# may load it waits for it.
+function(tk_own_library)
+  cmake_parse_arguments(A "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_library(${A_NAME} MODULE ${A_SOURCES})
+  target_include_directories(${A_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${TK_PLATFORM_PRIVATE})
+  target_link_libraries(${A_NAME} PRIVATE ${A_LIBS})
+  target_link_options(${A_NAME} PRIVATE "LINKER:--no-undefined")
+  set_target_properties(${A_NAME} PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY ${TK_OUTPUT_DIR}
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  tk_warnings(${A_NAME})
+endfunction()
+
 # tk_require_targets(<who> <targets>...): stops the configuration when one of
 # the targets does not exist. A test suite names what it tests this way, so a
 # library that went missing fails the build instead of quietly dropping the
@@ -169,7 +189,7 @@ function(tk_test)
   # A suite looks beneath our API where it checks it: at the windows through
   # Qt and at the pool files through SQLCipher. The platform layers link
   # those privately, so the suite names them itself.
-  target_link_libraries(${A_NAME} PRIVATE Qt6::Widgets Qt6::PrintSupport PkgConfig::SQLCIPHER)
+  target_link_libraries(${A_NAME} PRIVATE Qt6::Widgets PkgConfig::SQLCIPHER)
   set_target_properties(${A_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   tk_warnings(${A_NAME})
   tk_precompile(${A_NAME} QT TEST)

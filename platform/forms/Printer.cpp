@@ -1,5 +1,6 @@
-// The printer object on QPrinter: the installed print queues and the PDF
-// file device, page measurements, a document drawn with QPainter.
+// The printer object on Qt's print devices (libtk_printing.so, loaded at the
+// first use of a printer): the installed print queues and the PDF file
+// device, page measurements, a document drawn with QPainter.
 //
 // Sections: the printers, choosing one, page and units, text and lines,
 // the document.
@@ -10,8 +11,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPen>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -19,11 +18,13 @@
 #include "platform/forms/Constants.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/detail/Internal.h"
+#include "platform/forms/detail/PrintDevices.h"
 #include "platform/forms/Host.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Host.h"
 #include "platform/shell/Dialogs.h"
 #include "platform/vb/Error.h"
+#include "platform/win/OwnLibrary.h"
 
 namespace forms {
 
@@ -35,13 +36,26 @@ constexpr const char* kPdfDialogTitle = "Print to PDF File";
 constexpr char kPdfFilter[] = "PDF Files (*.pdf)\0*.pdf\0\0";
 
 void Refuse() { vb::Raise(vb::err::InvalidPropertyValue, "Printer"); }
+
+// Qt's print support, loaded once; a library that cannot be loaded makes
+// every printer unavailable, saying why.
+const detail::PrintDevices& Devices() {
+    static std::string why;
+    static const detail::PrintDevices* devices = [] {
+        const auto entry = reinterpret_cast<detail::PrintDevicesEntry>(
+            win::OwnLibraryEntry(detail::kPrintingLibrary, detail::kPrintingEntry, why));
+        return entry ? entry() : nullptr;
+    }();
+    if (!devices) vb::Raise(vb::err::DeviceUnavailable, "Printer", "Printing is not available: " + why);
+    return *devices;
+}
 }  // namespace
 
 // ---- the printers -------------------------------------------------------------------
 
 std::vector<std::string> Printers() {
     std::vector<std::string> names;
-    for (const QString& n : QPrinterInfo::availablePrinterNames()) names.push_back(n.toStdString());
+    for (const QString& n : Devices().printerNames()) names.push_back(n.toStdString());
     names.emplace_back(kPdfPrinterName);
     return names;
 }
@@ -56,11 +70,13 @@ struct RecordedPage {
 };
 
 struct PrinterObject::Impl {
-    std::unique_ptr<QPrinter> printer;
+    std::unique_ptr<detail::PrintDevice> device;
     std::unique_ptr<QPainter> painter;
     DocState state = DocState::None;
     bool pdf = true;
     std::vector<RecordedPage> pages;
+
+    QPagedPaintDevice& Paged() const { return device->Paged(); }
 
     // Draws on the current page and, on the PDF device, remembers it.
     void Draw(std::function<void(QPainter&)> work) {
@@ -68,14 +84,14 @@ struct PrinterObject::Impl {
         if (pdf && !pages.empty()) pages.back().drawing.push_back(std::move(work));
     }
     void StartPage() {
-        if (pdf) pages.push_back({printer->pageLayout().orientation(), {}});
+        if (pdf) pages.push_back({Paged().pageLayout().orientation(), {}});
     }
     // Appends copies 2..n of the recorded pages, collated.
     void RepeatCopies(int copies) {
         for (int copy = 1; copy < copies; ++copy) {
             for (const RecordedPage& page : pages) {
-                printer->setPageOrientation(page.orientation);
-                printer->newPage();
+                Paged().setPageOrientation(page.orientation);
+                Paged().newPage();
                 for (const auto& work : page.drawing) work(*painter);
             }
         }
@@ -84,7 +100,7 @@ struct PrinterObject::Impl {
 };
 
 PrinterObject::PrinterObject() : scaleMode_(vbTwips), impl_(std::make_unique<Impl>()) {
-    const QString preferred = QPrinterInfo::defaultPrinterName();
+    const QString preferred = Devices().defaultPrinterName();
     Select(preferred.isEmpty() ? std::string(kPdfPrinterName) : preferred.toStdString());
 }
 
@@ -104,14 +120,7 @@ void PrinterObject::Select(const std::string& deviceName) {
     if (std::find(names.begin(), names.end(), deviceName) == names.end()) vb::Raise(vb::err::InvalidCall, "Printer");
     if (impl_->state != DocState::None) EndDoc();
     impl_->pdf = deviceName == kPdfPrinterName;
-    if (impl_->pdf) {
-        impl_->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        impl_->printer->setOutputFormat(QPrinter::PdfFormat);
-        impl_->printer->setFullPage(true);
-    } else {
-        impl_->printer = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(QString::fromStdString(deviceName)),
-                                                    QPrinter::HighResolution);
-    }
+    impl_->device.reset(Devices().open(impl_->pdf ? QString() : QString::fromStdString(deviceName)));
     deviceName_ = deviceName;
     ApplyPageLayout();
 }
@@ -119,25 +128,25 @@ void PrinterObject::Select(const std::string& deviceName) {
 // ---- page and units ------------------------------------------------------------------------
 
 void PrinterObject::ApplyPageLayout() {
-    QPrinter& p = *impl_->printer;
+    QPagedPaintDevice& p = impl_->Paged();
     if (impl_->pdf) {
         p.setPageSize(QPageSize(QPageSize::Letter));
         p.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
     }
     p.setPageOrientation(orientation_ == vbPRORLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    p.setCopyCount(copies_);
+    impl_->device->SetCopyCount(copies_);
 }
 
 void PrinterObject::Orientation(int16_t orientation) {
     if (orientation != vbPRORPortrait && orientation != vbPRORLandscape) Refuse();
     orientation_ = orientation;
-    impl_->printer->setPageOrientation(orientation == vbPRORLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    impl_->Paged().setPageOrientation(orientation == vbPRORLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
 void PrinterObject::Copies(int16_t copies) {
     if (copies < 1) Refuse();
     copies_ = copies;
-    impl_->printer->setCopyCount(copies);
+    impl_->device->SetCopyCount(copies);
 }
 
 void PrinterObject::ScaleMode(int16_t mode) {
@@ -149,29 +158,29 @@ float PrinterObject::UnitsPerInch() const {
     switch (scaleMode_) {
         case vbInches: return 1.0f;
         case vbPoints: return kPointsPerInch;
-        case vbPixels: return static_cast<float>(impl_->printer->resolution());
+        case vbPixels: return static_cast<float>(impl_->device->Resolution());
         default: return static_cast<float>(kTwipsPerInch);
     }
 }
 
 namespace {
-QRectF PaperInches(QPrinter& p) { return p.pageLayout().fullRect(QPageLayout::Inch); }
-QRectF PrintableInches(QPrinter& p, bool pdf) {
+QRectF PaperInches(const QPagedPaintDevice& p) { return p.pageLayout().fullRect(QPageLayout::Inch); }
+QRectF PrintableInches(const QPagedPaintDevice& p, bool pdf) {
     return pdf ? PaperInches(p) : p.pageLayout().paintRect(QPageLayout::Inch);
 }
 }  // namespace
 
 float PrinterObject::Width() const {
-    return static_cast<float>(PaperInches(*impl_->printer).width()) * static_cast<float>(kTwipsPerInch);
+    return static_cast<float>(PaperInches(impl_->Paged()).width()) * static_cast<float>(kTwipsPerInch);
 }
 float PrinterObject::Height() const {
-    return static_cast<float>(PaperInches(*impl_->printer).height()) * static_cast<float>(kTwipsPerInch);
+    return static_cast<float>(PaperInches(impl_->Paged()).height()) * static_cast<float>(kTwipsPerInch);
 }
 float PrinterObject::ScaleWidth() const {
-    return static_cast<float>(PrintableInches(*impl_->printer, impl_->pdf).width()) * UnitsPerInch();
+    return static_cast<float>(PrintableInches(impl_->Paged(), impl_->pdf).width()) * UnitsPerInch();
 }
 float PrinterObject::ScaleHeight() const {
-    return static_cast<float>(PrintableInches(*impl_->printer, impl_->pdf).height()) * UnitsPerInch();
+    return static_cast<float>(PrintableInches(impl_->Paged(), impl_->pdf).height()) * UnitsPerInch();
 }
 
 namespace {
@@ -228,24 +237,24 @@ QFont TextFont(const Font& font, float fitInches, QPaintDevice& device, double d
 }  // namespace
 
 float PrinterObject::TextWidth(const std::string& text) const {
-    const QFontMetricsF fm(TextFont(font_, fit_, *impl_->printer, impl_->printer->resolution(), text),
-                           impl_->printer.get());
+    const double dpi = impl_->device->Resolution();
+    const QFontMetricsF fm(TextFont(font_, fit_, impl_->Paged(), dpi, text), &impl_->Paged());
     const double px = fm.horizontalAdvance(QString::fromStdString(text));
-    return static_cast<float>(px / impl_->printer->resolution()) * UnitsPerInch();
+    return static_cast<float>(px / dpi) * UnitsPerInch();
 }
 
 float PrinterObject::TextHeight(const std::string& text) const {
-    const QFontMetricsF fm(PrinterFont(font_), impl_->printer.get());
+    const QFontMetricsF fm(PrinterFont(font_), &impl_->Paged());
     const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-    return static_cast<float>(fm.height() * lines / impl_->printer->resolution()) * UnitsPerInch();
+    return static_cast<float>(fm.height() * lines / impl_->device->Resolution()) * UnitsPerInch();
 }
 
 void PrinterObject::Print(const std::string& text) {
     const float lineHeight = TextHeight("");
     if (BeginDocument()) {
-        const QFont f = TextFont(font_, fit_, *impl_->printer, impl_->printer->resolution(), text);
-        const double dpi = impl_->printer->resolution();
-        const QFontMetricsF fm(f, impl_->printer.get());
+        const double dpi = impl_->device->Resolution();
+        const QFont f = TextFont(font_, fit_, impl_->Paged(), dpi, text);
+        const QFontMetricsF fm(f, &impl_->Paged());
         const QPointF at(currentX_ / UnitsPerInch() * dpi, currentY_ / UnitsPerInch() * dpi + fm.ascent());
         const QRectF clip(clip_[0] * dpi, clip_[1] * dpi, clip_[2] * dpi, clip_[3] * dpi);
         impl_->Draw([f, at, clip, line = QString::fromStdString(text)](QPainter& p) {
@@ -282,7 +291,7 @@ void PrinterObject::DrawWidth(int16_t pixels) {
 
 void PrinterObject::DrawLine(float x1, float y1, float x2, float y2, int32_t color) {
     if (BeginDocument()) {
-        const double k = impl_->printer->resolution() / UnitsPerInch();
+        const double k = impl_->device->Resolution() / UnitsPerInch();
         const QPen pen(QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF), drawWidth_, Qt::SolidLine,
                        Qt::FlatCap);
         impl_->Draw([pen, from = QPointF(x1 * k, y1 * k), to = QPointF(x2 * k, y2 * k)](QPainter& p) {
@@ -313,11 +322,11 @@ bool PrinterObject::BeginDocument() {
         // The file dialog opens over the window that is printing.
         if (Form* active = detail::ActiveFormSlot(); active && active->Visible()) ofn.hwndOwner = active->hWnd();
         if (!shell::GetSaveFileNameA(&ofn)) return false;
-        impl_->printer->setOutputFileName(QString::fromStdString(ofn.lpstrFile));
+        impl_->device->SetOutputFileName(QString::fromStdString(ofn.lpstrFile));
     }
     ApplyPageLayout();
     impl_->painter = std::make_unique<QPainter>();
-    if (!impl_->painter->begin(impl_->printer.get())) {
+    if (!impl_->painter->begin(&impl_->Paged())) {
         impl_->painter.reset();
         vb::Raise(vb::err::DeviceUnavailable, "Printer");
     }
@@ -329,9 +338,8 @@ bool PrinterObject::BeginDocument() {
 
 void PrinterObject::NewPage() {
     if (!BeginDocument()) return;
-    impl_->printer->setPageOrientation(orientation_ == vbPRORLandscape ? QPageLayout::Landscape
-                                                                       : QPageLayout::Portrait);
-    impl_->printer->newPage();
+    impl_->Paged().setPageOrientation(orientation_ == vbPRORLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    impl_->Paged().newPage();
     impl_->StartPage();
     currentX_ = 0;
     currentY_ = 0;
@@ -345,7 +353,7 @@ void PrinterObject::EndDoc() {
         impl_->painter->end();
         impl_->painter.reset();
     }
-    if (was == DocState::Open && impl_->pdf) lastOutput_ = impl_->printer->outputFileName().toStdString();
+    if (was == DocState::Open && impl_->pdf) lastOutput_ = impl_->device->OutputFileName().toStdString();
     currentX_ = 0;
     currentY_ = 0;
 }

@@ -1,65 +1,30 @@
 #include "platform/net/Trust.h"
 
-#include <QSslConfiguration>
-#include <QString>
-#include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <mutex>
-#include <system_error>
+#include "platform/net/detail/SecureSockets.h"
+#include "platform/win/OwnLibrary.h"
 
 namespace net {
 
-namespace {
+namespace detail {
 
-// The system's authorities, read once: reading and parsing the whole store
-// costs more than a connection to a near server.
-const QList<QSslCertificate>& systemAuthorities() {
-    static const QList<QSslCertificate> authorities = QSslConfiguration::systemCaCertificates();
-    return authorities;
-}
-
-const std::string& systemAuthoritiesPem() {
-    static const std::string pem = [] {
-        QByteArray text;
-        for (const auto& certificate : systemAuthorities()) text += certificate.toPem();
-        return text.toStdString();
+const SecureSockets* LoadSecureSockets(std::string& why) {
+    static std::string failure;
+    static const SecureSockets* sockets = [] {
+        const auto entry =
+            reinterpret_cast<SecureSocketsEntry>(win::OwnLibraryEntry(kSocketsLibrary, kSocketsEntry, failure));
+        return entry ? entry() : nullptr;
     }();
-    return pem;
+    if (!sockets) why = failure;
+    return sockets;
 }
 
-// The bundle named by SSL_CERT_FILE, looked at for every connection so that
-// a changed variable or file counts at once, and parsed again only then.
-struct NamedBundle {
-    std::string path;
-    std::filesystem::file_time_type written;
-    std::uintmax_t size = 0;
-    QList<QSslCertificate> certificates;
-    std::string pem;
-};
+}  // namespace detail
 
-NamedBundle namedAuthorities() {
-    static std::mutex guard;
-    static NamedBundle last;
-    const char* bundle = std::getenv("SSL_CERT_FILE");
-    if (!bundle || !*bundle) return {};
-    std::error_code ec;
-    const auto written = std::filesystem::last_write_time(bundle, ec);
-    const auto size = ec ? 0 : std::filesystem::file_size(bundle, ec);
-    const std::lock_guard<std::mutex> lock(guard);
-    if (ec || last.path != bundle || last.written != written || last.size != size) {
-        last = NamedBundle{
-            bundle, written, size, QSslCertificate::fromPath(QString::fromLocal8Bit(bundle), QSsl::Pem), {}};
-        for (const auto& certificate : last.certificates) last.pem += certificate.toPem().toStdString();
-    }
-    return last;
+std::string TrustedAuthoritiesPem() {
+    std::string why;
+    const detail::SecureSockets* sockets = detail::LoadSecureSockets(why);
+    return sockets ? sockets->trustedAuthoritiesPem() : std::string();
 }
-
-}  // namespace
-
-QList<QSslCertificate> TrustedAuthorities() { return systemAuthorities() + namedAuthorities().certificates; }
-
-std::string TrustedAuthoritiesPem() { return systemAuthoritiesPem() + namedAuthorities().pem; }
 
 std::string CertificateFailureText(const std::string& host, const std::string& reason) {
     return "The certificate of " + host + " could not be verified (" + reason +

@@ -1,5 +1,6 @@
 #include "platform/win/WarmMemory.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -40,6 +41,18 @@ void KeepFreedMemory() {
         ::mallopt(M_TRIM_THRESHOLD, kKeptAtTop);
 #endif
     });
+}
+
+void PopulateHeap(size_t bytes) {
+    KeepFreedMemory();
+    char* block = static_cast<char*>(std::malloc(bytes));
+    if (!block) return;
+    // Whole pages inside the block only: the ones around it may be in use.
+    const size_t page = pageSize();
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(block) + page - 1) / page * page;
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) / page * page;
+    if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+    std::free(block);
 }
 
 void WarmMemory::Free::operator()(char* block) const { std::free(block); }

@@ -21,6 +21,15 @@ namespace win {
 // maps a large block afresh each time, until its own limits have grown.
 void KeepFreedMemory();
 
+// Puts the next `bytes` of the heap in place in one step: keeps freed memory
+// (KeepFreedMemory), takes a block of that size from the heap, has the
+// system fill in all of its pages at once and hands it back, so that the
+// allocations after it land on pages in place. For a start that grows its
+// heap by about that much before its first window is painted: one call
+// instead of a page fault on the first touch of each page. A system that
+// cannot fill pages in ahead leaves them to their first touch.
+void PopulateHeap(size_t bytes);
+
 class WarmMemory {
 public:
     // `bytes` of the heap, not yet touched; they stay the program's until

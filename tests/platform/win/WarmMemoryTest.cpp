@@ -51,3 +51,22 @@ TEST(WarmMemory, AFillAfterTheWarmMemoryWentBackTakesAlmostNoFreshPage) {
     EXPECT_EQ(large.back(), 'x');
     EXPECT_EQ(small.back().front(), 'y');
 }
+
+// The heap put in place ahead serves the allocations after it from pages
+// already there: a fill of small blocks, less than was put in place, takes
+// almost no fresh page. Fails when the pages are left to their first touch
+// or the block goes back to the system.
+TEST(WarmMemory, AHeapPutInPlaceAheadServesTheNextFillWithoutFreshPages) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps memory its own way";
+#endif
+    win::PopulateHeap(kWarmed);
+    const long beforeFill = threadFaults();
+    std::vector<std::string> small;
+    small.reserve(16000);
+    for (int i = 0; i < 16000; ++i) small.emplace_back(300, 'y');
+    const long fresh = threadFaults() - beforeFill;
+    EXPECT_LT(fresh, static_cast<long>((size_t{5} << 20) / kPage / 20))
+        << "the fill touched " << fresh << " fresh pages of about 1,200";
+    EXPECT_EQ(small.back().front(), 'y');
+}

@@ -4,14 +4,11 @@
 // authorities or to one in the PEM bundle named by SSL_CERT_FILE, and name the
 // host. A certificate that fails is reported in one text naming the host and
 // the reason; there is no way to accept it anyway.
-#include <QList>
-#include <QSslCertificate>
 #include <string>
 
 namespace net {
 
-QList<QSslCertificate> TrustedAuthorities();
-// The same authorities as one PEM text.
+// The authorities as one PEM text ("" when none can be read).
 std::string TrustedAuthoritiesPem();
 std::string CertificateFailureText(const std::string& host, const std::string& reason);
 // A secure connection that failed for another reason (the handshake itself):
