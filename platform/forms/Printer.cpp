@@ -40,12 +40,9 @@ void Refuse() { vb::Raise(vb::err::InvalidPropertyValue, "Printer"); }
 // Qt's print support, loaded once; a library that cannot be loaded makes
 // every printer unavailable, saying why.
 const detail::PrintDevices& Devices() {
-    static std::string why;
-    static const detail::PrintDevices* devices = [] {
-        const auto entry = reinterpret_cast<detail::PrintDevicesEntry>(
-            win::OwnLibraryEntry(detail::kPrintingLibrary, detail::kPrintingEntry, why));
-        return entry ? entry() : nullptr;
-    }();
+    std::string why;
+    const auto* devices =
+        win::OwnLibraryTable<detail::PrintDevices>(detail::kPrintingLibrary, detail::kPrintingEntry, why);
     if (!devices) vb::Raise(vb::err::DeviceUnavailable, "Printer", "Printing is not available: " + why);
     return *devices;
 }

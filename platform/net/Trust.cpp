@@ -1,24 +1,8 @@
 #include "platform/net/Trust.h"
 
 #include "platform/net/detail/SecureSockets.h"
-#include "platform/win/OwnLibrary.h"
 
 namespace net {
-
-namespace detail {
-
-const SecureSockets* LoadSecureSockets(std::string& why) {
-    static std::string failure;
-    static const SecureSockets* sockets = [] {
-        const auto entry =
-            reinterpret_cast<SecureSocketsEntry>(win::OwnLibraryEntry(kSocketsLibrary, kSocketsEntry, failure));
-        return entry ? entry() : nullptr;
-    }();
-    if (!sockets) why = failure;
-    return sockets;
-}
-
-}  // namespace detail
 
 std::string TrustedAuthoritiesPem() {
     std::string why;

@@ -14,4 +14,19 @@ namespace win {
 // entry point is missing, with `why` saying which and what the loader said.
 void* OwnLibraryEntry(const char* fileName, const char* entry, std::string& why);
 
+// The table of functions such a library hands out from its entry point (a
+// function of no arguments returning `const Table*`), loaded once for the
+// run. nullptr when it cannot be loaded, with `why` saying why, at every ask.
+template <class Table>
+const Table* OwnLibraryTable(const char* fileName, const char* entry, std::string& why) {
+    static std::string failure;
+    static const Table* const table = [&] {
+        using Entry = const Table* (*)();
+        const auto get = reinterpret_cast<Entry>(OwnLibraryEntry(fileName, entry, failure));
+        return get ? get() : nullptr;
+    }();
+    if (!table) why = failure;
+    return table;
+}
+
 }  // namespace win

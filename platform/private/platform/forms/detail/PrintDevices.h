@@ -12,6 +12,7 @@
 namespace forms::detail {
 
 inline constexpr const char* kPrintingLibrary = "libtk_printing.so";
+// Its entry point, handing out the PrintDevices below.
 inline constexpr const char* kPrintingEntry = "tk_print_devices";
 
 class PrintDevice {
@@ -33,8 +34,5 @@ struct PrintDevices {
     // owns it.
     PrintDevice* (*open)(const QString& name);
 };
-
-// The library's entry point, kPrintingEntry.
-using PrintDevicesEntry = const PrintDevices* (*)();
 
 }  // namespace forms::detail

@@ -7,9 +7,12 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/win/OwnLibrary.h"
+
 namespace net::detail {
 
 inline constexpr const char* kSocketsLibrary = "libtk_sockets.so";
+// Its entry point, handing out the SecureSockets below.
 inline constexpr const char* kSocketsEntry = "tk_secure_sockets";
 
 // What a socket tells its control, from inside the socket's own signals.
@@ -58,10 +61,9 @@ struct SecureSockets {
     std::string (*trustedAuthoritiesPem)();
 };
 
-// The library's entry point, kSocketsEntry.
-using SecureSocketsEntry = const SecureSockets* (*)();
-
 // The library, loaded once; nullptr with `why` saying why it could not be.
-const SecureSockets* LoadSecureSockets(std::string& why);
+inline const SecureSockets* LoadSecureSockets(std::string& why) {
+    return win::OwnLibraryTable<SecureSockets>(kSocketsLibrary, kSocketsEntry, why);
+}
 
 }  // namespace net::detail
