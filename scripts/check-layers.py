@@ -60,6 +60,12 @@ TARGET_RE = re.compile(r"\b(tk_[a-z_]+|Pewterkit)\b")
 WRAPPED_RE = re.compile(r"(?<![\w-])(Qt6?::\w+|PkgConfig::SQLCIPHER|\$\{SQLCIPHER_\w+\}|CURL::\w+|"
                         r"\$\{CURL_\w+\}|-l(?:sqlcipher|curl|Qt\d*[A-Z]\w*)\b|"
                         r"(?:lib)?(?:sqlcipher|curl(?:-[a-z]+)?)(?:\.(?:so|a)\S*)?|libQt\d*[A-Z]\w*\.(?:so|a)\S*)(?![\w.-])")
+# A folder may find a library with pkg-config itself and link it under a name
+# of its own (PkgConfig::<PREFIX>, ${<PREFIX>_LINK_LIBRARIES}): such a name
+# stands for the modules the call names.
+PKG_CALL_RE = re.compile(r"\bpkg_(?:check|search)_modules?\s*\(([^)]*)\)", re.I)
+PKG_KEYWORDS = {"REQUIRED", "QUIET", "NO_CMAKE_PATH", "NO_CMAKE_ENVIRONMENT_PATH", "IMPORTED_TARGET", "GLOBAL"}
+WRAPPED_MODULE_RE = re.compile(r"^(?:sqlcipher|libcurl|Qt\d*\w*)(?:[<>=].*)?$")
 LINK_CALL_RE = re.compile(r"\b(?:target_link_libraries|link_libraries|target_link_options|add_link_options|tk_library|"
                           r"tk_glob_library)\s*\(([^)]*)\)", re.I)
 # A file that is compiled itself rather than included: in the platform, only
@@ -350,7 +356,8 @@ def main():
         platform = folder.startswith("platform/")
         if not platform:
             calls = LINK_CALL_RE.findall(cmake)
-            for lib in sorted({lib for call in calls for lib in WRAPPED_RE.findall(call)}):
+            wrapped = wrapped_names(folder)
+            for lib in sorted({lib for call in calls for lib in WRAPPED_RE.findall(call) + wrapped.findall(call)}):
                 problems.append("%s/CMakeLists.txt links %s, a library only the platform may link" % (folder, lib))
         generated = [p for f, p in made if f == folder]
         for path in sources(folder) + generated:
@@ -384,6 +391,24 @@ def main():
         for p in problems:
             print("  " + p)
         sys.exit(1)
+
+
+def wrapped_names(folder):
+    """The names under which the folder links a library the platform wraps that
+    a pkg-config call found: its own calls, its parents' and the top's, whose
+    names it inherits. A pattern that matches nothing when there is none."""
+    parts = folder.split("/")
+    files = [os.path.join(ROOT, *parts[:i], "CMakeLists.txt") for i in range(len(parts) + 1)]
+    prefixes = set()
+    for text in (cmake_code(f) for f in files if os.path.isfile(f)):
+        for call in PKG_CALL_RE.findall(text):
+            words = [w for w in call.split() if w not in PKG_KEYWORDS]
+            if len(words) > 1 and any(WRAPPED_MODULE_RE.match(m) for m in words[1:]):
+                prefixes.add(words[0])
+    if not prefixes:
+        return re.compile(r"(?!)")
+    names = "|".join(sorted(re.escape(p) for p in prefixes))
+    return re.compile(r"(?<![\w-])(PkgConfig::(?:%s)|\$\{(?:%s)_\w+\})(?![\w.-])" % (names, names))
 
 
 main()

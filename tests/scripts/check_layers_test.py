@@ -86,6 +86,14 @@ PLANTS = [
     ("core/CMakeLists.txt", "target_link_libraries(tk_core PRIVATE /usr/lib/x86_64-linux-gnu/libQt6Core.so.6)",
      "core/CMakeLists.txt links libQt6Core.so.6"),
     ("core/CMakeLists.txt", "target_link_options(tk_core PRIVATE -lcurl)", "core/CMakeLists.txt links -lcurl"),
+    # A library the folder finds with pkg-config under a name of its own, and
+    # one it finds that the platform does not wrap.
+    ("core/CMakeLists.txt", "pkg_check_modules(CURLPC REQUIRED IMPORTED_TARGET libcurl)\n"
+     "target_link_libraries(tk_core PRIVATE PkgConfig::CURLPC)", "core/CMakeLists.txt links PkgConfig::CURLPC"),
+    ("core/CMakeLists.txt", "pkg_search_module(OWNDB QUIET sqlcipher>=3.4)\n"
+     "target_link_libraries(tk_core PRIVATE ${OWNDB_LINK_LIBRARIES})", "core/CMakeLists.txt links ${OWNDB_LINK_LIBRARIES}"),
+    ("core/CMakeLists.txt", "pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)\n"
+     "target_link_libraries(tk_core PRIVATE PkgConfig::ZLIB)", None),
     ("platform/shell/CMakeLists.txt", "target_link_libraries(tk_shell PRIVATE Qt6::Core)", None),
     # A source the build generates, read from the build folder's compile commands.
     ("build/core/Generated.cpp", "#include <unistd.h>", "build/core/Generated.cpp:1 includes <unistd.h>",

@@ -62,6 +62,10 @@ PLANTS = [
      "app: app links /"),
     # Through a pkg-config target of another name: the file it names.
     ("CMakeLists.txt", "target_link_libraries(app PRIVATE PkgConfig::CURLPC)", "app: app links PkgConfig::CURLPC (/"),
+    # Through a pkg-config target the folder made itself, seen only there.
+    ("core/util/CMakeLists.txt",
+     "pkg_check_modules(OWNCURL REQUIRED IMPORTED_TARGET libcurl)\ntarget_link_libraries(tk_util PRIVATE PkgConfig::OWNCURL)",
+     "core/util: tk_util links PkgConfig::OWNCURL (/"),
     # Through a library of no folder's that links one.
     ("CMakeLists.txt",
      "add_library(extras INTERFACE)\ntarget_link_libraries(extras INTERFACE Qt6::Core)\n"
