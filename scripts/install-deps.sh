@@ -36,13 +36,13 @@ RUN=(
 )
 
 HEADLESS=(
-  xvfb xauth                     # a display for run.sh --headless and screenshots on a headless machine
-  xdotool                        # keys and clicks for trying the program by hand on that display
-  x11-apps imagemagick           # xwd and convert (or import): screenshots of that display as PNG
+  xvfb xauth                     # a virtual display (xvfb-run) for run.sh --headless and the tests
 )
 
 TEST=(
   "${RUN[@]}" "${HEADLESS[@]}"
+  xdotool                        # keys and clicks for trying the program by hand on that display
+  x11-apps imagemagick           # xwd and convert (or import): screenshots of that display as PNG
   clang-format-19                # the layout check of scripts/test.sh (the same 19.1 on Debian 12 and 13)
   git                            # which files the layout check reads (the tree's tracked files)
   libgtest-dev libgmock-dev

@@ -48,11 +48,16 @@ protected:
         picker->Load();
         if (beforeShow) beforeShow(*picker);
         ::frmRecipients* p = picker.get();
-        WhenReady([p] { return p->Visible(); },
-                  [p, choose, ok] {
-                      if (choose) choose(*p);
-                      (ok ? p->cmdSave : p->cmdCancel).Press();
-                  });
+        // Shown, and its first control has the focus, where a key goes.
+        WhenReady(
+            [p] {
+                const QWidget* focus = QApplication::focusWidget();
+                return p->Visible() && focus && focus->window() == forms::WidgetOf(*p);
+            },
+            [p, choose, ok] {
+                if (choose) choose(*p);
+                (ok ? p->cmdSave : p->cmdCancel).Press();
+            });
         const bool result = picker->GetRecipients(list);
         EXPECT_FALSE(picker->Loaded());
         forms::Release(picker);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tktest {
@@ -55,5 +56,22 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// Why another account (one that owns none of the folders on the way to
+// `path` and is in none of their groups) cannot reach it: the first folder it
+// may not pass, or empty when it can. A test that runs a copy as another
+// account in a scratch folder skips with it where the temporary folder is
+// private (a TMPDIR of 0700, as many desktops set).
+inline std::string otherAccountsKeptOut(const std::filesystem::path& path) {
+    std::filesystem::path closed;
+    for (auto p = std::filesystem::absolute(path).parent_path(); !p.empty(); p = p.parent_path()) {
+        struct stat st{};
+        if (::stat(p.c_str(), &st) != 0 || (st.st_mode & S_IXOTH) == 0) closed = p;
+        if (p == p.root_path()) break;
+    }
+    if (closed.empty()) return {};
+    return "another account may not pass " + closed.string() +
+           " on the way to the test's scratch folder (a private temporary folder: TMPDIR)";
+}
 
 }  // namespace tktest

@@ -54,6 +54,7 @@ TEST(ShippedFiles, AnotherAccountUnpacksTheSeasonAtItsFirstRun) {
     // The program folder is a copy with the very bits the build gave each
     // file: the build itself may lie where only its owner can go.
     tktest::ScratchDir dir("tk-shipped");
+    if (const auto closed = tktest::otherAccountsKeptOut(dir.path()); !closed.empty()) GTEST_SKIP() << closed;
     fs::permissions(dir.path(), static_cast<fs::perms>(0755));
     const fs::path program = dir / "program";
     fs::create_directory(program);

@@ -386,6 +386,7 @@ protected:
     void SetUp() override {
         if (::geteuid() != 0) GTEST_SKIP() << "starting a copy as another user needs root (runuser -u nobody)";
         if (::access(kRunUser, X_OK) != 0) GTEST_SKIP() << "runuser is not installed";
+        if (const auto closed = tktest::otherAccountsKeptOut(dir_.path()); !closed.empty()) GTEST_SKIP() << closed;
         PoolFixture::SetUp();
         // nobody must be able to reach the pool's folder, and the program it
         // runs: the build may lie where only its owner can go (root's home).
@@ -473,6 +474,7 @@ protected:
 
     void SetUp() override {
         if (::geteuid() != 0) GTEST_SKIP() << "acting as two other accounts needs root";
+        if (const auto closed = tktest::otherAccountsKeptOut(dir_.path()); !closed.empty()) GTEST_SKIP() << closed;
         PoolFixture::SetUp();
         AddMember(*Open(), "Ann");
         fs::permissions(dir_.path(), static_cast<fs::perms>(0755));
