@@ -21,7 +21,7 @@ real_compiler() {
 }
 
 # configure_once BUILD_DIR CMAKE_ARGS...: the ccache launcher is added when
-# ccache is installed.
+# ccache is installed. Fails when the folder ends up without the test suites.
 configure_once() {
   local dir=$1
   shift
@@ -33,11 +33,20 @@ configure_once() {
   local wanted
   wanted=$(printf '%s\n' "CC=${CC:-}" "CXX=${CXX:-}" "${args[@]}")
   if [ -f "$dir/build.ninja" ] && [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$wanted" ]; then
-    return
+    # Configured before GoogleTest was installed, the folder holds no test
+    # suites: configured again with its cache (and so its compilers), the
+    # search that found nothing then runs again.
+    if [ ! -d "$dir/tests" ]; then cmake -S . -B "$dir" >/dev/null; fi
+  else
+    # Other arguments than last time: start from a clean cache rather than
+    # change compilers under an existing one.
+    rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+    cmake -S . -B "$dir" "${args[@]}" >/dev/null
+    printf '%s' "$wanted" >"$stamp"
   fi
-  # Other arguments than last time: start from a clean cache rather than
-  # change compilers under an existing one.
-  rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
-  cmake -S . -B "$dir" "${args[@]}" >/dev/null
-  printf '%s' "$wanted" >"$stamp"
+  # Both callers build in tests/ (the suites, the fuzz targets).
+  if [ ! -d "$dir/tests" ]; then
+    echo "$dir was configured without the test suites: GoogleTest was not found (scripts/install-deps.sh test installs it)" >&2
+    return 1
+  fi
 }

@@ -17,6 +17,11 @@ shift || true
 BUILD_DIR=${BUILD_DIR:-build-fuzz}
 JOBS=${JOBS:-$(nproc)}
 
+# clang and its runtimes, and what the program's libraries need (a machine set
+# up by scripts/run.sh has neither clang nor GoogleTest, whose folder the
+# targets are built in).
+bash scripts/install-deps.sh fuzz
+
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 source scripts/configure-once.sh
 configure_once "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -3,6 +3,8 @@
 # all of it is already there. The argument names the set:
 #   run       what building and running the program needs (scripts/run.sh)
 #   headless  a virtual display for the program on a machine without one
+#   fuzz      what the fuzz targets need (scripts/fuzz.sh): the run set, the
+#             test library their folder is built with, clang and its runtimes
 #   test      everything: the above and what the tests and tools need (default)
 #   bench     the test set and the benchmark library (scripts/bench.sh; CI never
 #             installs it)
@@ -39,13 +41,17 @@ HEADLESS=(
   xvfb xauth                     # a virtual display (xvfb-run) for run.sh --headless and the tests
 )
 
+GTEST=(libgtest-dev libgmock-dev) # the test suites, and tests/ that the fuzz targets are built in
+FUZZ=(
+  clang libclang-rt-dev          # libFuzzer and the sanitizer runtimes of scripts/fuzz.sh
+)
+
 TEST=(
-  "${RUN[@]}" "${HEADLESS[@]}"
+  "${RUN[@]}" "${HEADLESS[@]}" "${GTEST[@]}" "${FUZZ[@]}"
   xdotool                        # keys and clicks for trying the program by hand on that display
   x11-apps imagemagick           # xwd and convert (or import): screenshots of that display as PNG
   clang-format-19                # the layout check of scripts/test.sh (the same 19.1 on Debian 12 and 13)
   git                            # which files the layout check reads (the tree's tracked files)
-  libgtest-dev libgmock-dev
   sqlcipher                      # inspecting pool files by hand and in tests
   python3 python3-aiosmtpd       # a real SMTP server on 127.0.0.1 for the mail tests
   openssl                        # the mail tests' TLS certificate, made at test time
@@ -61,16 +67,16 @@ TEST=(
   curl                           # the FTP upload benchmark's yardstick (curl -T)
   poppler-utils                  # pdfinfo, pdftotext, pdftoppm: the printing tests read the PDF they printed
   openbox                        # a window manager on that display: placement tests with real frames
-  clang libclang-rt-dev          # libFuzzer and the sanitizer runtimes of scripts/fuzz.sh
 )
 
 case "${1:-test}" in
   run) PACKAGES=("${RUN[@]}") ;;
   headless) PACKAGES=("${HEADLESS[@]}") ;;
+  fuzz) PACKAGES=("${RUN[@]}" "${GTEST[@]}" "${FUZZ[@]}") ;;
   test) PACKAGES=("${TEST[@]}") ;;
   bench) PACKAGES=("${TEST[@]}" libbenchmark-dev) ;;
   *)
-    echo "usage: $0 [run|headless|test|bench]" >&2
+    echo "usage: $0 [run|headless|fuzz|test|bench]" >&2
     exit 2
     ;;
 esac

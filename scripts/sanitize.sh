@@ -26,6 +26,11 @@ while [ $# -gt 0 ]; do
   shift
 done
 
+# Everything the suites need, GoogleTest first of all, before the configure
+# that looks for it; the publishing tests' FTP server is unpacked into this
+# build folder too.
+BUILD_DIR="$BUILD_DIR" bash scripts/install-deps.sh test
+
 flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 source scripts/configure-once.sh
 configure_once "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -33,8 +38,6 @@ configure_once "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined"
 cmake --build "$BUILD_DIR" -j "$JOBS"
-# The publishing tests' FTP server, unpacked into this build folder too.
-BUILD_DIR="$BUILD_DIR" bash scripts/install-deps.sh test
 
 reports="$(pwd)/$BUILD_DIR/sanitizer-reports"
 rm -rf "$reports"
@@ -46,7 +49,8 @@ export UBSAN_OPTIONS="log_path=$reports/ubsan:print_stacktrace=1:halt_on_error=1
 
 status=0
 run_suite() {
-  ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --timeout 600 "${ctest_args[@]}" || status=1
+  # A run that finds no test tested nothing, and fails.
+  ctest --test-dir "$BUILD_DIR" --no-tests=error --output-on-failure -j "$JOBS" --timeout 600 "${ctest_args[@]}" || status=1
 }
 run_suite
 if [ "$reversed" = 1 ]; then

@@ -20,6 +20,21 @@ long threadFaults() {
 constexpr size_t kWarmed = size_t{8} << 20;
 constexpr size_t kPage = 4096;
 
+// Whether AddressSanitizer, whose allocator keeps memory its own way, is
+// built in: GCC says so by a macro, clang (14 at least) only by a feature
+// test, which GCC before 14 cannot parse in the same #if.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 }  // namespace
 
 // A fill after the warm memory went back lands on the pages it touched: a
@@ -28,9 +43,7 @@ constexpr size_t kPage = 4096;
 // page. Fails when the memory is not touched, when the allocator gives the
 // freed stretch back to the system, or when the warm block was mapped apart.
 TEST(WarmMemory, AFillAfterTheWarmMemoryWentBackTakesAlmostNoFreshPage) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's allocator keeps memory its own way";
-#endif
+    if (kAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator keeps memory its own way";
     auto warm = std::make_unique<win::WarmMemory>(kWarmed);
     ASSERT_EQ(warm->Bytes(), kWarmed);
     const long beforeTouch = threadFaults();
@@ -57,9 +70,7 @@ TEST(WarmMemory, AFillAfterTheWarmMemoryWentBackTakesAlmostNoFreshPage) {
 // almost no fresh page. Fails when the pages are left to their first touch
 // or the block goes back to the system.
 TEST(WarmMemory, AHeapPutInPlaceAheadServesTheNextFillWithoutFreshPages) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's allocator keeps memory its own way";
-#endif
+    if (kAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator keeps memory its own way";
     win::PopulateHeap(kWarmed);
     const long beforeFill = threadFaults();
     std::vector<std::string> small;
