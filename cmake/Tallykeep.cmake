@@ -123,88 +123,6 @@ function(tk_library)
   tk_precompile(${A_NAME} ${qt})
 endfunction()
 
-# Whether a module links with every symbol resolved (--no-undefined) under
-# this build's flags. A library of ours resolves everything it uses, and the
-# linker says so when it does not; but clang's AddressSanitizer leaves its
-# runtime to the program (GCC's links into the library too), so a library
-# compiled with it calls the runtime through symbols only the program defines.
-# A small module is linked once with the flag and once without: only when the
-# flag alone makes it fail, on the sanitizer runtime's symbols and nothing
-# else, is it left off, and the reason is said. The answer is kept with the
-# flags it was found for.
-function(tk_check_module_resolves out)
-  string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
-  set(flags "${CMAKE_CXX_COMPILER}|${CMAKE_CXX_FLAGS}|${CMAKE_CXX_FLAGS_${config}}|${CMAKE_MODULE_LINKER_FLAGS}")
-  if(DEFINED CACHE{TK_MODULE_RESOLVES} AND "$CACHE{TK_MODULE_RESOLVES_FLAGS}" STREQUAL "${flags}")
-    set(${out} $CACHE{TK_MODULE_RESOLVES} PARENT_SCOPE)
-    return()
-  endif()
-  set(dir ${CMAKE_BINARY_DIR}/CMakeFiles/tk-module-resolves)
-  file(WRITE ${dir}/src/probe.cpp
-    "// Reads and writes through a pointer: instrumented code calls its checks.\n"
-    "extern \"C\" __attribute__((visibility(\"default\"))) int tk_probe(int* p, int n) {\n"
-    "    int sum = 0;\n"
-    "    for (int i = 0; i < n; ++i) sum += p[i] * 3;\n"
-    "    p[0] = sum;\n"
-    "    return sum / (n + 1);\n"
-    "}\n")
-  file(WRITE ${dir}/src/CMakeLists.txt
-    "cmake_minimum_required(VERSION 3.25)\n"
-    "project(tk_module_resolves CXX)\n"
-    "add_library(plain MODULE probe.cpp)\n"
-    "add_library(resolved MODULE probe.cpp)\n"
-    "target_link_options(resolved PRIVATE \"LINKER:--no-undefined\")\n")
-  set(cache_flags
-    "-DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}"
-    "-DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}"
-    "-DCMAKE_CXX_FLAGS=${CMAKE_CXX_FLAGS}"
-    "-DCMAKE_CXX_FLAGS_${config}=${CMAKE_CXX_FLAGS_${config}}"
-    "-DCMAKE_MODULE_LINKER_FLAGS=${CMAKE_MODULE_LINKER_FLAGS}")
-  try_compile(tk_module_links ${dir}/plain ${dir}/src tk_module_resolves plain
-    CMAKE_FLAGS ${cache_flags} OUTPUT_VARIABLE plain_output)
-  set(plain ${tk_module_links})
-  try_compile(tk_module_links ${dir}/resolved ${dir}/src tk_module_resolves resolved
-    CMAKE_FLAGS ${cache_flags} OUTPUT_VARIABLE resolved_output)
-  set(resolved ${tk_module_links})
-  if(NOT plain)
-    # The check itself could not link a module: keep the flag, and let the
-    # build's own link say what is wrong.
-    message(WARNING "The module that tries --no-undefined could not be linked at all; our own libraries keep the flag:\n${plain_output}")
-    set(resolves TRUE)
-  elseif(resolved)
-    set(resolves TRUE)
-  else()
-    # Only the sanitizer runtime's own symbols may be what the flag stops
-    # at; anything else is a fault the build's own link is to report.
-    # GNU ld says "undefined reference to `x'", lld "undefined symbol: x".
-    string(REGEX MATCHALL "undefined (reference to `[^']*'|symbol: [^ \n]*)" lines "${resolved_output}")
-    set(runtime)
-    set(other)
-    foreach(line IN LISTS lines)
-      string(REGEX REPLACE "^undefined (reference to `|symbol: )" "" symbol "${line}")
-      string(REGEX REPLACE "'$" "" symbol "${symbol}")
-      if(symbol MATCHES "^__(asan|ubsan|lsan|sanitizer|sancov)_")
-        list(APPEND runtime ${symbol})
-      else()
-        list(APPEND other ${symbol})
-      endif()
-    endforeach()
-    if(runtime AND NOT other)
-      list(REMOVE_DUPLICATES runtime)
-      list(LENGTH runtime count)
-      list(GET runtime 0 first)
-      message(STATUS "Our own libraries link without --no-undefined: the sanitizer runtime is the program's "
-        "(${count} of its symbols, ${first} among them)")
-      set(resolves FALSE)
-    else()
-      set(resolves TRUE)
-    endif()
-  endif()
-  set(TK_MODULE_RESOLVES ${resolves} CACHE INTERNAL "Whether a module links with --no-undefined under TK_MODULE_RESOLVES_FLAGS")
-  set(TK_MODULE_RESOLVES_FLAGS "${flags}" CACHE INTERNAL "The compiler and flags TK_MODULE_RESOLVES was found for")
-  set(${out} ${resolves} PARENT_SCOPE)
-endfunction()
-
 # tk_own_library(NAME <name> SOURCES... LIBS...): one of the program's own
 # libraries that the program loads when first needed (platform/win/
 # OwnLibrary.h), lib<name>.so in the output folder. It wraps a library of the
@@ -217,8 +135,11 @@ function(tk_own_library)
   add_library(${A_NAME} MODULE ${A_SOURCES})
   target_include_directories(${A_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${TK_PLATFORM_PRIVATE})
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS})
-  tk_check_module_resolves(resolves)
-  if(resolves)
+  # Every symbol it uses is resolved, and the linker says so when one is not;
+  # but clang's sanitizers leave their runtime to the program (GCC's link it
+  # into the library too), so under them the library calls the runtime
+  # through symbols only the program defines.
+  if(NOT (CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND "${CMAKE_CXX_FLAGS} ${CMAKE_MODULE_LINKER_FLAGS}" MATCHES "-fsanitize="))
     target_link_options(${A_NAME} PRIVATE "LINKER:--no-undefined")
   endif()
   set_target_properties(${A_NAME} PROPERTIES
