@@ -187,12 +187,15 @@ void frmOutput::Form_Load() {
     lblWarning.Caption("");
     try {
         LoadOptions();
-    } catch (const std::exception&) {
-        // No printer, or a mail setting that is not a number: the dialog
-        // still opens, without the outputs that need a printer.
+    } catch (const std::exception& e) {
+        // No printer (printing could not be loaded, say): the dialog still
+        // opens, without the outputs that need a printer, and says why in
+        // the banner. A report the week refuses says so in its place.
         cmdView.Enabled(false);
         cmdPrint.Enabled(false);
         lstPrinters.Enabled(false);
+        lstFonts.Enabled(false);
+        lblWarning.Caption(vb::FromException(e).Description());
     }
 }
 
@@ -233,7 +236,12 @@ void frmOutput::FillFonts() {
     if (lstFonts.ListIndex() < 0) select(lstFonts.Font().Name());
 }
 
-void frmOutput::Form_Unload(int16_t& /*Cancel*/) {
+void frmOutput::Form_Unload(int16_t& /*Cancel*/) { SavePrinter(); }
+
+void frmOutput::SavePrinter() {
+    // An empty list (no printer could be had) chose nothing: the printer
+    // saved before stays for a run that can print again.
+    if (lstPrinters.Text().empty()) return;
     modBase::WriteIniValue(Settings::LastPrinter, lstPrinters.Text(), modBase::ProgramIniPath);
 }
 
@@ -326,8 +334,10 @@ void frmOutput::RunReport(int32_t Mode) {
 
 void frmOutput::BuildAndOutput(int32_t Mode) {
     // The page engine picks the printer and the font from these keys.
-    modBase::WriteIniValue(Settings::LastPrinter, lstPrinters.Text(), modBase::ProgramIniPath);
-    modBase::WriteIniValue(Settings::PrinterFont, lstFonts.Text(), modBase::ProgramIniPath);
+    SavePrinter();
+    // Without a printer the font list is empty too: the saved font stays.
+    if (lstPrinters.ListCount() > 0)
+        modBase::WriteIniValue(Settings::PrinterFont, lstFonts.Text(), modBase::ProgramIniPath);
     const int32_t copies = vb::CLng(vb::Val(txtCopies.Text()));
     const auto report = std::make_unique<clsReports>();
     const ReportEntry& kind = KindOf(ReportType_, SubType_);

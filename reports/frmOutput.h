@@ -56,6 +56,7 @@ private:
     void LoadOptions();
     void FillPrinters();
     void FillFonts();
+    void SavePrinter();
     void CheckReport();
     void FillComment();
     void ShowWarning(const std::string& Text);

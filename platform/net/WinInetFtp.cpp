@@ -84,7 +84,8 @@ struct ConnectionHandle : InternetHandle {
     std::string password;
     bool passive = true;
     bool clearTextLogin = false;
-    std::string authorities;  // PEM, taken once at the login
+    std::string authorities;    // PEM, taken once at the login
+    std::string noAuthorities;  // why none could be had, when the loader said
     std::string cwd = "/";
     std::string reply;      // the reply being read
     std::string lastReply;  // the server's last whole reply
@@ -172,6 +173,8 @@ uint32_t codeOf(ConnectionHandle& h, CURLcode rc) {
 std::string failureText(ConnectionHandle& h, uint32_t code) {
     switch (code) {
         case ERROR_INTERNET_INVALID_CA:
+            if (h.authorities.empty() && !h.noAuthorities.empty())
+                return net::UncheckedCertificateText(h.host, h.noAuthorities);
             return net::CertificateFailureText(h.host, h.authorities.empty()
                                                            ? std::string("no certificate authority is trusted here")
                                                            : withoutPrefix(h.errorText, "SSL certificate problem: "));
@@ -613,7 +616,7 @@ HINTERNET InternetConnectA(HINTERNET Internet, const std::string& ServerName, ui
     h->password = Password;
     h->passive = (Flags & INTERNET_FLAG_PASSIVE) != 0;
     h->clearTextLogin = static_cast<RootHandle*>(Internet)->clearTextLogin;
-    h->authorities = net::TrustedAuthoritiesPem();
+    h->authorities = net::TrustedAuthoritiesPem(h->noAuthorities);
     if (!h->easy || !h->multi) {
         lastError = ERROR_INTERNET_INTERNAL_ERROR;
         return nullptr;

@@ -11,22 +11,29 @@ namespace win {
 
 // The entry point `entry` of the program's own library `fileName`, loaded on
 // first use and kept for the rest of the run. nullptr when the library or the
-// entry point is missing, with `why` saying which and what the loader said.
+// entry point is missing, with `why` saying which and what the loader said;
+// the reason always names the library.
 void* OwnLibraryEntry(const char* fileName, const char* entry, std::string& why);
+
+namespace detail {
+// Calls an entry point as the function of no arguments it is.
+using TableCall = const void* (*)(void* entryAddress);
+// The table `entry` of `fileName` handed out, asked once per library and
+// entry for the run; nullptr with `why` at every ask when it could not be had.
+const void* OwnLibraryTable(const char* fileName, const char* entry, TableCall call, std::string& why);
+}  // namespace detail
 
 // The table of functions such a library hands out from its entry point (a
 // function of no arguments returning `const Table*`), loaded once for the
-// run. nullptr when it cannot be loaded, with `why` saying why, at every ask.
+// run and kept by the library and entry it came from. nullptr when it cannot
+// be had (the library or its entry point missing, or an entry point that
+// hands out no table), with `why` saying why, at every ask.
 template <class Table>
 const Table* OwnLibraryTable(const char* fileName, const char* entry, std::string& why) {
-    static std::string failure;
-    static const Table* const table = [&] {
-        using Entry = const Table* (*)();
-        const auto get = reinterpret_cast<Entry>(OwnLibraryEntry(fileName, entry, failure));
-        return get ? get() : nullptr;
-    }();
-    if (!table) why = failure;
-    return table;
+    const detail::TableCall call = [](void* address) -> const void* {
+        return reinterpret_cast<const Table* (*)()>(address)();
+    };
+    return static_cast<const Table*>(detail::OwnLibraryTable(fileName, entry, call, why));
 }
 
 }  // namespace win

@@ -27,5 +27,10 @@ struct LastMessageBox {
     UINT style = 0;
 };
 const LastMessageBox& LastBox();
+// While set (not ""), the program's own libraries (OwnLibrary.h) are taken
+// from this folder instead of through the run path, so that a test can make
+// one missing or broken. A table had before stays for the run under the file
+// it came from.
+void TakeOwnLibrariesFrom(const std::string& folder);
 
 }  // namespace win::testhooks

@@ -17,6 +17,7 @@
 
 #include "publish/clsFTP.h"
 #include "tests/publish/PublishPool.h"
+#include "tests/support/OwnLibraries.h"
 #include "tests/support/ScopedEnv.h"
 
 namespace {
@@ -308,6 +309,26 @@ TEST_F(FtpClient, TlsWithAPrivateAuthorityOnBothChannelsAndOneMessageWhenUntrust
     const std::string shown = web.TestFailure();
     EXPECT_EQ(shown.rfind("The certificate of 127.0.0.1 could not be verified (", 0), 0U) << shown;
     EXPECT_EQ(readFile(options.log).substr(seen).find("PASS"), std::string::npos);
+}
+
+// A program folder without its sockets library cannot read the trusted
+// authorities: the account names the library, not SSL_CERT_FILE, which is
+// set and good, and no password goes out.
+TEST_F(FtpClient, WithoutTheSocketsLibraryTheFailureNamesIt) {
+    const PrivateAuthority authority;
+    FtpOptions options = authority.server();
+    options.log = (local_.path() / "commands.log").string();
+    Serve(options);
+    const CertFile trusted(authority.authority());
+    const tktest::OwnLibrariesFrom missing;
+    auto ftp = Client();
+    EXPECT_FALSE(ftp->Connect("127.0.0.1", kUser, kPassword));
+    EXPECT_TRUE(ftp->ConnectFailureExplained());
+    ASSERT_EQ(errors_.size(), 1U);
+    EXPECT_NE(errors_[0].find("libtk_sockets.so"), std::string::npos) << errors_[0];
+    EXPECT_EQ(errors_[0].find("SSL_CERT_FILE"), std::string::npos) << errors_[0];
+    EXPECT_EQ(errors_[0].rfind("The certificate of 127.0.0.1 could not be checked (", 0), 0U) << errors_[0];
+    EXPECT_EQ(readFile(options.log).find("PASS"), std::string::npos);
 }
 
 TEST_F(FtpClient, NoPasswordInClearUnlessTheSettingAllowsIt) {

@@ -20,6 +20,7 @@
 #include "tests/scoring/SeasonPool.h"
 #include "tests/platform/dao/ChildProcess.h"
 #include "tests/scoring/WeekLock.h"
+#include "tests/support/PrivateAuthority.h"
 #include "tests/support/RefusedPort.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TestPaths.h"
@@ -154,30 +155,16 @@ private:
     }
 };
 
-// A private authority and a certificate it signed for 127.0.0.1.
-class PrivateAuthority {
+// A private authority and a certificate it signed for 127.0.0.1, as a test
+// FTP server takes it.
+class PrivateAuthority : public tktest::PrivateAuthority {
 public:
-    PrivateAuthority() {
-        std::ofstream(dir_.path() / "ext.cnf") << "subjectAltName=IP:127.0.0.1,DNS:localhost\n";
-        const std::string cmd = "(cd '" + dir_.path().string() +
-                                "' && openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj '/CN=Pool Test Authority'"
-                                " -keyout ca.key -out ca.pem"
-                                " && openssl req -newkey rsa:2048 -nodes -subj /CN=localhost -keyout key.pem"
-                                " -out server.csr"
-                                " && openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial"
-                                " -days 1 -extfile ext.cnf -out cert.pem) >/dev/null 2>&1";
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << "openssl could not make the certificates";
-    }
-    std::string authority() const { return (dir_.path() / "ca.pem").string(); }
     FtpOptions server() const {
         FtpOptions options;
-        options.cert = (dir_.path() / "cert.pem").string();
-        options.key = (dir_.path() / "key.pem").string();
+        options.cert = cert();
+        options.key = key();
         return options;
     }
-
-private:
-    tktest::ScratchDir dir_{"tk-ca"};
 };
 
 // SSL_CERT_FILE names a bundle (or, given "", is unset) for as long as this lives.

@@ -14,6 +14,7 @@
 #include "reports/frmOutput.h"
 #include "reports/frmPage.h"
 #include "tests/reports/ReportWindows.h"
+#include "tests/support/OwnLibraries.h"
 #include "tests/support/PdfTools.h"
 #include "tests/support/Screenshot.h"
 
@@ -345,6 +346,29 @@ TEST_F(frmOutput, PrintersFontsAndTheMailButtonFromTheSettings) {
         Program("Mail", "Setting", setting);
         WhileShown({"vwGames", "", 1}, [&](::frmOutput& d) { EXPECT_EQ(d.cmdMail.Enabled(), mail); });
     }
+}
+
+// A program folder without its print library: the banner says why in the
+// loader's words, nothing offers to print, and closing the dialog keeps the
+// printer chosen before for a run that can print again.
+TEST_F(frmOutput, WithoutThePrintLibraryTheBannerSaysWhyAndTheSavedPrinterStays) {
+    const tktest::OwnLibrariesFrom missing;
+    Program("Settings", "LastPrinter", "Office Laser");
+    Program("Settings", "PrinterFont", "Courier New");
+    Register("CreateGames",
+             [](::clsReports& r, const reports::BuildRequest& q) { return reporttest::SmallReport(r, q); });
+    WhileShown({"vwGames", "", 1}, [&](::frmOutput& d) {
+        const std::string said = d.lblWarning.Caption();
+        EXPECT_EQ(said.rfind("Printing is not available: ", 0), 0U) << said;
+        EXPECT_NE(said.find("libtk_printing.so"), std::string::npos) << said;
+        EXPECT_NE(said.find("No such file"), std::string::npos) << said;
+        EXPECT_EQ(d.lstPrinters.ListCount(), 0);
+        for (forms::Control* c : std::initializer_list<forms::Control*>{&d.cmdPrint, &d.cmdView, &d.lstPrinters})
+            EXPECT_FALSE(c->Enabled()) << c->Name();
+        tktest::SaveScreenshot(mailtest::Shot(d), "frmOutput-no-printing.png");
+    });
+    EXPECT_EQ(modBase::ReadIniValue("Settings", "LastPrinter", "", modBase::ProgramIniPath), "Office Laser");
+    EXPECT_EQ(modBase::ReadIniValue("Settings", "PrinterFont", "", modBase::ProgramIniPath), "Courier New");
 }
 
 TEST_F(frmOutput, Pictures) {
