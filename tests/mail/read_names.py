@@ -50,10 +50,17 @@ def python_names(raw, policy):
         return {f: [["%s: %s" % (type(e).__name__, e), ""]] for f in FIELDS}
 
 
+def compat32_name(name):
+    try:
+        return str(email.header.make_header(email.header.decode_header(name)))
+    except Exception as e:  # what the reader could not take is the test's finding
+        return "%s: %s" % (type(e).__name__, e)
+
+
 def compat32_names(raw):
     msg = email.message_from_bytes(raw, policy=email.policy.compat32)
-    return {f: [[str(email.header.make_header(email.header.decode_header(name))), address]
-                for name, address in email.utils.getaddresses(msg.get_all(f, []))] for f in FIELDS}
+    return {f: [[compat32_name(name), address] for name, address in email.utils.getaddresses(msg.get_all(f, []))]
+            for f in FIELDS}
 
 
 def header_defects(raw):
