@@ -328,7 +328,8 @@ inline constexpr std::string_view Name = "SMTP";
 inline constexpr IniKey Server{Name, "Server", ""};
 inline constexpr IniKey Display{Name, "Display", ""};
 inline constexpr IniKey Address{Name, "Address", ""};
-inline constexpr IniKey Encoding{Name, "Encoding", "0", kNumber};
+// 0 MIME, 1 uuencode: the two Pool Options offers and the sender sends.
+inline constexpr IniKey Encoding = Within({Name, "Encoding", "0", kNumber}, 0, 1);
 inline constexpr IniKey RequireLogin{Name, "RequireLogin", "0", kSwitch};
 inline constexpr IniKey LoginUser{Name, "LoginUser", ""};
 inline constexpr IniKey Password{Name, "Password", ""};  // scrambled

@@ -89,10 +89,10 @@ std::vector<std::string> clsMail::SplitList(const std::string& value) const {
 
 std::string clsMail::JoinList(const std::vector<std::string>& items) const { return vb::Join(items, Delimiter_); }
 
-void clsMail::ValidateAddressList(const std::string& value, const std::string& message) {
+void clsMail::ValidateAddressList(const std::vector<std::string>& items, const std::string& message) {
     RemoveError(message);
     if (EmailAddressValidation_ != kValidateAddresses) return;
-    for (const auto& item : SplitList(value)) {
+    for (const auto& item : items) {
         if (!IsValidEmailAddress(item)) {
             AddError(message);
             return;
@@ -101,37 +101,43 @@ void clsMail::ValidateAddressList(const std::string& value, const std::string& m
 }
 
 std::string clsMail::Recipient() const { return JoinList(ToAddresses_); }
-void clsMail::Recipient(const std::string& v) {
-    ToAddresses_ = SplitList(v);
-    ValidateAddressList(v, kInvalidRecipient);
+void clsMail::Recipient(const std::string& v) { Recipient(SplitList(v)); }
+void clsMail::Recipient(const std::vector<std::string>& v) {
+    ToAddresses_ = v;
+    ValidateAddressList(ToAddresses_, kInvalidRecipient);
 }
 
 std::string clsMail::CcRecipient() const { return JoinList(CcAddresses_); }
-void clsMail::CcRecipient(const std::string& v) {
-    CcAddresses_ = SplitList(v);
-    ValidateAddressList(v, kInvalidCc);
+void clsMail::CcRecipient(const std::string& v) { CcRecipient(SplitList(v)); }
+void clsMail::CcRecipient(const std::vector<std::string>& v) {
+    CcAddresses_ = v;
+    ValidateAddressList(CcAddresses_, kInvalidCc);
 }
 
 std::string clsMail::BccRecipient() const { return JoinList(BccAddresses_); }
-void clsMail::BccRecipient(const std::string& v) {
-    BccAddresses_ = SplitList(v);
-    ValidateAddressList(v, kInvalidBcc);
+void clsMail::BccRecipient(const std::string& v) { BccRecipient(SplitList(v)); }
+void clsMail::BccRecipient(const std::vector<std::string>& v) {
+    BccAddresses_ = v;
+    ValidateAddressList(BccAddresses_, kInvalidBcc);
 }
 
 void clsMail::From(const std::string& v) {
     From_ = v;
-    ValidateAddressList(v, kInvalidSender);
+    ValidateAddressList(SplitList(v), kInvalidSender);
 }
 
 std::string clsMail::RecipientDisplayName() const { return JoinList(ToNames_); }
 void clsMail::RecipientDisplayName(const std::string& v) { ToNames_ = SplitList(v); }
+void clsMail::RecipientDisplayName(const std::vector<std::string>& v) { ToNames_ = v; }
 
 std::string clsMail::CcDisplayName() const { return JoinList(CcNames_); }
 void clsMail::CcDisplayName(const std::string& v) { CcNames_ = SplitList(v); }
+void clsMail::CcDisplayName(const std::vector<std::string>& v) { CcNames_ = v; }
 
 std::string clsMail::Attachment() const { return JoinList(AttachmentPaths_); }
-void clsMail::Attachment(const std::string& v) {
-    AttachmentPaths_ = SplitList(v);
+void clsMail::Attachment(const std::string& v) { Attachment(SplitList(v)); }
+void clsMail::Attachment(const std::vector<std::string>& v) {
+    AttachmentPaths_ = v;
     AttachmentNames_ = AttachmentPaths_;
     AttachmentCount_ = static_cast<int32_t>(AttachmentPaths_.size());
     AttachmentSize_ = 0;

@@ -29,16 +29,24 @@ public:
     clsMail& operator=(const clsMail&) = delete;
 
     // ---- properties ----
+    // A list property set from a text splits it at the Delimiter; set from a
+    // list, it takes each item whole, so that a name or a path holding the
+    // Delimiter stays one item at its own place. Read back, a list is its
+    // items joined with the Delimiter.
     bool AsHTML() const { return AsHTML_; }
     void AsHTML(bool v) { AsHTML_ = v; }
     std::string Attachment() const;
     void Attachment(const std::string& v);
+    void Attachment(const std::vector<std::string>& v);
     std::string BccRecipient() const;
     void BccRecipient(const std::string& v);
+    void BccRecipient(const std::vector<std::string>& v);
     std::string CcDisplayName() const;
     void CcDisplayName(const std::string& v);
+    void CcDisplayName(const std::vector<std::string>& v);
     std::string CcRecipient() const;
     void CcRecipient(const std::string& v);
+    void CcRecipient(const std::vector<std::string>& v);
     int32_t ConnectRetry() const { return ConnectRetry_; }
     void ConnectRetry(int32_t v);
     int32_t ConnectTimeout() const { return ConnectTimeout_; }
@@ -67,8 +75,10 @@ public:
     void Receipt(bool v) { Receipt_ = v; }
     std::string Recipient() const;
     void Recipient(const std::string& v);
+    void Recipient(const std::vector<std::string>& v);
     std::string RecipientDisplayName() const;
     void RecipientDisplayName(const std::string& v);
+    void RecipientDisplayName(const std::vector<std::string>& v);
     const std::string& ReplyToAddress() const { return ReplyToAddress_; }
     void ReplyToAddress(const std::string& v) { ReplyToAddress_ = v; }
     const std::string& SMTPHost() const { return SMTPHost_; }
@@ -137,7 +147,7 @@ private:
     void AddError(const std::string& text);
     void RemoveError(const std::string& text);
     void RaiseErrors();
-    void ValidateAddressList(const std::string& value, const std::string& message);
+    void ValidateAddressList(const std::vector<std::string>& items, const std::string& message);
     std::vector<std::string> SplitList(const std::string& value) const;
     std::string JoinList(const std::vector<std::string>& items) const;
 

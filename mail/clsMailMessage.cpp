@@ -242,10 +242,21 @@ std::vector<std::string> encodedWords(std::string_view text, size_t firstRoom) {
     return words;
 }
 
+// Text a reader could take for encoded words: "=?" with "?=" after it.
+// Readers decode such text even between quotes, so a name or subject of
+// plain ASCII that holds it goes as encoded words itself, and reads back as
+// typed.
+bool looksEncoded(std::string_view text) {
+    const size_t start = text.find("=?");
+    return start != std::string_view::npos && text.find(kWordEnd, start + 2) != std::string_view::npos;
+}
+
 // A word of a display name that may stand as itself: letters, digits and
-// the other characters of an atom, all ASCII.
+// the other characters of an atom, all ASCII, and nothing a reader could
+// take for part of an encoded word.
 bool isAtom(std::string_view word) {
-    if (word.empty() || word.size() > kLongestNameWord || word.substr(0, 2) == "=?") return false;
+    if (word.empty() || word.size() > kLongestNameWord) return false;
+    if (word.find("=?") != std::string_view::npos || word.find(kWordEnd) != std::string_view::npos) return false;
     return std::all_of(word.begin(), word.end(), [](unsigned char c) {
         return isAsciiAlphanumeric(c) ||
                std::string_view("!#$%&'*+-/=?^_`{|}~").find(static_cast<char>(c)) != std::string_view::npos;
@@ -372,12 +383,13 @@ void addEncodedRun(std::string& line, std::string_view run, bool first) {
 }
 
 // A display name added to a header line: between quotes when it is plain
-// ASCII, as it has always been written; otherwise each run of words that
+// ASCII that looks like no encoded word, as it has always been written;
+// otherwise each run of words that
 // are not plain atoms becomes encoded words and the atoms between stay as
 // they are. An encoded word then meets an atom or the address across a
 // blank, which every reader keeps. True when it was encoded.
 bool addDisplayName(std::string& line, const std::string& name) {
-    if (isAscii(name) && foldsAtBlanks(name, kLongestNameWord)) {
+    if (isAscii(name) && foldsAtBlanks(name, kLongestNameWord) && !looksEncoded(name)) {
         line += quotedValue(name);
         return false;
     }
@@ -400,10 +412,11 @@ bool addDisplayName(std::string& line, const std::string& name) {
     return true;
 }
 
-// "Subject: " and the subject, as encoded words when it is not plain ASCII
-// or holds a word too long to fold.
+// "Subject: " and the subject, as encoded words when it is not plain ASCII,
+// holds a word too long to fold or looks like encoded words.
 std::string subjectLine(const std::string& subject) {
-    if (isAscii(subject) && foldsAtBlanks(subject, kHeaderLineLimit)) return "Subject: " + headerValue(subject);
+    if (isAscii(subject) && foldsAtBlanks(subject, kHeaderLineLimit) && !looksEncoded(subject))
+        return "Subject: " + headerValue(subject);
     std::string line = "Subject:";
     for (const auto& word : encodedWords(headerValue(subject), kHeaderLineLimit - column(line) - 1))
         addFolded(line, word);

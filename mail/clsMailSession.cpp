@@ -22,7 +22,6 @@ constexpr double kQuitWait = 2.0;
 constexpr int32_t kImplicitTlsPort = 465;
 constexpr size_t kMaxRecipients = 100;
 constexpr int32_t kEncodeMIME = 0;
-constexpr int32_t kEncodeUU = 1;
 constexpr int32_t kFullPercent = 100;
 
 constexpr const char* kTimeout = "Timeout occurred: The SMTP Host did not respond to the request";
@@ -364,7 +363,8 @@ void clsMail::Send() {
     const BusyFlag busy(SessionBusy_);
     try {
         const bool multipart = EncodeType_ == kEncodeMIME && AttachmentCount_ > 0;
-        if (AsHTML_ && EncodeType_ == kEncodeUU) AddError(kNeedsMIME);
+        // Every encoding but MIME sends the body without MIME headers.
+        if (AsHTML_ && EncodeType_ != kEncodeMIME) AddError(kNeedsMIME);
         if (ToAddresses_.empty()) AddError(kNoRecipient);
         if (ToAddresses_.size() + CcAddresses_.size() + BccAddresses_.size() > kMaxRecipients) AddError(kTooMany);
         // Whatever the validation level, nothing may end a command or a header early.

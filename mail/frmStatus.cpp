@@ -128,9 +128,10 @@ void frmStatus::HandOver() {
     m.SMTPPort(Values_.Port);
     m.FromDisplayName(Sender_ ? Sender_->DisplayName : programIni(SMTP::Display));
     m.From(Sender_ ? Sender_->Address : programIni(SMTP::Address));
-    m.Recipient(vb::Join(Addresses_, ";"));
-    m.RecipientDisplayName(vb::Join(DisplayNames_, ";"));
-    m.Attachment(vb::Join(Attachments_, ";"));
+    // As lists: a name holding ";" or "," reaches its own address whole.
+    m.Recipient(Addresses_);
+    m.RecipientDisplayName(DisplayNames_);
+    m.Attachment(Attachments_);
     m.Subject(Subject_);
     m.Message(Message_);
 }

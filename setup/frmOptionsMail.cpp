@@ -211,8 +211,10 @@ void frmOptions::SendTestMail() {
         status->Settings(txtSMTP.Text(), optEncode1.Value() ? 1 : 0, chkLogin.Value() == forms::vbChecked,
                          txtUser.Text(), txtPassword.Text(), wholeNumber(txtConnectOut), wholeNumber(txtRetry),
                          wholeNumber(txtMessageOut), wholeNumber(txtPort));
-    status->Sender(vb::Trim(txtName.Text()), vb::Trim(txtAddress.Text()));
-    status->AddRecipient(txtName.Text(), txtAddress.Text());
+    const std::string name = vb::Trim(txtName.Text());
+    const std::string address = vb::Trim(txtAddress.Text());
+    status->Sender(name, address);
+    status->AddRecipient(name, address);
     status->Subject(kTestSubject);
     status->Message(kTestBody);
     status->Send();

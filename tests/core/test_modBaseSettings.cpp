@@ -259,6 +259,8 @@ TEST_F(ModBaseSettings, ANumberOutsideAKeysRangeIsItsDefaultWithOneMessage) {
         {ProgramIni::Mail::Setting, {"7", "-5", "3", "-2"}, {"-1", "0", "1", "2"}},
         {SMTP::Port, {"0", "-25", "65536", "2147483647"}, {"1", "25", "587", "65535"}},
         {SMTP::ConnectRetry, {"0", "-1", "21", "1000"}, {"1", "20"}},
+        // 0 MIME, 1 uuencode: the two encodings Pool Options offers.
+        {SMTP::Encoding, {"2", "-1", "3", "2147483647"}, {"0", "1"}},
         {ProgramIni::Settings::Layout, {"-1", "2", "5"}, {"0", "1"}},
         {ProgramIni::Settings::State, windowStates, {"0", "1", "2"}},
         {ProgramIni::Preview::State, windowStates, {"0", "1", "2"}},

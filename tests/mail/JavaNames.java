@@ -1,9 +1,9 @@
-// The display names of a message's From, To and Cc as Jakarta Mail reads
-// them with its default settings (strict address parsing, strict decoding of
+// The display names of a message's From, To and Cc, each with its address,
+// as Jakarta Mail reads them with its default settings (strict address parsing, strict decoding of
 // encoded words): what a Java mail program shows.
 //
 // usage: java -cp <jakarta-mail.jar>:<jakarta-activation.jar> JavaNames.java FILE...
-//        prints a line for each file: {"From": [...], "To": [...], "Cc": [...]} as JSON
+//        prints a line for each file: {"From": [[name, address], ...], "To": [...], "Cc": [...]} as JSON
 import jakarta.mail.Address;
 import jakarta.mail.Message;
 import jakarta.mail.Session;
@@ -35,8 +35,11 @@ public class JavaNames {
         if (addresses != null) {
             for (int i = 0; i < addresses.length; ++i) {
                 if (i > 0) out.append(", ");
-                String personal = ((InternetAddress) addresses[i]).getPersonal();
-                out.append(json(personal == null ? "" : personal));
+                InternetAddress mailbox = (InternetAddress) addresses[i];
+                String personal = mailbox.getPersonal();
+                String address = mailbox.getAddress();
+                out.append("[").append(json(personal == null ? "" : personal)).append(", ");
+                out.append(json(address == null ? "" : address)).append("]");
             }
         }
         return out.append("]").toString();

@@ -744,6 +744,7 @@ TEST(clsMail, DisplayNamesReadBackAsTypedInEveryReader) {
         std::string from;
         std::vector<std::string> to, cc;
         bool receipt;  // a Disposition-Notification-To line too, the longest field name
+        std::string subject = "Week 1";
     };
     const std::vector<Message> messages = {
         {"long names among others",
@@ -753,6 +754,13 @@ TEST(clsMail, DisplayNamesReadBackAsTypedInEveryReader) {
          false},
         {"an 18-letter CJK member", member, {member, korean, kana}, {ivan, member}, true},
         {"a 200-letter CJK sender", sender200, {tokyo}, {sender200, member}, true},
+        // Plain ASCII that a reader would decode were it sent as it stands.
+        {"ASCII names shaped like encoded words",
+         "=?utf-8?q?x?=",
+         {"=?utf-8?q?x?=", "Smith =?iso-8859-1?q?J=F6rg?= Jones", "a=?b?q?c?=d", "=?utf-8?B?eA==?= (Bob, Jr.)"},
+         {"Who=? Me?=", "=?="},
+         true,
+         "=?utf-8?q?Week_1?= results"},
     };
     SmtpServer server;
     std::vector<std::string> files;
@@ -776,6 +784,7 @@ TEST(clsMail, DisplayNamesReadBackAsTypedInEveryReader) {
         m.CcRecipient(cc);
         m.CcDisplayName(ccNames);
         m.Receipt(message.receipt);
+        m.Subject(message.subject);
         m.Send();
         ASSERT_EQ(s.outcome.successes, 1) << (s.outcome.failures.empty() ? "" : s.outcome.failures[0]);
         ASSERT_FALSE(server.Message(static_cast<int>(files.size()) + 1).isEmpty());
@@ -799,6 +808,8 @@ TEST(clsMail, DisplayNamesReadBackAsTypedInEveryReader) {
         const std::string head = raw.substr(0, raw.find("\r\n\r\n"));
         SCOPED_TRACE(head);
         const QJsonObject result = results.at(static_cast<qsizetype>(n)).toObject();
+        EXPECT_EQ(server.Message(static_cast<int>(n) + 1)["shown"].toObject()["subject"].toString().toStdString(),
+                  message.subject);
         EXPECT_TRUE(result["defects"].toArray().isEmpty())
             << QJsonDocument(result["defects"].toArray()).toJson().toStdString();
         const std::pair<const char*, std::vector<std::string>> fields[] = {

@@ -123,6 +123,11 @@ TEST(clsMail, FiledMessagesReachSendFailedTogetherAndNothingIsSent) {
          "Missing or Invalid Sender E-mail Address\r\nInvalid Remote Port\r\n"},
         {"HTML needs MIME", [](clsMail& m) { m.AsHTML(true), m.EncodeType(1); },
          "Sending HTML requires MIME encoding\r\n"},
+        // Any encoding but MIME sends no MIME headers.
+        {"HTML needs MIME whatever else is set", [](clsMail& m) { m.AsHTML(true), m.EncodeType(2); },
+         "Sending HTML requires MIME encoding\r\n"},
+        {"a list's items stay whole", [](clsMail& m) { m.Recipient(std::vector<std::string>{"bob@example.org;bad"}); },
+         "Missing or Invalid Recipient E-mail Address\r\n"},
         {"a host that cannot resolve", [](clsMail& m) { m.SMTPHost("no such host!"); }, "Invalid Host Name\r\n"},
         {"a command hidden in an address",
          [](clsMail& m) { m.Recipient("bob@example.org>\r\nRCPT TO:<victim@example.com"); },

@@ -13,6 +13,9 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/modBase.h"
 #include "mail/frmStatus.h"
@@ -301,6 +304,62 @@ TEST_F(frmStatus, ATestBeforeTheFirstSaveGreetsWithADomainAndAFailureSaysSo) {
         EXPECT_EQ(commands[0].rfind("EHLO ", 0), 0U);
         EXPECT_GT(commands[0].size(), 5U) << "the greeting names the client";
         EXPECT_EQ(commands[1], "HELO " + commands[0].substr(5));
+    }
+}
+
+// Each recipient reaches the sender whole, however the name is written: a
+// name holding ";", "," or a quote, and one outside ASCII holding ";", is read
+// at its own address by every reader of the mail tests, and a file whose
+// name holds ";" goes as one attachment. Mutt shows no double quote in a
+// display name, however the name is sent: it reads that name without them.
+TEST_F(frmStatus, EveryRecipientIsReadUnderTheirOwnNameAtTheirOwnAddress) {
+    const std::vector<std::pair<std::string, std::string>> recipients = {
+        {"Smith; John", "first@example.org"},
+        {"Montgomery-Fitzwilliam, Alexander", "second@example.org"},
+        {"Bob \"the Boss\" O'Neil", "third@example.org"},
+        {"\xD0\x9F\xD0\xB5\xD1\x82\xD1\x80\xD0\xBE\xD0\xB2; \xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD",  // Петров; Иван
+         "fourth@example.org"},
+    };
+    const std::string attachment = (Dir() / "week 1; final.txt").string();
+    std::ofstream(attachment, std::ios::binary) << "Standings";
+    SmtpServer server;
+    ::frmStatus form;
+    form.Load();
+    form.Settings("127.0.0.1", 0, false, "", "", -1, 1, kPatientTimeout, server.port());
+    form.Sender("Pool Office", "pool@example.org");
+    for (const auto& [name, address] : recipients) form.AddRecipient(name, address);
+    form.AddAttachment(attachment);
+    form.Subject("Week 1");
+    form.Message("Standings attached.");
+    RunSend(form);
+    const auto lines = Lines(form);
+    ASSERT_GE(lines.size(), 2U);
+    EXPECT_EQ(lines[lines.size() - 2], "Operation completed successfully.") << lines.back();
+    form.Unload();
+    const QJsonObject delivered = server.Message(1);
+    ASSERT_FALSE(delivered.isEmpty()) << "nothing was delivered";
+    QJsonArray addresses;
+    for (const auto& r : recipients) addresses.append(QString::fromStdString(r.second));
+    EXPECT_EQ(delivered["rcpt_tos"].toArray(), addresses);
+    EXPECT_EQ(delivered["shown"].toObject()["filenames"].toArray(), QJsonArray{"week 1; final.txt"});
+
+    const QJsonObject read = ReadNames({(server.folder() / "001.eml").string()});
+    const QJsonObject result = read["messages"].toArray().at(0).toObject();
+    const std::string raw = server.RawMessage(1);
+    SCOPED_TRACE(raw.substr(0, raw.find("\r\n\r\n")));
+    for (const char* reader :
+         {"python-default", "python-strict", "python-compat32", "perl-strict", "perl-lenient", "java", "mutt"}) {
+        SCOPED_TRACE(reader);
+        const QJsonArray names = result["names"].toObject()[reader].toObject()["To"].toArray();
+        const QJsonArray at = result["addresses"].toObject()[reader].toObject()["To"].toArray();
+        ASSERT_EQ(names.size(), static_cast<qsizetype>(recipients.size()));
+        ASSERT_EQ(at.size(), static_cast<qsizetype>(recipients.size()));
+        for (size_t i = 0; i < recipients.size(); ++i) {
+            std::string typed = recipients[i].first;
+            if (std::string_view(reader) == "mutt") std::erase(typed, '"');
+            EXPECT_EQ(names.at(static_cast<qsizetype>(i)).toString().toStdString(), typed);
+            EXPECT_EQ(at.at(static_cast<qsizetype>(i)).toString().toStdString(), recipients[i].second);
+        }
     }
 }
 

@@ -1,12 +1,12 @@
 #!/usr/bin/perl
-# The display names of a message's From, To and Cc as Perl's
+# The display names of a message's From, To and Cc, each with its address, as Perl's
 # Encode::MIME::Header decodes them, strict (RFC 2047 to the letter: an
 # encoded word stands apart from its neighbours by blanks) or lenient (its
 # default). Each mailbox's phrase is taken apart from its address first and
 # decoded on its own, as RFC 2047 6.2 has it; a quoted phrase is unquoted.
 #
 # usage: perl_names.pl strict|lenient FILE...
-#        prints a line for each file: {"From": [...], "To": [...], "Cc": [...]} as JSON
+#        prints a line for each file: {"From": [[name, address], ...], "To": [...], "Cc": [...]} as JSON
 use strict;
 use warnings;
 use Encode ();
@@ -63,6 +63,11 @@ sub mailboxes {
     return @out;
 }
 
+sub address {
+    my ($mailbox) = @_;
+    return $mailbox =~ /<([^>]*)>\s*$/s ? $1 : '';
+}
+
 sub display_name {
     my ($mailbox) = @_;
     my $phrase = $mailbox =~ /^(.*?)<[^>]*>\s*$/s ? $1 : '';
@@ -82,7 +87,7 @@ for my $file (@files) {
     my %fields = fields($file);
     my %names;
     for my $field (qw(From To Cc)) {
-        $names{$field} = [map { display_name($_) } mailboxes($fields{$field} // '')];
+        $names{$field} = [map { [display_name($_), address($_)] } mailboxes($fields{$field} // '')];
     }
     print $json->encode(\%names), "\n";
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The display names of messages' From, To and Cc as the mail readers of
-peers read them, each with its own parser:
+peers read them, each with its own parser, and the address each reader
+pairs each name with:
 
   python-default   Python's email, default policy (what a modern Python program shows)
   python-strict    Python's email, strict policy (raises on what it will not take)
@@ -16,7 +17,8 @@ the installed Python keeps the blank between two encoded words of a display
 name (RFC 2047 6.2 says it goes; Python's email dropped it only from 2026).
 
 usage: read_names.py FILE...   prints one JSON object:
-  {"messages": [{"names": {READER: {FIELD: [name, ...]}}, "defects": [...],
+  {"messages": [{"names": {READER: {FIELD: [name, ...]}},
+                 "addresses": {READER: {FIELD: [address, ...]}}, "defects": [...],
                  "encoded_words": {FIELD: [n, ...]}}, ...],
    "python_keeps_blank": bool}
 """
@@ -38,18 +40,27 @@ JAVA_CLASSPATH = "/usr/share/java/jakarta-mail.jar:/usr/share/java/jakarta-activ
 ENCODED_WORD = re.compile(r"=\?[^?\s]+\?[QqBb]\?[^?\s]*\?=")
 
 
+# Each reader gives, for each field, its mailboxes as [name, address] pairs.
 def python_names(raw, policy):
     try:
         msg = email.message_from_bytes(raw, policy=policy)
-        return {f: [a.display_name for a in msg[f].addresses] if msg[f] is not None else [] for f in FIELDS}
+        return {f: [[a.display_name, a.addr_spec] for a in msg[f].addresses] if msg[f] is not None else []
+                for f in FIELDS}
     except Exception as e:  # what the reader could not take is the test's finding
-        return {f: ["%s: %s" % (type(e).__name__, e)] for f in FIELDS}
+        return {f: [["%s: %s" % (type(e).__name__, e), ""]] for f in FIELDS}
+
+
+def compat32_name(name):
+    try:
+        return str(email.header.make_header(email.header.decode_header(name)))
+    except Exception as e:  # what the reader could not take is the test's finding
+        return "%s: %s" % (type(e).__name__, e)
 
 
 def compat32_names(raw):
     msg = email.message_from_bytes(raw, policy=email.policy.compat32)
-    return {f: [str(email.header.make_header(email.header.decode_header(name)))
-                for name, _ in email.utils.getaddresses(msg.get_all(f, []))] for f in FIELDS}
+    return {f: [[compat32_name(name), address] for name, address in email.utils.getaddresses(msg.get_all(f, []))]
+            for f in FIELDS}
 
 
 def header_defects(raw):
@@ -107,7 +118,7 @@ def mutt_names(raw, work):
     subprocess.run(["script", "-qec", command, "/dev/null"], env=env, stdin=subprocess.DEVNULL,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120, check=False)
     if not os.path.exists(shown):
-        return {f: ["mutt showed nothing"] for f in FIELDS}
+        return {f: [["mutt showed nothing", ""]] for f in FIELDS}
     with open(shown, "rb") as f:
         text = f.read().decode("utf-8", "replace")
     head = text.split("\n\n", 1)[0]
@@ -119,7 +130,8 @@ def mutt_names(raw, work):
         elif ":" in line:
             current, value = line.split(":", 1)
             fields[current] = value.strip()
-    return {f: [name for name, _ in email.utils.getaddresses([fields[f]])] if f in fields else [] for f in FIELDS}
+    return {f: [[name, address] for name, address in email.utils.getaddresses([fields[f]])] if f in fields else []
+            for f in FIELDS}
 
 
 def main():
@@ -134,16 +146,20 @@ def main():
     messages = []
     with tempfile.TemporaryDirectory(prefix="tk-readers-") as work:
         for i, raw in enumerate(raws):
+            mailboxes = {
+                "python-default": python_names(raw, email.policy.default),
+                "python-strict": python_names(raw, email.policy.strict),
+                "python-compat32": compat32_names(raw),
+                "perl-strict": perl["strict"][i],
+                "perl-lenient": perl["lenient"][i],
+                "java": java[i],
+                "mutt": mutt_names(raw, work),
+            }
             messages.append({
-                "names": {
-                    "python-default": python_names(raw, email.policy.default),
-                    "python-strict": python_names(raw, email.policy.strict),
-                    "python-compat32": compat32_names(raw),
-                    "perl-strict": perl["strict"][i],
-                    "perl-lenient": perl["lenient"][i],
-                    "java": java[i],
-                    "mutt": mutt_names(raw, work),
-                },
+                "names": {reader: {f: [pair[0] for pair in boxes[f]] for f in FIELDS}
+                          for reader, boxes in mailboxes.items()},
+                "addresses": {reader: {f: [pair[1] for pair in boxes[f]] for f in FIELDS}
+                              for reader, boxes in mailboxes.items()},
                 "defects": header_defects(raw),
                 "encoded_words": encoded_words(raw),
             })

@@ -941,7 +941,8 @@ TEST_F(frmOptionsTest, MailSettingsRoundTripThroughPkwIni) {
 
 // The test mail goes out with the values typed on the tab, from the sender
 // typed to the address typed, not the sender saved in pkw.ini, to a real
-// server on this machine.
+// server on this machine; a typed name holding ";" and "," is the whole name
+// of both.
 TEST_F(frmOptionsTest, TheTestMailReachesAServerFromTheTypedSenderToTheTypedAddress) {
     mailtest::SmtpServer server(mailtest::SmtpServer::Tls::None, nullptr, false);
     namespace SMTP = modBase::ProgramIni::SMTP;
@@ -954,7 +955,7 @@ TEST_F(frmOptionsTest, TheTestMailReachesAServerFromTheTypedSenderToTheTypedAddr
         d.txtSMTP.Text("127.0.0.1");
         d.chkAdvanced.Value(forms::vbChecked);
         d.txtPort.Text(std::to_string(server.port()) + ".4");
-        d.txtName.Text("Typed Person");
+        d.txtName.Text(" Person; Typed, Esq. ");
         d.txtAddress.Text("typed@example.net");
         Settle();
         d.txtAddress.SetFocus();
@@ -980,12 +981,73 @@ TEST_F(frmOptionsTest, TheTestMailReachesAServerFromTheTypedSenderToTheTypedAddr
     EXPECT_EQ(msg["rcpt_tos"].toArray(), QJsonArray{"typed@example.net"});
     const QJsonObject headers = msg["headers"].toObject();
     EXPECT_EQ(headers["Subject"].toString(), "Vantrel Self-Test Mail");
-    EXPECT_EQ(headers["From"].toString(), "\"Typed Person\" <typed@example.net>");
+    EXPECT_EQ(headers["From"].toString(), "\"Person; Typed, Esq.\" <typed@example.net>");
+    EXPECT_EQ(headers["To"].toString(), "\"Person; Typed, Esq.\" <typed@example.net>");
     EXPECT_TRUE(msg["defects"].toArray().isEmpty());
     // Only a save writes the tab's values.
     EXPECT_EQ(Ini("SMTP", "Address"), "pool@example.org");
     EXPECT_EQ(Ini("SMTP", "Server"), "mail.invalid");
     EXPECT_TRUE(log.messages.empty()) << log.messages.front();
+}
+
+// The encoding stored is the one Pool Options shows and the one the mail
+// goes out in: 0 MIME, 1 uuencoded, and any other number MIME, told once as
+// a setting not understood.
+TEST_F(frmOptionsTest, TheMailGoesOutInTheEncodingPoolOptionsShows) {
+    namespace SMTP = modBase::ProgramIni::SMTP;
+    mailtest::SmtpServer server(mailtest::SmtpServer::Tls::None, nullptr, false);
+    const std::string attachment = (data_.path() / "report.txt").string();
+    std::ofstream(attachment, std::ios::binary) << "Standings\r\n";
+    const struct {
+        const char* stored;
+        bool mime;
+        bool told;
+    } cases[] = {{"0", true, false}, {"1", false, false}, {"2", true, true},
+                 {"-1", true, true}, {"", true, false},   {"uuencode", true, true}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("Encoding=") + c.stored);
+        // A settings file of its own: a key already told is not told again.
+        const auto folder = data_.path() / ("encoding" + std::to_string(++n));
+        std::filesystem::create_directory(folder);
+        modBase::ProgramIniPath = (folder / "pkw.ini").string();
+        modBase::WriteIniValue(SMTP::Encoding, c.stored, modBase::ProgramIniPath);
+        log.messages.clear();
+        bool shownMime = false, shownUu = false;
+        Run([&](frmOptions& d) {
+            d.Tabs.SelectTab("keyMail");
+            shownMime = d.optEncode0.Value();
+            shownUu = d.optEncode1.Value();
+        });
+        EXPECT_NE(shownMime, shownUu) << "one encoding is shown";
+        EXPECT_EQ(shownMime, c.mime);
+
+        auto status = std::make_unique<frmStatus>();
+        status->Load();
+        status->Settings("127.0.0.1", -1, false, "", "", -1, 1, 60, server.port());
+        status->Sender("Pool Office", "pool@example.org");
+        status->AddRecipient("Bob", "bob@example.org");
+        status->AddAttachment(attachment);
+        status->Subject("Week 1");
+        status->Message("Standings attached.");
+        mailtest::WhenReady([&] { return status->cmdClose.Enabled(); }, [&] { status->cmdClose.Press(); });
+        status->Send();
+        status->Unload();
+        forms::Release(status);
+
+        const QJsonObject sent = server.Message(n);
+        ASSERT_FALSE(sent.isEmpty()) << "the mail did not arrive";
+        const std::string raw = server.RawMessage(n);
+        const std::string head = raw.substr(0, raw.find("\r\n\r\n") + 2);
+        const bool sentMime = head.find("\r\nMIME-Version: 1.0\r\n") != std::string::npos;
+        EXPECT_EQ(sentMime, shownMime) << head;
+        const QJsonArray uuFiles = sent["uu"].toArray();
+        EXPECT_EQ(uuFiles.size(), shownMime ? 0 : 1);
+        EXPECT_EQ(sent["shown"].toObject()["filenames"].toArray().size(), shownMime ? 1 : 0);
+        const std::vector<std::string> told = {
+            "The setting Encoding in [SMTP] of pkw.ini is not understood, so its default (0) is used."};
+        EXPECT_EQ(log.messages, c.told ? told : std::vector<std::string>{});
+    }
 }
 
 }  // namespace
