@@ -201,7 +201,7 @@ std::string FolderNotEntered(const std::string& path) {
     return {};
 }
 
-// What a member of the group needs, or what an account outside it does.
+// What an account outside the group has done, to open a pool of the group.
 std::string JoinGroupText(const std::string& group) {
     return "Have this account added to the group " + group + " (usermod -aG " + group + " " + UserName(::geteuid()) +
            ") and log in again, or open a copy of the pool kept where this account may go.";
