@@ -18,6 +18,7 @@
 #include "platform/dao/Dao.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Globals.h"
+#include "platform/shell/Folders.h"
 #include "platform/shell/Launcher.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Error.h"
@@ -341,7 +342,10 @@ void frmMain::ShowProgress(const std::string& What, int32_t Done, int32_t Total)
 
 void frmMain::AutoOpen() {
     const std::string file = modBase::ReadIniValue(Settings::AutoDB, modBase::ProgramIniPath);
-    if (!file.empty() && modBase::FileExists(file)) OpenDB(file);
+    // A pool that is gone is passed over in silence; one this account is
+    // kept from (a group's folder it is not let into) is opened, so that the
+    // opening says why it cannot be, instead of an empty window.
+    if (!file.empty() && (modBase::FileExists(file) || shell::EntryOutOfReach(file))) OpenDB(file);
 }
 
 void frmMain::scrPool_OnChangedDatabases() { AutoOpen(); }

@@ -188,6 +188,7 @@ std::shared_ptr<Recordset> Database::OpenRecordset(std::string_view source, int3
 }
 
 void Database::Execute(std::string_view sql, int32_t options) {
+    const detail::ChangeUnderWay change;
     auto& conn = Conn();
     jet::Translation t = jet::Translate(sql, conn.Schema());
     if (t.isSelect) Raise(err::CannotExecuteSelect);

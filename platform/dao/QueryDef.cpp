@@ -54,6 +54,7 @@ detail::Statement& QueryDef::StatementFor(bool failOnError) {
 }
 
 void QueryDef::Execute(int32_t options) {
+    const detail::ChangeUnderWay change;
     if (!connection_) Raise(err::ObjectInvalid);
     const bool failOnError = (options & dbFailOnError) != 0;
     recordsAffected_ = 0;

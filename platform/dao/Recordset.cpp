@@ -585,6 +585,7 @@ int32_t Recordset::EditMode() const {
 }
 
 void Recordset::AddNew() {
+    const detail::ChangeUnderWay change;
     CheckUpdatable(*s_);
     auto& s = *s_;
     if (s.editMode != dbEditNone) CancelUpdate();
@@ -611,6 +612,7 @@ void Recordset::AddNew() {
 }
 
 void Recordset::Edit() {
+    const detail::ChangeUnderWay change;
     CheckUpdatable(*s_);
     CheckCurrent(*s_);
     auto& s = *s_;
@@ -704,6 +706,7 @@ void StoreEdited(RecordsetState& s) {
 }  // namespace
 
 void Recordset::Update() {
+    const detail::ChangeUnderWay change;
     CheckOpen(*s_);
     auto& s = *s_;
     if (s.editMode == dbEditNone) Raise(err::UpdateWithoutEdit);
@@ -726,6 +729,7 @@ void Recordset::Update() {
 }
 
 void Recordset::Delete() {
+    const detail::ChangeUnderWay change;
     CheckUpdatable(*s_);
     CheckCurrent(*s_);
     auto& s = *s_;

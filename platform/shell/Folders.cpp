@@ -218,6 +218,13 @@ bool EntryExists(const std::string& path) {
     return !path.empty() && ::lstat(path.c_str(), &st) == 0;
 }
 
+bool EntryOutOfReach(const std::string& path) {
+    struct stat st{};
+    if (path.empty()) return false;
+    if (::lstat(path.c_str(), &st) != 0) return errno == EACCES;
+    return ::access(path.c_str(), R_OK) != 0 && errno == EACCES;
+}
+
 void MkDir(const std::string& path) {
     if (::mkdir(path.c_str(), kNewFolderMode) != 0) raiseFor(errno, vb::err::PathNotFound);
 }

@@ -47,6 +47,11 @@ bool FileReadable(const std::string& path);
 // True when a directory entry of that name exists, folder or file alike.
 bool EntryExists(const std::string& path);
 
+// True when this account is kept from `path`: a folder on the way it may not
+// enter, or an entry there it may not read. What is there is not known, but
+// it may be a file the account was meant to open.
+bool EntryOutOfReach(const std::string& path);
+
 // The file statements. They throw vb::Error with the run-time numbers:
 // 53 file not found, 70 permission denied, 75 path/file access error,
 // 76 path not found.

@@ -313,7 +313,8 @@ TEST_F(ScreensInMainWindow, PickSheetsStayAboveTheMainWindow) {
 // Another copy of the program holds the pool's write lock past the busy time
 // while a click shows the standings: the click waits the busy time once,
 // whatever number of statements it runs, is shown to wait, and ends saying
-// the pool is locked. Waits are counted, not timed.
+// that another copy is writing to the pool (it only reads: there was no
+// update to fail). Waits are counted, not timed.
 class ScreensUnderAnotherCopysLock : public ScreensInMainWindow {
 protected:
     static constexpr std::chrono::milliseconds kBusy{300};
@@ -351,7 +352,8 @@ TEST_F(ScreensUnderAnotherCopysLock, AClickWaitsOnceAndSaysThePoolIsLocked) {
     EXPECT_EQ(ends, 1);
     // Every part of the screen gave up on the lock; the click says so once.
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages.front().find("Error #3260: Could not update; currently locked by another user."),
+    EXPECT_NE(messages.front().find(
+                  "Error #3260: Another copy of the program is writing to the pool; try again in a moment."),
               std::string::npos)
         << messages.front();
 }

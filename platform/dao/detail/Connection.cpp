@@ -40,7 +40,9 @@ std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 void CheckExisting(const std::string& path, bool readOnly) {
     struct stat st{};
     if (::stat(path.c_str(), &st) != 0) {
-        if (errno == EACCES) Raise(err::FileLocked);
+        // A folder on the way this account may not enter (one of a group it
+        // is not in): the pool may be there, and that is what it is told.
+        if (errno == EACCES) Raise(err::FileLocked, PoolOutOfReachText(path));
         fs::path parent = fs::path(path).parent_path();
         std::error_code ec;
         if (errno == ENOTDIR || !fs::is_directory(parent, ec))
@@ -64,6 +66,7 @@ void CheckExisting(const std::string& path, bool readOnly) {
         if (errno == EACCES && ::access(path.c_str(), R_OK) == 0)
             Raise(err::FileLocked, "This account may read the pool file " + Quoted(path) +
                                        " but not write it, so no change could be saved.  " + PoolHandOverText(path));
+        if (errno == EACCES) Raise(err::FileLocked, PoolOutOfReachText(path));
         Raise(err::FileLocked);
     }
 }
@@ -90,9 +93,7 @@ void KeepJournalInStep(const std::string& path) {
         return;
     }
     if (::access(journal.c_str(), R_OK | W_OK) == 0 || errno != EACCES) return;
-    Raise(err::FileLocked, "This account may not write the pool's journal file " + Quoted(journal) +
-                               ", which every change to the pool goes through, so no change could be saved.  " +
-                               HandOverText(journal, path));
+    Raise(err::FileLocked, JournalNotWritableText(path, "so no change could be saved"));
 }
 
 constexpr std::string_view kMovePool = "Move the pool to a folder with a shorter path and open it there.";

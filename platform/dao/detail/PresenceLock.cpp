@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -85,6 +86,13 @@ std::string Octal(mode_t bits) {
     return text;
 }
 
+// A folder's bits with its setgid and sticky bits ("2770").
+std::string FolderBits(mode_t bits) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(bits & 07777));
+    return text;
+}
+
 std::string ChmodBits(mode_t bits) {
     char text[8];
     std::snprintf(text, sizeof text, "%03o", static_cast<unsigned>(bits & kPermissionBits));
@@ -138,17 +146,92 @@ std::string HandOverText(const std::string& file, const std::string& databasePat
            ", which brings it to the pool's group and bits; then open the pool again.";
 }
 
+std::string JournalNotWritableText(const std::string& databasePath, std::string_view consequence) {
+    const std::string journal = databasePath + "-journal";
+    return "This account may not write the pool's journal file " + Quoted(journal) +
+           ", which every change to the pool goes through, " + std::string(consequence) + ".  " +
+           HandOverText(journal, databasePath);
+}
+
 std::string PoolHandOverText(const std::string& databasePath) {
     struct stat pool{};
     struct stat folder{};
     if (::stat(databasePath.c_str(), &pool) != 0 || ::stat(FolderOf(databasePath).c_str(), &folder) != 0) return {};
     const std::string owner = UserName(pool.st_uid);
     const std::string group = GroupName(folder.st_gid);
-    const std::string files =
-        Quoted(databasePath) + " " + Quoted(databasePath + "-journal") + " " + Quoted(LockFileOf(databasePath));
+    // Only the files that are there: chgrp stops at a name it cannot find,
+    // and the chmod after it would never run. One made later takes the
+    // pool's bits (and its group, from its owner's next opening).
+    std::string files = Quoted(databasePath);
+    std::string beside;
+    for (const std::string& file : {databasePath + "-journal", LockFileOf(databasePath)}) {
+        struct stat st{};
+        if (::lstat(file.c_str(), &st) != 0) continue;
+        files += " " + Quoted(file);
+        beside = beside.empty() ? "with its " : beside + " and ";
+        beside += file == LockFileOf(databasePath) ? "lock file" : "journal";
+    }
     return "It belongs to " + owner + " with group " + GroupName(pool.st_gid) + " and bits " + Octal(pool.st_mode) +
-           ".  To share it with the group " + group + ", have " + owner + " hand over the pool with its journal and " +
-           "lock file (chgrp " + group + " " + files + " && chmod 660 " + files + "), then open it again.";
+           ".  To share it with the group " + group + ", have " + owner + " hand over the pool " +
+           (beside.empty() ? "" : beside + " ") + "(chgrp " + group + " " + files + " && chmod 660 " + files +
+           "), then open it again.";
+}
+
+namespace {
+
+bool InGroup(gid_t gid) {
+    if (::getegid() == gid) return true;
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0) return false;
+    std::vector<gid_t> groups(static_cast<size_t>(count));
+    const int got = ::getgroups(count, groups.data());
+    return got > 0 && std::find(groups.begin(), groups.begin() + got, gid) != groups.begin() + got;
+}
+
+// The first folder on the way to `path`, from the root down, that this
+// account may not enter; empty when it may enter them all.
+std::string FolderNotEntered(const std::string& path) {
+    std::vector<std::filesystem::path> folders;
+    for (auto folder = std::filesystem::path(path).parent_path(); !folder.empty(); folder = folder.parent_path()) {
+        folders.push_back(folder);
+        if (folder == folder.parent_path()) break;
+    }
+    for (auto it = folders.rbegin(); it != folders.rend(); ++it)
+        if (::access(it->c_str(), X_OK) != 0 && errno == EACCES) return it->string();
+    return {};
+}
+
+// What an account outside the group has done, to open a pool of the group.
+std::string JoinGroupText(const std::string& group) {
+    return "Have this account added to the group " + group + " (usermod -aG " + group + " " + UserName(::geteuid()) +
+           ") and log in again, or open a copy of the pool kept where this account may go.";
+}
+
+}  // namespace
+
+std::string PoolOutOfReachText(const std::string& databasePath) {
+    const std::string opening =
+        "This account (" + UserName(::geteuid()) + ") cannot open the pool " + Quoted(databasePath) + ": ";
+    const std::string folder = FolderNotEntered(databasePath);
+    if (!folder.empty()) {
+        struct stat st{};
+        if (::stat(folder.c_str(), &st) != 0)
+            return opening + "it may not enter the folder " + Quoted(folder) + " it is kept in.";
+        const std::string group = GroupName(st.st_gid);
+        const bool member = InGroup(st.st_gid);
+        return opening + "it may not enter the folder " + Quoted(folder) + ", which belongs to " + UserName(st.st_uid) +
+               " with group " + group + " and bits " + FolderBits(st.st_mode) +
+               (member ? "" : ", and this account is not in the group " + group) + ".  " +
+               (member ? "Have " + UserName(st.st_uid) + " let the group enter it (chmod g+x " + Quoted(folder) +
+                             "), then open the pool again."
+                       : JoinGroupText(group));
+    }
+    struct stat pool{};
+    if (::stat(databasePath.c_str(), &pool) != 0) return opening + "it may not read the file.";
+    const std::string group = GroupName(pool.st_gid);
+    if (InGroup(pool.st_gid)) return opening + "it may not read the file.  " + PoolHandOverText(databasePath);
+    return opening + "it belongs to " + UserName(pool.st_uid) + " with group " + group + " and bits " +
+           Octal(pool.st_mode) + ", and this account is not in the group " + group + ".  " + JoinGroupText(group);
 }
 
 std::string FolderNotWritableText(const std::string& file, std::string_view what, const std::string& databasePath) {

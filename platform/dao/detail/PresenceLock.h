@@ -80,9 +80,16 @@ void MatchPoolFile(int fd, const std::string& databasePath);
 // For a file beside the pool this account may not use: whose it is, its
 // group and bits against the pool's, and how its owner hands it over.
 std::string HandOverText(const std::string& file, const std::string& databasePath);
+// For the pool's journal, which this account may not write: the sentence
+// naming it, what that meant (`consequence`: "so no change could be saved"),
+// then HandOverText.
+std::string JournalNotWritableText(const std::string& databasePath, std::string_view consequence);
 // For a pool file this account may read but not write: whose it is, and how
 // its owner hands it over to the group with the files beside it.
 std::string PoolHandOverText(const std::string& databasePath);
+// For a pool file this account may not reach or read: the folder on the way
+// it may not enter, or the file's owner, group and bits, and what to do.
+std::string PoolOutOfReachText(const std::string& databasePath);
 // For a file beside the pool (what it is for: "the journal every change goes
 // through") that this account would have to make in a folder it may not
 // write: the folder, and what to do.

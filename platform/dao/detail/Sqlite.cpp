@@ -1,6 +1,9 @@
 #include "platform/dao/detail/Sqlite.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <iterator>
 #include <mutex>
@@ -8,6 +11,7 @@
 #include <vector>
 
 #include "platform/dao/Errors.h"
+#include "platform/dao/detail/PresenceLock.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/WriteFailure.h"
 
@@ -90,7 +94,41 @@ void RaiseWriteFailure(sqlite3* db, int extended, int32_t number) {
     Raise(vb::WriteFailureNumber(cause, number), text);
 }
 
+// A change the engine could not put through the journal beside the pool:
+// another account made the journal while this one had the pool open (in a
+// folder whose new files keep their maker's group), and this account may not
+// write it. The journal is named, with whose it is, as the opening names it;
+// the pool itself, which this account may write, is not at fault.
+void RaiseIfJournalRefused(sqlite3* db, int extended) {
+    const int primary = extended & 0xff;
+    if (!db ||
+        (primary != SQLITE_IOERR && primary != SQLITE_CANTOPEN && primary != SQLITE_READONLY && primary != SQLITE_PERM))
+        return;
+    const char* file = sqlite3_db_filename(db, "main");
+    if (!file || !*file || sqlite3_db_readonly(db, "main") != 0) return;
+    const std::string pool = file;
+    const std::string journal = pool + "-journal";
+    if (::access(journal.c_str(), W_OK) == 0 || errno != EACCES || ::access(pool.c_str(), W_OK) != 0) return;
+    Raise(err::FileLocked, JournalNotWritableText(pool, "so this change was not saved; what was saved before stays"));
+}
+
+// Another copy's lock met by a statement that changes nothing, outside any
+// change of this connection's: the standard text speaks of an update there
+// was none of.
+constexpr const char* kLockedWhileReading =
+    "Another copy of the program is writing to the pool; try again in a moment.";
+
+thread_local int t_changes = 0;
+
+bool ReadsOnly(sqlite3* db, sqlite3_stmt* stmt) {
+    return t_changes == 0 && sqlite3_stmt_readonly(stmt) != 0 && sqlite3_get_autocommit(db) != 0;
+}
+
 }  // namespace
+
+ChangeUnderWay::ChangeUnderWay() { ++t_changes; }
+
+ChangeUnderWay::~ChangeUnderWay() { --t_changes; }
 
 int32_t JetNumberFor(int extendedCode, std::string_view message) {
     switch (extendedCode & 0xff) {
@@ -143,6 +181,7 @@ void RaiseSqlite(sqlite3* db, int rc) {
     std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     int32_t number = JetNumberFor(extended, message);
     if ((extended & 0xff) == SQLITE_ERROR && !SchemaReads(db)) number = err::DatabaseCorrupt;
+    RaiseIfJournalRefused(db, extended);
     RaiseWriteFailure(db, extended, number);
     Raise(number, Describe(number, message));
 }
@@ -283,7 +322,10 @@ bool Statement::Step() {
     if (rc == SQLITE_DONE) return false;
     // Reset gives the statement's own error code and message.
     int code = sqlite3_reset(stmt_);
-    RaiseSqlite(db_, code != SQLITE_OK ? code : rc);
+    const int failure = code != SQLITE_OK ? code : rc;
+    if (JetNumberFor(failure, {}) == err::CurrentlyLocked && ReadsOnly(db_, stmt_))
+        Raise(err::CurrentlyLocked, kLockedWhileReading);
+    RaiseSqlite(db_, failure);
 }
 
 void Statement::Run() {

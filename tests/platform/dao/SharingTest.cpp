@@ -94,7 +94,8 @@ TEST_F(DaoSharing, LockHeldPastTheTimeOutRaises3260) {
 // statements of one user action share one busy time: the first waits it and
 // raises 3260, the others raise at once without waiting, and the window is
 // told once that the action waits and once that it is over. The next action
-// waits again. Waits are counted, not timed.
+// waits again. Waits are counted, not timed. A read says another copy is
+// writing; only a change says it could not update.
 TEST_F(DaoSharing, OneUserActionWaitsForAnotherCopysLockOnce) {
     {
         auto db = Open();
@@ -105,16 +106,45 @@ TEST_F(DaoSharing, OneUserActionWaitsForAnotherCopysLockOnce) {
     int waits = 0;
     int ends = 0;
     dao::UserActions actions([&](bool waiting) { ++(waiting ? waits : ends); });
-    ChildProcess other({DAO_HELPER, "exclusive", path_, kPassword});  // holds until it is finished
+    auto members = db->OpenRecordset("tblMembers", dao::dbOpenTable);  // read before the lock
+    ChildProcess other({DAO_HELPER, "exclusive", path_, kPassword});   // holds until it is finished
     ASSERT_EQ(other.ReadLine(), "ready");
-    const std::function<void()> statements[] = {
-        [&] { CountRows(*db, "SELECT * FROM tblMembers"); },
-        [&] { db->Execute("UPDATE tblMembers SET Winnings = 7", dao::dbFailOnError); },
-        [&] { AddMember(*db, "Bob"); },
+    const std::string reading = "Another copy of the program is writing to the pool; try again in a moment.";
+    const std::string changing = "Could not update; currently locked by another user.";
+    const struct {
+        const char* what;
+        std::function<void()> run;
+        const std::string& told;
+    } statements[] = {
+        {"a read", [&] { CountRows(*db, "SELECT * FROM tblMembers"); }, reading},
+        {"an update", [&] { db->Execute("UPDATE tblMembers SET Winnings = 7", dao::dbFailOnError); }, changing},
+        {"a new row",
+         [&] {
+             members->AddNew();
+             members->Fields("Member") = "Bob";
+             members->Update();
+         },
+         changing},
+        {"an edit",
+         [&] {
+             members->Edit();
+             members->Fields("Winnings") = 9;
+             members->Update();
+         },
+         changing},
     };
     for (int action = 1; action <= 2; ++action) {
         SCOPED_TRACE(action);
-        for (const auto& statement : statements) EXPECT_EQ(ErrorOf(statement), dao::err::CurrentlyLocked);
+        for (const auto& statement : statements) {
+            SCOPED_TRACE(statement.what);
+            try {
+                statement.run();
+                ADD_FAILURE() << "not refused";
+            } catch (const vb::Error& e) {
+                EXPECT_EQ(e.Number(), dao::err::CurrentlyLocked);
+                EXPECT_EQ(e.Description(), statement.told);
+            }
+        }
         EXPECT_EQ(waits, action) << "one wait for the whole action";
         actions.ActionEnded();
         EXPECT_EQ(ends, action);
@@ -468,6 +498,8 @@ protected:
     static constexpr gid_t kFirstOwn = 64111;
     static constexpr gid_t kSecondOwn = 64112;
     static constexpr gid_t kGroup = 64100;
+    static constexpr uid_t kOutsider = 64103;  // an account of its own group only
+    static constexpr gid_t kOutsidersOwn = 64113;
     static constexpr mode_t kGroupFolder = 02770;
     static constexpr mode_t kMadeUnderUmask022 = 0640;
     static constexpr mode_t kHandedOver = 0660;
@@ -501,16 +533,36 @@ protected:
         ASSERT_EQ(::chown(file.c_str(), static_cast<uid_t>(-1), kGroup), 0) << file;
         ASSERT_EQ(::chmod(file.c_str(), kHandedOver), 0) << file;
     }
+    // The helper run as an account (its own group, and the pool's group
+    // unless it is the outsider).
+    std::vector<std::string> As(uid_t account, gid_t own, std::vector<std::string> command) {
+        const gid_t group = account == kOutsider ? kOutsidersOwn : kGroup;
+        std::vector<std::string> args{helper_, "as", std::to_string(account), std::to_string(own),
+                                      std::to_string(group)};
+        args.insert(args.end(), command.begin(), command.end());
+        return args;
+    }
     // The helper's one answer to a save of every member's winnings.
     std::string Save(uid_t account, gid_t own, int value) {
-        ChildProcess save({helper_, "as", std::to_string(account), std::to_string(own), std::to_string(kGroup), "save",
-                           pool_, kPassword, std::to_string(value)});
+        ChildProcess save(As(account, own, {"save", pool_, kPassword, std::to_string(value)}));
         std::string answer = save.ReadLine();
         save.Finish();
         return answer;
     }
     std::string SaveAsFirst(int value) { return Save(kFirst, kFirstOwn, value); }
     std::string SaveAsSecond(int value) { return Save(kSecond, kSecondOwn, value); }
+    // The command a refusal gives in brackets ("(chgrp ... && chmod ...)"),
+    // run by the shell as the account; its exit status.
+    int RunCommandOf(const std::string& refusal, uid_t account, gid_t own) {
+        const size_t begin = refusal.find("(chgrp ");
+        const size_t end = refusal.find("), ", begin);
+        if (begin == std::string::npos || end == std::string::npos) {
+            ADD_FAILURE() << "no command in: " << refusal;
+            return -1;
+        }
+        ChildProcess shell(As(account, own, {"sh", refusal.substr(begin + 1, end - begin - 1)}));
+        return shell.Finish();
+    }
     // What the pool holds, read through the engine's own tool so that no
     // open of ours touches the files beside it.
     std::string Stored() { return RunTool(dir_.path(), pool_, "SELECT Winnings FROM tblMembers;\n"); }
@@ -521,22 +573,30 @@ protected:
 };
 
 // The first account saves once, which leaves the journal and the lock file
-// with the bits the pool had then; the pool is handed over; the second
-// account's save is stored, or refused when it opens the pool, before any
-// change, naming the file that keeps it out.
+// with the bits the pool had then (or not: a pool copied in without them);
+// the pool is handed over, or not; the second account's save is stored, or
+// refused when it opens the pool, before any change, naming the file that
+// keeps it out and the command that hands it over. That command, run as it
+// stands by the file's owner, lets the next save in.
 TEST_F(DaoHandOver, TheSecondAccountsSaveIsStoredOrRefusedAtTheOpenNamingTheFile) {
     const std::string journal = pool_ + "-journal";
     const std::string lock = pool_ + ".lck";
+    enum class Handed { Nothing, Pool, PoolJournalAndLock };
     struct Case {
         const char* what;
-        bool handsOverJournalAndLock;
+        std::vector<std::string> missing;  // removed after the first save
+        Handed handed;
         bool ownerOpensAgain;              // the first account opens the pool once after the hand-over
         const std::string* refusedNaming;  // nullptr: the second account's save is stored
     };
     const Case cases[] = {
-        {"the pool alone handed over", false, false, &journal},
-        {"the pool alone handed over, then opened by its owner", false, true, nullptr},
-        {"the pool with its journal and lock file handed over", true, false, nullptr},
+        {"nothing handed over", {}, Handed::Nothing, false, &pool_},
+        {"nothing handed over, no journal there", {journal}, Handed::Nothing, false, &pool_},
+        {"nothing handed over, no lock file there", {lock}, Handed::Nothing, false, &pool_},
+        {"nothing handed over, neither there", {journal, lock}, Handed::Nothing, false, &pool_},
+        {"the pool alone handed over", {}, Handed::Pool, false, &journal},
+        {"the pool alone handed over, then opened by its owner", {}, Handed::Pool, true, nullptr},
+        {"the pool with its journal and lock file handed over", {}, Handed::PoolJournalAndLock, false, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -544,8 +604,9 @@ TEST_F(DaoHandOver, TheSecondAccountsSaveIsStoredOrRefusedAtTheOpenNamingTheFile
         ASSERT_EQ(SaveAsFirst(7), "saved");
         ASSERT_EQ(PermissionBits(journal), kMadeUnderUmask022);
         ASSERT_EQ(PermissionBits(lock), kMadeUnderUmask022);
-        HandOver(pool_);
-        if (c.handsOverJournalAndLock) {
+        for (const std::string& file : c.missing) fs::remove(file);
+        if (c.handed != Handed::Nothing) HandOver(pool_);
+        if (c.handed == Handed::PoolJournalAndLock) {
             HandOver(journal);
             HandOver(lock);
         }
@@ -553,13 +614,14 @@ TEST_F(DaoHandOver, TheSecondAccountsSaveIsStoredOrRefusedAtTheOpenNamingTheFile
             ASSERT_EQ(SaveAsFirst(7), "saved");
         }
 
-        const std::string answer = SaveAsSecond(9);
+        std::string answer = SaveAsSecond(9);
         if (c.refusedNaming) {
             EXPECT_EQ(answer.rfind("refused " + std::to_string(dao::err::FileLocked) + " ", 0), 0u) << answer;
             EXPECT_NE(answer.find("'" + *c.refusedNaming + "'"), std::string::npos) << answer;
             EXPECT_NE(answer.find("chmod 660"), std::string::npos) << "what to do: " << answer;
             EXPECT_EQ(Stored(), "7.0\n");
-            continue;
+            EXPECT_EQ(RunCommandOf(answer, kFirst, kFirstOwn), 0) << answer;
+            answer = SaveAsSecond(9);
         }
         EXPECT_EQ(answer, "saved");
         EXPECT_EQ(Stored(), "9.0\n");
@@ -568,6 +630,71 @@ TEST_F(DaoHandOver, TheSecondAccountsSaveIsStoredOrRefusedAtTheOpenNamingTheFile
         EXPECT_EQ(SaveAsSecond(13), "saved");
         EXPECT_EQ(Stored(), "13.0\n");
     }
+}
+
+// An account outside the pool's group, in a folder of the group it may not
+// enter or may only pass through: its open is refused, naming the pool, the
+// group and what to do, and nothing is changed.
+TEST_F(DaoHandOver, AnAccountOutsideTheGroupIsToldItCannotOpenThePool) {
+    const std::string group = std::to_string(kGroup);  // no name for it on this system
+    const struct {
+        const char* what;
+        mode_t folder;
+        std::string bits;  // of what keeps it out
+    } cases[] = {
+        {"a folder it may not enter", kGroupFolder, "2770"},
+        {"a pool it may not read", 02771, "0660"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FirstAccountsPool(c.folder);
+        ASSERT_EQ(SaveAsFirst(7), "saved");
+        for (const std::string& file : {pool_, pool_ + "-journal", pool_ + ".lck"}) HandOver(file);
+
+        const std::string answer = Save(kOutsider, kOutsidersOwn, 9);
+        EXPECT_EQ(answer.rfind("refused " + std::to_string(dao::err::FileLocked) + " ", 0), 0u) << answer;
+        EXPECT_NE(answer.find("cannot open the pool '" + pool_ + "'"), std::string::npos) << answer;
+        EXPECT_NE(answer.find("group " + group + " and bits " + c.bits), std::string::npos) << answer;
+        EXPECT_NE(answer.find("not in the group " + group), std::string::npos) << answer;
+        EXPECT_NE(answer.find("usermod -aG " + group + " "), std::string::npos) << "what to do: " << answer;
+        EXPECT_EQ(Stored(), "7.0\n");
+    }
+}
+
+// In a folder of the group without the setgid bit, a journal made while both
+// accounts have the pool open keeps its maker's own group: the other account's
+// save is refused naming the journal, whose it is, its group and bits, and not
+// the pool, which it may write; nothing of it is stored. The journal's
+// hand-over it gives, run by the journal's owner, lets the next save in.
+TEST_F(DaoHandOver, AJournalThatKeptItsMakersGroupIsNamedAtTheSave) {
+    const std::string journal = pool_ + "-journal";
+    FirstAccountsPool(0770);
+    ASSERT_EQ(SaveAsFirst(7), "saved");
+    for (const std::string& file : {pool_, journal, pool_ + ".lck"}) HandOver(file);
+    fs::remove(journal);
+
+    ChildProcess first(As(kFirst, kFirstOwn, {"saves", pool_, kPassword}));
+    ASSERT_EQ(first.ReadLine(), "ready");
+    ASSERT_EQ(SaveAsSecond(9), "saved");
+    struct stat made{};
+    ASSERT_EQ(::stat(journal.c_str(), &made), 0);
+    ASSERT_EQ(made.st_gid, kSecondOwn) << "the journal keeps its maker's group";
+
+    first.WriteLine("11");
+    const std::string answer = first.ReadLine();
+    EXPECT_EQ(answer.rfind("failed " + std::to_string(dao::err::FileLocked) + " ", 0), 0u) << answer;
+    EXPECT_NE(answer.find("journal file '" + journal + "'"), std::string::npos) << answer;
+    EXPECT_NE(answer.find("belongs to " + std::to_string(kSecond) + " with group " + std::to_string(kSecondOwn) +
+                          " and bits 0660"),
+              std::string::npos)
+        << answer;
+    EXPECT_EQ(answer.find("'" + pool_ + "' cannot be written"), std::string::npos) << answer;
+    EXPECT_EQ(Stored(), "9.0\n");
+    first.Finish();
+
+    EXPECT_EQ(RunCommandOf(answer, kSecond, kSecondOwn), 0) << answer;
+    EXPECT_EQ(SaveAsFirst(11), "saved");
+    EXPECT_EQ(Stored(), "11.0\n");
 }
 
 // The pool handed over in a folder the second account may only read (2750):

@@ -14,6 +14,10 @@
 //                                              Winnings to <value>: prints "saved",
 //                                              "refused <n> <text>" when the open
 //                                              refuses, "failed <n> <text>" when the save does
+//   dao_helper saves <file> <password>         open it ("ready", or "refused <n> <text>"), then
+//                                              save every input line's value as save does,
+//                                              answering each with "saved" or "failed <n> <text>"
+//   dao_helper sh <command line>               run it with /bin/sh; exits with its status
 //   dao_helper as <uid> <gid> <group> <command> ...
 //                                              runs <command> as that account (primary
 //                                              group <gid>, also in <group>) with umask
@@ -89,23 +93,50 @@ int Exclusive(const std::string& file, const std::string& password) {
     return 0;
 }
 
-int Save(const std::string& file, const std::string& password, const std::string& value) {
-    std::shared_ptr<dao::Database> db;
+std::shared_ptr<dao::Database> OpenToSave(const std::string& file, const std::string& password) {
     try {
-        db = dao::DBEngine::Workspaces(0)->OpenDatabase(file, false, false, ";pwd=" + password);
+        return dao::DBEngine::Workspaces(0)->OpenDatabase(file, false, false, ";pwd=" + password);
     } catch (const vb::Error& e) {
         std::cout << "refused " << e.Number() << " " << e.Description() << std::endl;
-        return 3;
+        return nullptr;
     }
+}
+
+bool SaveInto(dao::Database& db, const std::string& value) {
     try {
-        db->Execute("UPDATE tblMembers SET Winnings = " + value, dao::dbFailOnError);
+        db.Execute("UPDATE tblMembers SET Winnings = " + value, dao::dbFailOnError);
     } catch (const vb::Error& e) {
         std::cout << "failed " << e.Number() << " " << e.Description() << std::endl;
-        return 3;
+        return false;
     }
-    db->Close();
     std::cout << "saved" << std::endl;
+    return true;
+}
+
+int Save(const std::string& file, const std::string& password, const std::string& value) {
+    auto db = OpenToSave(file, password);
+    if (!db) return 3;
+    if (!SaveInto(*db, value)) return 3;
+    db->Close();
     return 0;
+}
+
+// Keeps the pool open between saves, as a copy of the program does while
+// another account saves too.
+int Saves(const std::string& file, const std::string& password) {
+    auto db = OpenToSave(file, password);
+    if (!db) return 3;
+    Ready();
+    std::string line;
+    while (std::getline(std::cin, line)) SaveInto(*db, line);
+    db->Close();
+    return 0;
+}
+
+int Shell(const char* commandLine) {
+    std::cout.flush();
+    ::execl("/bin/sh", "sh", "-c", commandLine, static_cast<char*>(nullptr));
+    return 127;
 }
 
 // Becomes another account, as a user logged in as it would be.
@@ -122,6 +153,7 @@ int Run(int argc, char** argv) {
         if (!BecomeAccount(argv[2], argv[3], argv[4])) return 2;
         return Run(argc - 4, argv + 4);
     }
+    if (argc == 3 && std::string(argv[1]) == "sh") return Shell(argv[2]);
     if (argc < 4) return 1;
     std::string command = argv[1];
     try {
@@ -130,6 +162,7 @@ int Run(int argc, char** argv) {
         if (command == "exclusive") return Exclusive(argv[2], argv[3]);
         if (command == "watch" && argc >= 5) return Watch(argv[2], argv[3], std::string(argv[4]) == "ro");
         if (command == "save" && argc >= 5) return Save(argv[2], argv[3], argv[4]);
+        if (command == "saves") return Saves(argv[2], argv[3]);
     } catch (const vb::Error& e) {
         std::cout << "error " << e.Number() << std::endl;
         return 3;

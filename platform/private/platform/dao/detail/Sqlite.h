@@ -25,6 +25,19 @@ int32_t JetNumberFor(int extendedCode, std::string_view message);
 // without dbFailOnError passes over.
 bool IsRowFailure(int32_t number);
 
+// Marks, while it lives, that the statements this thread runs belong to a
+// change (an action query, a row added, edited or deleted), the reads it
+// makes on the way included: another copy's lock met by any of them is told
+// as an update that failed. Without one, a statement that changes nothing,
+// outside a transaction, is told as a read that met a writer.
+class ChangeUnderWay {
+public:
+    ChangeUnderWay();
+    ~ChangeUnderWay();
+    ChangeUnderWay(const ChangeUnderWay&) = delete;
+    ChangeUnderWay& operator=(const ChangeUnderWay&) = delete;
+};
+
 // A prepared statement, finalised when it goes out of scope.
 class Statement {
 public:
