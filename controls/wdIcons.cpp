@@ -19,6 +19,8 @@ namespace {
 using namespace Pewterkit;
 
 constexpr int16_t kLeftButton = 1;
+constexpr int16_t kEnterChar = 13;
+constexpr int16_t kSpaceChar = 32;
 constexpr int16_t kDefaultBorder = forms::vbBorderSingle;
 
 enum LineStyle : int32_t { kAllSides = 0, kLeftSide = 1, kTopSide = 2, kRightSide = 3, kBottomSide = 4 };
@@ -79,9 +81,20 @@ void wdIcons::UserControl_WriteProperties(forms::PropertyBag& PropBag) {
     PropBag.WriteProperty("Font", Font(), Ambient().Font());
 }
 
+// The card the focus marks is the one keys act on: taking the focus with no
+// current card makes that card current, as an arrow key would. The owner's
+// GotFocus, raised right after this, may make a card of its own choosing
+// current (one it remembered): the view picks only once those handlers
+// have run, by a handler of its own added behind them for this once.
 void wdIcons::UserControl_EnterFocus() {
     focused_ = true;
     PaintAll();
+    if (current_ != 0 || pickOnFocus_ != 0) return;
+    pickOnFocus_ = GotFocus.Connect([this] {
+        GotFocus.Disconnect(pickOnFocus_);
+        pickOnFocus_ = 0;
+        if (focused_ && current_ == 0) PickFocusCard();
+    });
 }
 
 void wdIcons::UserControl_ExitFocus() {
@@ -480,6 +493,26 @@ int32_t wdIcons::CardTop(int32_t index) const {
     return gap_ + (RowOf(index) - 1) * (height_ + gap_) - listscroll::Position(IconScroll.Get(), sbVert);
 }
 
+// Counted in lines of cards along the flow: the first line whose leading
+// edge lies in view, so that picking its card scrolls nothing.
+int32_t wdIcons::FocusCard() const {
+    const int32_t n = IconCount();
+    if (n == 0) return 0;
+    const bool vertical = VerticalFlow();
+    const int32_t perLine = vertical ? columns_ : rows_;
+    const int32_t lines = vertical ? rows_ : columns_;
+    const int32_t step = vertical ? height_ + gap_ : width_ + gap_;
+    if (perLine < 1 || lines < 1 || step < 1) return 1;
+    const int32_t scrolled = listscroll::Position(IconScroll.Get(), vertical ? sbVert : sbHorz);
+    const int32_t line = std::min((std::max(scrolled, 0) + step - 1) / step, lines - 1);
+    return std::min(line * perLine + 1, n);
+}
+
+void wdIcons::PickFocusCard() {
+    LayoutIfStale();
+    if (const int32_t i = FocusCard(); i > 0) MakeCurrent(i);
+}
+
 void wdIcons::BringIntoView(int32_t index) {
     if (index < 1 || index > IconCount() || !IconScroll) return;
     LayoutIfStale();
@@ -641,6 +674,15 @@ void wdIcons::UserControl_KeyDown(int16_t& KeyCode, int16_t Shift) {
     }
     int16_t shift = Shift;
     KeyDown(KeyCode, shift);
+}
+
+// Enter and Space open the card the focus marks, as a double-click opens
+// it, unless the owner's KeyPress swallowed the key (set it to 0).
+void wdIcons::UserControl_KeyPress(int16_t& KeyAscii) {
+    const bool opens = KeyAscii == kEnterChar || KeyAscii == kSpaceChar;
+    if (opens && current_ == 0) PickFocusCard();
+    KeyPress(KeyAscii);
+    if (opens && KeyAscii != 0 && current_ > 0) IconDblClicked(IconKey(current_));
 }
 
 void wdIcons::UserControl_KeyUp(int16_t& KeyCode, int16_t Shift) {

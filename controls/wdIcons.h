@@ -10,6 +10,11 @@
 // horizontally; the bar of the direction is always shown, disabled when
 // everything fits.
 //
+// The focus rectangle and the current card go together: a view that takes
+// the focus with no current card makes the card it marks current (the first
+// one in view), and Enter or Space opens the current card as a double-click
+// does (IconDblClicked), unless the owner's KeyPress swallows the key.
+//
 // KeyIndex arguments are a number (or a text reading as one) for a 1-based
 // card index, any other text for a card key matched exactly. Cell keys are
 // trimmed and compared without regard to case.
@@ -121,7 +126,7 @@ protected:
     void UserControl_MouseUp(int16_t Button, int16_t Shift, float X, float Y) override;
     void UserControl_DblClick() override;
     void UserControl_KeyDown(int16_t& KeyCode, int16_t Shift) override;
-    void UserControl_KeyPress(int16_t& KeyAscii) override { KeyPress(KeyAscii); }
+    void UserControl_KeyPress(int16_t& KeyAscii) override;
     void UserControl_KeyUp(int16_t& KeyCode, int16_t Shift) override;
     void UserControl_EnterFocus() override;
     void UserControl_ExitFocus() override;
@@ -187,6 +192,10 @@ private:
     int32_t ColumnOf(int32_t index) const;
     int32_t RowOf(int32_t index) const;
     void BringIntoView(int32_t index);
+    // The card the focus rectangle marks while no card is current (0 for
+    // none), and making it current.
+    int32_t FocusCard() const;
+    void PickFocusCard();
     void MakeCurrent(int32_t index);
     void HitTest(bool doubleClick);
     void MoveTo(int32_t index);
@@ -216,6 +225,7 @@ private:
     int32_t currentColumn_ = 0, currentRow_ = 0;
     bool shown_ = false;
     bool focused_ = false;
+    int pickOnFocus_ = 0;  // the one-time GotFocus handler that picks the marked card
     int16_t pressButton_ = 0;
     int32_t pressX_ = 0, pressY_ = 0;
     bool pressHit_ = false;

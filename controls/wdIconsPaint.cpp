@@ -132,9 +132,10 @@ void wdIcons::PaintCard(int32_t index, int32_t left, int32_t top) {
                                clsImages::kDrawOnBackground);
         }
     }
-    // With no current card the first one shows where the focus is, so that
-    // a focused view never looks like an unfocused one.
-    const bool focusCard = current || (current_ == 0 && index == 1);
+    // With no current card (the view filled while it had the focus) the card
+    // that keys would pick shows where the focus is, so that a focused view
+    // never looks like an unfocused one.
+    const bool focusCard = current || (current_ == 0 && index == FocusCard());
     if (focused_ && focusCard) work.DrawFocus(gap_, gap_, width_, height_);
     work.Blast(left - gap_, top - gap_);
 }

@@ -362,6 +362,11 @@ int32_t wdTable::CellAlignment(const vb::Variant& IndexKey, int32_t Cell) const 
     return c ? c->Alignment : int32_t{AlignLeft};
 }
 
+int32_t wdTable::CellWidth(const vb::Variant& IndexKey, int32_t Cell) const {
+    const auto* c = CellOf(IndexKey, Cell);
+    return c ? c->Width : 0;
+}
+
 void wdTable::FormatCell(const vb::Variant& IndexKey, int32_t Cell, std::optional<vb::Variant> Alignment,
                          std::optional<vb::Variant> Image, std::optional<vb::Variant> Text,
                          std::optional<vb::Variant> FontSize, std::optional<vb::Variant> FontBold,

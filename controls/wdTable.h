@@ -99,6 +99,8 @@ public:
     // The image key the cell draws; "" when none.
     std::string CellImage(const vb::Variant& IndexKey, int32_t Cell) const;
     int32_t CellAlignment(const vb::Variant& IndexKey, int32_t Cell) const;
+    // The cell's width in pixels; 0 when there is no such cell.
+    int32_t CellWidth(const vb::Variant& IndexKey, int32_t Cell) const;
     // Applies each argument given, converted to its field's type; one that
     // does not convert is skipped. An image key the library does not know
     // leaves the cell's image as it was.

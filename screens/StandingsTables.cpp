@@ -37,19 +37,27 @@ constexpr int32_t kPredictTrailWidth = 48;
 constexpr int32_t kRecordWidth = 110;
 constexpr int32_t kTieWidth = 64;
 constexpr int32_t kLastWeekWidth = 48;
+// The possible-winners table in a narrow room: each width as much as its
+// texts need ("Rank", "35-13  0.729%", "Tie Diff" in the table's face, a
+// record narrowed a little where its numbers are long).
+constexpr int32_t kNarrowRankWidth = 32;
+constexpr int32_t kNarrowRecordWidth = 72;
+constexpr int32_t kNarrowTrailWidth = 40;
+constexpr int32_t kNarrowTieWidth = 52;
 
 constexpr int32_t kLeader = 1;
+constexpr int32_t kPredictImageColumn = 2;  // the member's, in both layouts of the table
 constexpr int32_t kCaptionHeight = 17;
 
 // Rank, member, trail, points (with ranks), games and the tie column, as the
 // week-shaped tables share them.
 Columns RankedColumns(bool UseRanking, int32_t MemberWidth, int32_t TrailWidth, std::string_view TieCaption) {
-    Columns cols{{"Rank", kRankWidth, wdTable::AlignCenter},
-                 {"Member", MemberWidth, wdTable::AlignLeft},
-                 {"Trail", TrailWidth, wdTable::AlignCenter}};
-    if (UseRanking) cols.push_back({"Points", kRecordWidth, wdTable::AlignRight});
-    cols.push_back({"Games", kRecordWidth, wdTable::AlignRight});
-    cols.push_back({TieCaption, kTieWidth, wdTable::AlignCenter});
+    Columns cols{{"Rank", kRankWidth, wdTable::AlignCenter, Shows::Rank},
+                 {"Member", MemberWidth, wdTable::AlignLeft, Shows::Member},
+                 {"Trail", TrailWidth, wdTable::AlignCenter, Shows::Trail}};
+    if (UseRanking) cols.push_back({"Points", kRecordWidth, wdTable::AlignRight, Shows::Points});
+    cols.push_back({"Games", kRecordWidth, wdTable::AlignRight, Shows::Games});
+    cols.push_back({TieCaption, kTieWidth, wdTable::AlignCenter, Shows::Tie});
     return cols;
 }
 
@@ -306,6 +314,24 @@ Columns PredictColumns(bool UseRanking, bool TieGamePlayed) {
     return RankedColumns(UseRanking, kPredictMemberWidth, kPredictTrailWidth, TieGamePlayed ? "Tie Diff" : "Tie #");
 }
 
+Columns NarrowPredictColumns(bool UseRanking, bool TieGamePlayed, int32_t Room) {
+    const int32_t figures = (UseRanking ? 2 : 1) * kNarrowRecordWidth;
+    const int32_t member = std::clamp(Room - kNarrowRankWidth - figures, kNarrowestMember, kPredictMemberWidth);
+    Columns cols{{"Rank", kNarrowRankWidth, wdTable::AlignCenter, Shows::Rank},
+                 {"Member", member, wdTable::AlignLeft, Shows::Member}};
+    if (UseRanking) cols.push_back({"Points", kNarrowRecordWidth, wdTable::AlignRight, Shows::Points});
+    cols.push_back({"Games", kNarrowRecordWidth, wdTable::AlignRight, Shows::Games});
+    cols.push_back({"Trail", kNarrowTrailWidth, wdTable::AlignCenter, Shows::Trail});
+    cols.push_back({TieGamePlayed ? "Tie Diff" : "Tie #", kNarrowTieWidth, wdTable::AlignCenter, Shows::Tie});
+    return cols;
+}
+
+int32_t ColumnsWidth(const Columns& Cols) {
+    int32_t width = 0;
+    for (const Column& c : Cols) width += c.Width;
+    return width;
+}
+
 // ---- rows ----
 
 void StartTable(wdTable& Table, const Columns& Cols, int32_t HeaderBackColor) {
@@ -422,23 +448,28 @@ void FillForecastTable(wdTable& Table, const std::string& Sql, bool UseRanking) 
 
 // ---- the possible-winners table ----
 
-void StartRankedTable(wdTable& Table, bool UseRanking, bool TieGamePlayed) {
-    StartTable(Table, PredictColumns(UseRanking, TieGamePlayed), kDarkRed);
-}
+void StartRankedTable(wdTable& Table, const Columns& Cols) { StartTable(Table, Cols, kDarkRed); }
 
-void AddRankedRows(wdTable& Table, const PointsCollection& Ranked, bool UseRanking, bool TieGamePlayed) {
-    const Columns cols = PredictColumns(UseRanking, TieGamePlayed);
-    std::vector<std::string> texts;
+void AddRankedRows(wdTable& Table, const PointsCollection& Ranked, const Columns& Cols, bool TieGamePlayed) {
+    std::vector<std::string> texts(Cols.size());
     for (const auto& p : Ranked) {
-        texts.clear();
-        texts.push_back(std::to_string(p->Rank()));
-        texts.push_back(p->MemberName());
-        texts.push_back(p->Trail());
-        if (UseRanking) texts.push_back(RecordText(p->PointsWon(), p->PointsLost(), p->PointsPercentage()));
-        texts.push_back(RecordText(p->GamesWon(), p->GamesLost(), p->GamesPercentage()));
-        texts.push_back(TieGamePlayed ? TieDiffText(p->TieDifference(), p->TieUnderTotal() == 1)
-                                      : WholeText(p->TiePoints()));
-        AddMemberRow(Table, p->Key(), cols, texts, 2, p->ImageKey());
+        for (size_t i = 0; i < Cols.size(); ++i) {
+            switch (Cols[i].What) {
+                case Shows::Rank: texts[i] = std::to_string(p->Rank()); break;
+                case Shows::Member: texts[i] = p->MemberName(); break;
+                case Shows::Trail: texts[i] = p->Trail(); break;
+                case Shows::Points:
+                    texts[i] = RecordText(p->PointsWon(), p->PointsLost(), p->PointsPercentage());
+                    break;
+                case Shows::Games: texts[i] = RecordText(p->GamesWon(), p->GamesLost(), p->GamesPercentage()); break;
+                case Shows::Tie:
+                    texts[i] = TieGamePlayed ? TieDiffText(p->TieDifference(), p->TieUnderTotal() == 1)
+                                             : WholeText(p->TiePoints());
+                    break;
+                case Shows::Other: texts[i].clear(); break;
+            }
+        }
+        AddMemberRow(Table, p->Key(), Cols, texts, kPredictImageColumn, p->ImageKey());
     }
     Table.AutoRefresh(true);
 }

@@ -27,10 +27,15 @@ inline constexpr int32_t kWhite = 0xFFFFFF;    // palette colour 15
 
 inline constexpr const char* kHeaderKey = "gap1";
 
+// What a column of the possible-winners table shows (the other tables
+// fill their columns in their own order and leave it at Other).
+enum class Shows { Other, Rank, Member, Trail, Points, Games, Tie };
+
 struct Column {
     std::string_view Caption;
     int32_t Width = 0;
     wdTable::AlignmentKind Alignment = wdTable::AlignLeft;
+    Shows What = Shows::Other;
 };
 using Columns = std::vector<Column>;
 
@@ -44,6 +49,14 @@ Columns ForecastColumns(bool UseRanking);
 // The possible-winners table; its last caption says whether the tie-breaker
 // game had a result when the screen loaded.
 Columns PredictColumns(bool UseRanking, bool TieGamePlayed);
+// The same table for `Room` pixels that cannot hold it: the points and the
+// games, the figures the screen is for, come straight after the member,
+// whose column takes what the rank and the figures leave of the room (at
+// least kNarrowestMember), and the trail and the tie column follow them.
+inline constexpr int32_t kNarrowestMember = 48;
+Columns NarrowPredictColumns(bool UseRanking, bool TieGamePlayed, int32_t Room);
+// The columns' widths together.
+int32_t ColumnsWidth(const Columns& Cols);
 
 // Clears the table (repainting off) and adds the header row: the columns'
 // widths in the header colours, the captions bold and centred. Repainting
@@ -116,10 +129,11 @@ void FillForecastTable(wdTable& Table, const std::string& Sql, bool UseRanking);
 
 // ---- the possible-winners table ----
 
-// Clears the table to its header row, with repainting off until the rows
-// are added.
-void StartRankedTable(wdTable& Table, bool UseRanking, bool TieGamePlayed);
-// Adds an in-memory ranking's rows, best first, and repaints the table once.
-void AddRankedRows(wdTable& Table, const PointsCollection& Ranked, bool UseRanking, bool TieGamePlayed);
+// Clears the table to its header row of these columns, with repainting off
+// until the rows are added.
+void StartRankedTable(wdTable& Table, const Columns& Cols);
+// Adds an in-memory ranking's rows, best first, each cell showing what its
+// column shows, and repaints the table once.
+void AddRankedRows(wdTable& Table, const PointsCollection& Ranked, const Columns& Cols, bool TieGamePlayed);
 
 }  // namespace standingstables

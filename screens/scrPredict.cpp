@@ -2,6 +2,7 @@
 // standings; the menu and the page.
 #include "screens/scrPredict.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "platform/forms/Constants.h"
 #include "platform/forms/Globals.h"
 #include "platform/vb/Error.h"
+#include "platform/win/Window.h"
+#include "winsupport/Pewterkit.h"
 #include "scoring/clsRankings.h"
 #include "screens/MemberSheet.h"
 #include "screens/StandingsTables.h"
@@ -37,6 +40,17 @@ constexpr int32_t kTieWidth = 34;
 // The content page.
 constexpr int32_t kGamesWidth = 312;
 constexpr int32_t kStandingsGap = 3;
+// What the tab strip and the grid's edges add to the grid's columns.
+constexpr int32_t kGamesEdges = kGamesWidth - (kNumberWidth + 2 * kTeamWidth + kTieWidth);
+// The table's sunken edges, two pixels a side.
+constexpr int32_t kTableEdges = 4;
+
+// The grids on a page too narrow for the grids and the whole table: a team
+// cell's initials and line narrow to fit beside the helmet.
+constexpr int32_t kNarrowNumberWidth = 20;
+constexpr int32_t kNarrowTeamWidth = 72;
+constexpr int32_t kNarrowTieWidth = 30;
+constexpr int32_t kNarrowGamesWidth = kGamesEdges + kNarrowNumberWidth + 2 * kNarrowTeamWidth + kNarrowTieWidth;
 
 constexpr int16_t kDeleteKey = 46;
 
@@ -56,6 +70,12 @@ int32_t ColumnOf(int32_t result) {
         case clsGame::kTie: return kTieColumn;
         default: return 0;
     }
+}
+
+bool SameColumns(const standingstables::Columns& a, const standingstables::Columns& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return x.What == y.What && x.Width == y.Width && x.Caption == y.Caption;
+    });
 }
 
 template <class Action>
@@ -119,6 +139,7 @@ void scrPredict::SetUpGrid(wdSelect& grid, const char* lastCaption) {
 
 void scrPredict::LoadScreen(int32_t WeekID, const std::string& WeekDescription) {
     rankingEnabled_ = false;
+    ranked_.reset();
     try {
         KeepWeek(WeekID, WeekDescription);
         showSpread_ = standingstables::PoolOption("ShowSpread");
@@ -134,6 +155,9 @@ void scrPredict::LoadScreen(int32_t WeekID, const std::string& WeekDescription) 
         ShowWarning("");
         BuildGameTabs();
         LoadGames();
+        // The table's width follows the pool's options: the page is fitted
+        // to them before the members are ranked into it.
+        if (area_.Width > 0) PlaceContent(area_);
         rankingEnabled_ = true;
         RankStandings();
         SetStatus("", "");
@@ -282,9 +306,27 @@ void scrPredict::RankStandings() {
             } catch (...) {}
         }
     } repaint{lstStandings};
-    standingstables::StartRankedTable(lstStandings, useRanking_, tieGamePlayed_);
-    const auto ranked = clsRankings().RankMembers(WeekID(), &weekGames_);
-    standingstables::AddRankedRows(lstStandings, *ranked, useRanking_, tieGamePlayed_);
+    ranked_.reset();
+    shownColumns_ = StandingsColumns();
+    standingstables::StartRankedTable(lstStandings, shownColumns_);
+    ranked_ = clsRankings().RankMembers(WeekID(), &weekGames_);
+    standingstables::AddRankedRows(lstStandings, *ranked_, shownColumns_, tieGamePlayed_);
+}
+
+standingstables::Columns scrPredict::StandingsColumns() const {
+    return narrow_ ? standingstables::NarrowPredictColumns(useRanking_, tieGamePlayed_, standingsRoom_)
+                   : standingstables::PredictColumns(useRanking_, tieGamePlayed_);
+}
+
+// The row the user chose stays chosen: nothing was ranked anew.
+void scrPredict::FillStandings() {
+    const standingstables::Columns cols = StandingsColumns();
+    if (!ranked_ || SameColumns(cols, shownColumns_)) return;
+    const std::string chosen = lstStandings.CurrentKey();
+    shownColumns_ = cols;
+    standingstables::StartRankedTable(lstStandings, shownColumns_);
+    standingstables::AddRankedRows(lstStandings, *ranked_, shownColumns_, tieGamePlayed_);
+    if (!chosen.empty()) lstStandings.SelectRow(vb::Variant(chosen));
 }
 
 // ---- the menu and the page ----
@@ -298,12 +340,34 @@ void scrPredict::OnMenuClicked(const std::string& Key) {
 
 void scrPredict::ViewSelections() { membersheet::ViewSelections(lstStandings.CurrentKey(), WeekID(), kNotLocked); }
 
+void scrPredict::FitGrids() {
+    const std::pair<int32_t, int32_t> widths[] = {
+        {kNumberColumn, narrow_ ? kNarrowNumberWidth : kNumberWidth},
+        {kAwayColumn, narrow_ ? kNarrowTeamWidth : kTeamWidth},
+        {kHomeColumn, narrow_ ? kNarrowTeamWidth : kTeamWidth},
+        {kTieColumn, narrow_ ? kNarrowTieWidth : kTieWidth},
+    };
+    for (wdSelect* grid : {&lstGames, &lstLines})
+        for (const auto& [column, width] : widths)
+            if (grid->ColumnWidth(column) != width) grid->ColumnWidth(column, width);
+}
+
 // The games tab strip down the left, both grids on its page, the standings
 // beside it; the warning where the grids start, as wide and high as the page.
+// A page too narrow for the strip and the whole table beside it (800 pixels
+// of screen) narrows the grids, and the table puts each member's figures
+// straight after the name, in what room is left.
 void scrPredict::PlaceContent(const Rect& Area) {
+    area_ = Area;
     const float width = Area.Width;
     const float height = Area.Height;
-    modChrome::PassOver([&] { usrGames.Move(0, 0, kGamesWidth, height); });
+    const int32_t bar = win::GetSystemMetrics(win::SM_CXVSCROLL);
+    const int32_t wholeTable =
+        standingstables::ColumnsWidth(standingstables::PredictColumns(useRanking_, tieGamePlayed_));
+    narrow_ = width < static_cast<float>(kGamesWidth + kStandingsGap + wholeTable + kTableEdges + bar);
+    modChrome::PassOver([&] { FitGrids(); });
+    const float gamesWidth = narrow_ ? kNarrowGamesWidth : kGamesWidth;
+    modChrome::PassOver([&] { usrGames.Move(0, 0, gamesWidth, height); });
     const float twipsX = forms::Screen.TwipsPerPixelX();
     const float twipsY = forms::Screen.TwipsPerPixelY();
     const float gridLeft = static_cast<float>(usrGames.ClientLeft()) / twipsX;
@@ -316,4 +380,9 @@ void scrPredict::PlaceContent(const Rect& Area) {
     const float standingsLeft = usrGames.Left() + usrGames.Width() + kStandingsGap;
     modChrome::PassOver([&] { lstStandings.Move(standingsLeft, 0, width - standingsLeft, usrGames.Height()); });
     modChrome::PassOver([&] { lblWarning.Move(usrGames.Left() + gridLeft, usrGames.Top() + gridTop, width, height); });
+    // Room for the table beside its vertical bar, whether that shows now or not.
+    const bool barShown =
+        lstStandings.ScrollBars && lstStandings.ScrollBars->Visible(Pewterkit::sbVert) != Pewterkit::kFalse;
+    standingsRoom_ = lstStandings.AvailableWidth() - (barShown ? 0 : bar);
+    modChrome::PassOver([&] { FillStandings(); });
 }

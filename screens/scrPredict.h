@@ -6,6 +6,7 @@
 // shows them beside the grids. Nothing is written to the pool: a new load
 // starts from the stored results again.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,8 +15,10 @@
 #include "controls/wdTable.h"
 #include "controls/wdTabs.h"
 #include "platform/forms/Label.h"
+#include "scoring/clsRankings.h"
 #include "scoring/modData.h"
 #include "screens/ScreenFrame.h"
+#include "screens/StandingsTables.h"
 
 class scrPredict : public ScreenFrame {
 public:
@@ -35,6 +38,10 @@ public:
     bool TieGamePlayed() const { return tieGamePlayed_; }
     // How many times the members were ranked since the screen was made.
     int32_t Rankings() const { return rankings_; }
+    // Whether the page is too narrow for the grids and the whole table side
+    // by side: the grids then narrow their columns and the table shows each
+    // member's points and games straight after the name.
+    bool Narrow() const { return narrow_; }
 
     static constexpr const char* kWarningText =
         "The Pool Administrator needs to lock the picks in order to make this screen available.";
@@ -57,6 +64,11 @@ private:
     void AddGameRow(const clsGame& game, int32_t row);
     std::string TeamText(const clsGame& game, int32_t side) const;
     void RankStandings();
+    // The table's columns for the page as it is laid out.
+    standingstables::Columns StandingsColumns() const;
+    // The last ranking again in columns that fit a new page width.
+    void FillStandings();
+    void FitGrids();
     void ViewSelections();
 
     void GridValueChanged(Grid grid, int32_t RowNum);
@@ -74,4 +86,11 @@ private:
     bool tieGamePlayed_ = false;
     GameCollection weekGames_;
     int32_t rankings_ = 0;
+    Rect area_{};  // the page as last placed
+    bool narrow_ = false;
+    int32_t standingsRoom_ = 0;  // the table's inner width, in pixels
+    // The last ranking, kept so that a new page width lays it out again
+    // without ranking anew; the columns it is shown in.
+    std::shared_ptr<PointsCollection> ranked_;
+    standingstables::Columns shownColumns_;
 };

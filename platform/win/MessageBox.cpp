@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QShowEvent>
+#include <QTextBoundaryFinder>
+#include <QTextDocument>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
@@ -71,6 +73,44 @@ int AnswerOf(QMessageBox::StandardButton b) {
         case QMessageBox::Cancel: return IDCANCEL;
         default: return IDOK;
     }
+}
+
+// A word (a folder's path, a web address) wider than this share of the
+// screen's width is given places to wrap.
+constexpr int kLongWordScreenShare = 2;
+// Shows nothing and takes no room: a place where a line may wrap.
+constexpr char16_t kWrapHere = 0x200B;
+
+// The word with a place to wrap between each two of its letters (whole
+// letters: an accent stays with its letter, an emoji whole).
+QString WrappableWord(const QString& word) {
+    QString out;
+    out.reserve(word.size() * 2);
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, word);
+    qsizetype from = 0;
+    for (qsizetype at = letters.toNextBoundary(); at != -1 && at > from; at = letters.toNextBoundary()) {
+        if (from > 0) out += QChar(kWrapHere);
+        out += word.mid(from, at - from);
+        from = at;
+    }
+    return out;
+}
+
+// The box wraps its text at blanks only, and a word longer than a line
+// would widen it past the screen's edge and be cut there: each word wider
+// than `longest` pixels in the box's font may wrap anywhere instead.
+QString WrapLongWords(const QString& text, const QFontMetrics& metrics, int longest) {
+    QString out;
+    out.reserve(text.size());
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !text[i].isSpace()) continue;
+        const QString word = text.mid(start, i - start);
+        out += metrics.horizontalAdvance(word) > longest ? WrappableWord(word) : word;
+        if (i < text.size()) out += text[i];
+        start = i + 1;
+    }
+    return out;
 }
 
 // Whether a window was shown and hidden again (a dialog that has closed);
@@ -252,7 +292,12 @@ int MessageBoxA(HWND owner, const std::string& text, const std::string& title, U
     QWidget* ownerWindow = OwnerWindow(owner);
     OwnedBox box(ownerWindow, owner ? owner : HandleOf(ownerWindow));
     box.setWindowTitle(QString::fromStdString(title));
-    box.setText(QString::fromStdString(text));
+    const QScreen* screen = ownerWindow ? ownerWindow->screen() : QGuiApplication::primaryScreen();
+    const int longest = screen ? screen->availableGeometry().width() / kLongWordScreenShare : 0;
+    const QString shown = QString::fromStdString(text);
+    // A text the box would read as markup keeps its tags whole.
+    const bool wrappable = longest > 0 && !Qt::mightBeRichText(shown);
+    box.setText(wrappable ? WrapLongWords(shown, box.fontMetrics(), longest) : shown);
     box.setIcon(IconOf(style));
     const std::vector<QPushButton*> buttons = AddButtons(box, style);
     const size_t chosen = (style & kDefaultButtonMask) >> kDefaultButtonShift;

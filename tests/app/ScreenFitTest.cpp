@@ -3,7 +3,8 @@
 // each dialog opens centred over the window it came from, as a dialog of
 // that window, and comes back at once if minimised while its owner waits;
 // a message box opens over its owner (over the window its owner came from
-// when the owner has closed) and is wide enough for its whole title.
+// when the owner has closed), is wide enough for its whole title, and wraps
+// a path too long for a line inside the path.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
@@ -31,6 +33,10 @@
 #include "tests/support/X11Properties.h"
 
 namespace {
+
+constexpr size_t kLongPath = 400;
+// Where the box may wrap a word: shows nothing and takes no room.
+constexpr char16_t kWrapHere = 0x200B;
 
 // The width a title needs in the bold face window managers draw it in, with
 // an icon and a close button as wide as the title bar is high.
@@ -207,6 +213,33 @@ TEST_F(ScreenFit, AShortMessageIsAsWideAt800x600AsAt1280x1024) {
         CheckBox(box, forms::WidgetOf(m)->frameGeometry(), "the short message");
         std::printf("%s%d\n", kReport, box.width());
         std::fflush(stdout);
+    });
+}
+
+// A message naming a folder whose path is 400 letters long, at 800 x 600:
+// the box lies whole on the screen, the path wraps inside it, and every
+// letter of the message is in the text and within the box's label.
+TEST_F(ScreenFit, ALongPathWrapsInsideAMessageThatFitsTheScreen) {
+    if (!tktest::RunsUnderWindowManager("800x600")) return;
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    frmMain& m = Show();
+    ASSERT_TRUE(tktest::WaitForFrame(forms::WidgetOf(m)));
+    std::string folder = "/home/pool";
+    while (folder.size() < kLongPath) folder += "/season-archive-" + std::to_string(folder.size());
+    folder.resize(kLongPath);
+    const std::string text = "The folder " + folder + " could not be created.";
+    Message(m.hWnd(), text, "Pickwarden", [&](QMessageBox& box) {
+        mwtest::SavePng(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "screenfit-long-path-800x600.png");
+        CheckBox(box, forms::WidgetOf(m)->frameGeometry(), "the long path's message");
+        const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        QString shown = label->text();
+        shown.remove(QChar(kWrapHere));
+        EXPECT_EQ(shown.toStdString(), text) << "letters were lost";
+        EXPECT_LE(label->minimumSizeHint().width(), label->width()) << "a part of the text cannot wrap and is cut";
+        EXPECT_LE(label->heightForWidth(label->width()), label->height()) << "lines of the text are cut";
+        const QRect onScreen(label->mapToGlobal(QPoint(0, 0)), label->size());
+        EXPECT_TRUE(area.contains(onScreen)) << "the text runs off the screen";
     });
 }
 

@@ -65,6 +65,8 @@
 #include "screens/frmFinances.h"
 #include "screens/frmSelect.h"
 #include "screens/frmWinnings.h"
+#include "screens/StandingsTables.h"
+#include "screens/scrPredict.h"
 #include "setup/frmOptions.h"
 #include "tests/mainwindow/MainWindowHost.h"
 #include "tests/screens/SeasonScreens.h"
@@ -707,6 +709,35 @@ TEST_F(WindowsFit, EveryTextFitsItsControlAtTheDefaultSize) {
 }
 
 }  // namespace
+
+// At the default 800 x 600, in both layouts and in a pool with confidence
+// ranks, the Possible Winners table shows each member's points and games
+// beside the name, not behind its scroll bar.
+TEST_F(WindowsFit, ThePossibleWinnersShowThePointsAtTheDefaultSize) {
+    for (int layout : {0, 1}) {
+        SCOPED_TRACE("layout " + std::to_string(layout));
+        OpenSeason(layout);
+        ASSERT_TRUE(main);
+        modBase::PoolDatabase->Execute("UPDATE tblVersion SET UseRanking=True;", dao::dbFailOnError);
+        main->RefreshScreen("keyPredict");
+        mwtest::Settle();
+        auto* screen = dynamic_cast<scrPredict*>(main->ShownScreen());
+        ASSERT_TRUE(screen);
+        const wdTable& table = screen->lstStandings;
+        const vb::Variant header(standingstables::kHeaderKey);
+        std::set<std::string> inView;
+        int32_t end = 0;
+        for (int32_t cell = 1; cell <= table.CellCount(header); ++cell) {
+            end += table.CellWidth(header, cell);
+            if (end <= table.AvailableWidth()) inView.insert(table.CellText(header, cell));
+        }
+        for (const char* figures : {"Member", "Points", "Games"})
+            EXPECT_TRUE(inView.count(figures))
+                << figures << " lies behind the scroll bar of a table " << table.AvailableWidth() << " px wide";
+        mwtest::SavePng(forms::WidgetOf(*main)->grab().toImage(),
+                        "scrPredict-ranks-layout" + std::to_string(layout) + ".png");
+    }
+}
 
 namespace {
 

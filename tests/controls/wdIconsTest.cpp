@@ -3,6 +3,7 @@
 // shows.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "core/clsImages.h"
 #include "platform/forms/TextBox.h"
 #include "tests/controls/CardGridTreeHost.h"
+#include "tests/support/FocusKeys.h"
 
 namespace {
 
@@ -340,9 +342,10 @@ TEST_F(Cards, CurrentCardColoursFollowFocusAndHideSelection) {
 }
 
 // A view that takes the focus shows it at once, also before any card is
-// current: the first card carries the dotted focus rectangle until an arrow
-// key or a press picks one.
-TEST_F(Cards, AFocusedViewShowsItsFocusBeforeAnyCardIsCurrent) {
+// current, and the card its dotted focus rectangle marks becomes current
+// with it, as an arrow key would make it: the selection, the rectangle and
+// the card that keys act on are one card.
+TEST_F(Cards, TakingTheFocusMakesTheMarkedCardCurrent) {
     Fill(3);
     ASSERT_EQ(cards().IconIndex(), 0);
     forms::TextBox other(host.form, "txtOther");
@@ -360,14 +363,103 @@ TEST_F(Cards, AFocusedViewShowsItsFocusBeforeAnyCardIsCurrent) {
     };
     other.SetFocus();
     l2test::Settle();
+    // How the first card looks current in a view without the focus.
+    cards().SelectIcon(1);
+    l2test::Settle();
+    const std::vector<uint32_t> currentUnfocused = edges();
+    cards().SelectIcon("");
+    l2test::Settle();
     const std::vector<uint32_t> unfocused = edges();
+    log.clear();
     cards().SetFocus();
     l2test::Settle();
+    EXPECT_EQ(cards().IconIndex(), 1) << "the marked card is not current";
+    EXPECT_EQ(log, (Log{"sel key1"}));
     EXPECT_NE(edges(), unfocused) << "the focused view shows no focus";
-    EXPECT_EQ(cards().IconIndex(), 0) << "taking the focus picks no card";
+    EXPECT_NE(edges(), currentUnfocused) << "the focused view shows no focus";
     other.SetFocus();
     l2test::Settle();
-    EXPECT_EQ(edges(), unfocused) << "the rectangle goes with the focus";
+    EXPECT_EQ(edges(), currentUnfocused) << "the rectangle goes with the focus";
+}
+
+// Enter and Space open the card the focus marks, without an arrow first, as
+// a double-click opens it; an owner that swallows the key keeps it, and a
+// card the owner makes current as the focus arrives is the one taken.
+TEST_F(Cards, EnterAndSpaceOpenTheCardTheFocusMarks) {
+    struct Case {
+        const char* name;
+        int key;
+        const char* text;
+        std::function<void()> before;   // with the focus elsewhere
+        std::function<void()> focused;  // once the view has the focus
+        Log want;
+        int scrolled;  // the bar's position afterwards
+    };
+    bool swallow = false;
+    bool ownerPicks = false;
+    cards().KeyPress.Connect([&](int16_t& c) {
+        log.push_back("press " + std::to_string(c));
+        if (swallow) c = 0;
+    });
+    cards().GotFocus.Connect([&] {
+        if (ownerPicks) cards().SelectIcon("key3");
+    });
+    const auto none = [] {};
+    const Case cases[] = {
+        {"Enter", Qt::Key_Return, "\r", none, none, {"sel key1", "key 13", "press 13", "dbl key1"}, 0},
+        {"Space", Qt::Key_Space, " ", none, none, {"sel key1", "key 32", "press 32", "dbl key1"}, 0},
+        {"a letter", Qt::Key_A, "a", none, none, {"sel key1", "key 65", "press 97"}, 0},
+        {"Enter swallowed by the owner",
+         Qt::Key_Return,
+         "\r",
+         [&] { swallow = true; },
+         none,
+         {"sel key1", "key 13", "press 13"},
+         0},
+        {"the owner's own card",
+         Qt::Key_Return,
+         "\r",
+         [&] { ownerPicks = true; },
+         none,
+         {"sel key3", "key 13", "press 13", "dbl key3"},
+         0},
+        // Rows of 76 pixels scrolled by 100: row 3 is the first whose top is
+        // in view, and taking its first card scrolls nothing.
+        {"a scrolled view",
+         Qt::Key_Space,
+         " ",
+         [&] { cards().IconScroll->Value(sbVert, 100); },
+         none,
+         {"sel key5", "key 32", "press 32", "dbl key5"},
+         100},
+        // Filled again while it has the focus: no card is current until a key.
+        {"a view filled again",
+         Qt::Key_Return,
+         "\r",
+         none,
+         [&] { Fill(12); },
+         {"key 13", "sel key1", "press 13", "dbl key1"},
+         0},
+    };
+    forms::TextBox other(host.form, "txtOther");
+    other.Move(10, 400, 100, 20);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        swallow = ownerPicks = false;
+        Fill(12);
+        cards().IconScroll->Value(sbVert, 0);
+        other.SetFocus();
+        l2test::Settle();
+        c.before();
+        log.clear();
+        cards().SetFocus();
+        l2test::Settle();
+        ASSERT_TRUE(focuskeys::FocusIn(cards()));
+        c.focused();
+        focuskeys::Press(c.key, c.text);
+        EXPECT_EQ(log, c.want);
+        EXPECT_EQ(cards().IconScroll->Value(sbVert), c.scrolled);
+    }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "screens/scrGames.h"
 #include "tests/mainwindow/MainWindowHost.h"
 #include "tests/screens/GamesPool.h"
+#include "tests/support/FocusKeys.h"
 #include "tests/support/Screenshot.h"
 
 namespace {
@@ -31,6 +32,7 @@ using gamestest::TeamResult;
 constexpr int16_t kInsert = 45;
 constexpr int16_t kDelete = 46;
 constexpr int16_t kEnter = 13;
+constexpr int kMostTabs = 30;  // more stops than the main window has
 
 class scrGamesTest : public mwtest::frmMainTest {
 public:  // the delete cases reach the helpers from their table
@@ -480,6 +482,34 @@ TEST_F(scrGamesTest, AnAdministratorReachesTheEditorByKeyAndDoubleClick) {
     AnswerEditor([](frmGame& d) { EXPECT_FALSE(d.AddMode()); });
     s.lstGames.IconDblClicked(s.lstGames.IconSelected());
     EXPECT_EQ(editorsShown, 3);
+}
+
+// Tab onto the cards with none selected: the card the focus marks is the
+// selected one (its number in the status bar, as an arrow would put it), and
+// Enter or Space opens that game in the editor without an arrow first.
+TEST_F(scrGamesTest, TabOntoTheCardsAndEnterOrSpaceOpensTheMarkedGame) {
+    scrGames& s = OpenSeason(Season::Played);
+    const int32_t first = modBase::KeyToID(s.lstGames.IconKey(1));
+    for (const auto& [key, text] : {std::pair{Qt::Key_Return, "\r"}, {Qt::Key_Space, " "}}) {
+        SCOPED_TRACE(text);
+        s.lstGames.SelectIcon(std::string());
+        main->statusBar.PanelText("keySelect", "");
+        s.mnuAction.SetFocus();
+        mwtest::Settle();
+        for (int tab = 0; tab < kMostTabs && !focuskeys::FocusIn(s.lstGames); ++tab) focuskeys::Press(Qt::Key_Tab);
+        ASSERT_TRUE(focuskeys::FocusIn(s.lstGames)) << "Tab never reaches the cards";
+        EXPECT_EQ(s.lstGames.IconIndex(), 1);
+        EXPECT_EQ(Selected(), "Game #1");
+        int32_t edited = 0;
+        AnswerEditor([&](frmGame& d) {
+            EXPECT_FALSE(d.AddMode());
+            edited = d.GameID();
+        });
+        focuskeys::Press(key, text);
+        EXPECT_EQ(edited, first);
+    }
+    EXPECT_EQ(editorsShown, 2);
+    EXPECT_EQ(messages, std::vector<std::string>{});
 }
 
 // ---- layouts ----------------------------------------------------------------------------

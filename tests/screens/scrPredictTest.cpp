@@ -24,6 +24,11 @@ using Lines = std::vector<std::string>;
 
 constexpr int kAway = 2, kHome = 3, kTie = 4;
 constexpr int kDelete = 46;
+// The screen's width on a main window of 1280 pixels, where the grids and
+// the whole table stand side by side, and on one of 800, where they cannot.
+constexpr int kWideHost = 1000;
+constexpr int kNarrowHost = 670;
+constexpr int kHostHeight = 420;
 
 class scrPredict : public standingstest::StandingsPool {
 protected:
@@ -34,9 +39,11 @@ protected:
         for (const auto& [away, home] : {std::pair{"NO", "CAR"}, std::pair{"SEA", "DET"}})
             Run("UPDATE tblGames SET IsPlayed=0 WHERE GameID=" + std::to_string(GameID(away, home)));
     }
-    Screen& Show(int weekNumber, const char* layout = "0") {
+    Screen& Show(int weekNumber, const char* layout = "0", int width = kWideHost) {
         SetLayout(layout);
-        if (!on_) on_ = std::make_unique<standingstest::ScreenOnForm<Screen>>(900, 420, "scrPredict");
+        if (on_ && onWidth_ != width) on_.reset();
+        if (!on_) on_ = std::make_unique<standingstest::ScreenOnForm<Screen>>(width, kHostHeight, "scrPredict");
+        onWidth_ = width;
         on_->screen->LoadScreen(Week(weekNumber), "Week #0" + std::to_string(weekNumber));
         dlgtest::Settle();
         return *on_->screen;
@@ -93,6 +100,7 @@ protected:
     }
 
     std::unique_ptr<standingstest::ScreenOnForm<Screen>> on_;
+    int onWidth_ = 0;
 };
 
 TEST_F(scrPredict, TheGridsStartFromTheStoredResults) {
@@ -282,6 +290,42 @@ TEST_F(scrPredict, AnUnplayedTieBreakerShowsTheGuesses) {
     s.lstGames.CellValue(Row("CLE", "PIT"), kHome, true);
     EXPECT_EQ(Rows(s.lstStandings)[0], "gap1: Rank | Member | Trail | Games | Tie # |");
     EXPECT_EQ(s.lstStandings.CellText("dbM" + std::to_string(Member("Bob")), 5), "50");
+}
+
+// On a page too narrow for the grids and the whole table beside them (the
+// screen in a main window 800 pixels wide) the grids narrow, and each
+// member's games follow the name inside the table's room, the trail and the
+// tie column after them; a name of four Han letters keeps room of its own.
+// Widened again, the table takes back its columns in their order, the
+// member chosen still chosen, and nothing is ranked anew.
+TEST_F(scrPredict, ANarrowPageShowsTheFiguresBesideTheName) {
+    const std::string bob = "dbM" + std::to_string(Member("Bob"));
+    Run("UPDATE tblMembers SET Member='\u5C71\u7530\u82B1\u5B50' WHERE MemID=" + std::to_string(Member("Bob")));
+    Screen& s = Show(2, "0", kNarrowHost);
+    ASSERT_TRUE(s.Narrow());
+    EXPECT_LT(s.usrGames.Width(), 312) << "the grids keep their full width";
+    EXPECT_EQ(Rows(s.lstStandings)[0], "gap1: Rank | Member | Games | Trail | Tie Diff |");
+    int32_t figuresEnd = 0;
+    for (int32_t cell = 1; cell <= 3; ++cell) figuresEnd += s.lstStandings.CellWidth(standingstables::kHeaderKey, cell);
+    EXPECT_LE(figuresEnd, s.lstStandings.AvailableWidth()) << "the games lie behind the scroll bar";
+    EXPECT_GE(s.lstStandings.CellWidth(standingstables::kHeaderKey, 2), standingstables::kNarrowestMember);
+    EXPECT_EQ(s.lstStandings.CellText(bob, 2), "\u5C71\u7530\u82B1\u5B50");
+    EXPECT_EQ(s.Rankings(), 1);
+    const QImage shot = forms::WidgetOf(s)->grab().toImage();
+    const int top = static_cast<int>(s.picContent.Top() + s.lstStandings.Top()) + 3;
+    const int left = static_cast<int>(s.picContent.Left() + s.lstStandings.Left()) + 3;
+    tktest::SaveScreenshot(shot, "scrPredict-narrow.png", {{left, top, 0x800000u}});
+
+    s.lstStandings.SelectRow(bob);
+    on_->host.Width(static_cast<float>(kWideHost) * 15.0F);
+    s.Move(0, 0, on_->host.ScaleWidth(), on_->host.ScaleHeight());
+    dlgtest::Settle();
+    EXPECT_FALSE(s.Narrow());
+    EXPECT_EQ(s.usrGames.Width(), 312);
+    EXPECT_EQ(Rows(s.lstStandings)[0], "gap1: Rank | Member | Trail | Games | Tie Diff |");
+    EXPECT_EQ(s.lstStandings.TableWidth(), 406);
+    EXPECT_EQ(s.lstStandings.CurrentKey(), bob);
+    EXPECT_EQ(s.Rankings(), 1) << "a new width ranked the members anew";
 }
 
 // A ranking that fails after a tick leaves the header alone: the standings
