@@ -389,6 +389,17 @@ int32_t ReadIniLong(const IniKey& Key, const std::string& FilePath) {
     return vb::CLng(settledValue(Key, FilePath, numberOf(Key)));
 }
 
+bool IniHolds(const IniKey& Key, std::string_view Value) {
+    const std::string value = vb::Trim(Value);  // as a read finds it
+    if (value.empty()) return true;
+    switch (Key.Holds) {
+        case IniValue::Number: return numberOf(Key)(value);
+        case IniValue::Switch: return holdsSwitch(value);
+        case IniValue::Text: break;
+    }
+    return true;
+}
+
 int32_t ReadIniLong(const IniKey& Key, const std::string& FilePath, const std::function<bool(int32_t)>& Accepts,
                     int32_t Fallback) {
     const auto taken = [&](std::string_view value) {

@@ -201,6 +201,12 @@ void WriteIniValue(const IniKey& Key, std::string_view Value, const std::string&
 bool ReadIniFlag(const IniKey& Key, const std::string& FilePath);
 // A Number key as a Long.
 int32_t ReadIniLong(const IniKey& Key, const std::string& FilePath);
+// Whether Value, written to Key, is read back as itself (trimmed): an
+// empty value (the key's default, without a word), or for a Number or Switch
+// key one that the reads above take rather than pass over. A dialog refuses
+// at Save what this refuses, so that no read later tells of a setting its
+// user typed.
+bool IniHolds(const IniKey& Key, std::string_view Value);
 // A Number key whose numbers depend on what else is stored (one of the
 // pool's weeks, a count of what the file holds): a value Accepts refuses, or
 // one that is no number, reads as Fallback, with the one message a

@@ -471,11 +471,13 @@ void clsFTP::ReportError(uint32_t ErrorCode, const std::string& Operation) {
     lastErrorCode_ = ErrorCode;
     lastErrorMessage_ =
         Operation + " error code: " + std::to_string(ErrorCode) + " Message: " + wininet::FormatMessageA(ErrorCode);
-    // A secure channel that failed later (a data connection) is said as at the login.
+    // A secure channel that failed later (a data connection) is said as at
+    // the login, and a data connection the server closed in words.
     const std::string refusal = wininet::LastFailureText();
-    const bool secureChannel =
-        ErrorCode == wininet::ERROR_INTERNET_INVALID_CA || ErrorCode == wininet::ERROR_INTERNET_SECURITY_CHANNEL_ERROR;
-    if (secureChannel && !refusal.empty()) lastErrorMessage_ = refusal;
+    const bool inWords = ErrorCode == wininet::ERROR_INTERNET_INVALID_CA ||
+                         ErrorCode == wininet::ERROR_INTERNET_SECURITY_CHANNEL_ERROR ||
+                         ErrorCode == wininet::ERROR_FTP_DROPPED;
+    if (inWords && !refusal.empty()) lastErrorMessage_ = refusal;
     if (ErrorCode == wininet::ERROR_INTERNET_EXTENDED_ERROR) lastErrorMessage_ = ServerReply();
     if (ErrorCode == wininet::ERROR_INTERNET_TIMEOUT) lastErrorMessage_ = NoAnswerText("");
     FTPError(lastErrorMessage_);

@@ -119,7 +119,7 @@ public:
 private:
     // The operation's name, " error code: ", the code, " Message: " and the
     // code's text; the server's own reply alone when the server refused, and
-    // a server that stopped answering in words.
+    // a server that stopped answering or closed the data connection in words.
     void ReportError(uint32_t ErrorCode, const std::string& Operation);
     bool Check(bool ok, const std::string& Operation);
     // The server's last reply lines.

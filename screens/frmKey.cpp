@@ -1,5 +1,9 @@
 #include "screens/frmKey.h"
 
+#include <iterator>
+#include <optional>
+#include <string>
+
 #include "core/modBase.h"
 #include "core/modBaseControls.h"
 #include "core/modFile.h"
@@ -113,6 +117,12 @@ void frmKey::cmdDefault_Click() {
 
 void frmKey::cmdCancel_Click() { Unload(); }
 
+std::string frmKey::NotStorableMessage(const std::string& Key) {
+    return "The character \"" + vb::Left(Key, 1) +
+           "\" cannot be a hot key. A hot key must be a character of the Western European set: a letter such as "
+           "a, Z or \xC3\xA9, a number or a sign.";
+}
+
 void frmKey::cmdSave_Click() {
     const std::string away = txtAway.Text();
     const std::string home = txtHome.Text();
@@ -122,19 +132,34 @@ void frmKey::cmdSave_Click() {
         modFile::ShowMessage(kBlankKey, modFile::vbExclamation, modFile::ProductTitle, owner);
         return;
     }
-    // A pasted Tab fills a box as a typed letter does, and would be read back as no key.
-    for (const std::string* typed : {&away, &home, &missing})
-        if (!modBase::ProgramIni::IsCharacterCode(vb::Asc(*typed))) {
+    // The keys are judged as they will be stored, by their codes: a character
+    // the code page lacks has none (it would be stored as "?", the same as
+    // every other such key and "?" itself).
+    const struct {
+        const std::string& typed;
+        forms::TextBox& box;
+    } keys[] = {{away, txtAway}, {home, txtHome}, {missing, txtMissing}};
+    int codes[std::size(keys)] = {};
+    for (size_t i = 0; i < std::size(keys); ++i) {
+        const std::optional<int> code = vb::AnsiCode(keys[i].typed);
+        if (!code) {
+            dialogs::RefuseAt(*this, keys[i].box, NotStorableMessage(keys[i].typed), modFile::vbExclamation);
+            return;
+        }
+        // A pasted Tab fills a box as a typed letter does, and would be read back as no key.
+        if (!modBase::ProgramIni::IsCharacterCode(*code)) {
             modFile::ShowMessage(kNoCharacter, modFile::vbExclamation, modFile::ProductTitle, owner);
             return;
         }
-    if (away == home || away == missing || home == missing) {
+        codes[i] = *code;
+    }
+    if (codes[0] == codes[1] || codes[0] == codes[2] || codes[1] == codes[2]) {
         modFile::ShowMessage(kSameKeys, modFile::vbExclamation, modFile::ProductTitle, owner);
         return;
     }
     const std::string& ini = modBase::ProgramIniPath;
-    modBase::WriteIniValue(PickIni::KeyAway, std::to_string(vb::Asc(away)), ini);
-    modBase::WriteIniValue(PickIni::KeyHome, std::to_string(vb::Asc(home)), ini);
-    modBase::WriteIniValue(PickIni::KeyMissing, std::to_string(vb::Asc(missing)), ini);
+    modBase::WriteIniValue(PickIni::KeyAway, std::to_string(codes[0]), ini);
+    modBase::WriteIniValue(PickIni::KeyHome, std::to_string(codes[1]), ini);
+    modBase::WriteIniValue(PickIni::KeyMissing, std::to_string(codes[2]), ini);
     Unload();
 }

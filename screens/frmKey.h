@@ -2,8 +2,8 @@
 // "Hot Key Information": the three keys that pick the away team, the home
 // team or a missing pick from the keyboard in the pick grid, kept in the
 // program settings as their Windows-1252 character codes. Nothing is stored
-// until OK passes both checks: no blank key, no two keys alike (a letter and
-// its capital differ).
+// until OK passes its checks: no blank key, no key the code page lacks, no
+// control code, no two keys stored alike (a letter and its capital differ).
 #include <string>
 
 #include "controls/usrHelp.h"
@@ -20,6 +20,9 @@ public:
     static constexpr const char* kSameKeys = "Hot keys cannot be the same character or number.";
     static constexpr const char* kNoCharacter =
         "A hot key must be a character or number, not a key such as Tab or Enter.";
+    // The refusal of a key the settings file cannot hold (a character outside
+    // the Western European code page the keys are kept in), naming it.
+    static std::string NotStorableMessage(const std::string& Key);
 
     frmKey();
     ~frmKey() override;

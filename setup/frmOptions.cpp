@@ -448,6 +448,12 @@ void frmOptions::cmdCancel_Click() {
 }
 
 void frmOptions::cmdSave_Click() {
+    // A mail setting that would be read back as not understood is refused
+    // before anything is written.
+    if (const Refusal refusal = MailRefusal(); refusal.AtFault) {
+        RefuseOn(kMailTab, *refusal.AtFault, refusal.Message);
+        return;
+    }
     try {
         WriteMailSettings();
     } catch (const std::exception& e) {
@@ -471,21 +477,22 @@ void frmOptions::cmdSave_Click() {
     Hide();
 }
 
+// The page of the box at fault comes forward, so the focus can go back to it.
+bool frmOptions::RefuseOn(const char* Page, forms::Control& AtFault, const std::string& Message) {
+    Tabs.SelectTab(Page);
+    dialogs::RefuseAt(*this, AtFault, Message, modFile::vbExclamation);
+    return false;
+}
+
 bool frmOptions::PoolChecksPass() {
-    // The page of the box at fault comes forward, so the focus can go back to it.
-    auto refuse = [this](const std::string& message, const char* page, forms::Control& atFault) {
-        Tabs.SelectTab(page);
-        dialogs::RefuseAt(*this, atFault, message, modFile::vbExclamation);
-        return false;
-    };
-    if (vb::Trim(txtTitle.Text()).empty()) return refuse(kMissingTitle, kOptions, txtTitle);
+    if (vb::Trim(txtTitle.Text()).empty()) return RefuseOn(kOptions, txtTitle, kMissingTitle);
     if (const std::string m = FeeRefusal(txtPayWeek, kBadWeekFee, kWeekFeeName); !m.empty())
-        return refuse(m, kPayout, txtPayWeek);
+        return RefuseOn(kPayout, txtPayWeek, m);
     if (const std::string m = FeeRefusal(txtPaySeason, kBadSeasonFee, kSeasonFeeName); !m.empty())
-        return refuse(m, kPayout, txtPaySeason);
+        return RefuseOn(kPayout, txtPaySeason, m);
     if (SecurityNewlyWithoutPassword()) {
         wdRules.SelectNode("keySecurity");
-        return refuse(kSecurityWithoutPassword, kOptions, wdRules);
+        return RefuseOn(kOptions, wdRules, kSecurityWithoutPassword);
     }
     return true;
 }

@@ -209,6 +209,8 @@ private:
     void AddHelp(const std::string& Topic, const std::string& Description);
     void AddOptionsHelp();
     void AddStandingsHelp();
+    // Brings Page forward, tells Message and puts the focus on AtFault; false.
+    bool RefuseOn(const char* Page, forms::Control& AtFault, const std::string& Message);
     bool PoolChecksPass();
     bool SecurityNewlyWithoutPassword();
     // True when the save moved the kickoffs to another zone.
@@ -253,6 +255,14 @@ private:
     // frmOptionsMail.cpp
     void SetUpMailPage();
     void LoadMailSettings();
+    // A box whose text Save would not store, with the message that says why.
+    struct Refusal {
+        forms::Control* AtFault = nullptr;  // none: every box can be stored
+        std::string Message;
+    };
+    // The first of the mail page's number boxes whose text a read of its
+    // setting would pass over for the default.
+    Refusal MailRefusal();
     void WriteMailSettings();
     void SendTestMail();
 

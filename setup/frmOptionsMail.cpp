@@ -1,5 +1,6 @@
 // The eMail page: the program-wide mail route and SMTP settings of pkw.ini,
 // read when the dialog loads and written first on every Save.
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <string>
@@ -168,6 +169,27 @@ void frmOptions::chkAdvanced_Click() {
         modBase::SetControlEnabled(*box, on);
     optEncode0.Enabled(on);
     optEncode1.Enabled(on);
+}
+
+// The boxes are judged by their settings' own ranges, as a read of pkw.ini
+// judges them, and refused with the whole numbers those take.
+frmOptions::Refusal frmOptions::MailRefusal() {
+    const struct {
+        forms::TextBox& box;
+        const modBase::IniKey& key;
+        const char* field;  // the box's label
+    } numbers[] = {{txtConnectOut, SMTP::ConnectTimeout, "Connect Timeout"},
+                   {txtMessageOut, SMTP::MessageTimeout, "Message Timeout"},
+                   {txtRetry, SMTP::ConnectRetry, "Connect Retry"},
+                   {txtPort, SMTP::Port, "SMTP Port"}};
+    for (const auto& n : numbers) {
+        if (modBase::IniHolds(n.key, n.box.Text())) continue;
+        const bool bounded = n.key.Min != INT32_MIN || n.key.Max != INT32_MAX;
+        const std::string range =
+            bounded ? " from " + std::to_string(n.key.Min) + " to " + std::to_string(n.key.Max) : std::string();
+        return {&n.box, "The " + std::string(n.field) + " can only be a whole number" + range + "."};
+    }
+    return {};
 }
 
 void frmOptions::WriteMailSettings() {

@@ -11,6 +11,7 @@
 #include "platform/net/WinInetFtp.h"
 
 #include <curl/curl.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <fnmatch.h>
 #include <unistd.h>
@@ -91,6 +92,10 @@ struct ConnectionHandle : InternetHandle {
     std::string lastReply;  // the server's last whole reply
     char errorText[CURL_ERROR_SIZE] = {};
     FileHandle* openFile = nullptr;
+    // This call's transfer: the server's last reply opened a passive data
+    // connection, and a data connection was opened.
+    bool passiveReply = false;
+    bool dataConnection = false;
 };
 
 // A transfer paused between the caller's reads or writes.
@@ -132,8 +137,33 @@ int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
     if (line.size() >= 4 && line[3] == ' ' && std::isdigit(static_cast<unsigned char>(line[0]))) {
         h->lastReply = h->reply;
         h->reply.clear();
+        // 227 and 229 give the address of a passive data connection.
+        h->passiveReply = line.rfind("227", 0) == 0 || line.rfind("229", 0) == 0;
     }
     return 0;
+}
+
+// A socket opened right after a passive reply, or accepted from the server,
+// is a data connection; any other is a control connection.
+int onSocket(void* user, curl_socket_t, curlsocktype purpose) {
+    auto* h = static_cast<ConnectionHandle*>(user);
+    if (purpose == CURLSOCKTYPE_ACCEPT || h->passiveReply) h->dataConnection = true;
+    return CURL_SOCKOPT_OK;
+}
+
+// Whether a failure is the server closing the data connection while it was
+// being secured, before the transfer command: libcurl secures it as soon as
+// it stands, and a server that takes no data before that command resets it.
+// libcurl then says the secure channel failed, or, when the reset came while
+// it still took the connection for an extended passive one, that the
+// server's reply to the passive command that followed (the reply to the
+// command before it) made no sense.
+bool dataConnectionDropped(ConnectionHandle& h, CURLcode rc) {
+    if (!h.dataConnection) return false;
+    long osError = 0;
+    Curl().easy_getinfo(h.easy, CURLINFO_OS_ERRNO, &osError);
+    const bool reset = osError == ECONNRESET || osError == EPIPE;
+    return rc == CURLE_FTP_WEIRD_PASV_REPLY || (rc == CURLE_SSL_CONNECT_ERROR && reset);
 }
 
 std::string withoutPrefix(std::string text, const std::string& prefix) {
@@ -144,6 +174,7 @@ std::string withoutPrefix(std::string text, const std::string& prefix) {
 uint32_t codeOf(ConnectionHandle& h, CURLcode rc) {
     long response = 0;
     Curl().easy_getinfo(h.easy, CURLINFO_RESPONSE_CODE, &response);
+    if (rc != CURLE_OK && response < kFirstRefusal && dataConnectionDropped(h, rc)) return ERROR_FTP_DROPPED;
     switch (rc) {
         case CURLE_OK: return 0;
         case CURLE_COULDNT_RESOLVE_HOST: return ERROR_INTERNET_NAME_NOT_RESOLVED;
@@ -181,6 +212,8 @@ std::string failureText(ConnectionHandle& h, uint32_t code) {
         case ERROR_INTERNET_SECURITY_CHANNEL_ERROR: return net::SecureChannelFailureText(h.host, h.errorText);
         case ERROR_INTERNET_CLEAR_TEXT_REFUSED:
             return "The FTP server " + h.host + " offers no encryption, so the password was not sent.";
+        case ERROR_FTP_DROPPED:
+            return "The FTP server " + h.host + " closed the data connection before the transfer began.";
         default: return "";
     }
 }
@@ -274,6 +307,10 @@ void setCommon(ConnectionHandle& h, const std::string& url) {
     Curl().easy_setopt(h.easy, CURLOPT_VERBOSE, 1L);
     Curl().easy_setopt(h.easy, CURLOPT_DEBUGFUNCTION, &onDebug);
     Curl().easy_setopt(h.easy, CURLOPT_DEBUGDATA, &h);
+    Curl().easy_setopt(h.easy, CURLOPT_SOCKOPTFUNCTION, &onSocket);
+    Curl().easy_setopt(h.easy, CURLOPT_SOCKOPTDATA, &h);
+    h.passiveReply = false;
+    h.dataConnection = false;
     if (!h.passive) Curl().easy_setopt(h.easy, CURLOPT_FTPPORT, "-");
 }
 
@@ -300,6 +337,15 @@ bool run(ConnectionHandle& h, const std::function<bool()>& enough, CURLcode& rc)
     }
 }
 
+// After a dropped data connection the control connection's replies are out
+// of step with its commands (libcurl sent the next ones unanswered), so it
+// is closed: the next call logs in again.
+void forgetOutOfStepConnection(ConnectionHandle& h) {
+    if (lastError != ERROR_FTP_DROPPED) return;
+    Curl().multi_cleanup(h.multi);
+    h.multi = Curl().multi_init();
+}
+
 bool perform(ConnectionHandle& h) {
     h.reply.clear();
     Curl().multi_add_handle(h.multi, h.easy);
@@ -307,6 +353,7 @@ bool perform(ConnectionHandle& h) {
     run(h, nullptr, rc);
     Curl().multi_remove_handle(h.multi, h.easy);
     noteResult(h, rc);
+    forgetOutOfStepConnection(h);
     return rc == CURLE_OK;
 }
 
@@ -771,7 +818,9 @@ HINTERNET FtpOpenFileA(HINTERNET Connect, const std::string& FileName, uint32_t 
     runFile(file, [&file] { return file.started; });
     if (file.finished && file.result != CURLE_OK) {
         noteResult(*h, file.result);
-        return nullptr;  // the handle goes, and the connection serves again
+        f.reset();  // the handle goes, and the connection serves again
+        forgetOutOfStepConnection(*h);
+        return nullptr;
     }
     lastError = 0;
     return f.release();
@@ -875,6 +924,7 @@ std::string FormatMessageA(uint32_t Code) {
         case ERROR_INTERNET_CONNECTION_ABORTED: return "The connection with the server was terminated abnormally\r\n";
         case ERROR_INTERNET_INVALID_CA: return "The certificate authority is invalid or incorrect\r\n";
         case ERROR_INTERNET_SECURITY_CHANNEL_ERROR: return "The secure channel could not be set up\r\n";
+        case ERROR_FTP_DROPPED: return "The FTP server closed the data connection before the transfer began\r\n";
         case ERROR_FTP_TRANSFER_IN_PROGRESS:
             return "The requested operation cannot be made on the FTP session "
                    "handle because an operation is already in progress\r\n";

@@ -54,6 +54,10 @@ inline constexpr uint32_t ERROR_INTERNET_CANNOT_CONNECT = 12029;
 inline constexpr uint32_t ERROR_INTERNET_CONNECTION_ABORTED = 12030;
 inline constexpr uint32_t ERROR_INTERNET_INVALID_CA = 12045;
 inline constexpr uint32_t ERROR_FTP_TRANSFER_IN_PROGRESS = 12110;
+// The server closed the data connection before the transfer began (while the
+// client was securing it, as some servers do with a data connection secured
+// before the transfer command); nothing went over it.
+inline constexpr uint32_t ERROR_FTP_DROPPED = 12111;
 inline constexpr uint32_t ERROR_INTERNET_SECURITY_CHANNEL_ERROR = 12157;
 // Our own: the server offers no TLS and a clear-text login was not allowed,
 // so the password was not sent.
@@ -124,7 +128,8 @@ uint32_t GetLastError();
 bool InternetGetLastResponseInfoA(uint32_t& Error, std::string& Buffer);
 // A readable account of the last failure when the client itself would not go
 // on (a certificate it could not verify, a password it would not send in
-// clear), naming the host; "" for any other failure.
+// clear) or the server closed the data connection before the transfer,
+// naming the host; "" for any other failure.
 std::string LastFailureText();
 // The readable text of one of the codes above, ending with CR LF; "" for any other.
 std::string FormatMessageA(uint32_t Code);

@@ -185,11 +185,13 @@ int StrComp(std::string_view a, std::string_view b, bool textCompare) {
     return (c > 0) - (c < 0);
 }
 
-int Asc(std::string_view s) {
+int Asc(std::string_view s) { return AnsiCode(s).value_or(kQuestionMark); }
+
+std::optional<int> AnsiCode(std::string_view s) {
     if (s.empty()) throw Error(err::InvalidCall);
     size_t i = 0;
     const int code = detail::AnsiCodeOf(detail::DecodeNext(s, i));
-    return code < 0 ? kQuestionMark : code;
+    return code < 0 ? std::nullopt : std::optional<int>(code);
 }
 
 std::string Chr(int code) {

@@ -2,6 +2,7 @@
 // VB's string functions. Texts are UTF-8; every position and length counts
 // characters, not bytes. Positions are 1-based as in VB.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,10 @@ int StrComp(std::string_view a, std::string_view b, bool textCompare = false);
 // Asc: the code of the first character in Windows-1252 (error 5 for an empty text;
 // a character outside the code page gives 63, "?").
 int Asc(std::string_view s);
+// The code of the first character in Windows-1252, none for a character the
+// code page lacks (error 5 for an empty text): what a caller that stores the
+// code tells apart from a real "?".
+std::optional<int> AnsiCode(std::string_view s);
 // Chr: the character of a Windows-1252 code as UTF-8 (error 5 outside 0..255).
 std::string Chr(int code);
 // Whole-text conversions for files and peers that read bytes.

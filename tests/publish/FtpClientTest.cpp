@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/vb/Strings.h"
 #include "publish/clsFTP.h"
 #include "tests/publish/PublishPool.h"
 #include "tests/support/OwnLibraries.h"
@@ -329,6 +330,62 @@ TEST_F(FtpClient, WithoutTheSocketsLibraryTheFailureNamesIt) {
     EXPECT_EQ(errors_[0].find("SSL_CERT_FILE"), std::string::npos) << errors_[0];
     EXPECT_EQ(errors_[0].rfind("The certificate of 127.0.0.1 could not be checked (", 0), 0U) << errors_[0];
     EXPECT_EQ(readFile(options.log).find("PASS"), std::string::npos);
+}
+
+// A server that closes a data connection the client secures before its
+// transfer command (pyftpdlib's own TLS handler, unpatched): every transfer
+// it refuses so is said in words naming the server, in the test, in a
+// publishing run's one message and in the client's calls; the pages it had
+// stay; and each call after a drop goes out on a fresh control connection,
+// so no later reply is read out of step.
+TEST_F(FtpClient, ADataConnectionTheServerClosesBeforeTheTransferIsSaidInWords) {
+    const PrivateAuthority authority;
+    FtpOptions options = authority.server();
+    options.dropEarlyTls = true;
+    Serve(options);
+    const CertFile trusted(authority.authority());
+    const std::string closed = "The FTP server 127.0.0.1 closed the data connection before the transfer began.";
+    const fs::path site = Root() / "site";
+    writeFile(site / "pkwTest.htm", "old test page");
+    writeFile(site / "pkwHome.htm", "old home page");
+    {
+        clsWeb web;
+        EXPECT_FALSE(web.TestFTP("127.0.0.1", kUser, kPassword, "site"));
+        EXPECT_EQ(web.TestFailure(), "Unable to upload the pkwTest.htm file\r\n\r\n" + closed);
+    }
+    {
+        clsWeb web;
+        ASSERT_TRUE(web.OpenFTP("127.0.0.1", kUser, kPassword, "site"));
+        web.WebHomePage(Week(1), {.WeekStandings = true});
+    }
+    const std::string week = clsWeb::PageName("pkwWeek", Week(1));
+    ASSERT_EQ(Messages().size(), 1U) << vb::Join(Messages(), " | ");
+    EXPECT_EQ(Messages()[0],
+              "Pickwarden: Unable to FTP the " + week + ", pkwHome.htm files to the FTP Server.\r\n\r\n" + closed);
+    EXPECT_EQ(readFile(site / "pkwTest.htm"), "old test page");
+    EXPECT_EQ(readFile(site / "pkwHome.htm"), "old home page");
+
+    auto ftp = Client();
+    ASSERT_TRUE(ftp->Connect("127.0.0.1", kUser, kPassword));
+    writeFile(Local("page.htm"), patternBytes(600));
+    using Call = std::function<bool()>;
+    const std::pair<const char*, Call> calls[] = {
+        {"whole put", [&] { return ftp->SimpleFTPPutFile(Local("page.htm").string(), "/site/a.htm"); }},
+        {"whole put again", [&] { return ftp->SimpleFTPPutFile(Local("page.htm").string(), "/site/b.htm"); }},
+        {"block upload", [&] { return ftp->UploadFile(Local("page.htm").string(), "/site/c.htm"); }},
+        {"whole get", [&] { return ftp->SimpleFTPGetFile(Local("back.htm").string(), "/site/pkwHome.htm"); }},
+    };
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        errors_.clear();
+        EXPECT_FALSE(call());
+        ASSERT_EQ(errors_.size(), 1U) << vb::Join(errors_, " | ");
+        EXPECT_EQ(errors_[0], closed);
+        EXPECT_EQ(ftp->GetLastErrorMessage(), closed);
+    }
+    errors_.clear();
+    EXPECT_TRUE(ftp->SetDirectory("/site")) << vb::Join(errors_, " | ");
+    EXPECT_EQ(ftp->GetDirectory(), "/site");
 }
 
 TEST_F(FtpClient, NoPasswordInClearUnlessTheSettingAllowsIt) {

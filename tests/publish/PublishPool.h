@@ -50,6 +50,9 @@ struct FtpOptions {
     // TLS required on both channels with this certificate and key.
     std::string cert;
     std::string key;
+    // With TLS: a data connection the client starts to secure before its
+    // transfer command is closed at once, as pyftpdlib's own handler does.
+    bool dropEarlyTls = false;
     // Every command name the server receives goes to this file, one a line.
     std::string log;
     // The server answers the machine listing (MLSD); without it, only LIST,
@@ -124,6 +127,7 @@ private:
         std::vector<std::string> a{"/usr/bin/python3", (tktest::sourceDir() / "tests/publish/ftp_server.py").string(),
                                    root.string(), kUser, kPassword};
         if (!options.cert.empty()) a.insert(a.end(), {"--tls", options.cert, options.key});
+        if (options.dropEarlyTls) a.push_back("--drop-early-tls");
         if (!options.log.empty()) a.insert(a.end(), {"--log", options.log});
         if (!options.machineListing) a.insert(a.end(), {"--no-mlsd", std::to_string(options.machineListingRefusal)});
         if (!options.dropStore.empty()) a.insert(a.end(), {"--drop-stor", options.dropStore});

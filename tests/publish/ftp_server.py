@@ -2,9 +2,12 @@
 """A real FTP server on 127.0.0.1 for the publishing tests: pyftpdlib on a
 free port with one account that may write under ROOT. Prints "PORT <n>" when
 it serves and stops when its standard input closes.
-usage: ftp_server.py ROOT USER PASSWORD [--tls CERT KEY] [--log FILE] [--no-mlsd [CODE]]
+usage: ftp_server.py ROOT USER PASSWORD [--tls CERT KEY [--drop-early-tls]] [--log FILE] [--no-mlsd [CODE]]
                     [--drop-stor PATTERN] [--full-disk PATTERN] [--stall-stor PATTERN] [--no-delete]
   --tls   TLS required on the control and the data channels (explicit, AUTH TLS)
+  --drop-early-tls  the data channels as pyftpdlib's own TLS handler keeps
+          them: one the client starts to secure before its transfer command
+          is closed at once (without this, such a channel is served)
   --log   every command name the server receives, one a line
   --no-mlsd  a server of the older kind, without the machine listing: MLSD is
           answered 500 (unknown), or 502 (not implemented) when CODE says so
@@ -92,6 +95,7 @@ def main():
     parser.add_argument("user")
     parser.add_argument("password")
     parser.add_argument("--tls", nargs=2, metavar=("CERT", "KEY"))
+    parser.add_argument("--drop-early-tls", action="store_true")
     parser.add_argument("--log")
     parser.add_argument("--no-mlsd", nargs="?", const="500", choices=["500", "502"])
     parser.add_argument("--drop-stor")
@@ -115,7 +119,7 @@ def main():
                 return True if self._ssl_accepting else super().readable()
 
         class Handler(TLS_FTPHandler):
-            dtp_handler = DataHandler
+            dtp_handler = TLS_DTPHandler if args.drop_early_tls else DataHandler
 
         Handler.certfile, Handler.keyfile = args.tls
         Handler.tls_control_required = True

@@ -104,18 +104,27 @@ TEST_F(frmKey, OkChecksThenStoresWindows1252Codes) {
         const char* away;
         const char* home;
         const char* missing;
-        const char* refusal;  // nullptr: stored
+        std::string refusal;  // "": stored
         const char* codes[3];
     } cases[] = {
-        {"a", "A", "3", nullptr, {"97", "65", "51"}},
+        {"a", "A", "3", "", {"97", "65", "51"}},
         {"a", "b", "a", KeyDialog::kSameKeys, {}},
         {" ", "2", "3", KeyDialog::kBlankKey, {}},
         {"1", "", "3", KeyDialog::kBlankKey, {}},
-        {"\xC3\xA9", "2", "3", nullptr, {"233", "50", "51"}},
+        {"\xC3\xA9", "2", "3", "", {"233", "50", "51"}},
         // A control code pasted into a box is no key the grid could take as a pick.
         {"\t", "2", "3", KeyDialog::kNoCharacter, {}},
         {"1", "\x7F", "3", KeyDialog::kNoCharacter, {}},
         {"1", "2", "\x1B", KeyDialog::kNoCharacter, {}},
+        // A character outside the code page has no code to keep: refused by
+        // name rather than kept as "?", so two of them, or one and "?", are
+        // never two keys stored alike.
+        {"\xD0\xB6", "2", "3", KeyDialog::NotStorableMessage("\xD0\xB6"), {}},
+        {"1", "\xCE\xA9", "3", KeyDialog::NotStorableMessage("\xCE\xA9"), {}},
+        {"1", "2", "\xE6\x9D\x8E", KeyDialog::NotStorableMessage("\xE6\x9D\x8E"), {}},
+        {"\xD0\xB6", "\xCE\xA9", "3", KeyDialog::NotStorableMessage("\xD0\xB6"), {}},
+        {"?", "\xD0\xB6", "3", KeyDialog::NotStorableMessage("\xD0\xB6"), {}},
+        {"?", "\xE2\x82\xAC", "3", "", {"63", "128", "51"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.away) + "|" + c.home + "|" + c.missing);
@@ -128,7 +137,7 @@ TEST_F(frmKey, OkChecksThenStoresWindows1252Codes) {
         dialog->txtHome.Text(c.home);
         dialog->txtMissing.Text(c.missing);
         dialog->cmdSave_Click();
-        if (c.refusal) {
+        if (!c.refusal.empty()) {
             ASSERT_EQ(log_.messages.size(), 1U);
             EXPECT_EQ(log_.messages[0], c.refusal);
             EXPECT_TRUE(dialog->Loaded());
@@ -146,6 +155,8 @@ TEST_F(frmKey, OkChecksThenStoresWindows1252Codes) {
         // A code no case types: what a refused entry leaves as it was.
         modBase::WriteIniValue("PickForm", "keyHome", "126", modBase::ProgramIniPath);
     }
+    // The refusal quotes the key it cannot keep.
+    EXPECT_NE(KeyDialog::NotStorableMessage("\xE6\x9D\x8E").find("\"\xE6\x9D\x8E\""), std::string::npos);
 }
 
 TEST_F(frmKey, DefaultThenCancelStoresNothing) {

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <thread>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -103,6 +104,11 @@ protected:
     }
     std::string Ini(const char* section, const char* key) {
         return modBase::ReadIniValue(section, key, "<none>", modBase::ProgramIniPath);
+    }
+    // The settings file as it stands on disk.
+    std::string IniBytes() {
+        std::ifstream in(modBase::ProgramIniPath, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
     }
 
     tktest::ScratchDir data_{"tk-setup-data"};
@@ -899,14 +905,14 @@ TEST_F(frmOptionsTest, MailSettingsRoundTripThroughPkwIni) {
              EXPECT_TRUE(d.cmdTest.Visible());
              EXPECT_TRUE(d.cmdTest.Enabled());
              d.txtName.Text("  Pool Office ");
-             d.txtConnectOut.Text("30 seconds");
+             d.txtConnectOut.Text(" 30 ");
          },
          {{"Mail/Setting", "2"},
           {"SMTP/Server", "mail.example.org"},
           {"SMTP/Display", "Pool Office"},
           {"SMTP/Password", scrambled},
           {"SMTP/Encoding", "1"},
-          {"SMTP/ConnectTimeout", "30 seconds"}}},
+          {"SMTP/ConnectTimeout", "30"}}},
         {"outlook",
          {{"Mail/Setting", "1"}},
          [](frmOptions& d) {
@@ -937,6 +943,78 @@ TEST_F(frmOptionsTest, MailSettingsRoundTripThroughPkwIni) {
             EXPECT_EQ(Ini(key.substr(0, slash).c_str(), key.substr(slash + 1).c_str()), value) << key;
         }
     }
+}
+
+// A number box whose text a read of its setting would pass over for the
+// default is refused at Save with the numbers the setting takes, the eMail
+// page brought forward with the focus on the box, and pkw.ini is left as it
+// was; the ends of each range are stored as typed.
+TEST_F(frmOptionsTest, MailNumbersAReadWouldPassOverAreRefusedAtSaveWithNothingWritten) {
+    namespace SMTP = modBase::ProgramIni::SMTP;
+    constexpr const char* kPort = "The SMTP Port can only be a whole number from 1 to 65535.";
+    constexpr const char* kRetry = "The Connect Retry can only be a whole number from 1 to 20.";
+    struct Case {
+        forms::TextBox frmOptions::* box;
+        const char* text;
+        const char* message;
+    };
+    const Case refused[] = {
+        {&frmOptions::txtPort, "0", kPort},
+        {&frmOptions::txtPort, "70000", kPort},
+        {&frmOptions::txtPort, "-25", kPort},
+        {&frmOptions::txtPort, "25 or 587", kPort},
+        {&frmOptions::txtRetry, "0", kRetry},
+        {&frmOptions::txtRetry, "21", kRetry},
+        {&frmOptions::txtRetry, "30", kRetry},
+        {&frmOptions::txtRetry, "-3", kRetry},
+        {&frmOptions::txtConnectOut, "30 seconds", "The Connect Timeout can only be a whole number."},
+        {&frmOptions::txtMessageOut, "99999999999", "The Message Timeout can only be a whole number."},
+    };
+    auto storeRoute = [] {
+        std::filesystem::remove(modBase::ProgramIniPath);
+        modBase::WriteIniValue(modBase::ProgramIni::Mail::Setting, "2", modBase::ProgramIniPath);
+        modBase::WriteIniValue(SMTP::UseAdvanced, "1", modBase::ProgramIniPath);
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(std::string(c.message) + " '" + c.text + "'");
+        storeRoute();
+        const std::string stored = IniBytes();
+        log.messages.clear();
+        const bool saved = Run([&](frmOptions& d) {
+            d.Tabs.SelectTab("keyOptions");
+            (d.*c.box).Text(c.text);
+            d.txtName.Text("Typed Before The Refusal");
+            d.cmdSave.SetFocus();
+            Settle();
+            d.cmdSave_Click();
+            Settle();
+            EXPECT_TRUE(d.Visible());
+            EXPECT_EQ(d.Tabs.TabSelected(), "keyMail");
+            EXPECT_TRUE(focuskeys::FocusIn(d.*c.box)) << "the focus did not go back to the box at fault";
+            EXPECT_EQ((d.*c.box).Text(), c.text) << "the refused text stays to be mended";
+        });
+        EXPECT_FALSE(saved);
+        ASSERT_EQ(log.messages.size(), 1u);
+        EXPECT_EQ(log.messages[0], c.message);
+        EXPECT_EQ(log.styles[0], modFile::vbExclamation);
+        EXPECT_EQ(IniBytes(), stored) << "a refused Save wrote to pkw.ini";
+    }
+
+    storeRoute();
+    log.messages.clear();
+    EXPECT_TRUE(Run([](frmOptions& d) {
+        d.txtRetry.Text("20");
+        d.txtPort.Text(" 65535 ");
+        d.txtConnectOut.Text("1");
+        d.txtMessageOut.Text("");  // its default, as a read takes it
+        d.cmdSave_Click();
+    }));
+    EXPECT_TRUE(log.messages.empty()) << log.messages.front();
+    EXPECT_EQ(Ini("SMTP", "ConnectRetry"), "20");
+    EXPECT_EQ(Ini("SMTP", "Port"), "65535");
+    EXPECT_EQ(Ini("SMTP", "ConnectTimeout"), "1");
+    EXPECT_EQ(modBase::ReadIniLong(SMTP::MessageTimeout, modBase::ProgramIniPath), 60);
+    EXPECT_TRUE(log.messages.empty()) << "a stored value was read back as not understood: " << log.messages.front();
 }
 
 // The test mail goes out with the values typed on the tab, from the sender

@@ -169,6 +169,13 @@ TEST(VbStrings, AnsiCodePage) {
     EXPECT_EQ(vb::Asc("\xE2\x98\x83"), 63);  // a snowman has no code
     for (int code = 0; code <= 255; ++code) EXPECT_EQ(vb::Asc(vb::Chr(code) + "z"), code) << code;
     EXPECT_VB_ERROR(vb::Asc(""), vb::err::InvalidCall);
+    // Where Asc gives "?" for want of a code, AnsiCode gives none, and a real
+    // "?" (or any character of the code page) its code.
+    for (const char* missing : {"\xE2\x98\x83", "\xD0\xB6", "\xCE\xA9", "\xE6\x9D\x8E"})
+        EXPECT_EQ(vb::AnsiCode(missing), std::nullopt) << missing;
+    EXPECT_EQ(vb::AnsiCode("?"), 63);
+    for (int code = 0; code <= 255; ++code) EXPECT_EQ(vb::AnsiCode(vb::Chr(code)), code) << code;
+    EXPECT_VB_ERROR(vb::AnsiCode(""), vb::err::InvalidCall);
     EXPECT_VB_ERROR(vb::Chr(256), vb::err::InvalidCall);
     EXPECT_VB_ERROR(vb::Chr(-1), vb::err::InvalidCall);
 
