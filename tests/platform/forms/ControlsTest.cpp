@@ -11,6 +11,10 @@
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <string>
+#include <vector>
+
 #include "platform/forms/Forms.h"
 #include "platform/forms/Host.h"
 #include "platform/gdi/Gdi.h"
@@ -506,4 +510,86 @@ TEST(OptionGroups, SpaceKeepsTheChoiceAndTheArrowsMoveIt) {
     TypeKey(QApplication::focusWidget(), Qt::Key_Space, " ");
     QApplication::processEvents();
     EXPECT_TRUE(optAlone.Value());
+}
+
+// The elements of one control array choose together though each heads a
+// frame of its own (with the boxes it enables): choosing one in code or by
+// an arrow clears the other, Tab stops only at the choice, Space keeps it;
+// options of another frame stay a group of their own.
+TEST(OptionGroups, AControlArrayAcrossFramesIsOneGroup) {
+    frmHost f;
+    TextBox txtBefore(f, "txtBefore");
+    Frame fraFolder(f, "fraMode", 0);
+    OptionButton optFolder(fraFolder, "optMode", 0);
+    TextBox txtFolder(fraFolder, "txtFolder");
+    Frame fraServer(f, "fraMode", 1);
+    OptionButton optServer(fraServer, "optMode", 1);
+    TextBox txtServer(fraServer, "txtServer");
+    Frame fraShape(f, "fraShape");
+    OptionButton optRound(fraShape, "optRound"), optSquare(fraShape, "optSquare");
+    TextBox txtAfter(f, "txtAfter");
+    txtBefore.Move(10, 10, 1500, 300);
+    fraFolder.Move(10, 400, 1800, 900);
+    fraServer.Move(10, 1400, 1800, 900);
+    for (Frame* frame : {&fraFolder, &fraServer}) frame->Caption("");
+    optFolder.Move(100, 0, 1500, 300);
+    optServer.Move(100, 0, 1500, 300);
+    txtFolder.Move(100, 400, 1500, 300);
+    txtServer.Move(100, 400, 1500, 300);
+    fraShape.Move(2000, 400, 1800, 900);
+    optRound.Move(100, 200, 1500, 300);
+    optSquare.Move(100, 550, 1500, 300);
+    txtAfter.Move(10, 2400, 1500, 300);
+    f.Move(0, 0, 4500, 3400);
+    f.Show();
+    QApplication::processEvents();
+    std::vector<std::string> clicks;
+    optFolder.Click.Connect([&] { clicks.push_back("folder"); });
+    optServer.Click.Connect([&] { clicks.push_back("server"); });
+
+    optRound.Value(true);
+    optFolder.Value(true);
+    optServer.Value(true);
+    EXPECT_FALSE(optFolder.Value()) << "choosing in code clears the array's other element";
+    EXPECT_TRUE(optRound.Value()) << "another frame's group kept its choice";
+    optServer.Value(false);
+    EXPECT_FALSE(optServer.Value()) << "code clears an option of the array";
+
+    // The stops of one round of Tab from the box before, by the mode chosen.
+    struct Case {
+        OptionButton* mode;
+        std::vector<const Control*> stops;
+    };
+    const Case cases[] = {
+        {&optFolder, {&optFolder, &txtFolder, &txtServer, &optRound, &txtAfter}},
+        {&optServer, {&txtFolder, &optServer, &txtServer, &optRound, &txtAfter}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode->Index());
+        c.mode->Value(true);
+        txtBefore.SetFocus();
+        QApplication::processEvents();
+        for (const Control* stop : c.stops) {
+            TabKey(false);
+            EXPECT_TRUE(HasFocus(*stop)) << "Tab should be at " << stop->Name();
+        }
+        c.mode->SetFocus();
+        QApplication::processEvents();
+        TypeKey(QApplication::focusWidget(), Qt::Key_Space, " ");
+        QApplication::processEvents();
+        EXPECT_TRUE(c.mode->Value()) << "Space changed the choice";
+        EXPECT_TRUE(optRound.Value());
+    }
+    clicks.clear();
+    TypeKey(QApplication::focusWidget(), Qt::Key_Up, {});
+    QApplication::processEvents();
+    EXPECT_TRUE(optFolder.Value());
+    EXPECT_FALSE(optServer.Value());
+    EXPECT_TRUE(HasFocus(optFolder));
+    TypeKey(QApplication::focusWidget(), Qt::Key_Down, {});
+    QApplication::processEvents();
+    EXPECT_TRUE(optServer.Value());
+    EXPECT_TRUE(HasFocus(optServer));
+    EXPECT_EQ(clicks, (std::vector<std::string>{"folder", "server"}));
+    EXPECT_TRUE(optRound.Value()) << "the arrows left the other frame's group";
 }
