@@ -1,12 +1,17 @@
 // Standard controls: events raised by values set in code, keys swallowed or
 // replaced in KeyPress, lists, control arrays made at run time, moving a
-// control onto another surface, option groups worked by keys.
+// control onto another surface, option groups worked by keys, the menu
+// Shift+F10 opens.
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <gtest/gtest.h>
@@ -592,4 +597,91 @@ TEST(OptionGroups, AControlArrayAcrossFramesIsOneGroup) {
     EXPECT_TRUE(HasFocus(optServer));
     EXPECT_EQ(clicks, (std::vector<std::string>{"folder", "server"}));
     EXPECT_TRUE(optRound.Value()) << "the arrows left the other frame's group";
+}
+
+namespace {
+
+// The entries of the menu open now (empty for none), which is then closed.
+std::vector<std::string> TakeOpenMenu() {
+    QApplication::processEvents();
+    std::vector<std::string> entries;
+    QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return entries;
+    for (QAction* a : menu->actions()) entries.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+    menu->close();
+    QApplication::processEvents();
+    return entries;
+}
+
+// The menu a right click near the widget's corner opens, asked of the part
+// under the mouse (a text area's viewport, a combo box's text) as the
+// toolkit asks it.
+std::vector<std::string> RightClickMenu(QWidget* w) {
+    const QPoint at(5, 5);
+    QWidget* under = w->childAt(at) ? w->childAt(at) : w;
+    const QPoint local = under->mapFrom(w, at);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, local, under->mapToGlobal(local));
+    QApplication::sendEvent(under, &click);
+    return TakeOpenMenu();
+}
+
+}  // namespace
+
+// Shift+F10 opens what a right click opens, as the Menu key does: a text
+// box's edit menu, one- or multi-line, locked or not, and an editable combo
+// box's. Other keys open nothing, and neither does a Shift+F10 that the
+// control's own KeyDown kept.
+TEST(ContextMenus, ShiftF10OpensWhatARightClickOpens) {
+    frmHost f;
+    TextBox txtName(f, "txtName");
+    TextBox txtNotes(f, "txtNotes", -1, TextBox::Lines::Multi);
+    TextBox txtLocked(f, "txtLocked");
+    ComboBox cboTeam(f, "cboTeam", -1, vbComboDropdown);
+    TextBox txtKeeps(f, "txtKeeps");
+    txtLocked.Locked(true);
+    for (TextBox* box : {&txtName, &txtNotes, &txtLocked}) box->Text("Pat Smith");
+    txtKeeps.KeyDown.Connect([](int16_t& KeyCode, int16_t Shift) {
+        if (KeyCode == vbKeyF10 && Shift == vbShiftMask) KeyCode = 0;
+    });
+    float top = 10;
+    for (Control* c : std::initializer_list<Control*>{&txtName, &txtNotes, &txtLocked, &cboTeam, &txtKeeps}) {
+        c->Move(10, top, 2500, 300);
+        top += 400;
+    }
+    f.Move(0, 0, 3000, 2600);
+    f.Show();
+    QApplication::processEvents();
+    struct Case {
+        const char* what;
+        Control* control;
+        int key;
+        Qt::KeyboardModifiers mods;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"Shift+F10 in a text box", &txtName, Qt::Key_F10, Qt::ShiftModifier, true},
+        {"Shift+F10 in a multi-line box", &txtNotes, Qt::Key_F10, Qt::ShiftModifier, true},
+        {"Shift+F10 in a locked box", &txtLocked, Qt::Key_F10, Qt::ShiftModifier, true},
+        {"Shift+F10 in an editable combo box", &cboTeam, Qt::Key_F10, Qt::ShiftModifier, true},
+        {"F10 alone", &txtName, Qt::Key_F10, Qt::NoModifier, false},
+        {"Shift+F9", &txtName, Qt::Key_F9, Qt::ShiftModifier, false},
+        {"Ctrl+Shift+F10", &txtName, Qt::Key_F10, Qt::ShiftModifier | Qt::ControlModifier, false},
+        {"Shift+F10 kept by KeyDown", &txtKeeps, Qt::Key_F10, Qt::ShiftModifier, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.control->SetFocus();
+        QApplication::processEvents();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        const std::vector<std::string> rightClick = RightClickMenu(focus);
+        ASSERT_FALSE(rightClick.empty()) << "a right click opens no menu here";
+        QKeyEvent press(QEvent::KeyPress, c.key, c.mods);
+        QApplication::sendEvent(focus, &press);
+        QKeyEvent release(QEvent::KeyRelease, c.key, c.mods);
+        QApplication::sendEvent(QApplication::focusWidget(), &release);
+        const std::vector<std::string> opened = TakeOpenMenu();
+        EXPECT_EQ(opened, c.opens ? rightClick : std::vector<std::string>{});
+        EXPECT_EQ(f.ActiveControl(), c.control) << "the menu kept the focus";
+    }
 }
