@@ -283,7 +283,6 @@ void frmWebsite::Form_Activate() { forms::Screen.MousePointer(forms::vbDefault);
 // ---- mode and address -------------------------------------------------------------------
 
 void frmWebsite::optMode_Click(int16_t Index) {
-    modBase::WriteIniValue(Settings::PublishWebMode, Index == 0 ? "0" : "1", modBase::PoolIniPath);
     const bool ftp = Index != 0;
     if (optFolder.Value() == ftp) optFolder.Value(!ftp);
     if (optFTP.Value() != ftp) optFTP.Value(ftp);
@@ -351,6 +350,7 @@ void frmWebsite::cmdSave_Click() {
                 warn(kCannotOpen);
                 return;
             }
+            modBase::WriteIniValue(Settings::PublishWebMode, "0", ini);
             modBase::WriteIniValue(Settings::Intranet, vb::Trim(txtHome.Text()), ini);
         } else {
             const std::string address = vb::Trim(txtAddress.Text());
@@ -367,6 +367,7 @@ void frmWebsite::cmdSave_Click() {
                 forms::Screen.MousePointer(forms::vbDefault);
                 return;
             }
+            modBase::WriteIniValue(Settings::PublishWebMode, "1", ini);
             modBase::WriteIniValue(Settings::FTP, address, ini);
             modBase::WriteIniValue(Settings::FTPUser, user, ini);
             modBase::WriteIniValue(Settings::FTPPass, modBase::EncodeText(password), ini);

@@ -60,7 +60,9 @@ public:
     forms::CommandButton cmdSave{*this, "cmdSave"};
     forms::CommandButton cmdCancel{*this, "cmdCancel"};
 
-    // 0 a folder, 1 FTP: writes the choice and enables that mode's boxes.
+    // 0 a folder, 1 FTP: enables that mode's boxes. The choice is kept with
+    // the other settings, by an OK that reached the place it names; Cancel
+    // and Escape leave the stored mode as it was.
     void optMode_Click(int16_t Index);
     void cmdTest_Click();
     void cmdSave_Click();

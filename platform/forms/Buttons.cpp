@@ -1,9 +1,14 @@
 // Command buttons, check boxes and option buttons. A value set in code
 // raises Click as the user's choice does.
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <numeric>
+#include <vector>
 
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/CommandButton.h"
@@ -21,7 +26,76 @@ void SetPaletteColors(QWidget* w, int32_t back, int32_t fore) {
                        fore);
 }
 
+// The option buttons of a form, each with the one it chooses with: a
+// partition kept as parents, joined by their roots.
+class OptionSets {
+public:
+    explicit OptionSets(size_t count) : parent_(count) { std::iota(parent_.begin(), parent_.end(), size_t{0}); }
+    size_t Root(size_t i) {
+        while (parent_[i] != i) i = parent_[i] = parent_[parent_[i]];
+        return i;
+    }
+    void Join(size_t a, size_t b) { parent_[Root(a)] = Root(b); }
+
+private:
+    std::vector<size_t> parent_;
+};
+
+// Puts the form's option buttons into their groups. The toolkit groups the
+// options of one surface by itself; the elements of one control array
+// choose together wherever they sit (each heading a frame of its own, with
+// the boxes that option enables), and with them whatever else shares their
+// surfaces. Only a group that spans surfaces needs a group object, owned by
+// the form's window; an option that no longer belongs to one leaves it.
+void GroupOptions(Form& form) {
+    QWidget* window = WidgetOf(form);
+    if (!window) return;
+    std::vector<QRadioButton*> options;
+    std::vector<const Control*> controls;
+    for (Control* c : form.Controls()) {
+        auto* option = dynamic_cast<OptionButton*>(c);
+        auto* r = option ? qobject_cast<QRadioButton*>(WidgetOf(*option)) : nullptr;
+        if (!r) continue;
+        options.push_back(r);
+        controls.push_back(option);
+    }
+    OptionSets sets(options.size());
+    std::map<const QWidget*, size_t> bySurface;
+    std::map<std::string, size_t> byArray;
+    for (size_t i = 0; i < options.size(); ++i) {
+        sets.Join(i, bySurface.try_emplace(options[i]->parentWidget(), i).first->second);
+        if (controls[i]->Index() >= 0) sets.Join(i, byArray.try_emplace(controls[i]->Name(), i).first->second);
+    }
+    std::map<size_t, std::vector<QRadioButton*>> groups;
+    for (size_t i = 0; i < options.size(); ++i) groups[sets.Root(i)].push_back(options[i]);
+    for (auto& [root, members] : groups) {
+        const QWidget* surface = members.front()->parentWidget();
+        const bool spans = std::any_of(members.begin(), members.end(),
+                                       [surface](const QRadioButton* r) { return r->parentWidget() != surface; });
+        QButtonGroup* group = nullptr;
+        if (spans) {
+            for (QRadioButton* r : members)
+                if (r->group()) group = r->group();
+            if (!group) group = new QButtonGroup(window);
+        }
+        for (QRadioButton* r : members) {
+            if (r->group() == group) continue;
+            if (r->group()) r->group()->removeButton(r);
+            if (group) group->addButton(r);
+        }
+    }
+    for (QButtonGroup* group : window->findChildren<QButtonGroup*>(Qt::FindDirectChildrenOnly))
+        if (group->buttons().isEmpty()) delete group;
+}
+
 }  // namespace
+
+namespace detail {
+void RegroupOptions(Control& moved) {
+    if (!dynamic_cast<OptionButton*>(&moved)) return;
+    if (Form* form = moved.Parent()) GroupOptions(*form);
+}
+}  // namespace detail
 
 // ---- command button -------------------------------------------------------------------------
 
@@ -128,14 +202,15 @@ OptionButton::OptionButton(ControlContainer& container, std::string name, int16_
     auto wasChosen = std::make_shared<bool>(false);
     QObject::connect(r, &QRadioButton::pressed, [r, wasChosen] { *wasChosen = r->isChecked(); });
     QObject::connect(r, &QRadioButton::clicked, [this, r, wasChosen](bool checked) {
-        // The toolkit lets a press clear an option alone on its surface (one
-        // heading a frame of its own); the user never clears an option.
+        // The toolkit lets a press clear an option alone in its group; the
+        // user never clears an option.
         if (!checked) {
             r->setChecked(true);
             return;
         }
         if (!*wasChosen) detail::Guarded("Click", [this] { OnClick(); });
     });
+    if (Form* form = Parent()) GroupOptions(*form);
 }
 
 void OptionButton::Caption(const std::string& caption) {
@@ -153,9 +228,12 @@ void OptionButton::Value(bool selected) {
     if (!r) return;
     if (!selected) {
         // The group would refuse to clear its selected button.
+        QButtonGroup* group = r->group();
+        if (group) group->setExclusive(false);
         r->setAutoExclusive(false);
         r->setChecked(false);
         r->setAutoExclusive(true);
+        if (group) group->setExclusive(true);
         return;
     }
     const bool was = r->isChecked();

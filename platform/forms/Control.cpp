@@ -260,6 +260,7 @@ void Control::Container(ControlContainer& newContainer) {
         w->move(pos);
         w->setVisible(visible_);
     }
+    detail::RegroupOptions(*this);
 }
 
 Form* Control::Parent() const { return container_ ? container_->ParentForm() : nullptr; }

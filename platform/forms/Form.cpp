@@ -3,6 +3,7 @@
 #include "platform/forms/Form.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QIcon>
@@ -141,14 +142,19 @@ bool ShowsNoFocus(const QWidget* w) {
 }
 
 // The option buttons choosing together with `w` (itself included), as the
-// toolkit groups them: the auto-exclusive buttons of its parent. Empty when
-// `w` is no option button.
+// toolkit groups them: those of its group object when it has one (a control
+// array across frames), otherwise the auto-exclusive buttons of its parent
+// that have none. Empty when `w` is no option button.
 std::vector<QAbstractButton*> OptionGroup(const QWidget* w) {
     const auto* option = qobject_cast<const QRadioButton*>(w);
     if (!option || !option->autoExclusive() || !option->parentWidget()) return {};
+    if (const QButtonGroup* shared = option->group()) {
+        const QList<QAbstractButton*> members = shared->buttons();
+        return {members.begin(), members.end()};
+    }
     std::vector<QAbstractButton*> group;
     for (QAbstractButton* b : option->parentWidget()->findChildren<QAbstractButton*>())
-        if (b->autoExclusive() && b->isCheckable()) group.push_back(b);
+        if (b->autoExclusive() && b->isCheckable() && !b->group()) group.push_back(b);
     return group;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // An option button. The option buttons on one surface form a group: selecting
-// one clears the others. Becoming selected, by the user or in code, raises
+// one clears the others. The elements of one control array form one group
+// wherever they sit (each may head a frame of its own), together with the
+// other options on their surfaces. Tab enters a group at its choice and the
+// arrows move the choice. Becoming selected, by the user or in code, raises
 // Click; being cleared raises nothing.
 #include "platform/forms/Control.h"
 

@@ -3,6 +3,8 @@
 // image, which is then shown; the procedure never paints the widget itself.
 //
 // Sections: key codes, the bridge (filter, mouse, wheel, keys, paint, size).
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -90,6 +92,14 @@ UINT ButtonMessage(QEvent::Type type, Qt::MouseButton button) {
     }
 }
 
+// Shift+F10 pressed: the keyboard's request for what the right button
+// offers, as the Menu key is (which the window system turns into that
+// request itself).
+bool AsksForContextMenu(const QKeyEvent* ke) {
+    return ke->type() == QEvent::KeyPress && ke->key() == Qt::Key_F10 &&
+           (ke->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
+}
+
 constexpr int32_t kKeyRepeatOne = 1;
 constexpr int32_t kKeyUpBits = static_cast<int32_t>(0xC0000000u);
 
@@ -130,6 +140,9 @@ bool EventBridge::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
             const bool reached = onKey(event);
+            if (reached && AsksForContextMenu(static_cast<QKeyEvent*>(event)) && Find(hWnd_) && widget_ &&
+                openContextMenu())
+                return true;
             if (!ownerDrawn) return !reached;
             // Keys stay with the window that has them (Qt would hand ignored
             // keys to the parent); only Tab goes on to move the focus.
@@ -193,6 +206,17 @@ bool EventBridge::onKey(QEvent* event) {
     if (!Find(hWnd_)) return reached;
     if (const int32_t ch = CharCode(ke)) reached = dispatch(alt ? WM_SYSCHAR : WM_CHAR, ch, kKeyRepeatOne) && reached;
     return reached;
+}
+
+// A Shift+F10 that no handler kept is passed on as the Menu key's request
+// is: to the window with the focus, at its text cursor, so a text box opens
+// its edit menu where a right click opens it. True when a control (or one
+// around it) took the request; false when none has a menu to offer.
+bool EventBridge::openContextMenu() {
+    const QPoint at = widget_->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, at, widget_->mapToGlobal(at), Qt::ShiftModifier);
+    QApplication::sendEvent(widget_, &request);
+    return request.isAccepted();
 }
 
 bool EventBridge::onPaint(const QRegion& region) {

@@ -1,11 +1,13 @@
 // Every option group of the program, in the window a user opens it in, on
 // every page of that window, worked by keys: Tab and Shift+Tab enter a group
 // at its chosen option (at its first only when none is chosen) and leave it
-// whole, so arriving never changes the choice; Space on the chosen option
-// leaves it chosen; the arrows move the choice, and the focus with it.
-// Each group is walked as the window opens and again with its last option
-// chosen, so that every group is entered once with a choice that is not its
-// first option.
+// whole, so arriving never changes the choice; Space on an option Tab stops
+// at leaves every choice as it was; the arrows move the choice, and the
+// focus with it. A group is the options of one surface, joined with the
+// elements of one control array wherever they sit (options heading frames
+// of their own). Each group is walked as the window opens and again with its
+// last option chosen, so that every group is entered once with a choice that
+// is not its first option.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -28,6 +30,7 @@
 #include "mainwindow/frmInit.h"
 #include "mainwindow/scrPool.h"
 #include "platform/forms/Host.h"
+#include "platform/forms/OptionButton.h"
 #include "platform/win/TestHooks.h"
 #include "publish/frmWebsite.h"
 #include "reports/RegisterReports.h"
@@ -51,16 +54,52 @@ void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& te
 void Tab() { Key(Qt::Key_Tab); }
 void BackTab() { Key(Qt::Key_Backtab, Qt::ShiftModifier); }
 
-// The option groups a window shows now, as the toolkit groups them: the
-// option buttons of one parent. Only groups of which an option can be chosen.
-std::vector<Group> ShownGroups(QWidget* top) {
-    std::map<QWidget*, Group> byParent;
-    for (auto* option : top->findChildren<QRadioButton*>())
-        if (option->isVisible() && option->autoExclusive()) byParent[option->parentWidget()].push_back(option);
+// The option groups a window shows now, as a user takes them: the options
+// of one surface, and the elements of one control array wherever they sit,
+// with everything that shares a surface with them. Only groups of which an
+// option can be chosen.
+std::vector<Group> ShownGroups(forms::Form& form) {
+    struct Option {
+        QAbstractButton* button;
+        std::string array;  // empty when in none
+    };
+    std::vector<std::vector<Option>> sets;
+    for (forms::Control* c : form.Controls()) {
+        auto* option = dynamic_cast<forms::OptionButton*>(c);
+        auto* button = option ? qobject_cast<QAbstractButton*>(forms::WidgetOf(*option)) : nullptr;
+        if (!button || !button->isVisible()) continue;
+        const Option o{button, option->Index() >= 0 ? option->Name() : ""};
+        const auto together = [&o](const Option& p) {
+            return p.button->parentWidget() == o.button->parentWidget() || (!o.array.empty() && p.array == o.array);
+        };
+        // Every set this option joins becomes one, with it.
+        std::vector<Option> joined{o};
+        for (auto it = sets.begin(); it != sets.end();) {
+            if (std::any_of(it->begin(), it->end(), together)) {
+                joined.insert(joined.end(), it->begin(), it->end());
+                it = sets.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        sets.push_back(std::move(joined));
+    }
+    // In the order the window holds them.
     std::vector<Group> groups;
-    for (auto& [parent, group] : byParent)
+    for (const auto& set : sets) {
+        Group group;
+        for (const Option& o : set) group.push_back(o.button);
+        std::sort(group.begin(), group.end(), [&form](QAbstractButton* a, QAbstractButton* b) {
+            const auto controls = form.Controls();
+            const auto at = [&controls](QAbstractButton* w) {
+                return std::find_if(controls.begin(), controls.end(),
+                                    [w](forms::Control* c) { return forms::WidgetOf(*c) == w; });
+            };
+            return at(a) < at(b);
+        });
         if (std::any_of(group.begin(), group.end(), [](QAbstractButton* b) { return b->isEnabled(); }))
             groups.push_back(group);
+    }
     return groups;
 }
 
@@ -156,7 +195,7 @@ protected:
 
     void CheckGroups(forms::Form& form, const std::string& page) {
         QWidget* top = forms::WidgetOf(form);
-        const std::vector<Group> groups = ShownGroups(top);
+        const std::vector<Group> groups = ShownGroups(form);
         for (const Group& g : groups) seen_[window_].insert(NameOf(form, g.front()));
         const std::string where = window_ + (page.empty() ? "" : " page " + page);
         // A window that opens in a group opens on its entry.
@@ -175,12 +214,13 @@ protected:
             if (last != g.rend() && !(*last)->isChecked()) (*last)->click();
         }
         mwtest::Settle();
-        WalkTheRing(form, ShownGroups(top), where + " with the last options chosen");
-        for (const Group& g : ShownGroups(top)) CheckKeysInGroup(form, g, where);
+        WalkTheRing(form, ShownGroups(form), where + " with the last options chosen");
+        for (const Group& g : ShownGroups(form)) CheckKeysInGroup(form, g, where);
     }
 
     // Tab, then Shift+Tab, round the whole window: each group is entered at
-    // its entry option, never stopped in twice in a row, and keeps its choice.
+    // its entry option, never stopped in twice in a row, and keeps its
+    // choice; Space at each option stopped at changes no choice.
     void WalkTheRing(forms::Form& form, const std::vector<Group>& groups, const std::string& where) {
         QWidget* top = forms::WidgetOf(form);
         std::vector<QAbstractButton*> choices, entries;
@@ -208,6 +248,7 @@ protected:
                     EXPECT_EQ(now, entries[k]) << where << ": " << (backwards ? "Shift+Tab" : "Tab") << " entered "
                                                << NameOf(form, entries[k]) << "'s group at " << NameOf(form, now);
                 }
+                SpaceKeepsEveryChoice(form, groups, where);
                 before = now;
                 // Round once: back where the walk began.
                 if (now == start) break;
@@ -222,6 +263,25 @@ protected:
         }
     }
 
+    // Space on the option that has the focus, in a window whose groups each
+    // have a choice: no group's choice changes (nor the focus).
+    void SpaceKeepsEveryChoice(forms::Form& form, const std::vector<Group>& groups, const std::string& where) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!qobject_cast<QRadioButton*>(focus) || !focus->isEnabled()) return;
+        std::vector<QAbstractButton*> before;
+        for (const Group& g : groups) before.push_back(Chosen(g));
+        // A group with no choice yet takes one from Space on its entry.
+        for (size_t k = 0; k < groups.size(); ++k)
+            if (!before[k] && InGroup(groups[k], focus)) return;
+        Key(Qt::Key_Space, Qt::NoModifier, " ");
+        for (size_t k = 0; k < groups.size(); ++k)
+            EXPECT_EQ(Chosen(groups[k]), before[k])
+                << where << ": Space on " << NameOf(form, focus) << " changed the choice of "
+                << NameOf(form, groups[k].front()) << "'s group";
+        EXPECT_EQ(QApplication::focusWidget(), focus)
+            << where << ": Space on " << NameOf(form, focus) << " moved the focus";
+    }
+
     // On the group's entry: Space keeps the choice; an arrow moves it to a
     // neighbour with the focus, and the opposite arrow brings it back.
     void CheckKeysInGroup(forms::Form& form, const Group& group, const std::string& where) {
@@ -233,8 +293,7 @@ protected:
         while (QApplication::focusWidget() != entry && presses-- > 0) Tab();
         ASSERT_EQ(QApplication::focusWidget(), entry) << name << " is not reached by Tab";
         QAbstractButton* chosen = Chosen(group);
-        // Space chooses the entry of a group with no choice (an option
-        // alone in its frame, whose partner heads another frame).
+        // Space chooses the entry of a group with no choice yet.
         if (!chosen) return;
         Key(Qt::Key_Space, Qt::NoModifier, " ");
         EXPECT_EQ(Chosen(group), chosen) << name << ": Space on the entry changed the choice";
@@ -322,8 +381,8 @@ TEST_F(OptionGroups, TabEntersAtTheChoiceSpaceKeepsItTheArrowsMoveIt) {
              options.lstMail.ListIndex(2);
              options.chkAdvanced.Value(forms::vbChecked);
          }},
-        // Each mode heads a frame of its own, with its boxes: two groups of one.
-        {"frmWebsite", card("keyWeb"), {"optMode(0)", "optMode(1)"}},
+        // Each mode heads a frame of its own, with its boxes: one group.
+        {"frmWebsite", card("keyWeb"), {"optMode(0)"}},
         {"frmLayout", card("keyLayout"), {"optVertical"}},
         {"frmInit", [] { modBase::RunProgramSetup(true); }, {"optManager"}},
     };

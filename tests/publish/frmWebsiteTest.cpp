@@ -3,6 +3,7 @@
 // in the pool settings file, and its picture.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
@@ -100,6 +101,7 @@ TEST_F(frmWebsiteTest, CompletedWeekPublishesItsStandingsIntoTheFolder) {
         EXPECT_TRUE(fs::exists(SiteFile(clsWeb::PageName(prefix, Week(1))))) << prefix;
     EXPECT_TRUE(fs::exists(SiteFile("pkwHome.htm")));
     EXPECT_EQ(Setting(Settings::Intranet), site_.path().string());
+    EXPECT_EQ(Setting(Settings::PublishWebMode), "0");
     EXPECT_EQ(Setting(Settings::AutoLaunchBrowser), "-1");
     EXPECT_EQ(shell::testhooks::Launched().size(), 1U);
 }
@@ -128,6 +130,7 @@ TEST_F(frmWebsiteTest, HomePageAddressFollowsTheModeAndTheTexts) {
         {true, "", "ftp.pool.example", "/pages/", "http://www.pool.example/pages/pkwHome.htm"},
         {true, "", "", "", "http:///pkwHome.htm"},
     };
+    const std::string storedMode = Setting(Settings::PublishWebMode);
     Drive(1, [&](frmWebsite& d) {
         for (const auto& c : cases) {
             d.optMode_Click(c.ftp ? 1 : 0);
@@ -135,10 +138,44 @@ TEST_F(frmWebsiteTest, HomePageAddressFollowsTheModeAndTheTexts) {
             d.txtAddress.Text(c.address);
             d.txtPath.Text(c.directory);
             EXPECT_EQ(d.txtPage.Text(), c.shown) << c.folder << c.address << c.directory;
-            EXPECT_EQ(Setting(Settings::PublishWebMode), c.ftp ? "1" : "0");
+            // Switching keeps nothing until OK.
+            EXPECT_EQ(Setting(Settings::PublishWebMode), storedMode);
             EXPECT_EQ(d.txtUser.Enabled(), c.ftp);
         }
     });
+}
+
+// A mode chosen and then left by Escape or Cancel is not kept: the dialog
+// opens again on the stored mode, which only an OK that published changes.
+TEST_F(frmWebsiteTest, EscapeAndCancelLeaveTheStoredModeAsItWas) {
+    struct Case {
+        const char* stored;
+        bool cancelByEscape;
+    };
+    const Case cases[] = {{"0", true}, {"1", true}, {"0", false}, {"1", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("stored ") + c.stored + (c.cancelByEscape ? ", Escape" : ", Cancel"));
+        modBase::WriteIniValue(Settings::PublishWebMode, c.stored, modBase::PoolIniPath);
+        Drive(1, [&](frmWebsite& d) {
+            const bool ftp = std::string(c.stored) == "1";
+            ASSERT_EQ(d.optFTP.Value(), ftp);
+            // The other mode, chosen as a click chooses it.
+            auto* other = static_cast<QAbstractButton*>(forms::WidgetOf(ftp ? d.optFolder : d.optFTP));
+            other->click();
+            QApplication::processEvents();
+            EXPECT_EQ(d.optFTP.Value(), !ftp);
+            EXPECT_EQ(d.optFolder.Value(), ftp);
+            if (c.cancelByEscape) {
+                other->setFocus();
+                focuskeys::Press(Qt::Key_Escape, "\x1b");
+            } else {
+                d.cmdCancel_Click();
+            }
+            EXPECT_FALSE(d.Visible());
+        });
+        EXPECT_EQ(Setting(Settings::PublishWebMode), c.stored);
+        Drive(1, [&](frmWebsite& d) { EXPECT_EQ(d.optFTP.Value(), std::string(c.stored) == "1"); });
+    }
 }
 
 // Enter in the FTP boxes moves to the next box; it publishes nothing. Enter
@@ -176,6 +213,7 @@ TEST_F(frmWebsiteTest, FtpModeKeepsTheDialogOpenOnARefusalAndSavesTheSettingsOnS
         // One message, holding the server's own refusal.
         EXPECT_EQ(Messages(), std::vector<std::string>{std::string(kCannotConnect) + "530 Authentication failed."});
         EXPECT_EQ(Setting(Settings::FTP), "");
+        EXPECT_EQ(Setting(Settings::PublishWebMode), "0") << "a refused OK kept the mode";
         EXPECT_EQ(Setting(Settings::AutoLaunchBrowser), "0");
         ClearMessages();
         d.txtPass.Text(std::string("  ") + kPassword + " ");
@@ -185,6 +223,7 @@ TEST_F(frmWebsiteTest, FtpModeKeepsTheDialogOpenOnARefusalAndSavesTheSettingsOnS
     EXPECT_TRUE(Messages().empty()) << Messages().front();
     EXPECT_TRUE(fs::exists(root.path() / "site" / "pkwHome.htm"));
     EXPECT_EQ(Setting(Settings::FTP), "127.0.0.1");
+    EXPECT_EQ(Setting(Settings::PublishWebMode), "1");
     EXPECT_EQ(Setting(Settings::FTPPath), "site");
     // Kept scrambled, trimmed, and never in the clear.
     EXPECT_EQ(vb::Trim(modBase::DecodeText(Setting(Settings::FTPPass))), kPassword);

@@ -1,17 +1,24 @@
 // The member editor on the 2023 season pool: the checks, the password padded
 // on edit and compared trimmed without regard to case, the duplicate name,
 // a new member's rows in every week, member 1's locks, Enter and Ctrl+Enter,
-// a member gone meanwhile, and its picture.
+// the name box's edit menu by Shift+F10, a member gone meanwhile, and its
+// picture.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOption>
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/modBase.h"
 #include "platform/forms/Constants.h"
@@ -341,6 +348,39 @@ TEST_F(frmMemberTest, EnterPressesOkAndCtrlEnterMovesOn) {
     EXPECT_EQ(dlg->txtConfirm.MaxLength(), 10);
     EXPECT_EQ(dlg->txtMail.MaxLength(), 64);
     forms::Release(dlg);
+}
+
+// Shift+F10 in the name box of Add Member opens the box's edit menu, the one
+// a right click opens, with the focus left in the box once it closes.
+TEST_F(frmMemberTest, ShiftF10InTheNameBoxOpensItsEditMenu) {
+    std::vector<std::string> byKeys, byMouse;
+    bool backInTheBox = false;
+    const auto takeMenu = [] {
+        Settle();
+        std::vector<std::string> entries;
+        QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return entries;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator()) entries.push_back(a->text().toStdString());
+        menu->close();
+        Settle();
+        return entries;
+    };
+    Keyed(0, [&](frmMember& d) {
+        d.txtName.SetFocus();
+        Settle();
+        QWidget* box = QApplication::focusWidget();
+        ASSERT_EQ(box, forms::WidgetOf(d.txtName));
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(4, 4), box->mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(box, &click);
+        byMouse = takeMenu();
+        focuskeys::SendToFocus(Qt::Key_F10, {}, Qt::ShiftModifier);
+        byKeys = takeMenu();
+        backInTheBox = d.txtName.HasFocus();
+    });
+    EXPECT_FALSE(byMouse.empty());
+    EXPECT_EQ(byKeys, byMouse);
+    EXPECT_TRUE(backInTheBox);
 }
 
 // OK is the default button: Enter typed in any field saves, whatever that

@@ -1,15 +1,24 @@
 // Standard controls: events raised by values set in code, keys swallowed or
 // replaced in KeyPress, lists, control arrays made at run time, moving a
-// control onto another surface, option groups worked by keys.
+// control onto another surface, option groups worked by keys, the menu
+// Shift+F10 opens.
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "platform/forms/Forms.h"
 #include "platform/forms/Host.h"
@@ -506,4 +515,173 @@ TEST(OptionGroups, SpaceKeepsTheChoiceAndTheArrowsMoveIt) {
     TypeKey(QApplication::focusWidget(), Qt::Key_Space, " ");
     QApplication::processEvents();
     EXPECT_TRUE(optAlone.Value());
+}
+
+// The elements of one control array choose together though each heads a
+// frame of its own (with the boxes it enables): choosing one in code or by
+// an arrow clears the other, Tab stops only at the choice, Space keeps it;
+// options of another frame stay a group of their own.
+TEST(OptionGroups, AControlArrayAcrossFramesIsOneGroup) {
+    frmHost f;
+    TextBox txtBefore(f, "txtBefore");
+    Frame fraFolder(f, "fraMode", 0);
+    OptionButton optFolder(fraFolder, "optMode", 0);
+    TextBox txtFolder(fraFolder, "txtFolder");
+    Frame fraServer(f, "fraMode", 1);
+    OptionButton optServer(fraServer, "optMode", 1);
+    TextBox txtServer(fraServer, "txtServer");
+    Frame fraShape(f, "fraShape");
+    OptionButton optRound(fraShape, "optRound"), optSquare(fraShape, "optSquare");
+    TextBox txtAfter(f, "txtAfter");
+    txtBefore.Move(10, 10, 1500, 300);
+    fraFolder.Move(10, 400, 1800, 900);
+    fraServer.Move(10, 1400, 1800, 900);
+    for (Frame* frame : {&fraFolder, &fraServer}) frame->Caption("");
+    optFolder.Move(100, 0, 1500, 300);
+    optServer.Move(100, 0, 1500, 300);
+    txtFolder.Move(100, 400, 1500, 300);
+    txtServer.Move(100, 400, 1500, 300);
+    fraShape.Move(2000, 400, 1800, 900);
+    optRound.Move(100, 200, 1500, 300);
+    optSquare.Move(100, 550, 1500, 300);
+    txtAfter.Move(10, 2400, 1500, 300);
+    f.Move(0, 0, 4500, 3400);
+    f.Show();
+    QApplication::processEvents();
+    std::vector<std::string> clicks;
+    optFolder.Click.Connect([&] { clicks.push_back("folder"); });
+    optServer.Click.Connect([&] { clicks.push_back("server"); });
+
+    optRound.Value(true);
+    optFolder.Value(true);
+    optServer.Value(true);
+    EXPECT_FALSE(optFolder.Value()) << "choosing in code clears the array's other element";
+    EXPECT_TRUE(optRound.Value()) << "another frame's group kept its choice";
+    optServer.Value(false);
+    EXPECT_FALSE(optServer.Value()) << "code clears an option of the array";
+
+    // The stops of one round of Tab from the box before, by the mode chosen.
+    struct Case {
+        OptionButton* mode;
+        std::vector<const Control*> stops;
+    };
+    const Case cases[] = {
+        {&optFolder, {&optFolder, &txtFolder, &txtServer, &optRound, &txtAfter}},
+        {&optServer, {&txtFolder, &optServer, &txtServer, &optRound, &txtAfter}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode->Index());
+        c.mode->Value(true);
+        txtBefore.SetFocus();
+        QApplication::processEvents();
+        for (const Control* stop : c.stops) {
+            TabKey(false);
+            EXPECT_TRUE(HasFocus(*stop)) << "Tab should be at " << stop->Name();
+        }
+        c.mode->SetFocus();
+        QApplication::processEvents();
+        TypeKey(QApplication::focusWidget(), Qt::Key_Space, " ");
+        QApplication::processEvents();
+        EXPECT_TRUE(c.mode->Value()) << "Space changed the choice";
+        EXPECT_TRUE(optRound.Value());
+    }
+    clicks.clear();
+    TypeKey(QApplication::focusWidget(), Qt::Key_Up, {});
+    QApplication::processEvents();
+    EXPECT_TRUE(optFolder.Value());
+    EXPECT_FALSE(optServer.Value());
+    EXPECT_TRUE(HasFocus(optFolder));
+    TypeKey(QApplication::focusWidget(), Qt::Key_Down, {});
+    QApplication::processEvents();
+    EXPECT_TRUE(optServer.Value());
+    EXPECT_TRUE(HasFocus(optServer));
+    EXPECT_EQ(clicks, (std::vector<std::string>{"folder", "server"}));
+    EXPECT_TRUE(optRound.Value()) << "the arrows left the other frame's group";
+}
+
+namespace {
+
+// The entries of the menu open now (empty for none), which is then closed.
+std::vector<std::string> TakeOpenMenu() {
+    QApplication::processEvents();
+    std::vector<std::string> entries;
+    QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return entries;
+    for (QAction* a : menu->actions()) entries.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+    menu->close();
+    QApplication::processEvents();
+    return entries;
+}
+
+// The menu a right click near the widget's corner opens, asked of the part
+// under the mouse (a text area's viewport, a combo box's text) as the
+// toolkit asks it.
+std::vector<std::string> RightClickMenu(QWidget* w) {
+    const QPoint at(5, 5);
+    QWidget* under = w->childAt(at) ? w->childAt(at) : w;
+    const QPoint local = under->mapFrom(w, at);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, local, under->mapToGlobal(local));
+    QApplication::sendEvent(under, &click);
+    return TakeOpenMenu();
+}
+
+}  // namespace
+
+// Shift+F10 opens what a right click opens, as the Menu key does: a text
+// box's edit menu, one- or multi-line, locked or not, and an editable combo
+// box's. Other keys open nothing, and neither does a Shift+F10 that the
+// control's own KeyDown kept.
+TEST(ContextMenus, ShiftF10OpensWhatARightClickOpens) {
+    frmHost f;
+    TextBox txtName(f, "txtName");
+    TextBox txtNotes(f, "txtNotes", -1, TextBox::Lines::Multi);
+    TextBox txtLocked(f, "txtLocked");
+    ComboBox cboTeam(f, "cboTeam", -1, vbComboDropdown);
+    TextBox txtKeeps(f, "txtKeeps");
+    txtLocked.Locked(true);
+    for (TextBox* box : {&txtName, &txtNotes, &txtLocked}) box->Text("Pat Smith");
+    txtKeeps.KeyDown.Connect([](int16_t& KeyCode, int16_t Shift) {
+        if (KeyCode == vbKeyF10 && Shift == vbShiftMask) KeyCode = 0;
+    });
+    float top = 10;
+    for (Control* c : std::initializer_list<Control*>{&txtName, &txtNotes, &txtLocked, &cboTeam, &txtKeeps}) {
+        c->Move(10, top, 2500, 300);
+        top += 400;
+    }
+    f.Move(0, 0, 3000, 2600);
+    f.Show();
+    QApplication::processEvents();
+    struct Case {
+        const char* what;
+        Control* control;
+        int key;
+        Qt::KeyboardModifiers mods;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"Shift+F10 in a text box", &txtName, Qt::Key_F10, Qt::ShiftModifier, true},
+        {"Shift+F10 in a multi-line box", &txtNotes, Qt::Key_F10, Qt::ShiftModifier, true},
+        {"Shift+F10 in a locked box", &txtLocked, Qt::Key_F10, Qt::ShiftModifier, true},
+        {"Shift+F10 in an editable combo box", &cboTeam, Qt::Key_F10, Qt::ShiftModifier, true},
+        {"F10 alone", &txtName, Qt::Key_F10, Qt::NoModifier, false},
+        {"Shift+F9", &txtName, Qt::Key_F9, Qt::ShiftModifier, false},
+        {"Ctrl+Shift+F10", &txtName, Qt::Key_F10, Qt::ShiftModifier | Qt::ControlModifier, false},
+        {"Shift+F10 kept by KeyDown", &txtKeeps, Qt::Key_F10, Qt::ShiftModifier, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.control->SetFocus();
+        QApplication::processEvents();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        const std::vector<std::string> rightClick = RightClickMenu(focus);
+        ASSERT_FALSE(rightClick.empty()) << "a right click opens no menu here";
+        QKeyEvent press(QEvent::KeyPress, c.key, c.mods);
+        QApplication::sendEvent(focus, &press);
+        QKeyEvent release(QEvent::KeyRelease, c.key, c.mods);
+        QApplication::sendEvent(QApplication::focusWidget(), &release);
+        const std::vector<std::string> opened = TakeOpenMenu();
+        EXPECT_EQ(opened, c.opens ? rightClick : std::vector<std::string>{});
+        EXPECT_EQ(f.ActiveControl(), c.control) << "the menu kept the focus";
+    }
 }

@@ -67,6 +67,7 @@ private:
     bool onMouse(QEvent* event);
     bool onWheel(QEvent* event);
     bool onKey(QEvent* event);
+    bool openContextMenu();
     bool onPaint(const QRegion& region);
     void onResize();
     void applyTrackLimits();

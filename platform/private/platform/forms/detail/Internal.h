@@ -54,6 +54,10 @@ inline int ToPixel(float v) { return static_cast<int>(std::nearbyint(v)); }
 
 PicturePtr PictureFromImage(const QImage& image);
 
+// An option button moved onto another surface chooses with that surface's
+// options now (nothing for other controls).
+void RegroupOptions(Control& moved);
+
 // The control behind a window handle (nullptr for none).
 Control* ControlOfHandle(win::HWND hWnd);
 void RegisterControl(win::HWND hWnd, Control* control);
