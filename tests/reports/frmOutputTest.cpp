@@ -340,10 +340,12 @@ TEST_F(frmOutput, PrintersFontsAndTheMailButtonFromTheSettings) {
     EXPECT_EQ(Messages()[0], "The setting Setting in [Mail] of pkw.ini is not understood, so its default (0) is used.");
     // What Pool Options saves when no route is chosen, and a number that names
     // no route, leave mail not set up; only 1 and 2 set it up.
-    for (const auto& [setting, mail] :
+    for (const auto& [setting, mailSetUp] :
          std::vector<std::pair<const char*, bool>>{{"-1", false}, {"7", false}, {"1", true}}) {
         SCOPED_TRACE(setting);
         Program("Mail", "Setting", setting);
+        // A copy: clang before 16 cannot capture a structured binding.
+        const bool mail = mailSetUp;
         WhileShown({"vwGames", "", 1}, [&](::frmOutput& d) { EXPECT_EQ(d.cmdMail.Enabled(), mail); });
     }
 }
