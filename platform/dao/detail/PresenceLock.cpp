@@ -230,6 +230,11 @@ std::string PoolOutOfReachText(const std::string& databasePath) {
     if (::stat(databasePath.c_str(), &pool) != 0) return opening + "it may not read the file.";
     const std::string group = GroupName(pool.st_gid);
     if (InGroup(pool.st_gid)) return opening + "it may not read the file.  " + PoolHandOverText(databasePath);
+    // A pool moved into the group's folder with its owner's own group: this
+    // account is in the folder's group, and the pool only wants handing over.
+    struct stat kept{};
+    if (::stat(FolderOf(databasePath).c_str(), &kept) == 0 && kept.st_gid != pool.st_gid && InGroup(kept.st_gid))
+        return opening + "this account is not in its group " + group + ".  " + PoolHandOverText(databasePath);
     return opening + "it belongs to " + UserName(pool.st_uid) + " with group " + group + " and bits " +
            Octal(pool.st_mode) + ", and this account is not in the group " + group + ".  " + JoinGroupText(group);
 }

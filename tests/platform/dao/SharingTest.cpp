@@ -581,7 +581,8 @@ protected:
 TEST_F(DaoHandOver, TheSecondAccountsSaveIsStoredOrRefusedAtTheOpenNamingTheFile) {
     const std::string journal = pool_ + "-journal";
     const std::string lock = pool_ + ".lck";
-    enum class Handed { Nothing, Pool, PoolJournalAndLock };
+    // OwnersGroup: the three moved into the folder with the first account's own group.
+    enum class Handed { Nothing, OwnersGroup, Pool, PoolJournalAndLock };
     struct Case {
         const char* what;
         std::vector<std::string> missing;  // removed after the first save
@@ -594,6 +595,7 @@ TEST_F(DaoHandOver, TheSecondAccountsSaveIsStoredOrRefusedAtTheOpenNamingTheFile
         {"nothing handed over, no journal there", {journal}, Handed::Nothing, false, &pool_},
         {"nothing handed over, no lock file there", {lock}, Handed::Nothing, false, &pool_},
         {"nothing handed over, neither there", {journal, lock}, Handed::Nothing, false, &pool_},
+        {"moved in with its owner's own group", {}, Handed::OwnersGroup, false, &pool_},
         {"the pool alone handed over", {}, Handed::Pool, false, &journal},
         {"the pool alone handed over, then opened by its owner", {}, Handed::Pool, true, nullptr},
         {"the pool with its journal and lock file handed over", {}, Handed::PoolJournalAndLock, false, nullptr},
@@ -605,7 +607,10 @@ TEST_F(DaoHandOver, TheSecondAccountsSaveIsStoredOrRefusedAtTheOpenNamingTheFile
         ASSERT_EQ(PermissionBits(journal), kMadeUnderUmask022);
         ASSERT_EQ(PermissionBits(lock), kMadeUnderUmask022);
         for (const std::string& file : c.missing) fs::remove(file);
-        if (c.handed != Handed::Nothing) HandOver(pool_);
+        if (c.handed == Handed::OwnersGroup)
+            for (const std::string& file : {pool_, journal, lock})
+                ASSERT_EQ(::chown(file.c_str(), static_cast<uid_t>(-1), kFirstOwn), 0);
+        if (c.handed == Handed::Pool || c.handed == Handed::PoolJournalAndLock) HandOver(pool_);
         if (c.handed == Handed::PoolJournalAndLock) {
             HandOver(journal);
             HandOver(lock);
