@@ -32,6 +32,15 @@ wdText::wdText(forms::ControlContainer& container, std::string name, int16_t ind
     txtInfo.KeyDown.Connect([this](int16_t& KeyCode, int16_t Shift) {
         int16_t shift = Shift;
         KeyDown(KeyCode, shift);
+        // F4 or Alt+Down presses the button, so that a locked box filled only
+        // through it can be filled from the keyboard too; the owner sees the
+        // key first and may take it.
+        const bool pressesButton =
+            (KeyCode == forms::vbKeyF4 && shift == 0) || (KeyCode == forms::vbKeyDown && shift == forms::vbAltMask);
+        if (pressesButton && MouseActive()) {
+            KeyCode = 0;
+            ButtonClicked();
+        }
     });
     txtInfo.KeyPress.Connect([this](int16_t& KeyAscii) { KeyPress(KeyAscii); });
     txtInfo.KeyUp.Connect([this](int16_t& KeyCode, int16_t Shift) {

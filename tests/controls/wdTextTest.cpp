@@ -9,6 +9,7 @@
 #include "core/modBase.h"
 #include "platform/gdi/Gdi.h"
 #include "tests/controls/InputControlsHost.h"
+#include "tests/support/FocusKeys.h"
 
 namespace {
 
@@ -184,6 +185,38 @@ TEST(wdText, KeyEventsPassThroughByReference) {
     c2test::Type("axb");
     EXPECT_EQ(downs, (std::vector<int>{win::VK_DOWN, 'A', 'X', 'B'}));
     EXPECT_EQ(b.ctl.Text(), "ab");
+}
+
+// F4 and Alt+Down press the button from the keyboard (a locked box is filled
+// only through it); not without the button, or when the owner takes the key
+// first.
+TEST(wdText, F4OrAltDownPressesTheButton) {
+    struct Case {
+        const char* what;
+        int key;
+        Qt::KeyboardModifiers mods;
+        bool button, ownerTakes;
+        int clicks;
+    } cases[] = {
+        {"F4", Qt::Key_F4, Qt::NoModifier, true, false, 1},
+        {"Alt+Down", Qt::Key_Down, Qt::AltModifier, true, false, 1},
+        {"Down alone", Qt::Key_Down, Qt::NoModifier, true, false, 0},
+        {"Shift+F4", Qt::Key_F4, Qt::ShiftModifier, true, false, 0},
+        {"F4 without the button", Qt::Key_F4, Qt::NoModifier, false, false, 0},
+        {"F4 taken by the owner", Qt::Key_F4, Qt::NoModifier, true, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Box b;
+        b.ctl.Locked(true);
+        b.ctl.ShowButton(c.button);
+        if (c.ownerTakes) b.ctl.KeyDown.Connect([](int16_t& KeyCode, int16_t&) { KeyCode = 0; });
+        b.InnerBox().SetFocus();
+        c2test::Settle();
+        focuskeys::SendToFocus(c.key, {}, c.mods);
+        c2test::Settle();
+        EXPECT_EQ(b.clicks, c.clicks);
+    }
 }
 
 TEST(wdText, ItsWindowIsItsOwnAndStartsInsideTheBorder) {
