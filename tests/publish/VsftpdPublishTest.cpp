@@ -42,7 +42,7 @@ protected:
         return names;
     }
 
-    const publishtest::PrivateAuthority authority_;
+    const publishtest::PrivateAuthority authority_{};
     const publishtest::CertFile trusted_{authority_.authority()};
     tktest::ScratchDir root_{"tk-vsftpd"};
     std::unique_ptr<publishtest::Vsftpd> server_;

@@ -234,7 +234,7 @@ TEST_F(frmWebsiteTest, FtpModeKeepsTheDialogOpenOnARefusalAndSavesTheSettingsOnS
 // A server whose certificate cannot be verified: one message naming the host
 // and the reason for each try, nothing after it, and the settings not kept.
 TEST_F(frmWebsiteTest, AnUntrustedServerIsOneMessagePerTryNamingTheHost) {
-    const publishtest::PrivateAuthority authority;
+    const publishtest::PrivateAuthority authority{};
     tktest::ScratchDir root("tk-ftp-tls");
     fs::create_directory(root.path() / "site");
     FtpServer server(root.path(), authority.server());
