@@ -5,6 +5,7 @@
 // Sections: key codes, the bridge (filter, mouse, wheel, keys, paint, size).
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -158,8 +159,16 @@ bool EventBridge::eventFilter(QObject* watched, QEvent* event) {
             dispatch(WM_MOVE, 0, MAKELONG(p.x(), p.y()));
             return false;
         }
-        case QEvent::FocusIn: dispatch(WM_SETFOCUS, 0, 0); return false;
-        case QEvent::FocusOut: dispatch(WM_KILLFOCUS, 0, 0); return false;
+        // A menu or a drop-down list that opens over a control leaves it the
+        // focus: the control neither loses nor gets it again, so that a box
+        // that selects its text on getting the focus does not do so under a
+        // Paste chosen from its edit menu.
+        case QEvent::FocusIn:
+            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) dispatch(WM_SETFOCUS, 0, 0);
+            return false;
+        case QEvent::FocusOut:
+            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) dispatch(WM_KILLFOCUS, 0, 0);
+            return false;
         case QEvent::Show:
             if (widget_->isWindow()) applyTrackLimits();
             InvalidateRect(hWnd_, nullptr, TRUE);

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QImage>
 #include <QKeyEvent>
@@ -626,6 +627,58 @@ std::vector<std::string> RightClickMenu(QWidget* w) {
 }
 
 }  // namespace
+
+// An edit menu that opens over a text box leaves it the focus: no LostFocus
+// or GotFocus, so a box that selects its text on getting the focus keeps the
+// caret where it was, and a Paste chosen from the menu (by its key, as a
+// user chooses it) goes in at the caret instead of over the whole text.
+TEST(ContextMenus, APasteFromTheEditMenuGoesInAtTheCaret) {
+    frmHost f;
+    TextBox txtName(f, "txtName");
+    TextBox txtOther(f, "txtOther");
+    int got = 0, lost = 0;
+    txtName.GotFocus.Connect([&] {
+        ++got;
+        txtName.SelStart(0);
+        txtName.SelLength(static_cast<int32_t>(txtName.Text().size()));
+    });
+    txtName.LostFocus.Connect([&] { ++lost; });
+    txtName.Move(10, 10, 2500, 300);
+    txtOther.Move(10, 410, 2500, 300);
+    f.Move(0, 0, 3000, 1200);
+    f.Show();
+    txtName.Text("Pat");
+    txtName.SetFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(f.ActiveControl(), &txtName);
+    txtName.SelStart(3);
+    QApplication::clipboard()->setText(" Smith");
+    const int gotBefore = got;
+
+    QWidget* box = QApplication::focusWidget();
+    ASSERT_NE(box, nullptr);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F10, Qt::ShiftModifier);
+    QApplication::sendEvent(box, &press);
+    QApplication::processEvents();
+    QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu) << "Shift+F10 opened no menu";
+    QKeyEvent p(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier, "p");
+    QApplication::sendEvent(menu, &p);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(txtName.Text(), "Pat Smith");
+    EXPECT_EQ(got, gotBefore);
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(f.ActiveControl(), &txtName);
+    // Leaving for another box and coming back are still told.
+    txtOther.SetFocus();
+    QApplication::processEvents();
+    txtName.SetFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(got, gotBefore + 1);
+}
 
 // Shift+F10 opens what a right click opens, as the Menu key does: a text
 // box's edit menu, one- or multi-line, locked or not, and an editable combo
