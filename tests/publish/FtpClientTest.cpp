@@ -333,11 +333,13 @@ TEST_F(FtpClient, WithoutTheSocketsLibraryTheFailureNamesIt) {
 }
 
 // A server that closes a data connection the client secures before its
-// transfer command (pyftpdlib's own TLS handler, unpatched): every transfer
-// it refuses so is said in words naming the server, in the test, in a
-// publishing run's one message and in the client's calls; the pages it had
-// stay; and each call after a drop goes out on a fresh control connection,
-// so no later reply is read out of step.
+// transfer command (pyftpdlib's own TLS handler, unpatched). A libcurl that
+// secures it that early (Debian 12's) has every transfer the server refuses
+// so said in words naming the server, in the test, in a publishing run's one
+// message and in the client's calls; the pages it had stay; and each call
+// after a drop goes out on a fresh control connection, so no later reply is
+// read out of step. One that secures it after the command (Debian 13's) is
+// served, and every page and file arrives whole.
 TEST_F(FtpClient, ADataConnectionTheServerClosesBeforeTheTransferIsSaidInWords) {
     const PrivateAuthority authority;
     FtpOptions options = authority.server();
@@ -348,10 +350,11 @@ TEST_F(FtpClient, ADataConnectionTheServerClosesBeforeTheTransferIsSaidInWords) 
     const fs::path site = Root() / "site";
     writeFile(site / "pkwTest.htm", "old test page");
     writeFile(site / "pkwHome.htm", "old home page");
+    bool dropped = false;
     {
         clsWeb web;
-        EXPECT_FALSE(web.TestFTP("127.0.0.1", kUser, kPassword, "site"));
-        EXPECT_EQ(web.TestFailure(), "Unable to upload the pkwTest.htm file\r\n\r\n" + closed);
+        dropped = !web.TestFTP("127.0.0.1", kUser, kPassword, "site");
+        EXPECT_EQ(web.TestFailure(), dropped ? "Unable to upload the pkwTest.htm file\r\n\r\n" + closed : "");
     }
     {
         clsWeb web;
@@ -359,11 +362,17 @@ TEST_F(FtpClient, ADataConnectionTheServerClosesBeforeTheTransferIsSaidInWords) 
         web.WebHomePage(Week(1), {.WeekStandings = true});
     }
     const std::string week = clsWeb::PageName("pkwWeek", Week(1));
-    ASSERT_EQ(Messages().size(), 1U) << vb::Join(Messages(), " | ");
-    EXPECT_EQ(Messages()[0],
-              "Pickwarden: Unable to FTP the " + week + ", pkwHome.htm files to the FTP Server.\r\n\r\n" + closed);
-    EXPECT_EQ(readFile(site / "pkwTest.htm"), "old test page");
-    EXPECT_EQ(readFile(site / "pkwHome.htm"), "old home page");
+    if (dropped) {
+        ASSERT_EQ(Messages().size(), 1U) << vb::Join(Messages(), " | ");
+        EXPECT_EQ(Messages()[0],
+                  "Pickwarden: Unable to FTP the " + week + ", pkwHome.htm files to the FTP Server.\r\n\r\n" + closed);
+        EXPECT_EQ(readFile(site / "pkwTest.htm"), "old test page");
+        EXPECT_EQ(readFile(site / "pkwHome.htm"), "old home page");
+    } else {
+        EXPECT_TRUE(Messages().empty()) << vb::Join(Messages(), " | ");
+        EXPECT_NE(readFile(site / "pkwHome.htm"), "old home page");
+        EXPECT_TRUE(fs::exists(site / week));
+    }
 
     auto ftp = Client();
     ASSERT_TRUE(ftp->Connect("127.0.0.1", kUser, kPassword));
@@ -378,10 +387,19 @@ TEST_F(FtpClient, ADataConnectionTheServerClosesBeforeTheTransferIsSaidInWords) 
     for (const auto& [name, call] : calls) {
         SCOPED_TRACE(name);
         errors_.clear();
-        EXPECT_FALSE(call());
-        ASSERT_EQ(errors_.size(), 1U) << vb::Join(errors_, " | ");
-        EXPECT_EQ(errors_[0], closed);
-        EXPECT_EQ(ftp->GetLastErrorMessage(), closed);
+        EXPECT_EQ(call(), !dropped);
+        if (dropped) {
+            ASSERT_EQ(errors_.size(), 1U) << vb::Join(errors_, " | ");
+            EXPECT_EQ(errors_[0], closed);
+            EXPECT_EQ(ftp->GetLastErrorMessage(), closed);
+        } else {
+            EXPECT_TRUE(errors_.empty()) << vb::Join(errors_, " | ");
+        }
+    }
+    if (!dropped) {
+        for (const char* name : {"a.htm", "b.htm", "c.htm"})
+            EXPECT_EQ(readFile(site / name), patternBytes(600)) << name;
+        EXPECT_EQ(readFile(Local("back.htm")), readFile(site / "pkwHome.htm"));
     }
     errors_.clear();
     EXPECT_TRUE(ftp->SetDirectory("/site")) << vb::Join(errors_, " | ");
