@@ -43,6 +43,11 @@ reports="$(pwd)/$BUILD_DIR/sanitizer-reports"
 rm -rf "$reports"
 mkdir -p "$reports"
 export QT_QPA_PLATFORM=offscreen
+# Qt's X platform (Debian 13's Qt 6.8) asks the desktop portal over D-Bus at
+# its start and keeps the pending call's watcher until an answer that never
+# comes where no session bus runs: a leak of Qt's own in every test that runs
+# on a real X display. The tests want no portal.
+export QT_NO_XDG_DESKTOP_PORTAL=1
 export ASAN_OPTIONS="log_path=$reports/asan:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:suppressions=$PWD/scripts/asan.supp"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp"
 export UBSAN_OPTIONS="log_path=$reports/ubsan:print_stacktrace=1:halt_on_error=1"
