@@ -607,9 +607,11 @@ TEST_F(DaoHandOver, TheSecondAccountsSaveIsStoredOrRefusedAtTheOpenNamingTheFile
         ASSERT_EQ(PermissionBits(journal), kMadeUnderUmask022);
         ASSERT_EQ(PermissionBits(lock), kMadeUnderUmask022);
         for (const std::string& file : c.missing) fs::remove(file);
-        if (c.handed == Handed::OwnersGroup)
-            for (const std::string& file : {pool_, journal, lock})
+        if (c.handed == Handed::OwnersGroup) {
+            for (const std::string& file : {pool_, journal, lock}) {
                 ASSERT_EQ(::chown(file.c_str(), static_cast<uid_t>(-1), kFirstOwn), 0);
+            }
+        }
         if (c.handed == Handed::Pool || c.handed == Handed::PoolJournalAndLock) HandOver(pool_);
         if (c.handed == Handed::PoolJournalAndLock) {
             HandOver(journal);
