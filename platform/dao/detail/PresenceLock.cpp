@@ -79,25 +79,18 @@ mode_t LockModeFor(const std::string& databasePath) {
 
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
-// Bits as a listing shows them ("0640"), and as chmod takes them ("640").
-std::string Octal(mode_t bits) {
+std::string OctalDigits(mode_t bits, int digits) {
     char text[8];
-    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(bits & kPermissionBits));
+    std::snprintf(text, sizeof text, "%0*o", digits, static_cast<unsigned>(bits));
     return text;
 }
+
+// Bits as a listing shows them ("0640"), and as chmod takes them ("640").
+std::string Octal(mode_t bits) { return OctalDigits(bits & kPermissionBits, 4); }
+std::string ChmodBits(mode_t bits) { return OctalDigits(bits & kPermissionBits, 3); }
 
 // A folder's bits with its setgid and sticky bits ("2770").
-std::string FolderBits(mode_t bits) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(bits & 07777));
-    return text;
-}
-
-std::string ChmodBits(mode_t bits) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%03o", static_cast<unsigned>(bits & kPermissionBits));
-    return text;
-}
+std::string FolderBits(mode_t bits) { return OctalDigits(bits & 07777, 4); }
 
 // An account's or group's name, or its number when it has none here.
 std::string UserName(uid_t uid) {

@@ -396,6 +396,12 @@ void TabKey(bool backwards) {
 
 bool HasFocus(const Control& c) { return QApplication::focusWidget() == WidgetOf(c); }
 
+// A key pressed and released where the focus is, and what it set off run.
+void KeyOnFocus(int key, const QString& text = {}) {
+    TypeKey(QApplication::focusWidget(), key, text);
+    QApplication::processEvents();
+}
+
 }  // namespace
 
 // Tab and Shift+Tab enter an option group at its chosen option (at its first
@@ -490,17 +496,14 @@ TEST(OptionGroups, SpaceKeepsTheChoiceAndTheArrowsMoveIt) {
     optLarge.SetFocus();
     QApplication::processEvents();
     ASSERT_TRUE(HasFocus(optLarge));
-    TypeKey(QApplication::focusWidget(), Qt::Key_Space, " ");
-    QApplication::processEvents();
+    KeyOnFocus(Qt::Key_Space, " ");
     EXPECT_TRUE(optLarge.Value());
     static_cast<QAbstractButton*>(WidgetOf(optLarge))->click();
     EXPECT_TRUE(clicks.empty()) << "the chosen option was chosen again";
-    TypeKey(QApplication::focusWidget(), Qt::Key_Up, {});
-    QApplication::processEvents();
+    KeyOnFocus(Qt::Key_Up);
     EXPECT_TRUE(optSmall.Value());
     EXPECT_TRUE(HasFocus(optSmall));
-    TypeKey(QApplication::focusWidget(), Qt::Key_Down, {});
-    QApplication::processEvents();
+    KeyOnFocus(Qt::Key_Down);
     EXPECT_TRUE(optLarge.Value());
     EXPECT_TRUE(HasFocus(optLarge));
     EXPECT_EQ(clicks, (std::vector<std::string>{"small", "large"}));
@@ -513,8 +516,7 @@ TEST(OptionGroups, SpaceKeepsTheChoiceAndTheArrowsMoveIt) {
     optAlone.SetFocus();
     QApplication::processEvents();
     ASSERT_TRUE(HasFocus(optAlone));
-    TypeKey(QApplication::focusWidget(), Qt::Key_Space, " ");
-    QApplication::processEvents();
+    KeyOnFocus(Qt::Key_Space, " ");
     EXPECT_TRUE(optAlone.Value());
 }
 
@@ -581,19 +583,16 @@ TEST(OptionGroups, AControlArrayAcrossFramesIsOneGroup) {
         }
         c.mode->SetFocus();
         QApplication::processEvents();
-        TypeKey(QApplication::focusWidget(), Qt::Key_Space, " ");
-        QApplication::processEvents();
+        KeyOnFocus(Qt::Key_Space, " ");
         EXPECT_TRUE(c.mode->Value()) << "Space changed the choice";
         EXPECT_TRUE(optRound.Value());
     }
     clicks.clear();
-    TypeKey(QApplication::focusWidget(), Qt::Key_Up, {});
-    QApplication::processEvents();
+    KeyOnFocus(Qt::Key_Up);
     EXPECT_TRUE(optFolder.Value());
     EXPECT_FALSE(optServer.Value());
     EXPECT_TRUE(HasFocus(optFolder));
-    TypeKey(QApplication::focusWidget(), Qt::Key_Down, {});
-    QApplication::processEvents();
+    KeyOnFocus(Qt::Key_Down);
     EXPECT_TRUE(optServer.Value());
     EXPECT_TRUE(HasFocus(optServer));
     EXPECT_EQ(clicks, (std::vector<std::string>{"folder", "server"}));
