@@ -46,6 +46,15 @@ constexpr uint32_t kTemporaryBit = 0x100;
 constexpr uint32_t kCompressedBit = 0x800;
 constexpr uint32_t kOfflineBit = 0x1000;
 
+constexpr uint32_t kHighestPort = 65535;
+
+// The account of an address the program cannot use, naming it.
+std::string unusableAddressText(const std::string& address) {
+    return "The FTP address \"" + address +
+           "\" is not one the program can use. Give the server's name or IP address alone, or followed by a colon "
+           "and a port from 1 to 65535 (as in ftp.example.com:2121).";
+}
+
 int16_t flagOf(uint32_t attributes, uint32_t bit) { return (attributes & bit) != 0 ? kTrue : 0; }
 
 std::string key(const std::string& name) { return vb::UCase(vb::Trim(name)); }
@@ -79,10 +88,47 @@ clsFTP::~clsFTP() {
 
 // ---- connection --------------------------------------------------------------------------
 
+bool clsFTP::ParseAddress(const std::string& Text, Address& Parsed) {
+    Parsed = Address{};
+    std::string port;
+    if (!Text.empty() && Text[0] == '[') {
+        // Brackets hold an IPv6 address alone.
+        const size_t close = Text.find(']');
+        if (close == std::string::npos) return false;
+        Parsed.Host = Text.substr(1, close - 1);
+        if (Parsed.Host.find(':') == std::string::npos) return false;
+        if (close + 1 < Text.size()) {
+            if (Text[close + 1] != ':') return false;
+            Parsed.PortAt = close + 1;
+            port = Text.substr(close + 2);
+        }
+    } else if (std::count(Text.begin(), Text.end(), ':') == 1) {
+        Parsed.PortAt = Text.find(':');
+        Parsed.Host = Text.substr(0, Parsed.PortAt);
+        port = Text.substr(Parsed.PortAt + 1);
+    } else {
+        Parsed.Host = Text;  // a name, or an IPv6 address without a port
+    }
+    if (Parsed.Host.empty()) return false;
+    if (Parsed.PortAt == std::string::npos) return true;
+    // Digits alone, at most five of them, naming a port that exists.
+    if (port.empty() || port.size() > 5 ||
+        !std::all_of(port.begin(), port.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+        return false;
+    const auto number = static_cast<uint32_t>(std::stoul(port));
+    if (number == 0 || number > kHighestPort) return false;
+    Parsed.Port = static_cast<uint16_t>(number);
+    return true;
+}
+
 bool clsFTP::Connect(const std::string& Server, const std::string& User, const std::string& Password) {
     connectFailureExplained_ = false;
     connectFailureReason_.clear();
     server_ = Server;
+    // An address that names no server and port the program can reach is said
+    // so in words, before anything goes out.
+    Address address;
+    if (!ParseAddress(Server, address)) return RefuseAddress();
     internet_ = wininet::InternetOpenA(kAgent, wininet::INTERNET_OPEN_TYPE_DIRECT, "", "",
                                        wininet::INTERNET_FLAG_NO_CACHE_WRITE);
     if (!internet_) {
@@ -91,9 +137,10 @@ bool clsFTP::Connect(const std::string& Server, const std::string& User, const s
     }
     const bool clearText = modBase::ReadIniFlag(modBase::ProgramIni::FTP::ClearTextLogin, modBase::ProgramIniPath);
     wininet::InternetSetOptionA(internet_, wininet::INTERNET_OPTION_CLEAR_TEXT_LOGIN, clearText ? 1 : 0);
-    connection_ = wininet::InternetConnectA(internet_, Server, wininet::INTERNET_DEFAULT_FTP_PORT, User, Password,
-                                            wininet::INTERNET_SERVICE_FTP,
-                                            wininet::INTERNET_FLAG_EXISTING_CONNECT | mode_, kConnectContext);
+    connection_ =
+        wininet::InternetConnectA(internet_, address.Host, address.Port, User, Password, wininet::INTERNET_SERVICE_FTP,
+                                  wininet::INTERNET_FLAG_EXISTING_CONNECT | mode_, kConnectContext);
+    if (!connection_ && wininet::GetLastError() == wininet::ERROR_INTERNET_INVALID_URL) return RefuseAddress();
     if (!connection_) {
         // A refusal of our own (a certificate we cannot verify, a password we
         // will not send in clear) is said as it is, once.
@@ -106,6 +153,13 @@ bool clsFTP::Connect(const std::string& Server, const std::string& User, const s
     }
     connected_ = true;
     return true;
+}
+
+bool clsFTP::RefuseAddress() {
+    connectFailureExplained_ = true;
+    connectFailureReason_ = unusableAddressText(server_);
+    FTPError(connectFailureReason_);
+    return false;
 }
 
 void clsFTP::Disconnect() {

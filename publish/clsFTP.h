@@ -47,10 +47,22 @@ public:
     // The text of the last failed operation; "" until the first failure.
     const std::string& GetLastErrorMessage() const { return lastErrorMessage_; }
 
-    // Logs in on port 21 in the chosen mode. A refused or unreachable server
-    // raises FTPError "Connection Failed" and gives false; a server whose
-    // certificate cannot be verified, or that offers no TLS when a clear-text
-    // login is not allowed, raises one text that says so instead.
+    // An FTP address as the user gives it: the server's name or IP address,
+    // then, when the server does not listen on port 21, a colon and its port
+    // ("ftp.example.com:2121"; an IPv6 address in brackets before a port,
+    // "[::1]:2121"). False for anything else.
+    struct Address {
+        std::string Host;  // without brackets
+        uint16_t Port = wininet::INTERNET_DEFAULT_FTP_PORT;
+        size_t PortAt = std::string::npos;  // where ":port" starts in the text, when written
+    };
+    static bool ParseAddress(const std::string& Text, Address& Parsed);
+
+    // Logs in on the address's port (21 unless it names one) in the chosen
+    // mode. A refused or unreachable server raises FTPError "Connection
+    // Failed" and gives false; an address the program cannot use, a server
+    // whose certificate cannot be verified, or one that offers no TLS when a
+    // clear-text login is not allowed, raises one text that says so instead.
     bool Connect(const std::string& Server, const std::string& User, const std::string& Password);
     void Disconnect();
     bool Connected() const { return connected_; }
@@ -131,6 +143,8 @@ private:
     // A failure's reason for a reader: the client's own account, the
     // server's reply when it refused, or the code's text; no line end after it.
     static std::string ReasonOf(uint32_t ErrorCode);
+    // Raises the account of an address the program cannot use; false.
+    bool RefuseAddress();
     void DiscardPartial(const std::string& Partial);
     // The server lists a file of that name in the current directory.
     bool RemoteFileListed(const std::string& RemoteFile);

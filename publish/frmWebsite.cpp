@@ -13,6 +13,7 @@
 #include "platform/shell/Launcher.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
+#include "publish/clsFTP.h"
 #include "publish/clsWeb.h"
 
 namespace {
@@ -301,7 +302,11 @@ std::string frmWebsite::HomeAddress() const {
         const std::string& folder = txtHome.Text();
         return folder + (!folder.empty() && folder.back() == '/' ? "" : "/") + kHomePage;
     }
-    std::string address = vb::Replace(vb::Trim(txtAddress.Text()), "ftp.", "www.");
+    std::string address = vb::Trim(txtAddress.Text());
+    // The pages are read over the web, not on the FTP server's port.
+    clsFTP::Address ftp;
+    if (clsFTP::ParseAddress(address, ftp) && ftp.PortAt != std::string::npos) address.erase(ftp.PortAt);
+    address = vb::Replace(address, "ftp.", "www.");
     const std::string directory = vb::Trim(txtPath.Text());
     if (!directory.empty()) {
         if (directory.front() != '/' && (address.empty() || address.back() != '/')) address += "/";

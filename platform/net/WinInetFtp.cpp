@@ -10,6 +10,7 @@
 // depends on where the last one left the server.
 #include "platform/net/WinInetFtp.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -254,8 +255,27 @@ std::string resolve(const std::string& base, const std::string& path) {
     return out.empty() ? "/" : out;
 }
 
+// A host name or an IP address, and nothing that could change the address
+// it goes into (no scheme, user, path, query, port or blank).
+bool usableServerName(const std::string& name) {
+    constexpr size_t kLongestName = 253;
+    if (name.find(':') != std::string::npos) {
+        in6_addr address{};
+        return ::inet_pton(AF_INET6, name.c_str(), &address) == 1;
+    }
+    if (name.empty() || name.size() > kLongestName) return false;
+    char previous = '.';
+    for (const char c : name) {
+        const bool allowed = std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '_' || c == '.';
+        if (!allowed || (c == '.' && previous == '.')) return false;  // no empty label
+        previous = c;
+    }
+    return true;
+}
+
 std::string serverURL(ConnectionHandle& h) {
-    return "ftp://" + h.host + ":" + std::to_string(net::testhooks::MappedPort(h.port)) + "/";
+    const std::string host = h.host.find(':') != std::string::npos ? "[" + h.host + "]" : h.host;
+    return "ftp://" + host + ":" + std::to_string(net::testhooks::MappedPort(h.port)) + "/";
 }
 
 // The address of an absolute path: "%2F" makes it absolute on the server; a
@@ -654,6 +674,11 @@ HINTERNET InternetConnectA(HINTERNET Internet, const std::string& ServerName, ui
         lastError = ERROR_INVALID_HANDLE;
         return nullptr;
     }
+    if (!usableServerName(ServerName) || ServerPort == 0) {
+        lastError = ERROR_INTERNET_INVALID_URL;
+        lastFailureText = "The FTP server name \"" + ServerName + "\" is not a host name or an IP address.";
+        return nullptr;
+    }
     auto h = std::make_unique<ConnectionHandle>();
     h->easy = Curl().easy_init();
     h->multi = Curl().multi_init();
@@ -918,6 +943,7 @@ std::string FormatMessageA(uint32_t Code) {
         case ERROR_INTERNET_TIMEOUT: return "The operation timed out\r\n";
         case ERROR_INTERNET_EXTENDED_ERROR: return "An extended error was returned from the server.\r\n";
         case ERROR_INTERNET_INTERNAL_ERROR: return "An internal error occurred.\r\n";
+        case ERROR_INTERNET_INVALID_URL: return "The URL is invalid\r\n";
         case ERROR_INTERNET_NAME_NOT_RESOLVED: return "The server name or address could not be resolved\r\n";
         case ERROR_INTERNET_LOGIN_FAILURE: return "The login request was denied\r\n";
         case ERROR_INTERNET_CANNOT_CONNECT: return "A connection with the server could not be established\r\n";

@@ -48,6 +48,8 @@ inline constexpr uint32_t ERROR_INVALID_HANDLE = 6;
 inline constexpr uint32_t ERROR_INTERNET_TIMEOUT = 12002;
 inline constexpr uint32_t ERROR_INTERNET_EXTENDED_ERROR = 12003;
 inline constexpr uint32_t ERROR_INTERNET_INTERNAL_ERROR = 12004;
+// The server name is not a host name or an IP address, or the port is 0.
+inline constexpr uint32_t ERROR_INTERNET_INVALID_URL = 12005;
 inline constexpr uint32_t ERROR_INTERNET_NAME_NOT_RESOLVED = 12007;
 inline constexpr uint32_t ERROR_INTERNET_LOGIN_FAILURE = 12015;
 inline constexpr uint32_t ERROR_INTERNET_CANNOT_CONNECT = 12029;
@@ -82,7 +84,10 @@ struct WIN32_FIND_DATAA {
 
 HINTERNET InternetOpenA(const std::string& Agent, uint32_t AccessType, const std::string& Proxy,
                         const std::string& ProxyBypass, uint32_t Flags);
-// Logs in at once; null on failure.
+// Logs in at once; null on failure. The server name is a host name (letters,
+// digits, hyphens and underscores, in labels apart by dots) or an IP address,
+// an IPv6 one without brackets; anything else fails at once with
+// ERROR_INTERNET_INVALID_URL.
 HINTERNET InternetConnectA(HINTERNET Internet, const std::string& ServerName, uint16_t ServerPort,
                            const std::string& UserName, const std::string& Password, uint32_t Service, uint32_t Flags,
                            uintptr_t Context);
@@ -127,9 +132,9 @@ uint32_t GetLastError();
 // the last failure was the server's refusal.
 bool InternetGetLastResponseInfoA(uint32_t& Error, std::string& Buffer);
 // A readable account of the last failure when the client itself would not go
-// on (a certificate it could not verify, a password it would not send in
-// clear) or the server closed the data connection before the transfer,
-// naming the host; "" for any other failure.
+// on (a server name it cannot use, a certificate it could not verify, a
+// password it would not send in clear) or the server closed the data
+// connection before the transfer, naming the host; "" for any other failure.
 std::string LastFailureText();
 // The readable text of one of the codes above, ending with CR LF; "" for any other.
 std::string FormatMessageA(uint32_t Code);

@@ -406,6 +406,99 @@ TEST_F(FtpClient, ADataConnectionTheServerClosesBeforeTheTransferIsSaidInWords) 
     EXPECT_EQ(ftp->GetDirectory(), "/site");
 }
 
+// A port written after the host is the one the client reaches, in the
+// client and in the settings' test; an address the program cannot use is
+// refused in words naming it, and nothing of it reaches a server, not even
+// the parts that would make another address of it.
+TEST_F(FtpClient, AnAddressWithAPortReachesThatPortAndAnUnusableOneIsRefusedInWords) {
+    FtpOptions options;
+    options.log = (local_.path() / "commands.log").string();
+    Serve(options);
+    const std::string port = std::to_string(server_->port());
+    publishtest::RefuseStandardPort();  // port 21 leads nowhere now
+    writeFile(Local("page.htm"), "page");
+    {
+        auto ftp = Client();
+        ASSERT_TRUE(ftp->Connect("127.0.0.1:" + port, kUser, kPassword)) << vb::Join(errors_, " | ");
+        EXPECT_TRUE(ftp->SimpleFTPPutFile(Local("page.htm").string(), "/site/page.htm"));
+        EXPECT_EQ(readFile(Root() / "site" / "page.htm"), "page");
+        clsWeb web;
+        EXPECT_TRUE(web.TestFTP("127.0.0.1:" + port, kUser, kPassword, "site")) << web.TestFailure();
+        EXPECT_TRUE(fs::exists(Root() / "site" / "pkwTest.htm"));
+        // Without the port, port 21.
+        EXPECT_FALSE(Client()->Connect("127.0.0.1", kUser, kPassword));
+    }
+
+    const struct {
+        const char* text;
+        const char* host;
+        uint16_t port;
+    } usable[] = {
+        {"ftp.example.com", "ftp.example.com", 21},
+        {"ftp.example.com:2121", "ftp.example.com", 2121},
+        {"10.0.0.1:00021", "10.0.0.1", 21},
+        {"[2001:db8::1]:65535", "2001:db8::1", 65535},
+        {"[::1]", "::1", 21},
+        {"2001:db8::1", "2001:db8::1", 21},
+    };
+    for (const auto& c : usable) {
+        clsFTP::Address parsed;
+        ASSERT_TRUE(clsFTP::ParseAddress(c.text, parsed)) << c.text;
+        EXPECT_EQ(parsed.Host, c.host) << c.text;
+        EXPECT_EQ(parsed.Port, c.port) << c.text;
+    }
+
+    const std::string at = "127.0.0.1:" + port;
+    const std::string unusable[] = {
+        "",
+        "127.0.0.1:",
+        "127.0.0.1:0",
+        "127.0.0.1:65536",
+        "127.0.0.1:99999999999",
+        "127.0.0.1:+" + port,
+        "127.0.0.1: " + port,
+        "127.0.0.1:" + port + "x",
+        "127.0.0.1 ",
+        "ftp://" + at,
+        "ftp://127.0.0.1",
+        at + "/site",
+        "127.0.0.1/site",
+        kUser + std::string("@") + at,
+        "127.0.0.1#:" + port,
+        "127.0.0.1?:" + port,
+        "127.0.0.1\r\nPORT:" + port,
+        "127.0.0.1%0d:" + port,
+        "127.0.0.1:" + port + ":21",
+        "127..0.1:" + port,
+        "[127.0.0.1]:" + port,
+        "[::1",
+        "[::1]" + port,
+        "::1::2",
+    };
+    for (const auto& address : unusable) {
+        SCOPED_TRACE(address);
+        errors_.clear();
+        auto ftp = Client();
+        EXPECT_FALSE(ftp->Connect(address, kUser, kPassword));
+        EXPECT_TRUE(ftp->ConnectFailureExplained());
+        const std::string refusal = "The FTP address \"" + address +
+                                    "\" is not one the program can use. Give the server's name or IP address "
+                                    "alone, or followed by a colon and a port from 1 to 65535 (as in "
+                                    "ftp.example.com:2121).";
+        EXPECT_EQ(errors_, std::vector<std::string>{refusal});
+        EXPECT_EQ(ftp->ConnectFailureReason(), refusal);
+    }
+    clsWeb web;
+    EXPECT_FALSE(web.TestFTP("ftp://" + at, kUser, kPassword, "site"));
+    EXPECT_TRUE(web.FailureExplained());
+    EXPECT_EQ(web.TestFailure().rfind("The FTP address \"ftp://" + at + "\" is not one", 0), 0U) << web.TestFailure();
+    // Only the two good logins above reached the server.
+    const std::string commands = readFile(options.log);
+    size_t logins = 0;
+    for (size_t i = commands.find("USER\n"); i != std::string::npos; i = commands.find("USER\n", i + 1)) ++logins;
+    EXPECT_EQ(logins, 2U) << commands;
+}
+
 TEST_F(FtpClient, NoPasswordInClearUnlessTheSettingAllowsIt) {
     FtpOptions options;
     options.log = (local_.path() / "commands.log").string();

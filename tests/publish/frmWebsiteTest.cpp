@@ -129,6 +129,9 @@ TEST_F(frmWebsiteTest, HomePageAddressFollowsTheModeAndTheTexts) {
         {true, "", "ftp.pool.example", "pages", "http://www.pool.example/pages/pkwHome.htm"},
         {true, "", "ftp.pool.example", "/pages/", "http://www.pool.example/pages/pkwHome.htm"},
         {true, "", "", "", "http:///pkwHome.htm"},
+        // The FTP server's port is no part of the pages' address.
+        {true, "", "ftp.pool.example:2121", "pages", "http://www.pool.example/pages/pkwHome.htm"},
+        {true, "", "[2001:db8::1]:2121", "", "http://[2001:db8::1]/pkwHome.htm"},
     };
     const std::string storedMode = Setting(Settings::PublishWebMode);
     Drive(1, [&](frmWebsite& d) {
