@@ -332,29 +332,27 @@ TEST_F(FtpClient, WithoutTheSocketsLibraryTheFailureNamesIt) {
     EXPECT_EQ(readFile(options.log).find("PASS"), std::string::npos);
 }
 
-// A server that closes a data connection the client secures before its
-// transfer command (pyftpdlib's own TLS handler, unpatched). A libcurl that
-// secures it that early (Debian 12's) has every transfer the server refuses
-// so said in words naming the server, in the test, in a publishing run's one
-// message and in the client's calls; the pages it had stay; and each call
-// after a drop goes out on a fresh control connection, so no later reply is
-// read out of step. One that secures it after the command (Debian 13's) is
-// served, and every page and file arrives whole.
+// A server that resets every data connection as the client starts to secure
+// it, whether the client does so before its transfer command (as Debian 12's
+// libcurl does) or after the server's go-ahead (as Debian 13's does). Every
+// transfer is said in words naming the server, in the test, in a publishing
+// run's one message and in the client's calls; the pages it had stay; and
+// each call after a drop goes out on a fresh control connection, so no later
+// reply is read out of step.
 TEST_F(FtpClient, ADataConnectionTheServerClosesBeforeTheTransferIsSaidInWords) {
     const PrivateAuthority authority;
     FtpOptions options = authority.server();
-    options.dropEarlyTls = true;
+    options.resetDataTls = true;
     Serve(options);
     const CertFile trusted(authority.authority());
     const std::string closed = "The FTP server 127.0.0.1 closed the data connection before the transfer began.";
     const fs::path site = Root() / "site";
     writeFile(site / "pkwTest.htm", "old test page");
     writeFile(site / "pkwHome.htm", "old home page");
-    bool dropped = false;
     {
         clsWeb web;
-        dropped = !web.TestFTP("127.0.0.1", kUser, kPassword, "site");
-        EXPECT_EQ(web.TestFailure(), dropped ? "Unable to upload the pkwTest.htm file\r\n\r\n" + closed : "");
+        EXPECT_FALSE(web.TestFTP("127.0.0.1", kUser, kPassword, "site"));
+        EXPECT_EQ(web.TestFailure(), "Unable to upload the pkwTest.htm file\r\n\r\n" + closed);
     }
     {
         clsWeb web;
@@ -362,21 +360,16 @@ TEST_F(FtpClient, ADataConnectionTheServerClosesBeforeTheTransferIsSaidInWords) 
         web.WebHomePage(Week(1), {.WeekStandings = true});
     }
     const std::string week = clsWeb::PageName("pkwWeek", Week(1));
-    if (dropped) {
-        ASSERT_EQ(Messages().size(), 1U) << vb::Join(Messages(), " | ");
-        EXPECT_EQ(Messages()[0],
-                  "Pickwarden: Unable to FTP the " + week + ", pkwHome.htm files to the FTP Server.\r\n\r\n" + closed);
-        EXPECT_EQ(readFile(site / "pkwTest.htm"), "old test page");
-        EXPECT_EQ(readFile(site / "pkwHome.htm"), "old home page");
-    } else {
-        EXPECT_TRUE(Messages().empty()) << vb::Join(Messages(), " | ");
-        EXPECT_NE(readFile(site / "pkwHome.htm"), "old home page");
-        EXPECT_TRUE(fs::exists(site / week));
-    }
+    ASSERT_EQ(Messages().size(), 1U) << vb::Join(Messages(), " | ");
+    EXPECT_EQ(Messages()[0],
+              "Pickwarden: Unable to FTP the " + week + ", pkwHome.htm files to the FTP Server.\r\n\r\n" + closed);
+    EXPECT_EQ(readFile(site / "pkwTest.htm"), "old test page");
+    EXPECT_EQ(readFile(site / "pkwHome.htm"), "old home page");
 
     auto ftp = Client();
     ASSERT_TRUE(ftp->Connect("127.0.0.1", kUser, kPassword));
     writeFile(Local("page.htm"), patternBytes(600));
+    writeFile(Local("back.htm"), "old local file");
     using Call = std::function<bool()>;
     const std::pair<const char*, Call> calls[] = {
         {"whole put", [&] { return ftp->SimpleFTPPutFile(Local("page.htm").string(), "/site/a.htm"); }},
@@ -387,23 +380,47 @@ TEST_F(FtpClient, ADataConnectionTheServerClosesBeforeTheTransferIsSaidInWords) 
     for (const auto& [name, call] : calls) {
         SCOPED_TRACE(name);
         errors_.clear();
-        EXPECT_EQ(call(), !dropped);
-        if (dropped) {
-            ASSERT_EQ(errors_.size(), 1U) << vb::Join(errors_, " | ");
-            EXPECT_EQ(errors_[0], closed);
-            EXPECT_EQ(ftp->GetLastErrorMessage(), closed);
-        } else {
-            EXPECT_TRUE(errors_.empty()) << vb::Join(errors_, " | ");
-        }
+        EXPECT_FALSE(call());
+        ASSERT_EQ(errors_.size(), 1U) << vb::Join(errors_, " | ");
+        EXPECT_EQ(errors_[0], closed);
+        EXPECT_EQ(ftp->GetLastErrorMessage(), closed);
     }
-    if (!dropped) {
-        for (const char* name : {"a.htm", "b.htm", "c.htm"})
-            EXPECT_EQ(readFile(site / name), patternBytes(600)) << name;
-        EXPECT_EQ(readFile(Local("back.htm")), readFile(site / "pkwHome.htm"));
-    }
+    for (const char* name : {"a.htm", "b.htm"}) EXPECT_FALSE(fs::exists(site / name)) << name;
+    EXPECT_EQ(readFile(Local("back.htm")), "old local file");
     errors_.clear();
     EXPECT_TRUE(ftp->SetDirectory("/site")) << vb::Join(errors_, " | ");
     EXPECT_EQ(ftp->GetDirectory(), "/site");
+}
+
+// pyftpdlib's own TLS handler closes a data connection only when the client
+// secures it before its transfer command. Whichever order this libcurl
+// takes, each transfer is either refused in the same words, leaving the old
+// page, or made whole: never cut, never said as an internal error.
+TEST_F(FtpClient, AServerThatClosesOnlyEarlySecuredDataConnectionsIsServedOrRefusedInWords) {
+    const PrivateAuthority authority;
+    FtpOptions options = authority.server();
+    options.dropEarlyTls = true;
+    Serve(options);
+    const CertFile trusted(authority.authority());
+    const std::string closed = "The FTP server 127.0.0.1 closed the data connection before the transfer began.";
+    const fs::path site = Root() / "site";
+    auto ftp = Client();
+    ASSERT_TRUE(ftp->Connect("127.0.0.1", kUser, kPassword));
+    writeFile(Local("page.htm"), patternBytes(600));
+    for (const char* name : {"a.htm", "b.htm"}) {
+        SCOPED_TRACE(name);
+        writeFile(site / name, "old page");
+        errors_.clear();
+        if (ftp->SimpleFTPPutFile(Local("page.htm").string(), std::string("/site/") + name)) {
+            EXPECT_TRUE(errors_.empty()) << vb::Join(errors_, " | ");
+            EXPECT_EQ(readFile(site / name), patternBytes(600));
+        } else {
+            EXPECT_EQ(errors_, std::vector<std::string>{closed});
+            EXPECT_EQ(readFile(site / name), "old page");
+        }
+    }
+    errors_.clear();
+    EXPECT_TRUE(ftp->SetDirectory("/site")) << vb::Join(errors_, " | ");
 }
 
 // A port written after the host is the one the client reaches, in the

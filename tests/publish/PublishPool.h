@@ -53,6 +53,9 @@ struct FtpOptions {
     // With TLS: a data connection the client starts to secure before its
     // transfer command is closed at once, as pyftpdlib's own handler does.
     bool dropEarlyTls = false;
+    // With TLS: no data connection is ever secured; each is reset at the
+    // client's first bytes on it, before or after its transfer command.
+    bool resetDataTls = false;
     // Every command name the server receives goes to this file, one a line.
     std::string log;
     // The server answers the machine listing (MLSD); without it, only LIST,
@@ -128,6 +131,7 @@ private:
                                    root.string(), kUser, kPassword};
         if (!options.cert.empty()) a.insert(a.end(), {"--tls", options.cert, options.key});
         if (options.dropEarlyTls) a.push_back("--drop-early-tls");
+        if (options.resetDataTls) a.push_back("--reset-data-tls");
         if (!options.log.empty()) a.insert(a.end(), {"--log", options.log});
         if (!options.machineListing) a.insert(a.end(), {"--no-mlsd", std::to_string(options.machineListingRefusal)});
         if (!options.dropStore.empty()) a.insert(a.end(), {"--drop-stor", options.dropStore});

@@ -2,12 +2,17 @@
 """A real FTP server on 127.0.0.1 for the publishing tests: pyftpdlib on a
 free port with one account that may write under ROOT. Prints "PORT <n>" when
 it serves and stops when its standard input closes.
-usage: ftp_server.py ROOT USER PASSWORD [--tls CERT KEY [--drop-early-tls]] [--log FILE] [--no-mlsd [CODE]]
+usage: ftp_server.py ROOT USER PASSWORD [--tls CERT KEY [--drop-early-tls | --reset-data-tls]] [--log FILE]
+                    [--no-mlsd [CODE]]
                     [--drop-stor PATTERN] [--full-disk PATTERN] [--stall-stor PATTERN] [--no-delete]
   --tls   TLS required on the control and the data channels (explicit, AUTH TLS)
   --drop-early-tls  the data channels as pyftpdlib's own TLS handler keeps
           them: one the client starts to secure before its transfer command
           is closed at once (without this, such a channel is served)
+  --reset-data-tls  no data connection is ever secured: each is reset at the
+          client's first bytes on it (the start of its TLS handshake), whether
+          they come before the transfer command or after it, and nothing is
+          sent on it; the transfer command gets no reply of its own
   --log   every command name the server receives, one a line
   --no-mlsd  a server of the older kind, without the machine listing: MLSD is
           answered 500 (unknown), or 502 (not implemented) when CODE says so
@@ -27,6 +32,8 @@ usage: ftp_server.py ROOT USER PASSWORD [--tls CERT KEY [--drop-early-tls]] [--l
 import argparse
 import fnmatch
 import logging
+import socket
+import struct
 import sys
 import threading
 
@@ -50,6 +57,26 @@ def dropping(base, pattern):
         handle_read_event = handle_read  # the base class binds its own to this name
 
     return Dropping
+
+
+def resetting(base):
+    """A data channel reset at the client's first bytes on it, before or after
+    the transfer command, that never sends a byte itself."""
+
+    class Resetting(base):
+        def readable(self):
+            return True  # the base class closes a channel readable early, but without a reset
+
+        def handle_read_event(self):
+            # Closed with unread bytes and no lingering: the client meets a reset.
+            self.socket.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+            self._resp = None
+            self.close()
+
+        def push_with_producer(self, producer):
+            self._initialized = True  # a file or listing to send waits for the client, which is reset
+
+    return Resetting
 
 
 def full_disk(base, pattern, reply):
@@ -96,6 +123,7 @@ def main():
     parser.add_argument("password")
     parser.add_argument("--tls", nargs=2, metavar=("CERT", "KEY"))
     parser.add_argument("--drop-early-tls", action="store_true")
+    parser.add_argument("--reset-data-tls", action="store_true")
     parser.add_argument("--log")
     parser.add_argument("--no-mlsd", nargs="?", const="500", choices=["500", "502"])
     parser.add_argument("--drop-stor")
@@ -120,6 +148,9 @@ def main():
 
         class Handler(TLS_FTPHandler):
             dtp_handler = TLS_DTPHandler if args.drop_early_tls else DataHandler
+
+        if args.reset_data_tls:
+            Handler.dtp_handler = resetting(FTPHandler.dtp_handler)
 
         Handler.certfile, Handler.keyfile = args.tls
         Handler.tls_control_required = True
