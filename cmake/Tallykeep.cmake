@@ -330,7 +330,34 @@ function(tk_check_wrapped_libraries)
         message(FATAL_ERROR "${where}: ${t} links ${found}, which only the platform layers may link")
       endif()
     endforeach()
+    tk_unseen_import(found ${dir})
+    if(found)
+      message(FATAL_ERROR "${where}: the folder imports ${found} itself, which only the platform layers may do: "
+        "from here no link through it can be followed to the files it names")
+    endif()
   endforeach()
+endfunction()
+
+# tk_unseen_import(<out> <dir>): the first imported target the folder made
+# that the check cannot look into, or empty. An imported target is seen only
+# in its folder and those below it, so at the top, where the check runs, it
+# is a bare name on a link line. A pkg-config target is read through its
+# call's variables (tk_wrapped_library), which the call leaves in the folder
+# unless it ran inside a function; any other imported target a folder makes
+# is refused, global or not: no folder above the platform needs one.
+function(tk_unseen_import out dir)
+  get_property(imported DIRECTORY ${dir} PROPERTY IMPORTED_TARGETS)
+  foreach(t IN LISTS imported)
+    if(t MATCHES "^PkgConfig::(.+)$")
+      get_directory_property(files DIRECTORY ${dir} DEFINITION ${CMAKE_MATCH_1}_LINK_LIBRARIES)
+      if(files)
+        continue()
+      endif()
+    endif()
+    set(${out} "${t}" PARENT_SCOPE)
+    return()
+  endforeach()
+  set(${out} "" PARENT_SCOPE)
 endfunction()
 
 # tk_wrapped_library(<out> <entries>...): the first entry of a link line that

@@ -45,7 +45,7 @@ public:
     static constexpr const char* kMissingName = "Missing a valid team name.";
     static constexpr const char* kMissingInit = "Missing a valid team initial.";
     static constexpr const char* kMissingDivision = "Missing a valid division name.";
-    static constexpr const char* kNotUnique = "That team name or initial is not unqiue to the database.";
+    static constexpr const char* kNotUnique = "That team name or initial is not unique to the database.";
     static constexpr const char* kRowGone = "Unable to location information for update operation.";
     static constexpr const char* kNotFound = "Unable to locate that information in the database.";
 

@@ -23,7 +23,7 @@ constexpr const char* kCommentHelp =
     "The Pool Administrator can add or change a comment for this screen.  Comments will also appear on printed "
     "reports.";
 constexpr const char* kPrintHelp = "Select this option to print out the current standings.";
-constexpr const char* kNotLocked = "The pool administrator needs to lock the picks in orded to view them.";
+constexpr const char* kNotLocked = "The pool administrator needs to lock the picks in order to view them.";
 
 }  // namespace
 

@@ -6,12 +6,21 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 JOBS=${JOBS:-$(nproc)}
+# Where CI is set (as CMake reads it: not empty, not "false") the warnings
+# are errors at every configuration, in a folder first configured without
+# it too, so that what stops CI stops a run under CI=true here. Without CI
+# the folder keeps what its cache says (TK_WERROR set by hand stays).
+options=()
+case "${CI:-false}" in
+  "" | false) ;;
+  *) options+=(-DTK_WERROR=ON) ;;
+esac
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}"
 else
   # Configured again each time (quick with its cache), so that a library
   # installed since, such as GoogleTest for the test suites, is found.
-  cmake -S . -B "$BUILD_DIR" >/dev/null
+  cmake -S . -B "$BUILD_DIR" "${options[@]}" >/dev/null
 fi
 targets=()
 for target in "$@"; do targets+=(--target "$target"); done

@@ -17,7 +17,9 @@ compiler cannot (ARCHITECTURE.md, "Layers"):
   * a folder links only folders listed before it in TK_FOLDERS (top
     CMakeLists.txt) and the libraries built in folders below it, so
     dependencies point down, and a folder above platform/ links no library
-    the platform wraps (Qt, SQLCipher, libcurl) itself.
+    the platform wraps (Qt, SQLCipher, libcurl) itself, nor makes an imported
+    target of its own (add_library(... IMPORTED)), whose location no link
+    call shows.
 Every file of a folder is read, whatever its name ends in (a forwarding
 ".inc" is compiled as much as a ".cpp"), and so is every folder below one of
 TK_FOLDERS that builds a library of its own, standing where its folder
@@ -66,6 +68,9 @@ WRAPPED_RE = re.compile(r"(?<![\w-])(Qt6?::\w+|PkgConfig::SQLCIPHER|\$\{SQLCIPHE
 PKG_CALL_RE = re.compile(r"\bpkg_(?:check|search)_modules?\s*\(([^)]*)\)", re.I)
 PKG_KEYWORDS = {"REQUIRED", "QUIET", "NO_CMAKE_PATH", "NO_CMAKE_ENVIRONMENT_PATH", "IMPORTED_TARGET", "GLOBAL"}
 WRAPPED_MODULE_RE = re.compile(r"^(?:sqlcipher|libcurl|Qt\d*\w*)(?:[<>=].*)?$")
+# A target a folder imports itself: what it names is seen by no link of the
+# file, so above the platform it is refused whatever it names.
+IMPORT_CALL_RE = re.compile(r"\badd_(?:library|executable)\s*\(\s*([^\s)]+)[^)]*?\bIMPORTED\b", re.I)
 LINK_CALL_RE = re.compile(r"\b(?:target_link_libraries|link_libraries|target_link_options|add_link_options|tk_library|"
                           r"tk_glob_library)\s*\(([^)]*)\)", re.I)
 # A file that is compiled itself rather than included: in the platform, only
@@ -359,6 +364,9 @@ def main():
             wrapped = wrapped_names(folder)
             for lib in sorted({lib for call in calls for lib in WRAPPED_RE.findall(call) + wrapped.findall(call)}):
                 problems.append("%s/CMakeLists.txt links %s, a library only the platform may link" % (folder, lib))
+            for name in IMPORT_CALL_RE.findall(cmake):
+                problems.append("%s/CMakeLists.txt imports %s itself, which only the platform may do: what an imported "
+                                "target names is not seen where it is linked" % (folder, name))
         generated = [p for f, p in made if f == folder]
         for path in sources(folder) + generated:
             rel = shown(path)

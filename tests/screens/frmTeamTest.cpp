@@ -94,6 +94,10 @@ struct AddCase {
     const char* message;  // nullptr: saved
 };
 
+// The duplicate's message as the user reads it, spelled out so that a slip
+// in the dialog's own text shows.
+constexpr const char* kNotUniqueText = "That team name or initial is not unique to the database.";
+
 TEST_F(frmTeamTest, OkChecksTheFieldsInOrderAndTheDatabaseRefusesDuplicates) {
     const int32_t teams = Count("SELECT Count(*) FROM tblTeams;");
     const AddCase cases[] = {
@@ -102,8 +106,8 @@ TEST_F(frmTeamTest, OkChecksTheFieldsInOrderAndTheDatabaseRefusesDuplicates) {
         {"NameMissing", {"Oslo", " ", "", ""}, frmTeam::kMissingName},
         {"InitMissing", {"Oslo", "Otters", "  ", ""}, frmTeam::kMissingInit},
         {"DivisionMissing", {"Oslo", "Otters", "OTT", "  "}, frmTeam::kMissingDivision},
-        {"DuplicateName", {"Oslo", "Chiefs", "OTT", "AFC West"}, frmTeam::kNotUnique},
-        {"DuplicateInitials", {"Oslo", "Otters", "KC", "AFC West"}, frmTeam::kNotUnique},
+        {"DuplicateName", {"Oslo", "Chiefs", "OTT", "AFC West"}, kNotUniqueText},
+        {"DuplicateInitials", {"Oslo", "Otters", "KC", "AFC West"}, kNotUniqueText},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

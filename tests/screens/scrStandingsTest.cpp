@@ -248,7 +248,7 @@ TEST_F(scrStandings, OneHighlightedRowAcrossBothTables) {
 // shown week; out: the message shown or the sheet asked for.
 TEST_F(scrStandings, ViewSelectionsChecksInOrder) {
     Complete(1);
-    const std::string notLocked = "Pickwarden: The pool administrator needs to lock the picks in orded to view them.";
+    const std::string notLocked = "Pickwarden: The pool administrator needs to lock the picks in order to view them.";
     const std::string noMember = "Pickwarden: A member needs to be selected from the list.";
     const std::string onlyOwn = "Pickwarden: You can only edit your own selections.";
     struct Case {

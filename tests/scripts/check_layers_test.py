@@ -92,6 +92,16 @@ PLANTS = [
      "target_link_libraries(tk_core PRIVATE PkgConfig::CURLPC)", "core/CMakeLists.txt links PkgConfig::CURLPC"),
     ("core/CMakeLists.txt", "pkg_search_module(OWNDB QUIET sqlcipher>=3.4)\n"
      "target_link_libraries(tk_core PRIVATE ${OWNDB_LINK_LIBRARIES})", "core/CMakeLists.txt links ${OWNDB_LINK_LIBRARIES}"),
+    # One it finds inside a function, whose variables the folder never sees.
+    ("core/CMakeLists.txt", "function(find_net)\n  pkg_check_modules(NET REQUIRED IMPORTED_TARGET libcurl)\n"
+     "endfunction()\nfind_net()\ntarget_link_libraries(tk_core PRIVATE PkgConfig::NET)",
+     "core/CMakeLists.txt links PkgConfig::NET"),
+    # A target the folder imports itself, whatever its location names.
+    ("core/CMakeLists.txt", "add_library(netlib UNKNOWN IMPORTED)\n"
+     "set_target_properties(netlib PROPERTIES IMPORTED_LOCATION /usr/lib/x86_64-linux-gnu/libcurl.so.4)\n"
+     "target_link_libraries(tk_core PRIVATE netlib)", "core/CMakeLists.txt imports netlib itself"),
+    ("core/CMakeLists.txt", "add_library(zlib SHARED IMPORTED GLOBAL)", "core/CMakeLists.txt imports zlib itself"),
+    ("core/CMakeLists.txt", "add_library(imported_later SHARED Later.cpp)", None),
     ("core/CMakeLists.txt", "pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)\n"
      "target_link_libraries(tk_core PRIVATE PkgConfig::ZLIB)", None),
     ("platform/shell/CMakeLists.txt", "target_link_libraries(tk_shell PRIVATE Qt6::Core)", None),

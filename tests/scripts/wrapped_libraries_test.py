@@ -66,6 +66,21 @@ PLANTS = [
     ("core/util/CMakeLists.txt",
      "pkg_check_modules(OWNCURL REQUIRED IMPORTED_TARGET libcurl)\ntarget_link_libraries(tk_util PRIVATE PkgConfig::OWNCURL)",
      "core/util: tk_util links PkgConfig::OWNCURL (/"),
+    # Through an imported target the folder made itself, seen only there: one
+    # it names a file of, and one pkg-config made inside a function, whose
+    # variables the folder never sees. One pkg-config made in the folder of a
+    # library the platform does not wrap is read and allowed.
+    ("core/util/CMakeLists.txt",
+     "find_library(NET_FILE curl REQUIRED)\nadd_library(netlib UNKNOWN IMPORTED)\n"
+     "set_target_properties(netlib PROPERTIES IMPORTED_LOCATION ${NET_FILE})\n"
+     "target_link_libraries(tk_util PRIVATE netlib)",
+     "core/util: the folder imports netlib itself,"),
+    ("core/util/CMakeLists.txt",
+     "function(find_net)\n  pkg_check_modules(NET REQUIRED IMPORTED_TARGET libcurl)\nendfunction()\n"
+     "find_net()\ntarget_link_libraries(tk_util PRIVATE PkgConfig::NET)",
+     "core/util: the folder imports PkgConfig::NET itself,"),
+    ("core/util/CMakeLists.txt",
+     "pkg_check_modules(Z REQUIRED IMPORTED_TARGET zlib)\ntarget_link_libraries(tk_util PRIVATE PkgConfig::Z)", None),
     # Through a library of no folder's that links one.
     ("CMakeLists.txt",
      "add_library(extras INTERFACE)\ntarget_link_libraries(extras INTERFACE Qt6::Core)\n"
@@ -130,7 +145,7 @@ class RefuseWrappedLibraries(unittest.TestCase):
                 else:
                     self.assertNotEqual(code, 0, out)
                     self.assertIn(plant[2], out)
-                    self.assertIn("which only the platform layers may link", out)
+                    self.assertIn("which only the platform layers may", out)
 
 
 if __name__ == "__main__":
