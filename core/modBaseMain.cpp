@@ -99,8 +99,12 @@ void keyWithInstallationPassword(const std::string& path) {
 // FileName and takes that name only when copied and keyed, so an interrupted
 // setup leaves FileName as it was.
 void unpackSeasonPack(const std::string& FileName) {
+    // A pack missing beside the program is named before anything is made.
+    const std::string pack = ProgramFolder + std::string(kSeasonPackName);
+    if (!shell::FileReadable(pack))
+        throw vb::Error(vb::err::FileNotFound, "modBase.RunProgramSetup", missingFileMessage(pack));
     dao::FileBuild build(FileName, dao::FileBuild::Replace::Allowed);
-    shell::FileCopy(ProgramFolder + std::string(kSeasonPackName), build.Path());
+    shell::FileCopy(pack, build.Path());
     keyWithInstallationPassword(build.Path());
     build.Commit();
 }

@@ -1,19 +1,25 @@
 // The message box and the centring of dialogs over their owner.
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLabel>
+#include <QLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMoveEvent>
+#include <QPalette>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QShowEvent>
-#include <QTextBoundaryFinder>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextEdit>
+#include <QTextOption>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "platform/win/TestHooks.h"
@@ -75,42 +81,109 @@ int AnswerOf(QMessageBox::StandardButton b) {
     }
 }
 
-// A word (a folder's path, a web address) wider than this share of the
-// screen's width is given places to wrap.
+// A word (a folder's path, a web address, a long name) wider than this
+// share of the screen's width may wrap anywhere inside it.
 constexpr int kLongWordScreenShare = 2;
-// Shows nothing and takes no room: a place where a line may wrap.
-constexpr char16_t kWrapHere = 0x200B;
+// A text with such a word wraps at this share of the screen's width at most
+// (and never narrower than its widest other word), as the box wraps a long
+// text of ordinary words.
+constexpr int kWrapScreenShare = 2;
+constexpr int kWrapMostWidth = 420;
 
-// The word with a place to wrap between each two of its letters (whole
-// letters: an accent stays with its letter, an emoji whole).
-QString WrappableWord(const QString& word) {
-    QString out;
-    out.reserve(word.size() * 2);
-    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, word);
-    qsizetype from = 0;
-    for (qsizetype at = letters.toNextBoundary(); at != -1 && at > from; at = letters.toNextBoundary()) {
-        if (from > 0) out += QChar(kWrapHere);
-        out += word.mid(from, at - from);
-        from = at;
-    }
-    return out;
-}
+// The width in the box's font of the text's widest word no wider than
+// `longest` pixels, and whether a word is wider.
+struct TextWidths {
+    int word = 0;
+    bool longWord = false;
+};
 
-// The box wraps its text at blanks only, and a word longer than a line
-// would widen it past the screen's edge and be cut there: each word wider
-// than `longest` pixels in the box's font may wrap anywhere instead.
-QString WrapLongWords(const QString& text, const QFontMetrics& metrics, int longest) {
-    QString out;
-    out.reserve(text.size());
+TextWidths MeasureWords(const QString& text, const QFontMetrics& metrics, int longest) {
+    TextWidths widths;
     qsizetype start = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
         if (i < text.size() && !text[i].isSpace()) continue;
-        const QString word = text.mid(start, i - start);
-        out += metrics.horizontalAdvance(word) > longest ? WrappableWord(word) : word;
-        if (i < text.size()) out += text[i];
+        const int width = metrics.horizontalAdvance(text.mid(start, i - start));
+        if (width > longest)
+            widths.longWord = true;
+        else
+            widths.word = std::max(widths.word, width);
         start = i + 1;
     }
-    return out;
+    return widths;
+}
+
+// The text of a box with a word too long for a line, in the place of the
+// box's own label: shown as given, wrapped between words and, inside a word
+// wider than the line, anywhere. What a user selects and copies from it is
+// the text as given, with no marks added.
+class MessageText : public QTextEdit {
+public:
+    MessageText(const QString& text, const QLabel& label, int wrapWidth) : wrapWidth_(wrapWidth) {
+        setObjectName(QStringLiteral("tkMessageText"));
+        setFont(label.font());
+        QPalette colours = label.palette();
+        colours.setColor(QPalette::Text, colours.color(QPalette::WindowText));
+        colours.setColor(QPalette::Base, Qt::transparent);
+        setPalette(colours);
+        setFrameShape(QFrame::NoFrame);
+        viewport()->setAutoFillBackground(false);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setReadOnly(true);
+        setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        document()->setDocumentMargin(0);
+        setPlainText(text);
+        // Selected and copied as the label would be; never a stop for Tab.
+        setTextInteractionFlags(label.textInteractionFlags() & ~Qt::LinksAccessibleByMouse);
+        setFocusPolicy(label.focusPolicy());
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+        lineWidth_ = WidestLine();
+    }
+
+    QSize sizeHint() const override {
+        const int width = std::min(lineWidth_, wrapWidth_);
+        return {width, heightForWidth(width)};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        std::unique_ptr<QTextDocument> laid(document()->clone());
+        laid->setTextWidth(width);
+        return static_cast<int>(std::ceil(laid->size().height()));
+    }
+
+private:
+    // The width of the widest line, unwrapped.
+    int WidestLine() const {
+        int widest = 0;
+        for (QTextBlock line = document()->begin(); line.isValid(); line = line.next())
+            widest = std::max(widest, fontMetrics().horizontalAdvance(line.text()));
+        return widest + 1;
+    }
+
+    int wrapWidth_;
+    int lineWidth_ = 0;
+};
+
+// Puts a MessageText in the place of the box's label when the text holds a
+// word wider than `longest` pixels: the label wraps only between words, and
+// such a word would widen the box past the screen's edge and be cut there.
+// The label keeps the text, so the box's text is the text as given.
+void WrapLongWords(QMessageBox& box, const QString& text, int longest, int screenWidth) {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label || !box.layout()) return;
+    const TextWidths widths = MeasureWords(text, label->fontMetrics(), longest);
+    if (!widths.longWord) return;
+    const int wrapWidth = std::max(std::min(screenWidth / kWrapScreenShare, kWrapMostWidth), widths.word);
+    auto* shown = new MessageText(text, *label, wrapWidth);
+    if (QLayoutItem* replaced = box.layout()->replaceWidget(label, shown)) {
+        delete replaced;
+        label->hide();
+    } else {
+        delete shown;
+    }
 }
 
 // Whether a window was shown and hidden again (a dialog that has closed);
@@ -295,13 +368,15 @@ int MessageBoxA(HWND owner, const std::string& text, const std::string& title, U
     const QScreen* screen = ownerWindow ? ownerWindow->screen() : QGuiApplication::primaryScreen();
     const int longest = screen ? screen->availableGeometry().width() / kLongWordScreenShare : 0;
     const QString shown = QString::fromStdString(text);
-    // A text the box would read as markup keeps its tags whole.
-    const bool wrappable = longest > 0 && !Qt::mightBeRichText(shown);
-    box.setText(wrappable ? WrapLongWords(shown, box.fontMetrics(), longest) : shown);
+    box.setText(shown);
     box.setIcon(IconOf(style));
     const std::vector<QPushButton*> buttons = AddButtons(box, style);
     const size_t chosen = (style & kDefaultButtonMask) >> kDefaultButtonShift;
     box.setDefaultButton(buttons[chosen < buttons.size() ? chosen : 0]);
+    // Once the box has its final layout (an icon lays it out anew). A text
+    // the box would read as markup is shown as the box shows it.
+    if (longest > 0 && !Qt::mightBeRichText(shown))
+        WrapLongWords(box, shown, longest, screen->availableGeometry().width());
     box.exec();
     return AnswerOf(box.standardButton(box.clickedButton()));
 }

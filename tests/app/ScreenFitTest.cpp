@@ -4,7 +4,7 @@
 // that window, and comes back at once if minimised while its owner waits;
 // a message box opens over its owner (over the window its owner came from
 // when the owner has closed), is wide enough for its whole title, and wraps
-// a path too long for a line inside the path.
+// a word too long for a line inside the word.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,7 +15,8 @@
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QLabel>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
@@ -34,9 +35,7 @@
 
 namespace {
 
-constexpr size_t kLongPath = 400;
-// Where the box may wrap a word: shows nothing and takes no room.
-constexpr char16_t kWrapHere = 0x200B;
+constexpr size_t kLongWord = 300;
 
 // The width a title needs in the bold face window managers draw it in, with
 // an icon and a close button as wide as the title bar is high.
@@ -216,29 +215,29 @@ TEST_F(ScreenFit, AShortMessageIsAsWideAt800x600AsAt1280x1024) {
     });
 }
 
-// A message naming a folder whose path is 400 letters long, at 800 x 600:
-// the box lies whole on the screen, the path wraps inside it, and every
-// letter of the message is in the text and within the box's label.
-TEST_F(ScreenFit, ALongPathWrapsInsideAMessageThatFitsTheScreen) {
+// A message naming a folder of one name 300 letters long, with no "/" or
+// "-" inside it to break at, at 800 x 600: the box lies whole on the screen,
+// the name wraps inside it, and the box holds the message as given, every
+// letter within the box's text and nothing added.
+TEST_F(ScreenFit, ALongWordWrapsInsideAMessageThatFitsTheScreen) {
     if (!tktest::RunsUnderWindowManager("800x600")) return;
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     frmMain& m = Show();
     ASSERT_TRUE(tktest::WaitForFrame(forms::WidgetOf(m)));
-    std::string folder = "/home/pool";
-    while (folder.size() < kLongPath) folder += "/season-archive-" + std::to_string(folder.size());
-    folder.resize(kLongPath);
-    const std::string text = "The folder " + folder + " could not be created.";
+    std::string folder;
+    while (folder.size() < kLongWord) folder += "SeasonArchive" + std::to_string(folder.size());
+    folder.resize(kLongWord);
+    const std::string text = "The folder /home/pool/" + folder + " could not be created.";
     Message(m.hWnd(), text, "Pickwarden", [&](QMessageBox& box) {
-        mwtest::SavePng(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "screenfit-long-path-800x600.png");
-        CheckBox(box, forms::WidgetOf(m)->frameGeometry(), "the long path's message");
-        const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        ASSERT_NE(label, nullptr);
-        QString shown = label->text();
-        shown.remove(QChar(kWrapHere));
-        EXPECT_EQ(shown.toStdString(), text) << "letters were lost";
-        EXPECT_LE(label->minimumSizeHint().width(), label->width()) << "a part of the text cannot wrap and is cut";
-        EXPECT_LE(label->heightForWidth(label->width()), label->height()) << "lines of the text are cut";
-        const QRect onScreen(label->mapToGlobal(QPoint(0, 0)), label->size());
+        mwtest::SavePng(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "screenfit-long-word-800x600.png");
+        CheckBox(box, forms::WidgetOf(m)->frameGeometry(), "the long word's message");
+        EXPECT_EQ(box.text().toStdString(), text);
+        const auto* shown = box.findChild<QTextEdit*>(QStringLiteral("tkMessageText"));
+        ASSERT_NE(shown, nullptr) << "the text is not shown wrapped";
+        EXPECT_EQ(shown->toPlainText().toStdString(), text) << "the text shown is not the text given";
+        EXPECT_LE(shown->document()->idealWidth(), shown->viewport()->width()) << "a line runs past the box";
+        EXPECT_LE(shown->heightForWidth(shown->width()), shown->height()) << "lines of the text are cut";
+        const QRect onScreen(shown->mapToGlobal(QPoint(0, 0)), shown->size());
         EXPECT_TRUE(area.contains(onScreen)) << "the text runs off the screen";
     });
 }

@@ -411,18 +411,23 @@ TEST_F(StartupTest, ASettingsFileThatIsNoRegularFileStopsTheStartNamingIt) {
     }
 }
 
+// Without the season pack beside the program the setup names the file and
+// the folder it was looked for in, makes no pool, and is offered again.
 TEST_F(StartupTest, AFailedCopyIsReportedAndTheSetupOfferedAgain) {
     fs::remove(program_ / "pkwPack.dat");
-    answer = {true, true, true, (data_ / "chosen.fdb").string()};
+    const fs::path chosen = data_ / "pools" / "chosen.fdb";
+    fs::create_directory(chosen.parent_path());
+    answer = {true, true, true, chosen.string()};
     modBase::Main();
 
     ASSERT_EQ(messages.size(), 1U);
-    EXPECT_EQ(messages[0].text.rfind("Error #53: ", 0), 0U) << messages[0].text;
+    EXPECT_EQ(messages[0].text, "Error #53: " + missingFile(program_ / "pkwPack.dat"));
     EXPECT_EQ(messages[0].style, modFile::vbExclamation);
     EXPECT_EQ(messages[0].title, "Pickwarden");
     expectNoWindow();
     EXPECT_EQ(setting(modBase::ProgramIni::Settings::RunSetup), "Yes");
     EXPECT_EQ(setting(modBase::ProgramIni::Settings::AutoDB), "");
+    EXPECT_TRUE(fs::is_empty(chosen.parent_path())) << "a pool or a part of one was left";
 }
 
 // An unpack onto a disk with no room left is told once, and the wizard comes

@@ -2,10 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QTimer>
 #include <QScreen>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QWidget>
 
 #include <cmath>
@@ -352,5 +357,70 @@ TEST(MessageBoxes, CentringKeepsTheDialogInsideTheWorkArea) {
         dialog.resize(c.dialog);
         CenterOver(&dialog, h);
         EXPECT_TRUE(area.contains(dialog.frameGeometry())) << c.owner.x() << "," << c.owner.y();
+    }
+}
+
+// A message with a word too long for a line (a folder's long name in a path,
+// a long name with neither "/" nor "-" to break at) wraps inside a box that
+// lies whole on an 800 x 600 screen, and the text the box holds, selected with
+// the mouse and copied, is the text given, letter for letter.
+TEST(MessageBoxes, ALongWordWrapsInsideTheBoxAndCopiesAsGiven) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_LE(area.width(), 800);
+    std::string folder;
+    while (folder.size() < 300) folder += "SeasonArchive" + std::to_string(folder.size());
+    std::string name;
+    while (name.size() < 240) name += "Wolfeschlegelsteinhausenbergerdorff";
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"a path of one long folder",
+         "Error #75: Path/File access error: '/home/pool/" + folder + "/pool2023.fdb' could not be opened."},
+        {"a long name", "The member " + name + " Smith could not be saved."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QGuiApplication::clipboard()->clear();
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            seen = true;
+            EXPECT_EQ(box->text().toStdString(), c.text);
+            auto* shown = box->findChild<QTextEdit*>(QStringLiteral("tkMessageText"));
+            if (!shown || !shown->isVisible()) {
+                ADD_FAILURE() << "the text is not shown wrapped";
+                box->done(QMessageBox::Ok);
+                return;
+            }
+            EXPECT_EQ(shown->toPlainText().toStdString(), c.text);
+            EXPECT_TRUE(area.contains(box->frameGeometry()))
+                << "the box is " << box->frameGeometry().width() << " px wide";
+            EXPECT_LE(shown->document()->idealWidth(), shown->viewport()->width()) << "a line runs past the box";
+            EXPECT_LE(shown->heightForWidth(shown->width()), shown->height()) << "lines of the text are cut";
+            EXPECT_TRUE(box->rect().contains(QRect(shown->mapTo(box, QPoint(0, 0)), shown->size())))
+                << "the text lies outside the box";
+
+            // Dragged over from the first letter to past the last, then Ctrl+C.
+            QWidget* surface = shown->viewport();
+            const QPoint from(0, 1);
+            const QPoint to(surface->width() - 1, surface->height() - 1);
+            QMouseEvent press(QEvent::MouseButtonPress, from, surface->mapToGlobal(from), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(surface, &press);
+            QMouseEvent move(QEvent::MouseMove, to, surface->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(surface, &move);
+            QMouseEvent release(QEvent::MouseButtonRelease, to, surface->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QApplication::sendEvent(surface, &release);
+            QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+            QApplication::sendEvent(shown, &copy);
+            EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), c.text);
+            box->done(QMessageBox::Ok);
+        });
+        MessageBoxA(0, c.text, "Pickwarden", MB_OK | MB_ICONEXCLAMATION);
+        EXPECT_TRUE(seen);
     }
 }
