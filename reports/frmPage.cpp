@@ -17,6 +17,9 @@ namespace {
 constexpr const char* kGridNotCreated = "The printer grid has not been created. Unable to process printing routine.";
 constexpr int32_t kByteMax = 255;
 constexpr int16_t kStoredTrue = -1;
+// Letter paper, in inches: the page without a printer.
+constexpr double kLetterShort = 8.5;
+constexpr double kLetterLong = 11.0;
 
 uint8_t ToByte(int32_t value) {
     if (value < 0 || value > kByteMax) vb::Raise(vb::err::Overflow);
@@ -153,25 +156,37 @@ void frmPage::SetupInformation(int16_t Copies) {
 }
 
 // Steps 1 to 4: the printer named in the settings (exact name), its units,
-// orientation and copies, and the paper's measurements.
+// orientation and copies, and the paper's measurements. Without a printer
+// (printing could not be loaded) the page is a whole sheet of letter paper
+// in the report's orientation: the text file and the mail, which need no
+// printer, still run, and the page break still has a page to fill.
 void frmPage::ChoosePrinter(int16_t copies) {
-    forms::PrinterObject& printer = forms::Printer();
-    PassOver([&] {
-        const std::string wanted = modBase::ReadIniValue(modBase::ProgramIni::Settings::LastPrinter,
-                                                         printer.DeviceName(), modBase::ProgramIniPath);
-        for (const std::string& name : forms::Printers())
-            if (name == wanted) printer.Select(name);
-    });
+    forms::PrinterObject* printer = nullptr;
+    PassOver([&] { printer = &forms::Printer(); });
+    if (printer)
+        PassOver([&] {
+            const std::string wanted = modBase::ReadIniValue(modBase::ProgramIni::Settings::LastPrinter,
+                                                             printer->DeviceName(), modBase::ProgramIniPath);
+            for (const std::string& name : forms::Printers())
+                if (name == wanted) printer->Select(name);
+        });
     headerHeight_ = header_.TotalHeight();
     footerHeight_ = footer_.TotalHeight();
-    PassOver([&] { printer.ScaleMode(forms::vbInches); });
-    PassOver([&] { printer.Orientation(orientation_); });
-    PassOver([&] { printer.Copies(copies); });
+    if (!printer) {
+        const bool landscape = orientation_ == forms::vbPRORLandscape;
+        paperWidth_ = printableWidth_ = landscape ? kLetterLong : kLetterShort;
+        paperHeight_ = printableHeight_ = landscape ? kLetterShort : kLetterLong;
+        offsetX_ = offsetY_ = 0;
+        return;
+    }
+    PassOver([&] { printer->ScaleMode(forms::vbInches); });
+    PassOver([&] { printer->Orientation(orientation_); });
+    PassOver([&] { printer->Copies(copies); });
     PassOver([&] {
-        paperWidth_ = printer.Width() / static_cast<double>(forms::kTwipsPerInch);
-        paperHeight_ = printer.Height() / static_cast<double>(forms::kTwipsPerInch);
-        printableWidth_ = printer.ScaleWidth();
-        printableHeight_ = printer.ScaleHeight();
+        paperWidth_ = printer->Width() / static_cast<double>(forms::kTwipsPerInch);
+        paperHeight_ = printer->Height() / static_cast<double>(forms::kTwipsPerInch);
+        printableWidth_ = printer->ScaleWidth();
+        printableHeight_ = printer->ScaleHeight();
         offsetX_ = (paperWidth_ - printableWidth_) / 2;
         offsetY_ = (paperHeight_ - printableHeight_) / 2;
     });

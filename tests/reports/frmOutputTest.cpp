@@ -10,9 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "mail/frmMail.h"
+#include "mail/frmStatus.h"
 #include "platform/forms/Globals.h"
 #include "reports/frmOutput.h"
 #include "reports/frmPage.h"
+#include "tests/mail/MailPeers.h"
 #include "tests/reports/ReportWindows.h"
 #include "tests/support/OwnLibraries.h"
 #include "tests/support/PdfTools.h"
@@ -371,6 +374,70 @@ TEST_F(frmOutput, WithoutThePrintLibraryTheBannerSaysWhyAndTheSavedPrinterStays)
     });
     EXPECT_EQ(modBase::ReadIniValue("Settings", "LastPrinter", "", modBase::ProgramIniPath), "Office Laser");
     EXPECT_EQ(modBase::ReadIniValue("Settings", "PrinterFont", "", modBase::ProgramIniPath), "Courier New");
+}
+
+// The text file and the mail need no printer: without the print library
+// Text File writes its file and Send eMail hands the report to the mail
+// server, while nothing offers to print.
+TEST_F(frmOutput, WithoutThePrintLibraryTheTextFileIsWrittenAndTheReportMailed) {
+    namespace SMTP = modBase::ProgramIni::SMTP;
+    const tktest::OwnLibrariesFrom printingMissing;
+    std::filesystem::copy_file(TK_SOCKETS_LIBRARY, printingMissing.folder() / "libtk_sockets.so");
+    const mailtest::SmtpServer server;
+    Program("Mail", "Setting", "2");
+    Program(SMTP::Name, "Display", "Pool Office");
+    Program(SMTP::Name, "Address", "pool@example.org");
+    Program(SMTP::Name, "Server", "127.0.0.1");
+    Program(SMTP::Name, "Port", std::to_string(server.port()));
+    Program(SMTP::Name, "ConnectRetry", "1");
+    Program(SMTP::Name, "MessageTimeout", "5");
+    Register("CreateGames",
+             [](::clsReports& r, const reports::BuildRequest& q) { return reporttest::SmallReport(r, q); });
+    const auto text = Dir() / "games.txt";
+    shell::testhooks::AnswerDialogs([&](const shell::testhooks::DialogRequest&) {
+        shell::testhooks::DialogReply reply;
+        reply.accept = true;
+        reply.path = text.string();
+        return reply;
+    });
+    const auto mailDialog = []() -> ::frmMail* {
+        for (forms::Form* f : forms::Forms())
+            if (auto* m = dynamic_cast<::frmMail*>(f); m && m->Visible()) return m;
+        return nullptr;
+    };
+    const auto finishedStatus = []() -> ::frmStatus* {
+        for (forms::Form* f : forms::Forms())
+            if (auto* s = dynamic_cast<::frmStatus*>(f); s && s->Visible() && s->cmdClose.Enabled()) return s;
+        return nullptr;
+    };
+    WhileShown({"vwGames", "", 1}, [&](::frmOutput& d) {
+        EXPECT_EQ(d.lblWarning.Caption().rfind("Printing is not available: ", 0), 0U) << d.lblWarning.Caption();
+        EXPECT_FALSE(d.cmdPrint.Enabled());
+        EXPECT_FALSE(d.cmdView.Enabled());
+        ASSERT_TRUE(d.cmdText.Enabled());
+        ASSERT_TRUE(d.cmdMail.Enabled());
+        d.cmdText.Value(true);
+        mailtest::WhenReady([&] { return mailDialog() != nullptr; },
+                            [&] {
+                                ::frmMail* m = mailDialog();
+                                m->AddAddress("Bob", "bob@example.org");
+                                m->cmdSend.Press();
+                            });
+        mailtest::WhenReady([&] { return finishedStatus() != nullptr; }, [&] { finishedStatus()->cmdClose.Press(); },
+                            15000);
+        d.cmdMail.Value(true);
+    });
+    const std::string written = mailtest::readFile(text);
+    EXPECT_NE(written.find("Test Report\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("Member 1"), std::string::npos) << written;
+    const QJsonObject delivered = server.Message(1);
+    ASSERT_FALSE(delivered.isEmpty()) << "nothing was delivered";
+    EXPECT_EQ(delivered["rcpt_tos"].toArray().at(0).toString(), "bob@example.org");
+    const QJsonObject parsed = delivered["shown"].toObject();
+    EXPECT_EQ(parsed["subject"].toString(), "Test Report");
+    EXPECT_EQ(parsed["filenames"].toArray(), QJsonArray{"report.txt"});
+    EXPECT_TRUE(parsed["attachment_texts"].toArray().at(0).toString().contains("Member 1"));
+    EXPECT_TRUE(Messages().empty()) << Messages()[0];
 }
 
 TEST_F(frmOutput, Pictures) {

@@ -3,7 +3,8 @@
 // creates every class of the library from its own libPewterkit.so, prints a
 // report to PDF and connects with TLS through its own libraries loaded when
 // first used, and never reaches the build tree's. A copy whose library is
-// gone fails with error 429 naming the path tried.
+// gone fails with error 429 naming the path tried; one whose own library is
+// cut short or of another word size refuses it, saying why, and goes on.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "tests/platform/dao/ChildProcess.h"
 #include "tests/support/PdfTools.h"
 #include "tests/support/PrivateAuthority.h"
+#include "tests/support/RefusedPort.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TestPaths.h"
 #include "tests/winsupport/LibraryClasses.h"
@@ -217,6 +219,58 @@ TEST_F(CopiedProgramFolder, PrintsAReportToPdfAndConnectsWithTlsThroughItsOwnLib
     // Both came from the copy's own libraries.
     EXPECT_EQ(mapped, (std::vector<std::string>{(folder_ / "libtk_printing.so").string(),
                                                 (folder_ / "libtk_sockets.so").string()}));
+}
+
+// What the copy probe printed for each of its steps, and the files of the
+// program's own libraries it mapped.
+struct CopyProbeReport {
+    std::map<std::string, std::string> said;
+    std::vector<std::string> mapped;
+    int status = -1;
+};
+
+CopyProbeReport RunCopyProbe(const fs::path& folder, const fs::path& scratch, const fs::path& pdf, int32_t port) {
+    WithoutRegistryOverride clean;
+    daotest::ChildProcess child(
+        {(folder / "copyprobe").string(), (scratch / "pkw.ini").string(), pdf.string(), std::to_string(port)});
+    CopyProbeReport report;
+    for (std::string line; !(line = child.ReadLine()).empty();) {
+        const auto space = line.find(' ');
+        if (line.starts_with("mapped "))
+            report.mapped.push_back(line.substr(space + 1));
+        else
+            report.said[line.substr(0, space)] = space == std::string::npos ? "" : line.substr(space + 1);
+    }
+    report.status = child.Finish();
+    return report;
+}
+
+// The print library cut to its first 4 KB and the sockets library marked as
+// a 32-bit one: neither is mapped (the cut one would end the program with a
+// bus error), each is refused naming the file and why, and the program goes
+// on to its next step and its end.
+TEST_F(CopiedProgramFolder, RefusesACutOrForeignOwnLibrarySayingWhyAndGoesOn) {
+    const fs::path printing = folder_ / "libtk_printing.so";
+    const fs::path sockets = folder_ / "libtk_sockets.so";
+    fs::resize_file(printing, 4096);
+    {
+        std::fstream f(sockets, std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(4);  // the word size, right after the four bytes of the magic
+        f.put(1);    // 32-bit
+    }
+    const fs::path pdf = scratch_ / "report.pdf";
+    const CopyProbeReport report = RunCopyProbe(folder_, scratch_.path(), pdf, tktest::ProcessRefusedPort());
+    EXPECT_EQ(report.status, 0) << "the program did not go on to its end";
+    EXPECT_FALSE(fs::exists(pdf));
+    const std::string printed = report.said.count("report") ? report.said.at("report") : "";
+    EXPECT_TRUE(printed.starts_with("error Printing is not available: " + printing.string() +
+                                    " is damaged: it is shorter (4096 bytes) than its header says it holds ("))
+        << printed;
+    const std::string tls = report.said.count("tls") ? report.said.at("tls") : "";
+    EXPECT_TRUE(tls.starts_with("error ")) << tls;
+    EXPECT_NE(tls.find(sockets.string() + " is a 32-bit library; this program needs 64-bit ones"), std::string::npos)
+        << tls;
+    EXPECT_TRUE(report.mapped.empty()) << report.mapped.front();
 }
 
 }  // namespace
