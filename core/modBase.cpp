@@ -326,7 +326,7 @@ std::optional<int32_t> numberIn(const IniKey& Key, std::string_view value) {
     int32_t number = 0;
     const bool held = holds(value, [&](std::string_view v) {
         number = vb::CLng(v);
-        return number >= Key.Min && number <= Key.Max && (Key.Rule == nullptr || Key.Rule(number));
+        return IniTakes(Key, number);
     });
     return held ? std::optional<int32_t>(number) : std::nullopt;
 }

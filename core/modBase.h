@@ -171,6 +171,10 @@ constexpr IniKey Only(IniKey Key, bool (*Rule)(int32_t)) {
     Key.Rule = Rule;
     return Key;
 }
+// Whether a Number key holds Number: within its Min to Max and kept by its Rule.
+constexpr bool IniTakes(const IniKey& Key, int32_t Number) {
+    return Number >= Key.Min && Number <= Key.Max && (Key.Rule == nullptr || Key.Rule(Number));
+}
 inline constexpr IniValue kNumber = IniValue::Number;
 inline constexpr IniValue kSwitch = IniValue::Switch;
 inline constexpr std::string_view kPoolIDSection = "<PoolID>";
@@ -340,10 +344,15 @@ inline constexpr IniKey RequireLogin{Name, "RequireLogin", "0", kSwitch};
 inline constexpr IniKey LoginUser{Name, "LoginUser", ""};
 inline constexpr IniKey Password{Name, "Password", ""};  // scrambled
 inline constexpr IniKey UseAdvanced{Name, "UseAdvanced", "0", kSwitch};
-inline constexpr IniKey ConnectTimeout{Name, "ConnectTimeout", "10", kNumber};
+// The sender waits 1 to 120 seconds for a connection and for the greeting.
+inline constexpr IniKey ConnectTimeout = Within({Name, "ConnectTimeout", "10", kNumber}, 1, 120);
 // The sender takes 1 to 20 tries.
 inline constexpr IniKey ConnectRetry = Within({Name, "ConnectRetry", "5", kNumber}, 1, 20);
-inline constexpr IniKey MessageTimeout{Name, "MessageTimeout", "60", kNumber};
+// Seconds the sender waits for each reply to the message; a negative count
+// waits as long as its size, 0 would wait for no reply at all, and the Long
+// range's lowest number has no size a Long holds.
+constexpr bool IsMessageTimeout(int32_t Seconds) { return Seconds != 0 && Seconds != INT32_MIN; }
+inline constexpr IniKey MessageTimeout = Only({Name, "MessageTimeout", "60", kNumber}, IsMessageTimeout);
 inline constexpr IniKey Port = Within({Name, "Port", "25", kNumber}, 1, 65535);
 inline constexpr IniKey FormLeft{Name, "FormLeft", "720", kNumber};
 inline constexpr IniKey FormTop{Name, "FormTop", "720", kNumber};

@@ -4,17 +4,14 @@
 #include <filesystem>
 #include <optional>
 
+#include "core/modBase.h"
 #include "platform/net/ZoneBias.h"
 #include "platform/vb/Strings.h"
 
 namespace {
 
-constexpr int32_t kMinRetry = 1;
-constexpr int32_t kMaxRetry = 20;
-constexpr int32_t kMinTimeout = 1;
-constexpr int32_t kMaxTimeout = 120;
-constexpr int32_t kMinPort = 1;
-constexpr int32_t kMaxPort = 65535;
+namespace SMTP = modBase::ProgramIni::SMTP;
+
 constexpr int32_t kValidateAddresses = 1;
 constexpr int32_t kHostSyntax = 1;
 constexpr int32_t kHostEcho = 2;
@@ -158,15 +155,20 @@ void clsMail::Attachment(const std::vector<std::string>& v) {
 
 // ---- plain values -----------------------------------------------------------
 
+// The numbers the settings in pkw.ini may hold are the ones taken here; any
+// other leaves the value as it was.
 void clsMail::ConnectRetry(int32_t v) {
-    if (v >= kMinRetry && v <= kMaxRetry) ConnectRetry_ = v;
+    if (modBase::IniTakes(SMTP::ConnectRetry, v)) ConnectRetry_ = v;
 }
 
 void clsMail::ConnectTimeout(int32_t v) {
-    if (v >= kMinTimeout && v <= kMaxTimeout) ConnectTimeout_ = v;
+    if (modBase::IniTakes(SMTP::ConnectTimeout, v)) ConnectTimeout_ = v;
 }
 
-void clsMail::MessageTimeout(int32_t v) { MessageTimeout_ = v < 0 ? -v : v; }
+// A negative time-out waits as long as its size.
+void clsMail::MessageTimeout(int32_t v) {
+    if (modBase::IniTakes(SMTP::MessageTimeout, v)) MessageTimeout_ = v < 0 ? -v : v;
+}
 
 void clsMail::Delimiter(const std::string& v) { Delimiter_ = vb::Left(v, 1); }
 
@@ -178,7 +180,7 @@ void clsMail::Priority(int32_t v) {
 }
 
 void clsMail::SMTPPort(int32_t v) {
-    if (v >= kMinPort && v <= kMaxPort) {
+    if (modBase::IniTakes(SMTP::Port, v)) {
         SMTPPort_ = v;
         RemoveError(kInvalidPort);
     } else {

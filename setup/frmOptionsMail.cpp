@@ -178,16 +178,17 @@ frmOptions::Refusal frmOptions::MailRefusal() {
         forms::TextBox& box;
         const modBase::IniKey& key;
         const char* field;  // the box's label
-    } numbers[] = {{txtConnectOut, SMTP::ConnectTimeout, "Connect Timeout"},
-                   {txtMessageOut, SMTP::MessageTimeout, "Message Timeout"},
-                   {txtRetry, SMTP::ConnectRetry, "Connect Retry"},
-                   {txtPort, SMTP::Port, "SMTP Port"}};
+        const char* kept;   // the numbers the key's rule keeps, in words
+    } numbers[] = {{txtConnectOut, SMTP::ConnectTimeout, "Connect Timeout", ""},
+                   {txtMessageOut, SMTP::MessageTimeout, "Message Timeout", " other than 0"},
+                   {txtRetry, SMTP::ConnectRetry, "Connect Retry", ""},
+                   {txtPort, SMTP::Port, "SMTP Port", ""}};
     for (const auto& n : numbers) {
         if (modBase::IniHolds(n.key, n.box.Text())) continue;
         const bool bounded = n.key.Min != INT32_MIN || n.key.Max != INT32_MAX;
         const std::string range =
             bounded ? " from " + std::to_string(n.key.Min) + " to " + std::to_string(n.key.Max) : std::string();
-        return {&n.box, "The " + std::string(n.field) + " can only be a whole number" + range + "."};
+        return {&n.box, "The " + std::string(n.field) + " can only be a whole number" + range + n.kept + "."};
     }
     return {};
 }

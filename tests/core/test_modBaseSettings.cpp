@@ -259,6 +259,9 @@ TEST_F(ModBaseSettings, ANumberOutsideAKeysRangeIsItsDefaultWithOneMessage) {
         {ProgramIni::Mail::Setting, {"7", "-5", "3", "-2"}, {"-1", "0", "1", "2"}},
         {SMTP::Port, {"0", "-25", "65536", "2147483647"}, {"1", "25", "587", "65535"}},
         {SMTP::ConnectRetry, {"0", "-1", "21", "1000"}, {"1", "20"}},
+        {SMTP::ConnectTimeout, {"0", "-10", "121", "600"}, {"1", "10", "120"}},
+        // A negative time-out waits as long as its size; 0 not at all.
+        {SMTP::MessageTimeout, {"0", "-0", "-2147483648"}, {"1", "60", "-30", "2147483647", "-2147483647"}},
         // 0 MIME, 1 uuencode: the two encodings Pool Options offers.
         {SMTP::Encoding, {"2", "-1", "3", "2147483647"}, {"0", "1"}},
         {ProgramIni::Settings::Layout, {"-1", "2", "5"}, {"0", "1"}},

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -63,11 +64,17 @@ TEST(clsMail, DefaultsAndRangeRules) {
     EXPECT_EQ(m.Delimiter(), ";");
     EXPECT_EQ(m.Priority(), 3);
     for (int32_t bad : {0, 21}) m.ConnectRetry(bad);
-    for (int32_t bad : {0, 121}) m.ConnectTimeout(bad);
+    for (int32_t bad : {0, 121, 600, -10}) m.ConnectTimeout(bad);
     EXPECT_EQ(m.ConnectRetry(), 5);
     EXPECT_EQ(m.ConnectTimeout(), 10);
+    m.ConnectTimeout(120);
+    EXPECT_EQ(m.ConnectTimeout(), 120);
+    for (int32_t bad : {0, INT32_MIN}) m.MessageTimeout(bad);
+    EXPECT_EQ(m.MessageTimeout(), 60);
     m.MessageTimeout(-30);
     EXPECT_EQ(m.MessageTimeout(), 30);
+    m.MessageTimeout(-INT32_MAX);
+    EXPECT_EQ(m.MessageTimeout(), INT32_MAX);
     m.Delimiter(",;");
     EXPECT_EQ(m.Delimiter(), ",");
 }

@@ -167,6 +167,36 @@ TEST_F(frmStatus, ASuccessfulSendListsItsStepsAndShowsOneHundredPercent) {
     EXPECT_NE(std::find(commands.begin(), commands.end(), "RCPT TO: <alice@example.org>"), commands.end());
 }
 
+// Stored time-outs the sender cannot use are named once each and their
+// defaults used, so that the send goes through rather than stop at its
+// first reply.
+TEST_F(frmStatus, StoredTimeOutsOutOfRangeAreNamedOnceAndTheSendUsesTheDefaults) {
+    ScriptedPeer peer;
+    Program(SMTP::Name, "Address", "pool@example.org");
+    Program(SMTP::Name, "ConnectTimeout", "121");
+    Program(SMTP::Name, "MessageTimeout", "0");
+    auto form = std::make_unique<::frmStatus>();
+    form->Load();
+    for (int twice = 0; twice < 2; ++twice) form->Settings("127.0.0.1", -1, false, "", "", -1, 1, -1, peer.port());
+    const auto v = form->SettingsValues();
+    EXPECT_EQ(v.ConnectTimeout, 10);
+    EXPECT_EQ(v.MessageTimeout, 60);
+    ASSERT_EQ(Messages().size(), 2U);
+    EXPECT_EQ(Messages()[0],
+              "The setting ConnectTimeout in [SMTP] of pkw.ini is not understood, so its default (10) is used.");
+    EXPECT_EQ(Messages()[1],
+              "The setting MessageTimeout in [SMTP] of pkw.ini is not understood, so its default (60) is used.");
+    form->AddRecipient("Bob", "bob@example.org");
+    form->Subject("Week 1");
+    form->Message("Standings attached.");
+    RunSend(*form);
+    const auto lines = Lines(*form);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Operation completed successfully."), lines.end()) << lines.back();
+    EXPECT_EQ(Messages().size(), 2U);
+    ASSERT_TRUE(form->Unload());
+    forms::Release(form);
+}
+
 TEST_F(frmStatus, BadInputEndsAsOneLineAndNothingIsSent) {
     ScriptedPeer peer;
     Program(SMTP::Name, "Address", "nobody");

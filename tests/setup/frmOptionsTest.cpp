@@ -953,6 +953,8 @@ TEST_F(frmOptionsTest, MailNumbersAReadWouldPassOverAreRefusedAtSaveWithNothingW
     namespace SMTP = modBase::ProgramIni::SMTP;
     constexpr const char* kPort = "The SMTP Port can only be a whole number from 1 to 65535.";
     constexpr const char* kRetry = "The Connect Retry can only be a whole number from 1 to 20.";
+    constexpr const char* kConnect = "The Connect Timeout can only be a whole number from 1 to 120.";
+    constexpr const char* kMessage = "The Message Timeout can only be a whole number other than 0.";
     struct Case {
         forms::TextBox frmOptions::* box;
         const char* text;
@@ -967,8 +969,13 @@ TEST_F(frmOptionsTest, MailNumbersAReadWouldPassOverAreRefusedAtSaveWithNothingW
         {&frmOptions::txtRetry, "21", kRetry},
         {&frmOptions::txtRetry, "30", kRetry},
         {&frmOptions::txtRetry, "-3", kRetry},
-        {&frmOptions::txtConnectOut, "30 seconds", "The Connect Timeout can only be a whole number."},
-        {&frmOptions::txtMessageOut, "99999999999", "The Message Timeout can only be a whole number."},
+        {&frmOptions::txtConnectOut, "0", kConnect},
+        {&frmOptions::txtConnectOut, "121", kConnect},
+        {&frmOptions::txtConnectOut, "600", kConnect},
+        {&frmOptions::txtConnectOut, "30 seconds", kConnect},
+        {&frmOptions::txtMessageOut, "0", kMessage},
+        {&frmOptions::txtMessageOut, " 0 ", kMessage},
+        {&frmOptions::txtMessageOut, "99999999999", kMessage},
     };
     auto storeRoute = [] {
         std::filesystem::remove(modBase::ProgramIniPath);
@@ -1015,6 +1022,18 @@ TEST_F(frmOptionsTest, MailNumbersAReadWouldPassOverAreRefusedAtSaveWithNothingW
     EXPECT_EQ(Ini("SMTP", "ConnectTimeout"), "1");
     EXPECT_EQ(modBase::ReadIniLong(SMTP::MessageTimeout, modBase::ProgramIniPath), 60);
     EXPECT_TRUE(log.messages.empty()) << "a stored value was read back as not understood: " << log.messages.front();
+
+    // The other end of the connect time-out, and a message time-out below 0,
+    // which the sender waits as its size.
+    EXPECT_TRUE(Run([](frmOptions& d) {
+        d.txtConnectOut.Text("120");
+        d.txtMessageOut.Text("-30");
+        d.cmdSave_Click();
+    }));
+    EXPECT_EQ(Ini("SMTP", "ConnectTimeout"), "120");
+    EXPECT_EQ(Ini("SMTP", "MessageTimeout"), "-30");
+    EXPECT_EQ(modBase::ReadIniLong(SMTP::MessageTimeout, modBase::ProgramIniPath), -30);
+    EXPECT_TRUE(log.messages.empty()) << log.messages.front();
 }
 
 // The test mail goes out with the values typed on the tab, from the sender
