@@ -125,15 +125,15 @@ void frmComment::WriteWeek(int32_t WeekID, const std::string& Text) {
 
 void frmComment::WriteEveryWeek(const std::string& Text) {
     auto rs = modBase::Pool().OpenRecordset("tblSchedule", dao::dbOpenTable);
-    // Each week in a transaction of its own: weeks already written keep the
-    // new comment should a later one fail.
+    // Every week in one transaction: a failure at any week leaves them all
+    // with the comment they had.
+    dao::TransactionGuard transaction(modBase::ProgramWorkspace());
     while (!rs->Eof()) {
-        dao::TransactionGuard transaction(modBase::ProgramWorkspace());
         rs->Edit();
         rs->Fields(viewKey_).Value(vb::Variant(Text));
         rs->Update();
-        transaction.Commit();
         rs->MoveNext();
     }
+    transaction.Commit();
     rs->Close();
 }

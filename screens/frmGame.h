@@ -5,12 +5,12 @@
 // tie-breaker mark); editing a game offers the details only, so an edited
 // game keeps its teams and its week.
 //
-// Save writes the tblGames row in one transaction, then, in a second one,
-// keeps the week's counters and forecast flag in step, makes the game the
-// week's only tie-breaker when asked and rewrites both teams' tblResults rows
-// of the week from the game; it remembers the date and time as the next new
-// game's. A new week, when asked for, is made first (CreateWeek): its row and
-// one per-week row for every member and every team, in one transaction.
+// Save writes, in one transaction, a new week when asked for (CreateWeek: its
+// row and one per-week row for every member and every team), the tblGames
+// row, the week's counters and forecast flag, the game as the week's only
+// tie-breaker when asked, and both teams' tblResults rows of the week
+// rewritten from the game; a failure leaves none of it. After the commit it
+// remembers the date and time as the next new game's.
 //
 // Entry: construct, AddGame or EditGame, release. AddGame unloads the dialog
 // itself; after EditGame the caller unloads it.
@@ -157,24 +157,21 @@ private:
     // frmGameSave.cpp
     const char* FailedCheck() const;
     bool ScoresFit();
-    bool EnsureWeek();
-    bool WriteGame();
-    void RunFollowUps();
+    int32_t SaveWeek();
+    int32_t WriteGame(int32_t Week);
+    void RunFollowUps(int32_t Week, int32_t Game, bool Added);
     void RememberDateAndTime();
     int32_t CreateWeek();
     int32_t SelectedSpread() const;
 
     bool addMode_ = false;
+    // The shown or edited week and the edited game (0 while adding); a Save
+    // changes them only once committed, so after a failure they still name
+    // what the pool holds.
     int32_t weekID_ = 0;
     int32_t gameID_ = 0;
     std::string awayKey_, awayText_;
     std::string homeKey_, homeText_;
     bool saved_ = false;
     bool lineInUse_ = false;
-    // A week this dialog made: further Saves put the game there instead of
-    // making another one.
-    int32_t createdWeekID_ = 0;
-    // A game added whose counters are not yet raised (the statement after
-    // the commit failed): the next Save raises them.
-    bool countPending_ = false;
 };

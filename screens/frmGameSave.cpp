@@ -1,10 +1,9 @@
-// The game editor's Save: the checks in their order, a new week when asked
-// for, the game's row in one transaction, then (in a second one) the
-// statements that keep the week and both teams' results in step with it, and
-// the remembered date and time. Also the creation of a week with its
-// per-week rows.
+// The game editor's Save: the checks in their order, then in one transaction
+// a new week when asked for, the game's row and the statements that keep the
+// week and both teams' results in step with it; after the commit, the
+// remembered date and time. Also the creation of a week with its per-week
+// rows.
 #include <exception>
-#include <optional>
 
 #include "core/clsData.h"
 #include "core/modBase.h"
@@ -50,11 +49,23 @@ void frmGame::cmdSave_Click() {
         modFile::ShowMessage(refusal, modFile::vbExclamation, modFile::ProductTitle, static_cast<int32_t>(hWnd()));
         return;
     }
-    if (!EnsureWeek()) return;
     try {
+        // The new week, the game's row, the week's counts and flag, the
+        // tie-breaker mark and both teams' results are one change: a failure
+        // or a crash anywhere in it leaves the pool as it was, and the dialog
+        // (its game and week as the pool still holds them) can save again.
+        dao::TransactionGuard transaction(modBase::OpenPoolWorkspace());
+        const int32_t week = SaveWeek();
+        if (week == 0) return;
         forms::Screen.MousePointer(forms::vbHourglass);
-        if (!WriteGame()) return;
-        RunFollowUps();
+        const bool added = gameID_ == 0;
+        const int32_t game = WriteGame(week);
+        if (game == 0) return;
+        RunFollowUps(week, game, added);
+        transaction.Commit();
+        // From here on a Save updates this row in its week instead of adding another.
+        weekID_ = week;
+        gameID_ = game;
         RememberDateAndTime();
     } catch (const std::exception& e) {
         modBase::ShowError(vb::FromException(e));
@@ -98,26 +109,22 @@ int32_t frmGame::SelectedSpread() const {
     return index < 0 ? 0 : LineList.ItemData(index);
 }
 
-bool frmGame::EnsureWeek() {
-    if (!addMode_ || !OptWeek1.Value()) return true;
-    // One new week per dialog: a Save after a failed one puts the game into
-    // the week already made rather than leaving an empty week behind.
-    if (createdWeekID_ == 0) {
-        createdWeekID_ = CreateWeek();
-        if (createdWeekID_ == 0) {
-            modFile::ShowMessage(kNoNewWeek, modFile::vbExclamation, modFile::ProductTitle,
-                                 static_cast<int32_t>(hWnd()));
-            return false;
-        }
-    }
-    weekID_ = createdWeekID_;
-    return true;
+// The week the game goes into: the shown or edited one, the stored game's
+// own, or a new one made inside the save's transaction (0, with the messages
+// shown, when it cannot be made).
+int32_t frmGame::SaveWeek() {
+    if (!addMode_ || gameID_ != 0 || !OptWeek1.Value()) return weekID_;
+    const int32_t week = CreateWeek();
+    if (week == 0)
+        modFile::ShowMessage(kNoNewWeek, modFile::vbExclamation, modFile::ProductTitle, static_cast<int32_t>(hWnd()));
+    return week;
 }
 
-bool frmGame::WriteGame() {
+// The game's row, edited or added in `Week`: its ID, or 0 when the row to
+// edit has gone (with the message shown).
+int32_t frmGame::WriteGame(int32_t Week) {
     const auto rs = modBase::Pool().OpenRecordset("tblGames", dao::dbOpenTable);
     rs->Index("PrimaryKey");
-    std::optional<dao::TransactionGuard> transaction;
     if (gameID_ != 0) {
         rs->Seek("=", gameID_);
         dao::DBEngine::Idle(dao::dbFreeLocks);
@@ -126,14 +133,12 @@ bool frmGame::WriteGame() {
             forms::Screen.MousePointer(forms::vbDefault);
             modFile::ShowMessage(kGameGone, modFile::vbExclamation, modFile::ProductTitle,
                                  static_cast<int32_t>(hWnd()));
-            return false;
+            return 0;
         }
-        transaction.emplace(modBase::OpenPoolWorkspace());
         rs->Edit();
     } else {
-        transaction.emplace(modBase::OpenPoolWorkspace());
         rs->AddNew();
-        rs->Fields("WeekID") = vb::Variant(weekID_);
+        rs->Fields("WeekID") = vb::Variant(Week);
     }
     rs->Fields("Date") = vb::Variant(vb::DateValue(GameDate.value()));
     rs->Fields("Time") = vb::Variant(vb::TimeValue(GameClock.value()));
@@ -149,24 +154,15 @@ bool frmGame::WriteGame() {
     rs->Fields("IsPlayed") = vb::Variant(Filled(txtAway.Text()) && Filled(txtHome.Text()));
     const int32_t stored = rs->Fields("GameID").Value().ToLong();
     rs->Update();
-    transaction->Commit();
     rs->Close();
-    if (gameID_ == 0) {
-        // From here on a Save updates this row instead of adding another.
-        gameID_ = stored;
-        countPending_ = true;
-    }
-    return true;
+    return gameID_ != 0 ? gameID_ : stored;
 }
 
-void frmGame::RunFollowUps() {
-    const std::string week = sql::Integer(weekID_);
-    const std::string game = sql::Integer(gameID_);
-    // The week's counts and flag, the tie-breaker mark and both teams' results
-    // go in together: a failure leaves none of them, and the next Save runs
-    // them all again.
-    dao::TransactionGuard transaction(modBase::OpenPoolWorkspace());
-    if (countPending_) {
+// Runs inside the save's transaction, after the game's row.
+void frmGame::RunFollowUps(int32_t Week, int32_t Game, bool Added) {
+    const std::string week = sql::Integer(Week);
+    const std::string game = sql::Integer(Game);
+    if (Added) {
         // Added to the stored counts, so copies sharing the pool never lose one.
         Run("UPDATE tblSchedule SET NumGamesInWeek=NumGamesInWeek+1, NumGamesInList=NumGamesInList+1, RunningOK=0 "
             "WHERE WeekID=" +
@@ -179,10 +175,8 @@ void frmGame::RunFollowUps() {
             ",True,False) WHERE ((tblGames.WeekID=" + week + "));");
     else
         Run("UPDATE DISTINCTROW tblGames SET tblGames.TieGame = False WHERE ((tblGames.GameID=" + game + "));");
-    Run(catalogue().qryAwayResults(gameID_));
-    Run(catalogue().qryHomeResults(gameID_));
-    transaction.Commit();
-    countPending_ = false;
+    Run(catalogue().qryAwayResults(Game));
+    Run(catalogue().qryHomeResults(Game));
 }
 
 void frmGame::RememberDateAndTime() {
@@ -194,7 +188,8 @@ int32_t frmGame::CreateWeek() {
     try {
         const auto rs = modBase::Pool().OpenRecordset("tblSchedule", dao::dbOpenTable);
         // The week and its per-week rows go in together, so a failure leaves
-        // no week short of some of its rows.
+        // no week short of some of its rows; inside the save's transaction
+        // they are kept only with the game.
         dao::TransactionGuard transaction(modBase::OpenPoolWorkspace());
         rs->AddNew();
         rs->Fields("IsWeekOpen") = vb::Variant(true);

@@ -1,6 +1,6 @@
 // The comment dialog on the fixture pool (weeks 1 and 9): one week or every
-// week, Cancel, the trimmed text, a week that has gone and a view key that
-// names no column.
+// week, Cancel, the trimmed text, a week that has gone, a view key that
+// names no column, and every week's write stopped at its second week.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,6 +14,7 @@
 #include "platform/forms/Constants.h"
 #include "platform/forms/Host.h"
 #include "tests/fixtures/pool/PoolFixture.h"
+#include "tests/mainwindow/MainWindowHost.h"
 #include "tests/support/Screenshot.h"
 
 namespace {
@@ -122,6 +123,28 @@ TEST_F(frmCommentTest, NothingIsWrittenOrReturnedWhenItCannotBeStored) {
         EXPECT_EQ(log.messages.size(), c.message ? 1U : 0U);
         EXPECT_NE(Stored("vwGames", 1), "New");
     }
+}
+
+// The comment for every week is one change: refused at whichever week comes
+// second, the first keeps its old comment too, and nothing is returned.
+TEST_F(frmCommentTest, EveryWeekStoppedAtAnyWeekLeavesEveryWeekAsItWas) {
+    pool.db().Execute("UPDATE tblSchedule SET vwGames='Old'", dao::dbFailOnError);
+    mwtest::RawSql(pool.path(),
+                   "CREATE TRIGGER tkFail BEFORE UPDATE OF vwGames ON tblSchedule WHEN EXISTS (SELECT 1 FROM "
+                   "tblSchedule WHERE vwGames='New') BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    std::string text = "unchanged";
+    EXPECT_FALSE(Run(
+        "vwGames", 1,
+        [](frmComment& d) {
+            d.txtComment.Text("New");
+            d.cmdSave_Click();
+        },
+        text));
+    EXPECT_EQ(text, "unchanged");
+    ASSERT_EQ(log.messages.size(), 1U);
+    EXPECT_EQ(log.messages[0].rfind("Error #", 0), 0U) << log.messages[0];
+    EXPECT_EQ(Stored("vwGames", 1), "Old");
+    EXPECT_EQ(Stored("vwGames", 9), "Old");
 }
 
 }  // namespace

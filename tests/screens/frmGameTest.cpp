@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QWidget>
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -386,59 +388,129 @@ void RawSql(const std::string& path, const std::string& sql) {
     sqlite3_close(db);
 }
 
-TEST_F(frmGameTest, ASaveAfterAFailedFollowUpUpdatesTheStoredGame) {
-    Open(Season::Played);
-    const int32_t week = Week(5);
-    const int32_t before = Column("tblSchedule", "NumGamesInWeek", "WeekID=" + Id(week));
-    RawSql(PoolPath(), "CREATE TRIGGER tkFail BEFORE UPDATE ON tblSchedule BEGIN SELECT RAISE(ABORT, 'refused'); END;");
-    log.messages.clear();
-    const Added a = Add(week, [&](frmGame& d) {
-        Teams(d, "SEA", "LAC");
-        Details(d);
-        Scores(d, "14", "10");
-        d.cmdSave_Click();
-        EXPECT_TRUE(d.Visible()) << "the error keeps the dialog";
-        ASSERT_EQ(log.messages.size(), 1U);
-        EXPECT_EQ(log.messages[0].rfind("Error #", 0), 0U) << log.messages[0];
-        EXPECT_NE(d.GameID(), 0) << "the game is stored";
-        RawSql(PoolPath(), "DROP TRIGGER tkFail;");
-        Scores(d, "17", "10");
-        d.cmdSave_Click();
-    });
-    ASSERT_TRUE(a.saved);
-    EXPECT_EQ(log.messages.size(), 1U) << "the message once";
-    EXPECT_EQ(Number("SELECT COUNT(*) FROM tblGames WHERE WeekID=" + Id(week) + " AND AwayID=" + Id(Team("SEA"))), 1)
-        << "no duplicate";
-    const Stored s = Read(a.game);
-    EXPECT_EQ(s.awayScore, 17);
-    EXPECT_EQ(s.inWeek, before + 1) << "the counters count the game once";
-    EXPECT_EQ(s.inList, before + 1);
-    EXPECT_EQ(s.awayResult, (TeamResult{1, 0, 0, 17, 10}));
+// Every row a Save may touch, each as text, sorted: the pool "as it was" to compare with.
+std::vector<std::string> SavedRows(dao::Database& db) {
+    std::vector<std::string> rows;
+    for (const char* table :
+         {"tblSchedule", "tblGames", "tblResults", "tblPicks", "tblSeason", "tblWeek", "tblRunAway", "tblRunHome"}) {
+        auto rs = db.OpenRecordset(std::string("SELECT * FROM ") + table, dao::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            std::string row = table;
+            for (int32_t i = 0; i < rs->Fields.Count(); ++i) row += "|" + rs->Fields(i).Value().Text();
+            rows.push_back(row);
+        }
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
-TEST_F(frmGameTest, AFailedGameWriteKeepsTheNewWeekForTheNextSave) {
-    Open(Season::Played);
-    SetWeekOpen(Week(18), false);
-    log.messages.clear();
-    // The game's row cannot be written, after the new week was made.
-    RawSql(PoolPath(), "CREATE TRIGGER tkFail BEFORE INSERT ON tblGames BEGIN SELECT RAISE(ABORT, 'refused'); END;");
-    const Added a = Add(Week(18), [&](frmGame& d) {
-        Teams(d, "DET", "KC");
-        Details(d);
-        Scores(d, "30", "7");
-        d.cmdSave_Click();
-        EXPECT_TRUE(d.Visible());
-        EXPECT_EQ(Weeks(), 19);
-        RawSql(PoolPath(), "DROP TRIGGER tkFail;");
-        d.cmdSave_Click();
-    });
-    ASSERT_TRUE(a.saved);
-    ASSERT_EQ(log.messages.size(), 1U);
-    EXPECT_EQ(log.messages[0].rfind("Error #", 0), 0U) << log.messages[0];
-    EXPECT_EQ(Weeks(), 19) << "one new week, not one per Save";
-    EXPECT_EQ(a.week, Week(19));
-    EXPECT_EQ(GamesIn(a.week), 1);
-    EXPECT_EQ(Read(a.game).inWeek, 1);
+// The rows of `a` that `b` lacks.
+std::vector<std::string> Missing(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    std::vector<std::string> out;
+    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
+    return out;
+}
+
+// A Save that stops anywhere after it began writing (the game's row, the
+// week's counts, the teams' results: the last of them) leaves the pool as
+// it was, new week and counters included, and keeps the dialog with what was
+// typed; the next Save stores the game once, with its week and counts once.
+TEST_F(frmGameTest, ASaveThatStopsPartWayLeavesThePoolAsItWasAndCanBeSavedAgain) {
+    enum class Kind { Edit, AddToOpenWeek, AddToNewWeek };
+    struct Fault {
+        const char* name;
+        const char* trigger;  // SQLite's own trigger body: when it raises, the Save stops there
+    };
+    const Fault faults[] = {
+        {"the game's row",
+         "BEFORE INSERT ON tblGames BEGIN SELECT RAISE(ABORT, 'refused'); END; "
+         "CREATE TRIGGER tkFail2 BEFORE UPDATE OF AwayScore ON tblGames BEGIN SELECT "
+         "RAISE(ABORT, 'refused'); END;"},
+        {"the week's counts, after the row", "BEFORE UPDATE ON tblSchedule BEGIN SELECT RAISE(ABORT, 'refused'); END;"},
+        {"the home team's result, after all else",
+         "BEFORE UPDATE ON tblResults WHEN NEW.Scored=17 AND NEW.Allowed=31 BEGIN SELECT RAISE(ABORT, 'refused'); "
+         "END;"},
+    };
+    for (const Kind kind : {Kind::Edit, Kind::AddToOpenWeek, Kind::AddToNewWeek}) {
+        for (const Fault& fault : faults) {
+            SCOPED_TRACE(std::string(kind == Kind::Edit            ? "edit"
+                                     : kind == Kind::AddToOpenWeek ? "add"
+                                                                   : "new week") +
+                         ", stopped at " + fault.name);
+            Open(Season::Played);
+            if (kind == Kind::AddToNewWeek) SetWeekOpen(Week(18), false);
+            const int32_t shown = kind == Kind::AddToNewWeek ? Week(18) : Week(5);
+            const int32_t edited = Game("DET", "KC");
+            const int32_t tieGame = Game("BUF", "NYJ");
+            const std::vector<std::string> before = SavedRows(Db());
+            const int32_t weeks = Weeks();
+            RawSql(PoolPath(), std::string("CREATE TRIGGER tkFail ") + fault.trigger);
+            log.messages.clear();
+
+            // 31-17, the tie-breaker moved here: every follow-up has something to write.
+            const auto enter = [&](frmGame& d) {
+                if (kind != Kind::Edit) {
+                    Teams(d, "SEA", "LAC");
+                    Details(d);
+                }
+                Scores(d, "31", "17");
+                Tie(d, true);
+            };
+            const auto stopsThenSaves = [&](frmGame& d) {
+                const int32_t weekShown = d.WeekID();
+                enter(d);
+                d.cmdSave_Click();
+                EXPECT_TRUE(d.Visible()) << "the error keeps the dialog";
+                ASSERT_EQ(log.messages.size(), 1U);
+                EXPECT_EQ(log.messages[0].rfind("Error #", 0), 0U) << log.messages[0];
+                EXPECT_EQ(d.txtAway.Text(), "31") << "the typed values stay";
+                EXPECT_EQ(d.GameID(), kind == Kind::Edit ? edited : 0) << "no game the pool does not hold";
+                EXPECT_EQ(d.WeekID(), weekShown) << "no week the pool does not hold";
+                const std::vector<std::string> after = SavedRows(Db());
+                EXPECT_EQ(Missing(before, after), std::vector<std::string>{}) << "rows changed or gone";
+                EXPECT_EQ(Missing(after, before), std::vector<std::string>{}) << "rows changed or added";
+                EXPECT_EQ(Weeks(), weeks);
+                RawSql(PoolPath(), "DROP TRIGGER tkFail; DROP TRIGGER IF EXISTS tkFail2;");
+                d.cmdSave_Click();
+            };
+
+            int32_t game = edited;
+            int32_t week = Week(1);
+            int32_t countedBefore = Column("tblSchedule", "NumGamesInWeek", "WeekID=" + Id(week));
+            if (kind == Kind::Edit) {
+                EXPECT_TRUE(Edit(edited, stopsThenSaves));
+            } else {
+                week = kind == Kind::AddToNewWeek ? 0 : shown;
+                countedBefore =
+                    kind == Kind::AddToNewWeek ? 0 : Column("tblSchedule", "NumGamesInWeek", "WeekID=" + Id(week));
+                const Added a = Add(shown, stopsThenSaves);
+                ASSERT_TRUE(a.saved);
+                game = a.game;
+                if (kind == Kind::AddToNewWeek) {
+                    EXPECT_EQ(Weeks(), weeks + 1) << "one new week for the two Saves";
+                    week = a.week;
+                    EXPECT_EQ(Number("SELECT COUNT(*) FROM tblRunHome WHERE WeekID=" + Id(week)),
+                              Number("SELECT COUNT(*) FROM tblMembers"));
+                }
+                EXPECT_EQ(a.week, week);
+                EXPECT_EQ(Number("SELECT COUNT(*) FROM tblGames WHERE AwayID=" + Id(Team("SEA")) +
+                                 " AND HomeID=" + Id(Team("LAC")) + " AND WeekID=" + Id(week)),
+                          1)
+                    << "one game for the two Saves";
+            }
+            EXPECT_EQ(log.messages.size(), 1U) << "the message once";
+            const Stored s = Read(game);
+            EXPECT_EQ(s.week, week);
+            EXPECT_EQ(s.awayScore, 31);
+            EXPECT_EQ(s.inWeek, countedBefore + (kind == Kind::Edit ? 0 : 1)) << "the game counted once";
+            EXPECT_EQ(s.awayResult, (TeamResult{1, 0, 0, 31, 17}));
+            EXPECT_EQ(s.homeResult, (TeamResult{0, 1, 0, 17, 31}));
+            EXPECT_EQ(s.tieGame, game);
+            if (kind == Kind::Edit) {
+                EXPECT_FALSE(Flag("tblGames", "TieGame", "GameID=" + Id(tieGame))) << "the week's one tie-breaker";
+            }
+        }
+    }
 }
 
 // ---- new weeks ------------------------------------------------------------------------
