@@ -417,9 +417,12 @@ void frmMain::picHeader_Resize() {
 void frmMain::ShowMenuScreen(const std::string& Key) {
     const MenuScreen* entry = FindMenuScreen(Key);
     ScreenControl* shown = entry ? Screen(entry->ScreenName) : nullptr;
+    // Placed before it loads: a screen whose content follows the page's
+    // width (Possible Winners' columns) fills it once, at the size it is
+    // shown at, and not again when the screen first takes its place.
     if (shown) {
-        LoadScreenOf(*entry);
         PlaceScreen(*shown);
+        LoadScreenOf(*entry);
     }
     // Only now the others go, so the window never shows an empty area: they
     // go before the screen shows, so that the area they leave is painted

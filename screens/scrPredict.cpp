@@ -308,6 +308,7 @@ void scrPredict::RankStandings() {
     } repaint{lstStandings};
     ranked_.reset();
     shownColumns_ = StandingsColumns();
+    ++fills_;
     standingstables::StartRankedTable(lstStandings, shownColumns_);
     ranked_ = clsRankings().RankMembers(WeekID(), &weekGames_);
     standingstables::AddRankedRows(lstStandings, *ranked_, shownColumns_, tieGamePlayed_);
@@ -324,6 +325,7 @@ void scrPredict::FillStandings() {
     if (!ranked_ || SameColumns(cols, shownColumns_)) return;
     const std::string chosen = lstStandings.CurrentKey();
     shownColumns_ = cols;
+    ++fills_;
     standingstables::StartRankedTable(lstStandings, shownColumns_);
     standingstables::AddRankedRows(lstStandings, *ranked_, shownColumns_, tieGamePlayed_);
     if (!chosen.empty()) lstStandings.SelectRow(vb::Variant(chosen));

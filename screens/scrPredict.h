@@ -38,6 +38,10 @@ public:
     bool TieGamePlayed() const { return tieGamePlayed_; }
     // How many times the members were ranked since the screen was made.
     int32_t Rankings() const { return rankings_; }
+    // How many times the standings table was cleared and filled since the
+    // screen was made: once per ranking, and again when a new page width
+    // changes its columns.
+    int32_t Fills() const { return fills_; }
     // Whether the page is too narrow for the grids and the whole table side
     // by side: the grids then narrow their columns and the table shows each
     // member's points and games straight after the name.
@@ -86,6 +90,7 @@ private:
     bool tieGamePlayed_ = false;
     GameCollection weekGames_;
     int32_t rankings_ = 0;
+    int32_t fills_ = 0;
     Rect area_{};  // the page as last placed
     bool narrow_ = false;
     int32_t standingsRoom_ = 0;  // the table's inner width, in pixels

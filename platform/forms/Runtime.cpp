@@ -115,7 +115,14 @@ bool KeyStop::eventFilter(QObject* obj, QEvent* event) {
     return focus && focus != watched_ && watched_->isAncestorOf(focus);
 }
 
-BorderFrame::BorderFrame(QWidget* parent) : QFrame(parent) { SetBorder(0); }
+// Its border is drawn whole and its window widget, which paints every pixel
+// it covers, fills the rest: the frame covers what lies beneath it. Said so,
+// a repaint of something on it (a caret's blink in a text box on a page)
+// stops at the frame, instead of repainting every control beneath the page.
+BorderFrame::BorderFrame(QWidget* parent) : QFrame(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    SetBorder(0);
+}
 
 void BorderFrame::SetInner(QWidget* inner) {
     inner_ = inner;

@@ -32,7 +32,9 @@
 #include "screens/frmMember.h"
 #include "screens/frmSelect.h"
 #include "screens/frmTeam.h"
+#include "screens/StandingsTables.h"
 #include "screens/scrPicks.h"
+#include "screens/scrPredict.h"
 #include "screens/scrMembers.h"
 #include "screens/scrTeams.h"
 #include "tests/mainwindow/MainWindowHost.h"
@@ -279,6 +281,28 @@ TEST_F(ScreensInMainWindow, AMenuClickPaintsTheScreenItShowsOnce) {
         }
     }
     win::ReleaseWindowProc(counter);
+    EXPECT_TRUE(messages.empty());
+}
+
+// At the default 800 pixels the Possible Winners page is too narrow for the
+// grids and the whole table: a click, the first one too, ranks the members
+// once and fills the table once, in the narrow columns the page is shown in.
+TEST_F(ScreensInMainWindow, APossibleWinnersClickFillsTheTableOnce) {
+    ASSERT_EQ(main->Width(), 800 * forms::kTwipsPerPixel) << "the default width";
+    for (int click = 1; click <= 2; ++click) {
+        SCOPED_TRACE(click == 1 ? "first click" : "again");
+        main->RefreshScreen("keyPool");
+        mwtest::Settle();
+        main->RefreshScreen("keyPredict");
+        mwtest::Settle();
+        auto* screen = dynamic_cast<scrPredict*>(main->ShownScreen());
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(screen->Narrow());
+        EXPECT_EQ(screen->Rankings(), click);
+        EXPECT_EQ(screen->Fills(), click);
+        const vb::Variant header(standingstables::kHeaderKey);
+        EXPECT_EQ(screen->lstStandings.CellText(header, 3), "Games") << "the figures follow the name";
+    }
     EXPECT_TRUE(messages.empty());
 }
 

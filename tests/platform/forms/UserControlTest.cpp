@@ -272,6 +272,42 @@ TEST(UserControls, PaintsThroughItsDcInPixels) {
     EXPECT_FLOAT_EQ(sw.Width(), 40);
 }
 
+// A text box's caret blinks by repainting the box. On a page (a picture box)
+// laid over a user control, as a dialog's pages lie over its tab strip, that
+// repaints the box and the page behind it, never the control beneath the
+// page, and what shows stays as it was.
+TEST(UserControls, ARepaintOnAPageLeavesTheControlBeneathAlone) {
+    frmHost f;
+    f.Move(0, 0, 220 * kTwipsPerPixel, 140 * kTwipsPerPixel);
+    usrSwatch under(f, "under");
+    under.Move(10, 10, 180, 100);
+    PictureBox page(f, "page");
+    page.Move(20, 30, 160, 70);
+    TextBox box(page, "box");
+    box.Move(10 * kTwipsPerPixel, 10 * kTwipsPerPixel, 100 * kTwipsPerPixel, 21 * kTwipsPerPixel);
+    box.Text("Pool");
+    f.Show();
+    QApplication::processEvents();
+    QWidget* window = WidgetOf(f);
+    const QImage before = window->grab().toImage();
+
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } boxPaints;
+    WidgetOf(box)->installEventFilter(&boxPaints);
+    under.paints = 0;
+    WidgetOf(box)->update();
+    QApplication::processEvents();
+    WidgetOf(box)->removeEventFilter(&boxPaints);
+    EXPECT_GT(boxPaints.paints, 0) << "the box was not repainted";
+    EXPECT_EQ(under.paints, 0) << "the control beneath the page was repainted";
+    EXPECT_EQ(window->grab().toImage(), before);
+}
+
 TEST(UserControls, MouseEventsClicksAndDoubleClicks) {
     frmHost f;
     usrSwatch sw(f, "sw");
