@@ -573,8 +573,7 @@ void wdList::PaintItem(_clsDC& dc, int32_t position) {
                   ToVB(item.strike));
     dc.TextColor(RowTextColor(item));
     dc.DrawText(textLeft, kTextTop, ListWidth() - textLeft, kRowHeight, item.text);
-    const int32_t focusRow = current_ > 0 ? current_ : 1;
-    if (Enabled() && hasFocus_ && position == focusRow) dc.DrawFocus(0, 0, ListWidth(), kRowHeight);
+    if (Enabled() && hasFocus_ && position == FocusRow()) dc.DrawFocus(0, 0, ListWidth(), kRowHeight);
 }
 
 void wdList::PaintRows() {
@@ -606,9 +605,13 @@ void wdList::ToggleCurrentValue() {
     ItemValueChanged(item.key);
 }
 
+// The row the focus rectangle is on: the current one or, with none, the
+// first row in view, which is where an arrow key or Space starts.
+int32_t wdList::FocusRow() const { return current_ > 0 ? current_ : std::max(FirstVisibleRow(), 1); }
+
 void wdList::MoveCurrent(int32_t step, int16_t Shift) {
     if (items_.empty()) return;
-    if (current_ == 0) current_ = std::max(FirstVisibleRow(), 1);
+    if (current_ == 0) current_ = FocusRow();
     const int32_t old = current_;
     if (step < 0) current_ = std::max(old + step, 1);
     if (step > 0) current_ = std::min(old + step, ItemCount());
@@ -623,8 +626,12 @@ void wdList::MoveCurrent(int32_t step, int16_t Shift) {
 
 void wdList::List_KeyDown(int16_t& KeyCode, int16_t Shift) {
     const int32_t page = ListHeight() / kRowHeight;
-    const bool hasCurrent = current_ > 0;
     const int16_t code = KeyCode;
+    // Space and Enter act on the row the focus rectangle marks: with no
+    // current row they first take it, as a click on it would.
+    const bool acts = code == forms::vbKeySpace || code == forms::vbKeyReturn;
+    if (acts && current_ == 0 && !items_.empty() && Enabled()) ClickRow(FocusRow(), 0);
+    const bool hasCurrent = current_ > 0;
     if (code == forms::vbKeySpace && hasCurrent && Enabled() && (style_ == StyleCheck || style_ == StyleOption))
         ToggleCurrentValue();
     switch (code) {

@@ -11,7 +11,9 @@
 //
 // The current item (the one with the focus rectangle, from which the keys
 // move) and the selection are separate: one current item or none, any
-// number of selected items.
+// number of selected items. With no current item the first row in view
+// shows the focus; Space and Enter make it current as a click does before
+// acting, and an arrow key starts from it.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -198,6 +200,7 @@ private:
     void List_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
     void List_DblClick();
     void ToggleCurrentValue();
+    int32_t FocusRow() const;
     void MoveCurrent(int32_t step, int16_t Shift);
     void TypeAhead(int16_t KeyAscii);
     void ClickRow(int32_t position, int16_t Shift);

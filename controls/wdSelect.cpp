@@ -503,10 +503,16 @@ void wdSelect::MoveBy(int32_t rows) {
     RowSelected.Raise(target);
 }
 
+int32_t wdSelect::FocusRow() const { return current_ > 0 ? current_ : std::max(FirstRowInView(), 1); }
+
 void wdSelect::Grid_KeyDown(int16_t& KeyCode, int16_t Shift) {
     if (!enabled_) return;
     HideTextBox();
     const int32_t page = GridHeight() / kRowHeight;
+    // Space and Enter act on the row the focus rectangle marks: with no
+    // current row they first make it current, as a click on it would.
+    const bool acts = KeyCode == win::VK_SPACE || KeyCode == win::VK_RETURN;
+    if (acts && current_ == 0 && !rows_.empty()) SelectRow(FocusRow());
     switch (KeyCode) {
         case win::VK_PRIOR: MoveBy(-page); break;
         case win::VK_NEXT: MoveBy(page); break;

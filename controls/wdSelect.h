@@ -181,6 +181,9 @@ private:
     int32_t VerticalPosition() const;
     void BringRowIntoView(int32_t row);
     int32_t FirstRowInView() const;
+    // The row the focus rectangle marks: the current one or, with none, the
+    // first in view, which Space and Enter make current before acting.
+    int32_t FocusRow() const;
     int32_t RowAt(float y, float x) const;
     int32_t ColumnAt(float x) const;
     void MoveBy(int32_t rows);

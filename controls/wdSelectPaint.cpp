@@ -113,9 +113,9 @@ void wdSelect::PaintRow(_clsDC& dc, int32_t row, int32_t firstColumn, int32_t la
         if (static_cast<size_t>(j) > cells.size()) break;
         PaintCell(dc, cells[static_cast<size_t>(j - 1)], columns_[static_cast<size_t>(j - 1)], ColumnLeft(j), current);
     }
-    // With no current row the first one shows where the focus is; a grid
-    // turned off marks it too, or Tab would stop on it showing nothing.
-    const bool focusRow = row == current_ || (current_ == 0 && row == 1);
+    // With no current row the first one in view shows where the focus is; a
+    // grid turned off marks it too, or Tab would stop on it showing nothing.
+    const bool focusRow = row == FocusRow();
     if (focusRow && hasFocus_) {
         dc.TextColor(forms::vbButtonText);
         dc.DrawFocus(ColumnLeft(1), 0, totalWidth_, kRowHeight);

@@ -812,8 +812,32 @@ void wdTable::ScrollSideways(int32_t direction) {
     if (direction > 0 && v < ScrollBars->Max(sbHorz)) ScrollBars->Value(sbHorz, v + step);
 }
 
+// Space and Enter act on what the focus rectangle marks: with nothing
+// current, the marked row (in cell mode the marked first cell) is taken
+// first, raising what a click on it raises.
+void wdTable::TakeFocusMark() {
+    if (currentRow_ != 0 || rows_.empty()) return;
+    if (cellsSelectable_) {
+        if (!RowSelectable(1) || !CellSelectable(1, 1)) return;
+        currentRow_ = 1;
+        currentCell_ = 1;
+        EnsureVisible(1, 1);
+        PaintRows();
+        CellSelected(CurrentKey(), 1);
+        RowSelected(CurrentKey());
+        return;
+    }
+    const int32_t row = FocusMarkRow();
+    if (row > RowCount() || !RowSelectable(row)) return;
+    currentRow_ = row;
+    EnsureVisible(row, 0);
+    PaintRows();
+    RowSelected(CurrentKey());
+}
+
 void wdTable::UserControl_KeyDown(int16_t& KeyCode, int16_t Shift) {
     const int32_t page = ClientHeight() / rowHeight_;
+    if (KeyCode == forms::vbKeySpace || KeyCode == forms::vbKeyReturn) TakeFocusMark();
     switch (KeyCode) {
         case forms::vbKeyPageUp: MoveRow(-page); break;
         case forms::vbKeyPageDown: MoveRow(page); break;

@@ -8,6 +8,8 @@
 // It selects whole rows (row mode, the default) or single cells (cell mode,
 // CellsSelectable), scrolls both ways with its window's standard scroll
 // bars in whole pixels, and paints through one drawing surface a row high.
+// With nothing current the focus rectangle marks the first row (cell) that
+// can be taken, and Space or Enter takes it, as a click would, before acting.
 //
 // Addressing: an IndexKey (and SelectRow's KeyIndex) that reads as a number
 // is a row number, anything else a row key; keys compare trimmed and without
@@ -265,6 +267,7 @@ private:
     }
 
     // Keys.
+    void TakeFocusMark();
     void MoveRow(int32_t delta);
     void MoveCell(int32_t direction);
     void ScrollSideways(int32_t direction);

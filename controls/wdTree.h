@@ -198,6 +198,9 @@ private:
     void HitTest(int16_t Button, float X, float Y, bool DoubleClick);
     void ToggleExpansion(const std::string& key);
     void ToggleValue(int32_t index);
+    // The row (1-based among the shown rows) keys act on: the selected one
+    // or, with none, the first on screen; 0 without rows.
+    int32_t FocusRowNumber() const;
     void MoveBy(int32_t rows);
     void DrawDesignView();
 

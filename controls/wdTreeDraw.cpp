@@ -236,8 +236,8 @@ void wdTree::DrawRow(_clsDC& dc, const Node& row, int32_t rowNumber, int32_t h) 
         dc.TextColor(row.ForeColor);
     }
     dc.DrawText(textX + kTextInset, kTextTop, w, kRowHeight, row.Text, 0, kTrue);
-    // With no row selected the first one shows where the focus is.
-    if ((selected || (selectedIndex_ == 0 && rowNumber == 1)) && hasFocus_) {
+    // With no row selected the one keys start from shows where the focus is.
+    if ((selected || (selectedIndex_ == 0 && rowNumber == FocusRowNumber())) && hasFocus_) {
         dc.TextColor(forms::vbButtonText);
         dc.DrawFocus(textX, 0, w, kHighlightHeight);
     }
@@ -325,13 +325,20 @@ void wdTree::HitTest(int16_t Button, float X, float Y, bool DoubleClick) {
 
 // ---- the keyboard --------------------------------------------------------------------------------------
 
+int32_t wdTree::FocusRowNumber() const {
+    if (rows_.empty()) return 0;
+    if (selectedRow_ > 0) return selectedRow_;
+    const auto count = static_cast<int32_t>(rows_.size());
+    const int32_t first = FirstRowOnScreen();
+    // No row starts inside the window (it is lower than a row, or scrolled
+    // into the middle of the last one): the row at the top.
+    return first > 0 ? first : std::clamp(VerticalPosition() / kRowHeight + 1, 1, count);
+}
+
 void wdTree::MoveBy(int32_t rows) {
     if (rows_.empty()) return;
     const auto count = static_cast<int32_t>(rows_.size());
-    int32_t start = selectedRow_ > 0 ? selectedRow_ : FirstRowOnScreen();
-    // No row starts inside the window (it is lower than a row, or scrolled
-    // into the middle of the last one): start from the row at the top.
-    if (start == 0) start = std::clamp(VerticalPosition() / kRowHeight + 1, 1, count);
+    const int32_t start = FocusRowNumber();
     int32_t target = start + rows;
     if (rows < 0) target = std::max(target, 1);
     if (rows > 0) target = std::min(target, count);
@@ -346,16 +353,21 @@ void wdTree::MoveBy(int32_t rows) {
 }
 
 void wdTree::UserControl_KeyDown(int16_t& KeyCode, int16_t Shift) {
-    const bool selected = selectedIndex_ > 0 && selectedIndex_ <= NodeCount();
+    const bool wasSelected = selectedIndex_ > 0 && selectedIndex_ <= NodeCount();
     const int32_t page = InnerHeight() / kRowHeight;
+    // Space and Enter act on the row the focus rectangle marks: with none
+    // selected they first select it, as an arrow key would.
+    const bool acts = KeyCode == win::VK_SPACE || KeyCode == win::VK_RETURN;
+    if (acts && !wasSelected) MoveBy(0);
+    const bool selected = selectedIndex_ > 0 && selectedIndex_ <= NodeCount();
     switch (KeyCode) {
         case win::VK_SPACE:
             if (selected && At(selectedIndex_).Enabled) ToggleValue(selectedIndex_);
             break;
         case win::VK_PRIOR: MoveBy(-page); break;
         case win::VK_NEXT: MoveBy(page); break;
-        case win::VK_UP: MoveBy(selected ? -1 : 0); break;
-        case win::VK_DOWN: MoveBy(selected ? 1 : 0); break;
+        case win::VK_UP: MoveBy(wasSelected ? -1 : 0); break;
+        case win::VK_DOWN: MoveBy(wasSelected ? 1 : 0); break;
         case win::VK_LEFT:
         case win::VK_RIGHT: {
             if (!selected) break;

@@ -12,6 +12,7 @@
 #include "platform/forms/Constants.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
+#include "platform/win/Window.h"
 #include "screens/FinancesMoney.h"
 
 using financemoney::kLossText;
@@ -41,9 +42,17 @@ constexpr const char* kFeeTotal = "SELECT SUM(Amount) AS Total FROM tblFees;";
 constexpr const char* kWeekPrefix = "dbW";
 constexpr const char* kHeaderRow = "keyHeader";
 
+// The ledger's columns: the week label and four money columns; the Final
+// Balance spans the money columns. On a page too narrow for the wide columns
+// (the screen in a main window 800 pixels wide) the narrow ones keep each
+// week's label, its balance and the Final Balance in view together.
 constexpr int32_t kLabelWidth = 240;
 constexpr int32_t kMoneyWidth = 96;
-constexpr int32_t kFinalWidth = 4 * kMoneyWidth;
+constexpr int32_t kNarrowLabelWidth = 156;
+constexpr int32_t kNarrowMoneyWidth = 72;
+constexpr int32_t kMoneyColumns = 4;
+// The table's border, left and right.
+constexpr int32_t kTableEdges = 4;
 enum Cell : int32_t { kLabel = 1, kUnpaid = 2, kCollected = 3, kPayouts = 4, kBalance = 5 };
 
 scrAccounting::DialogFactory& dialogFactory() {
@@ -124,6 +133,29 @@ void scrAccounting::OnMenuClicked(const std::string& Key) {
 
 // ---- the ledger --------------------------------------------------------------------------------
 
+int32_t scrAccounting::LabelWidth() const { return narrow_ ? kNarrowLabelWidth : kLabelWidth; }
+int32_t scrAccounting::MoneyWidth() const { return narrow_ ? kNarrowMoneyWidth : kMoneyWidth; }
+
+// The wide columns where they fit beside the vertical bar, whether that
+// shows now or not; a change of width class lays the ledger out again from
+// the pool, the highlighted row kept.
+void scrAccounting::PlaceContent(const Rect& Area) {
+    ScreenFrame::PlaceContent(Area);
+    const int32_t bar = win::GetSystemMetrics(win::SM_CXVSCROLL);
+    const bool narrow = Area.Width < static_cast<float>(kLabelWidth + kMoneyColumns * kMoneyWidth + kTableEdges + bar);
+    if (narrow == narrow_) return;
+    narrow_ = narrow;
+    if (lstPayouts.RowCount() == 0 || !modBase::PoolDatabase) return;
+    const std::string current = lstPayouts.CurrentKey();
+    try {
+        BuildLedger();
+    } catch (const std::exception& e) {
+        ReportError(vb::FromException(e));
+        return;
+    }
+    if (!current.empty()) lstPayouts.SelectRow(vb::Variant(current));
+}
+
 void scrAccounting::LoadAccountingTable() {
     try {
         BuildLedger();
@@ -138,10 +170,10 @@ void scrAccounting::BuildLedger() {
     lstPayouts.AutoRefresh(false);
     lstPayouts.Clear();
     lstPayouts.AddRow(kHeaderRow);
-    lstPayouts.AddCell(vb::Variant(kHeaderRow), kLabelWidth, financemoney::kHeaderBack, financemoney::kHeaderText);
+    lstPayouts.AddCell(vb::Variant(kHeaderRow), LabelWidth(), financemoney::kHeaderBack, financemoney::kHeaderText);
     const char* headers[] = {"Entry Fees", "Collected", "Payouts", "Balance"};
     for (int32_t cell = kUnpaid; cell <= kBalance; ++cell) {
-        lstPayouts.AddCell(vb::Variant(kHeaderRow), kMoneyWidth, financemoney::kHeaderBack, financemoney::kHeaderText);
+        lstPayouts.AddCell(vb::Variant(kHeaderRow), MoneyWidth(), financemoney::kHeaderBack, financemoney::kHeaderText);
         lstPayouts.FormatCell(vb::Variant(kHeaderRow), cell, kCentre, {}, headers[cell - kUnpaid], {}, true);
     }
 
@@ -152,15 +184,15 @@ void scrAccounting::BuildLedger() {
             const std::string key = kWeekPrefix + rs->Fields("WeekID").Value().ToString();
             const vb::Variant k(key);
             lstPayouts.AddRow(key, true);
-            lstPayouts.AddCell(k, kLabelWidth);
+            lstPayouts.AddCell(k, LabelWidth());
             lstPayouts.FormatCell(
                 k, kLabel, {}, "sysDate",
                 financemoney::WeekLabel(position, rs->Fields("StartDate").Value(), rs->Fields("EndDate").Value()));
-            lstPayouts.AddCell(k, kMoneyWidth);
+            lstPayouts.AddCell(k, MoneyWidth());
             const vb::Variant unpaid = rs->Fields("Unpaid").Value();
             if (weekMoney_ > 0 && present(unpaid) && unpaid.ToLong() > 0)
                 lstPayouts.FormatCell(k, kUnpaid, kCentre, {}, unpaid.ToString() + " Unpaid");
-            lstPayouts.AddCell(k, kMoneyWidth);
+            lstPayouts.AddCell(k, MoneyWidth());
             const vb::Variant payments = rs->Fields("Payments").Value();
             if (present(payments)) {
                 lstPayouts.CellTag(k, kCollected, NumberText(payments.ToDouble()));
@@ -179,15 +211,15 @@ void scrAccounting::BuildLedger() {
         lstPayouts.AddRow("gap1");
         const vb::Variant k(kSeasonRow);
         lstPayouts.AddRow(kSeasonRow, true);
-        lstPayouts.AddCell(k, kLabelWidth);
+        lstPayouts.AddCell(k, LabelWidth());
         lstPayouts.FormatCell(k, kLabel, {}, "sysMoney", "Season");
         const double seasonUnpaid = number(rs->Fields("SeasonUnpaid").Value());
         const double seasonPaid = number(rs->Fields("SeasonPaid").Value());
         const double winnings = number(rs->Fields("SeasonWinnings").Value());
-        lstPayouts.AddCell(k, kMoneyWidth);
+        lstPayouts.AddCell(k, MoneyWidth());
         if (seasonUnpaid > 0 && seasonMoney_ > 0)
             lstPayouts.FormatCell(k, kUnpaid, kCentre, {}, NumberText(seasonUnpaid) + " Unpaid");
-        lstPayouts.AddCell(k, kMoneyWidth);
+        lstPayouts.AddCell(k, MoneyWidth());
         lstPayouts.CellTag(k, kCollected, NumberText(seasonPaid));
         if (seasonPaid * seasonMoney_ > 0)
             lstPayouts.FormatCell(k, kCollected, kRight, {}, MoneyText(seasonPaid * seasonMoney_));
@@ -201,10 +233,10 @@ void scrAccounting::BuildLedger() {
     lstPayouts.AddRow("gap2");
     const vb::Variant f(kFeeRow);
     lstPayouts.AddRow(kFeeRow, true);
-    lstPayouts.AddCell(f, kLabelWidth);
+    lstPayouts.AddCell(f, LabelWidth());
     lstPayouts.FormatCell(f, kLabel, {}, "sysMoney", "Miscellaneous Fees:");
-    lstPayouts.AddCell(f, kMoneyWidth);
-    lstPayouts.AddCell(f, kMoneyWidth);
+    lstPayouts.AddCell(f, MoneyWidth());
+    lstPayouts.AddCell(f, MoneyWidth());
     AddMoneyCell(kFeeRow, kPayouts, fees);
     balance += fees;
     AddBalanceCell(kFeeRow, balance);
@@ -212,9 +244,9 @@ void scrAccounting::BuildLedger() {
     lstPayouts.AddRow("gap3");
     const vb::Variant t(kTotalRow);
     lstPayouts.AddRow(kTotalRow);
-    lstPayouts.AddCell(t, kLabelWidth);
+    lstPayouts.AddCell(t, LabelWidth());
     lstPayouts.FormatCell(t, kLabel, kRight, {}, "Final Balance:", {}, true);
-    lstPayouts.AddCell(t, kFinalWidth);
+    lstPayouts.AddCell(t, kMoneyColumns * MoneyWidth());
     WriteBalance(kTotalRow, 2, balance);
     lstPayouts.AutoRefresh(true);
 }
@@ -223,13 +255,13 @@ void scrAccounting::BuildLedger() {
 // and a text only for an amount below zero.
 void scrAccounting::AddMoneyCell(const std::string& Row, int32_t Cell, double Amount) {
     const vb::Variant k(Row);
-    lstPayouts.AddCell(k, kMoneyWidth, forms::vbWindowBackground, kLossText);
+    lstPayouts.AddCell(k, MoneyWidth(), forms::vbWindowBackground, kLossText);
     lstPayouts.CellTag(k, Cell, NumberText(Amount));
     if (Amount < 0) lstPayouts.FormatCell(k, Cell, kRight, {}, MoneyText(Amount));
 }
 
 void scrAccounting::AddBalanceCell(const std::string& Row, double Balance) {
-    lstPayouts.AddCell(vb::Variant(Row), kMoneyWidth);
+    lstPayouts.AddCell(vb::Variant(Row), MoneyWidth());
     WriteBalance(Row, kBalance, Balance);
 }
 

@@ -42,6 +42,7 @@ public:
 
     double WeekMoney() const { return weekMoney_; }
     double SeasonMoney() const { return seasonMoney_; }
+    bool Narrow() const { return narrow_; }
 
     wdTable lstPayouts;
 
@@ -55,8 +56,11 @@ public:
 protected:
     void UserControl_Initialize() override;
     void OnMenuClicked(const std::string& Key) override;
+    void PlaceContent(const Rect& Area) override;
 
 private:
+    int32_t LabelWidth() const;
+    int32_t MoneyWidth() const;
     void LoadAccountingTable();
     void BuildLedger();
     void UpdateTotals();
@@ -68,4 +72,6 @@ private:
 
     double weekMoney_ = 0;
     double seasonMoney_ = 0;
+    // The ledger is laid out in its narrow columns.
+    bool narrow_ = false;
 };
