@@ -45,7 +45,9 @@
 // measured: every first click within 50 ms at 1,000 members and 100 ms at
 // 5,000, within twice its repeat, and costing at most a frame more than its
 // repeat (a slow repeat cannot hide a slow first click behind the ratio) and
-// a page fault per member; and no slice of the warm-up longer than a frame.
+// a page fault per member; and no slice of the warm-up longer than a frame;
+// and Possible Winners, too narrow at the window's default width for the
+// whole table, filling their table once a click, the first click too.
 // Beside each, its page faults priced at what a fresh page fault costs the
 // machine, measured in the same rounds (a virtual machine's faults can cost
 // ten times a bare machine's), are printed for reading, never judged.
@@ -386,18 +388,26 @@ int FirstOpen(int argc, char** argv, const std::string& path, const std::string&
         return figures;
     };
     const auto [first, firstFaults] = click("first-click");
-    std::vector<double> rest, restFaults;
+    // Possible Winners count their table's fills: the screen had none before
+    // its first load.
+    const auto* predict = dynamic_cast<const scrPredict*>(main->ShownScreen());
+    const auto fills = [&] { return predict ? predict->Fills() : 0; };
+    const int firstFills = fills();
+    std::vector<double> rest, restFaults, restFills;
     for (int i = 0; i < kRepeatClicks; ++i) {
         main->RefreshScreen("keyPool");
         QApplication::processEvents();
+        const int before = fills();
         const auto [ms, faults] = click("repeat-click");
         rest.push_back(ms);
         restFaults.push_back(faults);
+        restFills.push_back(fills() - before);
     }
     if (!main->ShownScreen() || main->actionMenu.MenuSelected() != key)
         std::fprintf(stderr, "the menu did not show %s\n", key.c_str());
     Report("first-" + making + "-" + name, first, rest);
     Report("faults-" + making + "-" + name, firstFaults, restFaults);
+    if (name == "predict") Report("fills-" + making + "-" + name, firstFills, restFills);
     std::printf("figure open-%s-%s %.3f 0\n", making.c_str(), name.c_str(), open);
     std::fflush(stdout);
     main->Unload();
@@ -660,8 +670,8 @@ void LoadRounds(const char* self, const std::vector<LoadsOf>& sizes) {
 
 bool IsFirstOpen(const std::string& name) {
     return name.rfind("first-", 0) == 0 || name.rfind("open-", 0) == 0 || name.rfind("idle-", 0) == 0 ||
-           name.rfind("faults-", 0) == 0 || name.rfind("warmup-", 0) == 0 || name.rfind("yardstick", 0) == 0 ||
-           name == "fault-us";
+           name.rfind("faults-", 0) == 0 || name.rfind("fills-", 0) == 0 || name.rfind("warmup-", 0) == 0 ||
+           name.rfind("yardstick", 0) == 0 || name == "fault-us";
 }
 
 // The budgets' scale for one pool size's run: its yardstick's median over
@@ -771,6 +781,12 @@ void FirstOpens(const std::map<std::string, Figure>& figures, int members, doubl
         tkbench::Check(what + " - repeat, page faults", faults.first - faults.median,
                        kFirstExtraFaultsPerMember * members, "faults");
     }
+    // The main window's default width leaves Possible Winners too narrow for
+    // the whole table: a click, the first one too, fills it once.
+    const Figure fills = find(std::string("fills-") + kProgramsWay + "-predict");
+    const std::string what = "predict table fills a click, " + std::to_string(members) + " members";
+    std::printf("%s: first %.0f, repeat %.0f\n", what.c_str(), fills.first, fills.median);
+    tkbench::Require(what + ": one, the first too", fills.first == 1 && fills.median == 1);
 }
 
 int main(int argc, char** argv) {
