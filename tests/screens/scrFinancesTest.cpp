@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "core/modBase.h"
 #include "screens/frmFinances.h"
 #include "screens/scrFinances.h"
 #include "tests/screens/FinanceScreenTest.h"
+#include "tests/support/FocusKeys.h"
 #include "tests/support/Screenshot.h"
 
 namespace {
@@ -276,6 +278,53 @@ TEST_F(scrFinancesTest, StripLayoutChoosesFromTheDropDown) {
     EXPECT_FALSE(screen->lstMembers.Visible());
     EXPECT_EQ(screen->SelectedMemberID(), carol);
     EXPECT_EQ(Text("total", 3), "$10.00");
+}
+
+// With no member chosen, the member list taken by the keyboard marks its
+// first member, and Space or Enter chooses that member without an arrow
+// first: in the list beside the menu, and in the strip's drop-down opened
+// from its box by Down.
+TEST_F(scrFinancesTest, SpaceOrEnterChoosesTheMemberTheFocusMarks) {
+    struct Case {
+        const char* name;
+        int layout;
+        int key;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Enter beside the menu", 0, Qt::Key_Return, "\r"},
+        {"Space beside the menu", 0, Qt::Key_Space, " "},
+        {"Enter in the strip's drop-down", 1, Qt::Key_Return, "\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetLayout(c.layout);
+        modBase::WriteIniValue(modBase::PoolIni::Settings::LastMemberSelected, "0", modBase::PoolIniPath);
+        Make();
+        screen->LoadScreen(0, "");
+        ASSERT_EQ(screen->SelectedMemberID(), 0);
+        ASSERT_GE(screen->lstMembers.ItemCount(), 2);
+        const std::string first = screen->lstMembers.ItemKey(1);
+        if (c.layout == 0) {
+            screen->lstMembers.SetFocus();
+        } else {
+            screen->selMembers.SetFocus();
+            dlgtest::Settle();
+            focuskeys::Press(Qt::Key_Down);
+            ASSERT_TRUE(screen->lstMembers.Visible());
+        }
+        dlgtest::Settle();
+        ASSERT_TRUE(focuskeys::FocusIn(screen->lstMembers));
+        focuskeys::Press(c.key, c.text);
+        EXPECT_EQ(screen->SelectedMemberID(), modBase::KeyToID(first));
+        EXPECT_EQ(screen->lstMembers.CurrentItem(), first);
+        EXPECT_GT(screen->lstPayouts.RowCount(), 0) << "the member's table was not built";
+        EXPECT_EQ(modBase::ReadIniLong(modBase::PoolIni::Settings::LastMemberSelected, modBase::PoolIniPath),
+                  modBase::KeyToID(first));
+        if (c.layout == 1) {
+            EXPECT_FALSE(screen->lstMembers.Visible()) << "the drop-down stays open";
+        }
+    }
 }
 
 TEST_F(scrFinancesTest, Pictures) {
