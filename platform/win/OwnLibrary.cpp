@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -123,10 +124,7 @@ std::string Refusal(const std::string& path) {
         return path + " is a " + (ident[EI_CLASS] == ELFCLASS64 ? "64-bit" : "32-bit") +
                " library; this program needs " + ownWidth + " ones";
     }
-    const uint16_t probe = 1;
-    unsigned char firstByte = 0;
-    std::memcpy(&firstByte, &probe, 1);
-    const unsigned char ownData = firstByte == 1 ? ELFDATA2LSB : ELFDATA2MSB;
+    constexpr unsigned char ownData = std::endian::native == std::endian::little ? ELFDATA2LSB : ELFDATA2MSB;
     if (ident[EI_DATA] != ownData)
         return path + " was built for another machine (one that stores numbers " +
                (ident[EI_DATA] == ELFDATA2MSB ? "big-endian" : "in another order") + ")";
