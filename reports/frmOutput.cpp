@@ -196,6 +196,7 @@ void frmOutput::Form_Load() {
         lstPrinters.Enabled(false);
         lstFonts.Enabled(false);
         lblWarning.Caption(vb::FromException(e).Description());
+        FitWarning();
     }
 }
 
@@ -293,12 +294,30 @@ void frmOutput::FillComment() {
 
 void frmOutput::ShowWarning(const std::string& Text) {
     lblWarning.Caption(Text);
+    FitWarning();
     for (forms::CommandButton* b : {&cmdPrint, &cmdView, &cmdText, &cmdMail}) b->Visible(false);
     txtComment.Enabled(false);
     scrCopy.Enabled(false);
     txtCopies.Enabled(false);
     lstPrinters.Enabled(false);
     picFrame.Refresh();
+}
+
+// A reason longer than the banner's two lines (one naming a library's path,
+// say) makes the banner taller and moves the rest of the dialog down, so
+// that it is read whole.
+void frmOutput::FitWarning() {
+    const float shown = lblWarning.Height();  // in the banner's pixels
+    lblWarning.AutoSize(true);
+    const float needed = lblWarning.Height();
+    lblWarning.AutoSize(false);
+    if (needed <= shown) return;
+    const float extra = (needed - shown) * forms::Screen.TwipsPerPixelY();
+    lblWarning.Height(needed);
+    picFrame.Height(picFrame.Height() + extra);
+    picGroup.Top(picGroup.Top() + extra);
+    for (forms::CommandButton* b : {&cmdPrint, &cmdView, &cmdText, &cmdMail, &cmdCancel}) b->Top(b->Top() + extra);
+    Height(Height() + extra);
 }
 
 // ---- the banner -----------------------------------------------------------------------------------

@@ -60,6 +60,7 @@ private:
     void CheckReport();
     void FillComment();
     void ShowWarning(const std::string& Text);
+    void FitWarning();
     void RunReport(int32_t Mode);
     void BuildAndOutput(int32_t Mode);
     void picFrame_Paint();

@@ -3,6 +3,8 @@
 // copies, the keys, the saved printer, and its pictures.
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -379,6 +381,32 @@ TEST_F(frmOutput, WithoutThePrintLibraryTheBannerSaysWhyAndTheSavedPrinterStays)
 // The text file and the mail need no printer: without the print library
 // Text File writes its file and Send eMail hands the report to the mail
 // server, while nothing offers to print.
+// A reason that needs more than the banner's two lines (a damaged library
+// named by its path) is shown whole: the banner grows and the rest of the
+// dialog moves down with it.
+TEST_F(frmOutput, ALongReasonPrintingIsUnavailableIsShownWhole) {
+    const tktest::OwnLibrariesFrom printingDamaged;
+    const auto cut = printingDamaged.folder() / "libtk_printing.so";
+    std::filesystem::copy_file(TK_PRINTING_LIBRARY, cut);
+    std::filesystem::resize_file(cut, 4096);
+    WhileShown({"vwGames", "", 1}, [&](::frmOutput& d) {
+        EXPECT_NE(d.lblWarning.Caption().find("is damaged"), std::string::npos) << d.lblWarning.Caption();
+        QWidget* form = forms::WidgetOf(d);
+        auto* label = qobject_cast<QLabel*>(forms::WidgetOf(d.lblWarning));
+        ASSERT_NE(label, nullptr);
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "the reason is cut off";
+        const QRect banner(forms::WidgetOf(d.picFrame)->mapTo(form, QPoint()), forms::WidgetOf(d.picFrame)->size());
+        EXPECT_LE(label->mapTo(form, QPoint(0, label->height())).y(), banner.bottom() + 1);
+        EXPECT_GE(forms::WidgetOf(d.picGroup)->mapTo(form, QPoint()).y(), banner.bottom() + 1);
+        for (forms::CommandButton* b : {&d.cmdText, &d.cmdCancel}) {
+            QWidget* button = forms::WidgetOf(*b);
+            EXPECT_LE(button->mapTo(form, QPoint(0, button->height())).y(), form->height()) << b->Caption();
+        }
+        EXPECT_TRUE(d.cmdText.Enabled());
+    });
+    EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(frmOutput, WithoutThePrintLibraryTheTextFileIsWrittenAndTheReportMailed) {
     namespace SMTP = modBase::ProgramIni::SMTP;
     const tktest::OwnLibrariesFrom printingMissing;
