@@ -80,7 +80,7 @@ PLANTS = [
      "find_net()\ntarget_link_libraries(tk_util PRIVATE PkgConfig::NET)",
      "core/util: the folder imports PkgConfig::NET itself,"),
     ("core/util/CMakeLists.txt",
-     "pkg_check_modules(Z REQUIRED IMPORTED_TARGET zlib)\ntarget_link_libraries(tk_util PRIVATE PkgConfig::Z)", None),
+     "pkg_check_modules(GT REQUIRED IMPORTED_TARGET gtest)\ntarget_link_libraries(tk_util PRIVATE PkgConfig::GT)", None),
     # Through a library of no folder's that links one.
     ("CMakeLists.txt",
      "add_library(extras INTERFACE)\ntarget_link_libraries(extras INTERFACE Qt6::Core)\n"
