@@ -198,7 +198,12 @@ void* OwnLibraryEntry(const char* fileName, const char* entry, std::string& why)
         why = Refusal(file);
         if (!why.empty()) return nullptr;
     }
-    void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // The file found is the one opened: a loader reached through a dlopen of
+    // another library's (a sanitizer's runtime, say) would search that
+    // library's run path instead of this program's. The name alone is left
+    // to the loader only when nothing was found, for its own words.
+    const std::string& opened = file.empty() ? path : file;
+    void* library = ::dlopen(opened.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         const char* text = ::dlerror();
         why = text ? text : path + " could not be loaded";
