@@ -390,12 +390,24 @@ void Form::RunModal() {
         return;
     }
     QEventLoop loop;
-    impl_->loops.push_back(&loop);
-    ++modalDepth_;
+    // The wait is over however it ends, an error raised inside it included:
+    // a loop left in the list would be told to quit after it is gone.
+    struct Waiting {
+        Form& form;
+        QEventLoop& loop;
+        Waiting(Form& f, QEventLoop& l) : form(f), loop(l) {
+            form.impl_->loops.push_back(&loop);
+            ++form.modalDepth_;
+        }
+        ~Waiting() {
+            --form.modalDepth_;
+            std::erase(form.impl_->loops, &loop);
+            if (form.impl_->top && form.modalDepth_ == 0) form.impl_->top->setWindowModality(Qt::NonModal);
+        }
+        Waiting(const Waiting&) = delete;
+        Waiting& operator=(const Waiting&) = delete;
+    } waiting(*this, loop);
     loop.exec(QEventLoop::DialogExec);
-    --modalDepth_;
-    std::erase(impl_->loops, &loop);
-    if (impl_->top && modalDepth_ == 0) impl_->top->setWindowModality(Qt::NonModal);
 }
 
 void Form::EndModal() {

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <stdexcept>
 
 #include "platform/forms/Forms.h"
 #include "platform/forms/Host.h"
@@ -124,6 +125,22 @@ TEST(ModalShow, NestedShowsReturnInTurn) {
     outer.Show(vbModal);
     order.push_back("outer returned");
     EXPECT_EQ(order, (std::vector<std::string>{"inner hides", "inner returned", "outer returned"}));
+}
+
+// An error raised while a form waits modally (a handler that fails) ends
+// the wait and leaves the form as after any other end of it: not modal, and
+// able to be shown and hidden again.
+TEST(ModalShow, AnErrorRaisedInsideTheShowEndsItCleanly) {
+    frmDialog dlg;
+    QTimer::singleShot(0, [] { throw std::runtime_error("a handler failed"); });
+    EXPECT_THROW(dlg.Show(vbModal), std::runtime_error);
+    EXPECT_FALSE(dlg.ShownModal());
+    dlg.Hide();
+    QTimer::singleShot(0, [&] { dlg.cmdOK.Value(true); });
+    dlg.Show(vbModal);
+    EXPECT_TRUE(dlg.confirmed);
+    EXPECT_FALSE(dlg.ShownModal());
+    EXPECT_TRUE(dlg.Unload());
 }
 
 TEST(ModalShow, UnloadEndsTheShowAndTheFormCanLoadAgain) {
