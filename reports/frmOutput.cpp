@@ -4,6 +4,7 @@
 // running a report.
 #include "reports/frmOutput.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/clsImages.h"
@@ -311,9 +312,10 @@ void frmOutput::FitWarning() {
     lblWarning.AutoSize(true);
     const float needed = lblWarning.Height();
     lblWarning.AutoSize(false);
+    // Sizing to the text also shrinks it: a short reason keeps the two lines.
+    lblWarning.Height(std::max(shown, needed));
     if (needed <= shown) return;
     const float extra = (needed - shown) * forms::Screen.TwipsPerPixelY();
-    lblWarning.Height(needed);
     picFrame.Height(picFrame.Height() + extra);
     picGroup.Top(picGroup.Top() + extra);
     for (forms::CommandButton* b : {&cmdPrint, &cmdView, &cmdText, &cmdMail, &cmdCancel}) b->Top(b->Top() + extra);
