@@ -697,10 +697,13 @@ void wdTable::PaintRow(_clsDC& dc, int32_t row, int32_t x0, forms::Font& cellFon
     if (focusRow && hasFocus_) dc.DrawFocus(x0, 0, tableWidth_, rowHeight_);
 }
 
-// With no current row the first row that can be chosen shows where the
-// focus is. When none can (only a coloured heading), the place under the
+// With no current row the first row that can be chosen, from the top of
+// the view down, shows where the focus is (above the view only when none
+// below can). When none can (only a coloured heading), the place under the
 // rows does, on the table's own ground, as long as it is in view.
 int32_t wdTable::FocusMarkRow() const {
+    for (int32_t r = std::max(FirstVisibleRow(), 1); r <= RowCount(); ++r)
+        if (RowSelectable(r)) return r;
     for (int32_t r = 1; r <= RowCount(); ++r)
         if (RowSelectable(r)) return r;
     const int32_t below = RowCount() * rowHeight_ - VPos();
@@ -812,33 +815,39 @@ void wdTable::ScrollSideways(int32_t direction) {
     if (direction > 0 && v < ScrollBars->Max(sbHorz)) ScrollBars->Value(sbHorz, v + step);
 }
 
-// Space and Enter act on what the focus rectangle marks: with nothing
-// current, the marked row (in cell mode the marked first cell) is taken
-// first, raising what a click on it raises.
-void wdTable::TakeFocusMark() {
-    if (currentRow_ != 0 || rows_.empty()) return;
+// Space, Enter and the arrow keys act on what the focus rectangle marks:
+// with nothing current, the marked row (in cell mode the marked first cell)
+// is taken first, raising what a click on it raises. False when nothing was
+// current and no row could be taken.
+bool wdTable::TakeFocusMark() {
+    if (currentRow_ != 0) return true;
+    if (rows_.empty()) return false;
     if (cellsSelectable_) {
-        if (!RowSelectable(1) || !CellSelectable(1, 1)) return;
+        if (!RowSelectable(1) || !CellSelectable(1, 1)) return false;
         currentRow_ = 1;
         currentCell_ = 1;
         EnsureVisible(1, 1);
         PaintRows();
         CellSelected(CurrentKey(), 1);
         RowSelected(CurrentKey());
-        return;
+        return true;
     }
     const int32_t row = FocusMarkRow();
-    if (row > RowCount() || !RowSelectable(row)) return;
+    if (row > RowCount() || !RowSelectable(row)) return false;
     currentRow_ = row;
     EnsureVisible(row, 0);
     PaintRows();
     RowSelected(CurrentKey());
+    return true;
 }
 
 void wdTable::UserControl_KeyDown(int16_t& KeyCode, int16_t Shift) {
     const int32_t page = ClientHeight() / rowHeight_;
     if (KeyCode == forms::vbKeySpace || KeyCode == forms::vbKeyReturn) TakeFocusMark();
-    switch (KeyCode) {
+    // The first arrow takes the marked row itself, not the one beside it.
+    const bool marked = currentRow_ == 0 && (KeyCode == forms::vbKeyUp || KeyCode == forms::vbKeyDown) &&
+                        TakeFocusMark();
+    switch (marked ? 0 : KeyCode) {
         case forms::vbKeyPageUp: MoveRow(-page); break;
         case forms::vbKeyPageDown: MoveRow(page); break;
         case forms::vbKeyUp: MoveRow(-1); break;

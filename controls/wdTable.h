@@ -267,7 +267,7 @@ private:
     }
 
     // Keys.
-    void TakeFocusMark();
+    bool TakeFocusMark();
     void MoveRow(int32_t delta);
     void MoveCell(int32_t direction);
     void ScrollSideways(int32_t direction);

@@ -447,13 +447,17 @@ void frmOptions::cmdCancel_Click() {
     Hide();
 }
 
+// A mail number that would be read back as not understood is refused on
+// the eMail page, its box focused and the words why shown; true when one was.
+bool frmOptions::MailNumbersRefused() {
+    const Refusal refusal = MailRefusal();
+    if (refusal.AtFault) RefuseOn(kMailTab, *refusal.AtFault, refusal.Message);
+    return refusal.AtFault != nullptr;
+}
+
 void frmOptions::cmdSave_Click() {
-    // A mail setting that would be read back as not understood is refused
-    // before anything is written.
-    if (const Refusal refusal = MailRefusal(); refusal.AtFault) {
-        RefuseOn(kMailTab, *refusal.AtFault, refusal.Message);
-        return;
-    }
+    // Refused before anything is written.
+    if (MailNumbersRefused()) return;
     try {
         WriteMailSettings();
     } catch (const std::exception& e) {

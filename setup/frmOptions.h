@@ -263,6 +263,7 @@ private:
     // The first of the mail page's number boxes whose text a read of its
     // setting would pass over for the default.
     Refusal MailRefusal();
+    bool MailNumbersRefused();
     void WriteMailSettings();
     void SendTestMail();
 

@@ -215,9 +215,13 @@ void frmOptions::WriteMailSettings() {
 }
 
 void frmOptions::cmdTest_Click() {
+    if (lstMail.ListIndex() != kSmtpRoute) return;
+    // The test sends with what a save would store, or not at all: a number
+    // Save would refuse is refused here in the same words.
+    if (MailNumbersRefused()) return;
     forms::Screen.MousePointer(forms::vbHourglass);
     try {
-        if (lstMail.ListIndex() == kSmtpRoute) SendTestMail();
+        SendTestMail();
     } catch (const std::exception& e) {
         modBase::ShowError(vb::FromException(e));
     }

@@ -2,7 +2,8 @@
 // current: the row their focus rectangle marks is the one Space and Enter act
 // on, without an arrow key first, raising what a click on it raises before
 // the owner hears the key; scrolled, the mark and the key take the first row
-// in view.
+// in view. An arrow key with nothing current takes the marked row too, not
+// the one after it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -146,6 +147,88 @@ TEST(FocusMark, GridSpaceAndEnterTakeTheMarkedRow) {
         f.FocusFromTheBox();
         focuskeys::Press(k.code, k.text);
         EXPECT_EQ(f.log, (Log{"row 1", "press " + std::to_string(k.text[0]) + " 1"}));
+    }
+}
+
+// Tab in, then Down or Up: the row the rectangle marked becomes current, as
+// a click on it would make it, in every control that marks one.
+TEST(FocusMark, AnArrowWithNothingCurrentTakesTheMarkedRow) {
+    const struct {
+        const char* name;
+        int code;
+    } arrows[] = {{"Down", Qt::Key_Down}, {"Up", Qt::Key_Up}};
+    for (const auto& a : arrows) {
+        SCOPED_TRACE(a.name);
+        {
+            OnForm<wdList> f(204, 58);
+            wdList& lst = f.host.ctl;
+            for (int i = 1; i <= 4; ++i) lst.AddItem("k" + std::to_string(i), "Item " + std::to_string(i));
+            lst.ItemSelected.Connect([&](const std::string& key) { f.log.push_back("sel " + key); });
+            f.FocusFromTheBox();
+            focuskeys::Press(a.code);
+            EXPECT_EQ(f.log, (Log{"sel k1"})) << "list";
+        }
+        for (const bool cells : {false, true}) {
+            SCOPED_TRACE(cells ? "table in cell mode" : "table in row mode");
+            OnForm<wdTable> f(204, 104);
+            wdTable& tbl = f.host.ctl;
+            tbl.CellsSelectable(cells);
+            for (int i = 0; i <= 4; ++i) {
+                const std::string key = "r" + std::to_string(i);
+                tbl.AddRow(key, cells || i > 0);
+                tbl.AddCell(key, 100, forms::vbWindowBackground, forms::vbWindowText, cells);
+            }
+            tbl.Refresh();
+            tbl.RowSelected.Connect([&](const std::string& key) { f.log.push_back("row " + key); });
+            tbl.CellSelected.Connect(
+                [&](const std::string& key, int32_t c) { f.log.push_back("cell " + key + " " + std::to_string(c)); });
+            f.FocusFromTheBox();
+            focuskeys::Press(a.code);
+            EXPECT_EQ(f.log, cells ? (Log{"cell r0 1", "row r0"}) : (Log{"row r1"}));
+            // The next arrow moves on from there.
+            f.log.clear();
+            focuskeys::Press(Qt::Key_Down);
+            EXPECT_EQ(tbl.CurrentKey(), cells ? "r1" : "r2");
+        }
+        {
+            // Scrolled, the mark is on the first row in view.
+            OnForm<wdTable> f(204, 104);
+            wdTable& tbl = f.host.ctl;
+            for (int i = 0; i < 12; ++i) {
+                const std::string key = "r" + std::to_string(i);
+                tbl.AddRow(key, true);
+                tbl.AddCell(key, 100, forms::vbWindowBackground, forms::vbWindowText, false);
+            }
+            tbl.Refresh();
+            tbl.ScrollBars->Value(Pewterkit::sbVert, 3 * tbl.RowHeight());
+            tbl.RowSelected.Connect([&](const std::string& key) { f.log.push_back("row " + key); });
+            f.FocusFromTheBox();
+            focuskeys::Press(a.code);
+            EXPECT_EQ(f.log, (Log{"row r3"})) << "scrolled table";
+        }
+        {
+            OnForm<wdTree> f(200, 120);
+            wdTree& tree = f.host.ctl;
+            tree.AddNode("a", "", "Alpha");
+            tree.AddNode("b", "", "Beta");
+            tree.NodeSelected.Connect([&](const std::string& key) { f.log.push_back("sel " + key); });
+            f.FocusFromTheBox();
+            focuskeys::Press(a.code);
+            EXPECT_EQ(f.log, (Log{"sel a"})) << "tree";
+        }
+        {
+            OnForm<wdSelect> f(200, 120);
+            wdSelect& grid = f.host.ctl;
+            grid.CreateGrid(1, 3);
+            grid.FormatColumn(1, 60, "C1");
+            grid.RowSelected.Connect([&](int32_t r) { f.log.push_back("row " + std::to_string(r)); });
+            f.FocusFromTheBox();
+            focuskeys::Press(a.code);
+            EXPECT_EQ(f.log, (Log{"row 1"})) << "grid";
+            f.log.clear();
+            focuskeys::Press(Qt::Key_Down);
+            EXPECT_EQ(f.log, (Log{"row 2"})) << "grid, the next arrow";
+        }
     }
 }
 

@@ -130,11 +130,14 @@ TEST_F(PickGrid, KeysMoveTheCurrentRowAndScrollItIntoView) {
     EXPECT_EQ(grid().ScrollBars->Max(sbVert), 126);
     EXPECT_EQ(grid().ScrollBars->LargeChange(sbVert), 63);
 
-    // Scrolled by 10 pixels, the first row in view is row 2: Down makes row 3 current.
+    // Scrolled by 10 pixels, the first row in view is row 2, which the focus
+    // rectangle marks: Down makes it current, the next Down row 3.
     grid().ScrollBars->Value(sbVert, 10);
     l2test::KeyDown(g(), win::VK_DOWN);
+    EXPECT_EQ(grid().RowSelected(), 2);
+    l2test::KeyDown(g(), win::VK_DOWN);
     EXPECT_EQ(grid().RowSelected(), 3);
-    EXPECT_EQ(log, (std::vector<std::string>{"row 3", "key 40"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"row 2", "key 40", "row 3", "key 40"}));
 
     log.clear();
     l2test::KeyDown(g(), win::VK_NEXT);  // five rows a page

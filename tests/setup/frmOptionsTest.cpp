@@ -949,12 +949,13 @@ TEST_F(frmOptionsTest, MailSettingsRoundTripThroughPkwIni) {
 // default is refused at Save with the numbers the setting takes, the eMail
 // page brought forward with the focus on the box, and pkw.ini is left as it
 // was; the ends of each range are stored as typed.
+constexpr const char* kPort = "The SMTP Port can only be a whole number from 1 to 65535.";
+constexpr const char* kRetry = "The Connect Retry can only be a whole number from 1 to 20.";
+constexpr const char* kConnect = "The Connect Timeout can only be a whole number from 1 to 120.";
+constexpr const char* kMessage = "The Message Timeout can only be a whole number other than 0.";
+
 TEST_F(frmOptionsTest, MailNumbersAReadWouldPassOverAreRefusedAtSaveWithNothingWritten) {
     namespace SMTP = modBase::ProgramIni::SMTP;
-    constexpr const char* kPort = "The SMTP Port can only be a whole number from 1 to 65535.";
-    constexpr const char* kRetry = "The Connect Retry can only be a whole number from 1 to 20.";
-    constexpr const char* kConnect = "The Connect Timeout can only be a whole number from 1 to 120.";
-    constexpr const char* kMessage = "The Message Timeout can only be a whole number other than 0.";
     struct Case {
         forms::TextBox frmOptions::* box;
         const char* text;
@@ -1085,6 +1086,57 @@ TEST_F(frmOptionsTest, TheTestMailReachesAServerFromTheTypedSenderToTheTypedAddr
     EXPECT_EQ(Ini("SMTP", "Address"), "pool@example.org");
     EXPECT_EQ(Ini("SMTP", "Server"), "mail.invalid");
     EXPECT_TRUE(log.messages.empty()) << log.messages.front();
+}
+
+// The test mail goes with what a save would store, or not at all: a number
+// Save refuses is refused by Test in the same words, the focus on its box,
+// and nothing reaches the server.
+TEST_F(frmOptionsTest, TheTestMailIsRefusedWhatSaveWouldRefuseAndNothingIsSent) {
+    mailtest::SmtpServer server(mailtest::SmtpServer::Tls::None, nullptr, false);
+    modBase::WriteIniValue(modBase::ProgramIni::Mail::Setting, "2", modBase::ProgramIniPath);
+    const struct {
+        forms::TextBox frmOptions::* box;
+        const char* text;
+        const char* message;
+    } refused[] = {{&frmOptions::txtConnectOut, "0", kConnect},
+                   {&frmOptions::txtMessageOut, "0", kMessage},
+                   {&frmOptions::txtRetry, "21", kRetry},
+                   {&frmOptions::txtPort, "25 or 587", kPort}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(std::string(c.message) + " '" + c.text + "'");
+        log.messages.clear();
+        bool statusShown = false;
+        Run([&](frmOptions& d) {
+            d.Tabs.SelectTab("keyMail");
+            d.txtSMTP.Text("127.0.0.1");
+            d.chkAdvanced.Value(forms::vbChecked);
+            d.txtPort.Text(std::to_string(server.port()));
+            d.txtAddress.Text("typed@example.net");
+            (d.*c.box).Text(c.text);
+            d.cmdTest.SetFocus();
+            Settle();
+            // A send that starts shows the status window: it is noted and
+            // closed once done, so that the test goes on to fail.
+            QTimer watch;
+            watch.setInterval(20);
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                for (forms::Form* f : forms::Forms())
+                    if (auto* s = dynamic_cast<frmStatus*>(f); s && s->Visible()) {
+                        statusShown = true;
+                        if (s->cmdClose.Enabled()) s->cmdClose.Press();
+                    }
+            });
+            watch.start();
+            d.cmdTest_Click();
+            Settle();
+            EXPECT_TRUE(d.Visible());
+            EXPECT_TRUE(focuskeys::FocusIn(d.*c.box)) << "the focus did not go to the box at fault";
+        });
+        EXPECT_FALSE(statusShown) << "a send was started";
+        ASSERT_EQ(log.messages.size(), 1u);
+        EXPECT_EQ(log.messages[0], c.message);
+    }
+    EXPECT_EQ(server.MessageCount(), 0);
 }
 
 // The encoding stored is the one Pool Options shows and the one the mail
