@@ -50,6 +50,18 @@ public:
     Log log;
 };
 
+// Rows "r0", "r1", ... of two cells each; takes(i) says whether row i can
+// be chosen (its cells too, in cell mode).
+void FillTable(wdTable& tbl, int rows, const std::function<bool(int)>& takes) {
+    for (int i = 0; i < rows; ++i) {
+        const std::string key = "r" + std::to_string(i);
+        tbl.AddRow(key, takes(i));
+        tbl.AddCell(key, 100, forms::vbWindowBackground, forms::vbWindowText, tbl.CellsSelectable() && takes(i));
+        tbl.AddCell(key, 60, forms::vbWindowBackground, forms::vbWindowText, tbl.CellsSelectable() && takes(i));
+    }
+    tbl.Refresh();
+}
+
 TEST(FocusMark, ListSpaceAndEnterTakeTheMarkedItem) {
     for (const Key& k : kKeys)
         for (const int scrolled : {0, 36}) {
@@ -94,13 +106,7 @@ TEST(FocusMark, TableSpaceAndEnterTakeTheMarkedRow) {
             wdTable& tbl = f.host.ctl;
             tbl.CellsSelectable(cells);
             // A heading that cannot be taken, then rows that can.
-            for (int i = 0; i <= 4; ++i) {
-                const std::string key = "r" + std::to_string(i);
-                tbl.AddRow(key, cells || i > 0);
-                tbl.AddCell(key, 100, forms::vbWindowBackground, forms::vbWindowText, cells);
-                tbl.AddCell(key, 60, forms::vbWindowBackground, forms::vbWindowText, cells);
-            }
-            tbl.Refresh();
+            FillTable(tbl, 5, [&](int i) { return cells || i > 0; });
             tbl.RowSelected.Connect([&](const std::string& key) { f.log.push_back("row " + key); });
             tbl.CellSelected.Connect(
                 [&](const std::string& key, int32_t c) { f.log.push_back("cell " + key + " " + std::to_string(c)); });
@@ -173,12 +179,7 @@ TEST(FocusMark, AnArrowWithNothingCurrentTakesTheMarkedRow) {
             OnForm<wdTable> f(204, 104);
             wdTable& tbl = f.host.ctl;
             tbl.CellsSelectable(cells);
-            for (int i = 0; i <= 4; ++i) {
-                const std::string key = "r" + std::to_string(i);
-                tbl.AddRow(key, cells || i > 0);
-                tbl.AddCell(key, 100, forms::vbWindowBackground, forms::vbWindowText, cells);
-            }
-            tbl.Refresh();
+            FillTable(tbl, 5, [&](int i) { return cells || i > 0; });
             tbl.RowSelected.Connect([&](const std::string& key) { f.log.push_back("row " + key); });
             tbl.CellSelected.Connect(
                 [&](const std::string& key, int32_t c) { f.log.push_back("cell " + key + " " + std::to_string(c)); });
@@ -194,12 +195,7 @@ TEST(FocusMark, AnArrowWithNothingCurrentTakesTheMarkedRow) {
             // Scrolled, the mark is on the first row in view.
             OnForm<wdTable> f(204, 104);
             wdTable& tbl = f.host.ctl;
-            for (int i = 0; i < 12; ++i) {
-                const std::string key = "r" + std::to_string(i);
-                tbl.AddRow(key, true);
-                tbl.AddCell(key, 100, forms::vbWindowBackground, forms::vbWindowText, false);
-            }
-            tbl.Refresh();
+            FillTable(tbl, 12, [](int) { return true; });
             tbl.ScrollBars->Value(Pewterkit::sbVert, 3 * tbl.RowHeight());
             tbl.RowSelected.Connect([&](const std::string& key) { f.log.push_back("row " + key); });
             f.FocusFromTheBox();
