@@ -512,8 +512,8 @@ void wdSelect::Grid_KeyDown(int16_t& KeyCode, int16_t Shift) {
     // Space, Enter and the arrows act on the row the focus rectangle marks:
     // with no current row they first make it current, as a click on it
     // would, and the first arrow goes no further.
-    const bool acts = KeyCode == win::VK_SPACE || KeyCode == win::VK_RETURN || KeyCode == win::VK_UP ||
-                      KeyCode == win::VK_DOWN;
+    const bool acts =
+        KeyCode == win::VK_SPACE || KeyCode == win::VK_RETURN || KeyCode == win::VK_UP || KeyCode == win::VK_DOWN;
     const bool marked = acts && current_ == 0 && !rows_.empty();
     if (marked) SelectRow(FocusRow());
     switch (marked ? 0 : KeyCode) {

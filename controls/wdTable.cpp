@@ -845,8 +845,8 @@ void wdTable::UserControl_KeyDown(int16_t& KeyCode, int16_t Shift) {
     const int32_t page = ClientHeight() / rowHeight_;
     if (KeyCode == forms::vbKeySpace || KeyCode == forms::vbKeyReturn) TakeFocusMark();
     // The first arrow takes the marked row itself, not the one beside it.
-    const bool marked = currentRow_ == 0 && (KeyCode == forms::vbKeyUp || KeyCode == forms::vbKeyDown) &&
-                        TakeFocusMark();
+    const bool marked =
+        currentRow_ == 0 && (KeyCode == forms::vbKeyUp || KeyCode == forms::vbKeyDown) && TakeFocusMark();
     switch (marked ? 0 : KeyCode) {
         case forms::vbKeyPageUp: MoveRow(-page); break;
         case forms::vbKeyPageDown: MoveRow(page); break;
