@@ -817,11 +817,10 @@ void wdTable::ScrollSideways(int32_t direction) {
 
 // Space, Enter and the arrow keys act on what the focus rectangle marks:
 // with nothing current, the marked row (in cell mode the marked first cell)
-// is taken first, raising what a click on it raises. False when nothing was
-// current and no row could be taken.
+// is taken first, raising what a click on it raises. True when a row was
+// taken.
 bool wdTable::TakeFocusMark() {
-    if (currentRow_ != 0) return true;
-    if (rows_.empty()) return false;
+    if (currentRow_ != 0 || rows_.empty()) return false;
     if (cellsSelectable_) {
         if (!RowSelectable(1) || !CellSelectable(1, 1)) return false;
         currentRow_ = 1;
@@ -843,10 +842,10 @@ bool wdTable::TakeFocusMark() {
 
 void wdTable::UserControl_KeyDown(int16_t& KeyCode, int16_t Shift) {
     const int32_t page = ClientHeight() / rowHeight_;
-    if (KeyCode == forms::vbKeySpace || KeyCode == forms::vbKeyReturn) TakeFocusMark();
     // The first arrow takes the marked row itself, not the one beside it.
-    const bool marked =
-        currentRow_ == 0 && (KeyCode == forms::vbKeyUp || KeyCode == forms::vbKeyDown) && TakeFocusMark();
+    const bool acts = KeyCode == forms::vbKeySpace || KeyCode == forms::vbKeyReturn || KeyCode == forms::vbKeyUp ||
+                      KeyCode == forms::vbKeyDown;
+    const bool marked = acts && TakeFocusMark();
     switch (marked ? 0 : KeyCode) {
         case forms::vbKeyPageUp: MoveRow(-page); break;
         case forms::vbKeyPageDown: MoveRow(page); break;

@@ -62,6 +62,13 @@ void FillTable(wdTable& tbl, int rows, const std::function<bool(int)>& takes) {
     tbl.Refresh();
 }
 
+// The table's selections, in the order raised.
+void LogSelections(OnForm<wdTable>& f) {
+    f.host.ctl.RowSelected.Connect([&f](const std::string& key) { f.log.push_back("row " + key); });
+    f.host.ctl.CellSelected.Connect(
+        [&f](const std::string& key, int32_t c) { f.log.push_back("cell " + key + " " + std::to_string(c)); });
+}
+
 TEST(FocusMark, ListSpaceAndEnterTakeTheMarkedItem) {
     for (const Key& k : kKeys)
         for (const int scrolled : {0, 36}) {
@@ -107,9 +114,7 @@ TEST(FocusMark, TableSpaceAndEnterTakeTheMarkedRow) {
             tbl.CellsSelectable(cells);
             // A heading that cannot be taken, then rows that can.
             FillTable(tbl, 5, [&](int i) { return cells || i > 0; });
-            tbl.RowSelected.Connect([&](const std::string& key) { f.log.push_back("row " + key); });
-            tbl.CellSelected.Connect(
-                [&](const std::string& key, int32_t c) { f.log.push_back("cell " + key + " " + std::to_string(c)); });
+            LogSelections(f);
             tbl.KeyPress.Connect(
                 [&](int16_t& a) { f.log.push_back("press " + std::to_string(a) + " " + tbl.CurrentKey()); });
             f.FocusFromTheBox();
@@ -180,9 +185,7 @@ TEST(FocusMark, AnArrowWithNothingCurrentTakesTheMarkedRow) {
             wdTable& tbl = f.host.ctl;
             tbl.CellsSelectable(cells);
             FillTable(tbl, 5, [&](int i) { return cells || i > 0; });
-            tbl.RowSelected.Connect([&](const std::string& key) { f.log.push_back("row " + key); });
-            tbl.CellSelected.Connect(
-                [&](const std::string& key, int32_t c) { f.log.push_back("cell " + key + " " + std::to_string(c)); });
+            LogSelections(f);
             f.FocusFromTheBox();
             focuskeys::Press(a.code);
             EXPECT_EQ(f.log, cells ? (Log{"cell r0 1", "row r0"}) : (Log{"row r1"}));
@@ -197,7 +200,7 @@ TEST(FocusMark, AnArrowWithNothingCurrentTakesTheMarkedRow) {
             wdTable& tbl = f.host.ctl;
             FillTable(tbl, 12, [](int) { return true; });
             tbl.ScrollBars->Value(Pewterkit::sbVert, 3 * tbl.RowHeight());
-            tbl.RowSelected.Connect([&](const std::string& key) { f.log.push_back("row " + key); });
+            LogSelections(f);
             f.FocusFromTheBox();
             focuskeys::Press(a.code);
             EXPECT_EQ(f.log, (Log{"row r3"})) << "scrolled table";

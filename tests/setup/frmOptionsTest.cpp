@@ -945,15 +945,16 @@ TEST_F(frmOptionsTest, MailSettingsRoundTripThroughPkwIni) {
     }
 }
 
-// A number box whose text a read of its setting would pass over for the
-// default is refused at Save with the numbers the setting takes, the eMail
-// page brought forward with the focus on the box, and pkw.ini is left as it
-// was; the ends of each range are stored as typed.
+// What a refused mail number is told.
 constexpr const char* kPort = "The SMTP Port can only be a whole number from 1 to 65535.";
 constexpr const char* kRetry = "The Connect Retry can only be a whole number from 1 to 20.";
 constexpr const char* kConnect = "The Connect Timeout can only be a whole number from 1 to 120.";
 constexpr const char* kMessage = "The Message Timeout can only be a whole number other than 0.";
 
+// A number box whose text a read of its setting would pass over for the
+// default is refused at Save with the numbers the setting takes, the eMail
+// page brought forward with the focus on the box, and pkw.ini is left as it
+// was; the ends of each range are stored as typed.
 TEST_F(frmOptionsTest, MailNumbersAReadWouldPassOverAreRefusedAtSaveWithNothingWritten) {
     namespace SMTP = modBase::ProgramIni::SMTP;
     struct Case {
